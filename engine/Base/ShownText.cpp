@@ -17,13 +17,10 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 // surrogate form).
 size_t CharacterLength(std::string_view text, size_t at) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
-    size_t n = 0;
-    uint32_t value = 0;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, value = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, value = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, value = c & 0x07;
-    else return 0;
+    const size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0) return 0;
+    uint32_t value = c & (0x7Fu >> n);
     if (at + n > text.size()) return 0;
     for (size_t i = 1; i < n; ++i) {
         const unsigned char k = static_cast<unsigned char>(text[at + i]);
