@@ -87,11 +87,11 @@ int ActionNumber() {
 void WriteCallStack(TErrStreamConsole& console) {
     console.Append(kDashLine.c_str());
     for (const CallStackRecord* r = CallStack_Head(); r; r = r->previous) {
-        const char* name = r->name ? r->name : "";
+        const std::string name = ShownName(r->name);
         if (r->line < 0) {
-            console.Output("called from - %s\n", name);
+            console.Output("called from - %s\n", name.c_str());
         } else {
-            console.Output("called from - %s (line %d)\n", name, r->line);
+            console.Output("called from - %s (line %d)\n", name.c_str(), r->line);
         }
     }
 }
@@ -129,12 +129,13 @@ void WriteFramedHeader(TErrStreamConsole& console, const std::string& header) {
     console.Output("%s\n", header.c_str());
     ErrorFrameInfo frame;
     if (CurrentFrame(&frame)) {
-        const char* codeName = frame.codeName ? frame.codeName : "";
+        const std::string codeName = ShownName(frame.codeName);
         if (frame.hasLineInfo) {
-            console.Output(" at %s (line %d) - %s\n", frame.fragmentName ? frame.fragmentName : codeName,
-                           frame.line, frame.sourceLine ? frame.sourceLine : "");
+            console.Output(" at %s (line %d) - %s\n",
+                           frame.fragmentName ? ShownName(frame.fragmentName).c_str() : codeName.c_str(), frame.line,
+                           frame.sourceLine ? frame.sourceLine : "");
         } else {
-            console.Output("at %s\n", codeName);
+            console.Output("at %s\n", codeName.c_str());
         }
     }
     console.Append(kHashLine.c_str());
