@@ -384,6 +384,12 @@ void EraseLastCharacter(std::string& text) {
 // shown tells whether the window could be made at all.
 bool RunForm(Form& form, bool* shown = nullptr) {
     if (shown) *shown = false;
+    // A quit signal that came before the window ends the dialog as one
+    // that comes while it is up does.
+    if (HostWindow_QuitSignalled()) {
+        if (shown) *shown = true;
+        return false;
+    }
     VideoScope video;
     if (!video.Ok()) return false;
     const DialogFont font;
@@ -525,6 +531,35 @@ int HostDialog_TextWidth(const std::string& text) {
     return font.Width(text);
 }
 
+bool HostDialog_ShowBox(const char* caption, const char* text) {
+    using namespace hostdialog;
+    if (!DisplayAvailable()) return false;
+    VideoScope video;
+    if (!video.Ok()) return false;
+    const std::string message = WithoutCarriageReturns(Text(text));
+    {
+        // No window of the game is named: SDL places a box over a window
+        // at twice that window's offset, off the screen's side.
+        const DialogForks forks;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
+                                     LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
+            return true;
+    }
+    // A quit signal ended SDL's box (DialogForks): the box was seen and is
+    // answered, as a quit answers our own window.
+    if (HostWindow_QuitSignalled()) return true;
+    // SDL's box needs the X server's own fonts; without them our window
+    // shows the text.
+    Form form;
+    form.caption = Text(caption);
+    form.text = message;
+    form.width = kMessageWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kMessageTextWidth;
+    form.cancelLabel.clear();
+    return RunFormShown(form);
+}
+
 void HostDialog_Message(const char* caption, const char* text) {
     using namespace hostdialog;
     HostDialogAnswer answer;
@@ -535,25 +570,8 @@ void HostDialog_Message(const char* caption, const char* text) {
         }
         return;
     }
-    VideoScope video;
-    const std::string message = WithoutCarriageReturns(Text(text));
-    if (video.Ok()) {
-        const DialogForks forks;
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
-                                     LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
-            return;
-    }
-    // SDL's box needs the X server's own fonts; without them our window
-    // shows the text.
-    Form form;
-    form.caption = Text(caption);
-    form.text = message;
-    form.width = kMessageWidth;
-    form.textLeft = kTextLeft;
-    form.textWidth = kMessageTextWidth;
-    form.cancelLabel.clear();
-    if (!video.Ok() || !RunFormShown(form)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!HostDialog_ShowBox(caption, text)) {
+        std::fprintf(stderr, "%s\n", WithoutCarriageReturns(Text(text)).c_str());
         std::fflush(stderr);
     }
 }

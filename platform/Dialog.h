@@ -37,6 +37,12 @@ const std::vector<HostDialogShown>& HostDialog_Shown();
 void HostDialog_ClearShown();
 
 void HostDialog_Message(const char* caption, const char* text);
+// The box alone, for the runner's own messages (no answer queue): SDL's
+// box placed by the screen, not by the game's window (across its middle, a
+// third of the way down), its text laid out in the box's width; without
+// SDL's fonts our own window centred on the screen. False when neither
+// could be shown (no display). A quit signal closes it at once.
+bool HostDialog_ShowBox(const char* caption, const char* text);
 // True for Yes. Escape and the close button do nothing.
 bool HostDialog_Question(const char* caption, const char* text);
 // OK fills text (the default when nothing was typed), at most

@@ -6,6 +6,8 @@
 // when the parent is already gone.
 //
 // Use one around every call that shows a message box.
+//
+// What must stay true: DialogForks_EndDialog is safe in a signal handler.
 #pragma once
 
 class DialogForks {
@@ -15,3 +17,8 @@ public:
     DialogForks(const DialogForks&) = delete;
     DialogForks& operator=(const DialogForks&) = delete;
 };
+
+// Ends the dialog's process now, if a dialog is up (the call that shows it
+// then returns its failure): a quit signal's handler calls it, so that the
+// game ends as fast with a box up as without. Safe in a signal handler.
+void DialogForks_EndDialog();

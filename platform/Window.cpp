@@ -5,6 +5,7 @@
 // queue is empty, so the runner's own posts keep their place.
 #include "platform/Window.h"
 
+#include "platform/Dialog.h"
 #include "platform/DialogForks.h"
 #include "platform/WindowX11.h"
 #include "platform/Graphics/GfxDisplay.h"
@@ -436,6 +437,8 @@ void OnQuitSignal(int sig) {
     g_FirstQuitSignal = sig;
     g_QuitSignalled.store(true);
     alarm(kQuitGraceSeconds);
+    // A message box that is up waits for nobody now.
+    DialogForks_EndDialog();
 }
 
 void OnQuitGraceOver(int) {
@@ -450,6 +453,9 @@ void HostWindow_CatchQuitSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal closed: the player is gone, and the game ends as it
+    // ends when asked to.
+    sigaction(SIGHUP, &action, nullptr);
     struct sigaction grace = {};
     grace.sa_handler = OnQuitGraceOver;
     sigemptyset(&grace.sa_mask);
@@ -618,10 +624,7 @@ void HostWindow_PostQuitMessage(int exitCode) {
 }
 
 bool HostWindow_ShowMessageBox(const char* caption, const char* text) {
-    HostWindow* owner = g_Main;
-    const DialogForks forks;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "",
-                                    owner && owner->sdl ? owner->sdl : nullptr) == 0;
+    return HostDialog_ShowBox(caption, text);
 }
 
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless) {

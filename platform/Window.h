@@ -151,9 +151,10 @@ void HostWindow_PostMessage(HostWindow* window, uint32_t message, uint64_t wPara
 // Posts WM_QUIT with the exit code as its wParam.
 void HostWindow_PostQuitMessage(int exitCode);
 
-// A modal message box with one OK button; on standard error when head-less
-// or when no box can be shown (no display), so nothing ever waits unseen.
-// The box never outlives the program (DialogForks.h).
+// A modal message box with one OK button (HostDialog_ShowBox); on standard
+// error when head-less or when no box can be shown (no display), so
+// nothing ever waits unseen. The box never outlives the program
+// (DialogForks.h).
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless);
 // The box alone: false when none can be shown, and nothing else happens.
 bool HostWindow_ShowMessageBox(const char* caption, const char* text);
@@ -240,7 +241,8 @@ bool HostWindow_SimulateText(const char* utf8);
 // Milliseconds since the host started, as the message timestamps count.
 uint32_t HostWindow_TickCount();
 
-// Interrupt and terminate signals become a quit message at the next peek.
+// Interrupt, terminate and hang-up signals become a quit message at the
+// next peek, and end a message box that is up.
 // Installed first thing at process start, so a signal that arrives while
 // the runner is still starting up is a quit request too, never a kill. A
 // process whose main loop has not ended within a few seconds of the signal

@@ -83,6 +83,9 @@ config+=("-DKK_LINKER=$linker")
 config+=("-DCMAKE_EXE_LINKER_FLAGS=-no-pie -Wl,--compress-debug-sections=zlib")
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Blocks that libraries not ours keep (the desktop bus library's, in every
+# windowed run) are left out of the leak check; ours never are.
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase configure cmake -S . -B "$dir" "${config[@]}"
 phase build cmake --build "$dir" -j "$jobs"

@@ -8,6 +8,7 @@
 // cut, at 1,023 characters, and the header at 32,767).
 #include "engine/Code/Code_Error.h"
 
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_CallStack.h"
 #include "engine/Code/Code_ErrStream.h"
 #include "engine/Runner/Runner_EventNames.h"
@@ -86,11 +87,11 @@ int ActionNumber() {
 void WriteCallStack(TErrStreamConsole& console) {
     console.Append(kDashLine.c_str());
     for (const CallStackRecord* r = CallStack_Head(); r; r = r->previous) {
-        const char* name = r->name ? r->name : "";
+        const std::string name = ShownName(r->name);
         if (r->line < 0) {
-            console.Output("called from - %s\n", name);
+            console.Output("called from - %s\n", name.c_str());
         } else {
-            console.Output("called from - %s (line %d)\n", name, r->line);
+            console.Output("called from - %s (line %d)\n", name.c_str(), r->line);
         }
     }
 }
@@ -101,22 +102,22 @@ std::string BuildHeader(const char* text, bool fatal) {
     switch (g_event.contextCode) {
     case ERROR_CONTEXT_ROOM_CODE:
         header = Format("%sFATAL ERROR in Room Creation Code for room %s\n\n\n%s\n", prefix,
-                        Names_Room(g_event.room), text);
+                        ShownName(Names_Room(g_event.room)).c_str(), text);
         break;
     case ERROR_CONTEXT_SHADER:
         header = Format("%s%s\n\n\n%s\n",
                         g_event.fragmentShader ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
-                        g_event.shaderName.c_str(), text);
+                        ShownName(g_event.shaderName).c_str(), text);
         break;
     case ERROR_CONTEXT_TIME_LINE:
         header = Format("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                        ActionNumber(), g_event.subtype, Names_TimeLine(g_event.objectIndex), text);
+                        ActionNumber(), g_event.subtype, ShownName(Names_TimeLine(g_event.objectIndex)).c_str(), text);
         break;
     default:
         header = Format("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, ActionNumber(),
                         Event_GetName(g_event.contextCode, g_event.subtype),
-                        Names_Object(g_event.objectIndex), text);
+                        ShownName(Names_Object(g_event.objectIndex)).c_str(), text);
         break;
     }
     if (header.size() > kHeaderLimit) header.resize(kHeaderLimit);
@@ -128,12 +129,13 @@ void WriteFramedHeader(TErrStreamConsole& console, const std::string& header) {
     console.Output("%s\n", header.c_str());
     ErrorFrameInfo frame;
     if (CurrentFrame(&frame)) {
-        const char* codeName = frame.codeName ? frame.codeName : "";
+        const std::string codeName = ShownName(frame.codeName);
         if (frame.hasLineInfo) {
-            console.Output(" at %s (line %d) - %s\n", frame.fragmentName ? frame.fragmentName : codeName,
-                           frame.line, frame.sourceLine ? frame.sourceLine : "");
+            console.Output(" at %s (line %d) - %s\n",
+                           frame.fragmentName ? ShownName(frame.fragmentName).c_str() : codeName.c_str(), frame.line,
+                           frame.sourceLine ? frame.sourceLine : "");
         } else {
-            console.Output("at %s\n", codeName);
+            console.Output("at %s\n", codeName.c_str());
         }
     }
     console.Append(kHashLine.c_str());

@@ -7,6 +7,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Base/Common.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
@@ -60,13 +61,13 @@ bool ReadFunction(const CChunk& chunk, uint32_t at, CExtensionFunction& f) {
     image.U32(at + 20, count);
     if (!image.Contains(static_cast<uint64_t>(at) + 24, static_cast<uint64_t>(count) * 4))
         return GameData_Fail(chunk, "the %u argument types of \"%s\" run past the file", count,
-                             f.name.c_str());
+                             ShownName(f.name).c_str());
     f.argumentCount = static_cast<int32_t>(count);
     for (uint32_t i = 0; i < count && i < 16; ++i)
         image.I32(at + 24 + 4 * static_cast<uint64_t>(i), f.argumentTypes[i]);
     if (f.id < 0 || f.id > 0xFFFFF)
-        return GameData_Fail(chunk, "extension function \"%s\" has id %d outside 0..1048575", f.name.c_str(),
-                             f.id);
+        return GameData_Fail(chunk, "extension function \"%s\" has id %d outside 0..1048575",
+                             ShownName(f.name).c_str(), f.id);
     return true;
 }
 
@@ -81,7 +82,7 @@ bool ReadFile(const CChunk& chunk, uint32_t at, CExtensionFile& file) {
     image.U32(at + 16, count);
     if (!image.Contains(static_cast<uint64_t>(at) + 20, static_cast<uint64_t>(count) * 4))
         return GameData_Fail(chunk, "the %u functions of \"%s\" run past the file", count,
-                             file.fileName.c_str());
+                             ShownName(file.fileName).c_str());
     file.functions.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t fAt = 0;
@@ -100,7 +101,8 @@ bool ReadPackage(const CChunk& chunk, uint32_t at, CExtensionPackage& package) {
     uint32_t count = 0;
     image.U32(at + 12, count);
     if (!image.Contains(static_cast<uint64_t>(at) + 16, static_cast<uint64_t>(count) * 4))
-        return GameData_Fail(chunk, "the %u files of \"%s\" run past the file", count, package.name.c_str());
+        return GameData_Fail(chunk, "the %u files of \"%s\" run past the file", count,
+                             ShownName(package.name).c_str());
     package.files.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t fileAt = 0;
@@ -126,7 +128,7 @@ HostLibrary* Library(const std::string& folder, const std::string& fileName) {
     HostLibrary* library = HostLibrary_Open(folder, fileName, why);
     if (library == nullptr)
         g_ReleaseConsole->Output("Extension library \"%s\" is not available (%s); its functions return 0\n",
-                                 fileName.c_str(), why.c_str());
+                                 ShownName(fileName).c_str(), ShownText(why).c_str());
     g_Libraries[fileName] = library;
     return library;
 }

@@ -209,6 +209,7 @@ void CBackground::CreateFromBitmap(const CBitmap32& bitmap, bool transparent, bo
 bool CBackground::LoadFromData(const uint8_t* data, size_t size, const char* pathForReports, bool transparent,
                                bool smooth, bool preload, bool plainCopy) {
     FreeTexture();
+    const PNGSource source("", pathForReports != nullptr ? pathForReports : "");
     DecodedImage image = data != nullptr && size > 0 ? Image_Decode(data, size) : DecodedImage{};
     if (!image.Valid()) {
         Graphics_Print("Failed to decode background data in %s\n", pathForReports ? pathForReports : "");

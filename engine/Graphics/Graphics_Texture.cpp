@@ -6,6 +6,7 @@
 // draws nothing.
 #include "engine/Graphics/Graphics_Texture.h"
 
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics_API/Image_Codecs.h"
@@ -13,6 +14,7 @@
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Runner/RunnerProcess.h"
 
 #include <algorithm>
 #include <bit>
@@ -428,6 +430,8 @@ bool TXTR_Load(const CChunk& chunk) {
         g_textureTables.pageIds.push_back(index);
         g_textureTables.remap.push_back(index);
         GRTexture* t = Texture_GetTexture(index);
+        t->sourceName = "texture page " + std::to_string(i);
+        t->sourceFile = g_Runner.gameFilePath;
         if (scale != 0) {
             t->flags |= GRTEX_MIP_MARKED;
             t->scale = scale;
@@ -537,7 +541,7 @@ bool TGIN_Load(const CChunk& chunk) {
         if (!ReadIdList(chunk, words[1], pages) || !ReadIdList(chunk, words[2], g.sprites) ||
             !ReadIdList(chunk, words[3], g.skeletons) || !ReadIdList(chunk, words[4], g.fonts) ||
             !ReadIdList(chunk, words[5], g.tilesets))
-            return GameData_Fail(chunk, "texture group \"%s\": a list lies outside the file", name);
+            return GameData_Fail(chunk, "texture group \"%s\": a list lies outside the file", ShownName(name).c_str());
         g.textures.assign(pages.begin(), pages.end());
         g.textureCount = static_cast<int>(g.textures.size());
         g.spriteCount = static_cast<int>(g.sprites.size());

@@ -29,6 +29,19 @@ bool ReadPNG_GetSize(const void* data, size_t size, int32_t* width, int32_t* hei
 // The texture global scale: a power of two, 1 until the game sets it.
 void ReadPNG_SetGlobalScale(int32_t scale);
 int32_t ReadPNG_GetGlobalScale();
+// What the PNG decodes read while it lives, named after the decoder's
+// error line: "ReadPNG :: a PNG error occured (texture page 3, file
+// /x/game.win)". Scopes nest; the innermost names the image.
+class PNGSource {
+public:
+    PNGSource(const std::string& texture, const std::string& file);
+    ~PNGSource();
+    PNGSource(const PNGSource&) = delete;
+    PNGSource& operator=(const PNGSource&) = delete;
+
+private:
+    std::string m_outer;
+};
 
 // --- JPEG and GIF -------------------------------------------------------------------------
 // The pixels, or an empty block with width and height -1.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Support/LoadSave.h"
 
 namespace {
@@ -31,6 +32,8 @@ struct PNGReadState {
 
 PNGReadState g_pngState;
 int32_t g_globalScale = 1;
+// The image the decodes read (PNGSource), for the error line.
+std::string g_source;
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     auto* state = static_cast<PNGReadState*>(png_get_io_ptr(png));
@@ -141,7 +144,10 @@ void HalveImage(PNGReadState& s) {
 }
 
 void Fail(int32_t* width, int32_t* height) {
-    g_DebugConsole->Output("ReadPNG :: a PNG error occured\n");
+    if (g_source.empty())
+        g_DebugConsole->Output("ReadPNG :: a PNG error occured\n");
+    else
+        g_DebugConsole->Output("ReadPNG :: a PNG error occured (%s)\n", g_source.c_str());
     DestroyRead(g_pngState);
     g_pngState = PNGReadState();
     g_pngState.error = true;
@@ -202,6 +208,15 @@ const uint8_t* ReadPNG_Decode(const void* data, size_t size, int32_t* width, int
     *width = g_pngState.width;
     *height = g_pngState.height;
     return g_pngState.pixels;
+}
+
+PNGSource::PNGSource(const std::string& texture, const std::string& file) : m_outer(g_source) {
+    g_source = texture;
+    if (!file.empty()) g_source += (texture.empty() ? "file " : ", file ") + ShownText(file);
+}
+
+PNGSource::~PNGSource() {
+    g_source = m_outer;
 }
 
 void ReadPNG_Cleanup() {

@@ -6,6 +6,7 @@
 #include "engine/IO/GameData_Code.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Exec.h"
@@ -69,12 +70,12 @@ bool PatchChain(const CChunk& chunk, const char* name, uint32_t first, uint32_t 
     const CDataImage& image = chunk.image;
     if (count == 0) return true; // most names of compiled code occur in no bytecode
     if (count > image.size / 4)
-        return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words", name,
-                             count);
+        return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words",
+                             ShownName(name).c_str(), count);
     int64_t at = first;
     for (uint32_t i = 0; i < count; ++i) {
         if (at < 0 || !image.Contains(static_cast<uint64_t>(at) + 4, 4))
-            return GameData_Fail(chunk, "an occurrence of \"%s\" lies outside the file", name);
+            return GameData_Fail(chunk, "an occurrence of \"%s\" lies outside the file", ShownName(name).c_str());
         const uint8_t* word = image.data + at + 4;
         const uint32_t old = ReadLE32(word);
         int32_t distance = 0;
@@ -106,7 +107,7 @@ bool RecordName(const CChunk& chunk, uint32_t offset, const char*& name) {
 // Load errors of bytecode names end the load: the report is kept as the
 // load's error and the pass fails, which makes start-up exit with code 1.
 bool LoadError(const char* what, const char* name) {
-    return GameData_FailFile("Error on load\nUnable to find %s %s\n", what, name ? name : "");
+    return GameData_FailFile("Error on load\nUnable to find %s %s\n", what, ShownName(name).c_str());
 }
 
 } // namespace
@@ -177,13 +178,13 @@ bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& 
         if (length == 0) continue;
         if (length > image.size || codeAt > image.size || !image.Contains(codeAt, length))
             return GameData_FailFile("Error on load\nCode entry %u \"%s\": its bytecode lies outside the file\n", i,
-                                     name != nullptr ? name : "");
+                                     ShownName(name).c_str());
         const uint8_t* code = image.data + codeAt;
         if (newFormat) {
             const std::string fault = VM_CheckBytecode(code, static_cast<int32_t>(length), static_cast<int32_t>(entryOffset));
             if (!fault.empty())
                 return GameData_FailFile("Error on load\nCode entry %u \"%s\" has broken bytecode: %s\n", i,
-                                         name != nullptr ? name : "", fault.c_str());
+                                         ShownName(name).c_str(), fault.c_str());
         }
         auto* buffer = new VMBuffer;
         buffer->length = static_cast<int32_t>(length);
@@ -234,14 +235,14 @@ void ListEntriesWithNeither(const CChunk& chunk, uint32_t count, const CompiledC
     for (uint32_t i = 0; i < count && named < kNamed; ++i) {
         if (!neither(i)) continue;
         names += (named++ == 0 ? "" : ", ");
-        names += nameOf(i);
+        names += ShownName(nameOf(i));
     }
     if (missing > named) names += ", ...";
-    g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing): %s\n", missing, count,
+    g_DebugConsole->Output("%d of %u code entries are empty (they do nothing): %s\n", missing, count,
                            names.c_str());
     if (g_CommandLine.debug)
         for (uint32_t i = 0; i < count; ++i)
-            if (neither(i)) g_DebugConsole->Output("  %u %s\n", i, nameOf(i));
+            if (neither(i)) g_DebugConsole->Output("  %u %s\n", i, ShownName(nameOf(i)).c_str());
 }
 
 } // namespace
@@ -282,7 +283,7 @@ bool Code_Load(const CChunk& chunk) {
         if (std::strcmp(name, info->functions[i].name) != 0)
             return GameData_FailFile("Error on load\nCode entry %u is \"%s\" in the data file but \"%s\" in "
                                      "the game's code table\n",
-                                     i, name, info->functions[i].name);
+                                     i, ShownName(name).c_str(), info->functions[i].name);
     }
     if (count != tableCount)
         return GameData_FailFile(
@@ -332,7 +333,7 @@ bool Code_ConvertChunk(const CChunk& chunk, int32_t formatVersion) {
             chunk.image.U32(entry, nameAt);
             chunk.image.Text(nameAt, name);
             return GameData_FailFile("Error on load\nCode entry %u \"%s\" has broken bytecode: %s\n", i,
-                                     name != nullptr ? name : "", fault.c_str());
+                                     ShownName(name).c_str(), fault.c_str());
         }
     }
     return true;
@@ -454,8 +455,8 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
             }
         }
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
-            return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id,
-                                 globals);
+            return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots",
+                                 ShownName(name).c_str(), id, globals);
         const int32_t slot = enter         ? VarName_Register(name, scope, id)
                              : scope == -6 ? BuiltinVar_Find(name)
                                            : EnteredSlotId(id);
@@ -634,8 +635,8 @@ bool Binding_CheckNames(bool objectsRead) {
                                      i, objects[i]);
         if (std::strcmp(name, objects[i]) != 0)
             return GameData_FailFile(
-                "Error on load\nObject %d is \"%s\" in the data file but \"%s\" in the game\n", i, name,
-                objects[i]);
+                "Error on load\nObject %d is \"%s\" in the data file but \"%s\" in the game\n", i,
+                ShownName(name).c_str(), objects[i]);
     }
     return true;
 }

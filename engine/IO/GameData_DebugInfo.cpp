@@ -6,6 +6,7 @@
 #include "engine/IO/GameData_DebugInfo.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Code/VM_Buffer.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
@@ -23,7 +24,7 @@ uint32_t ListEntry(const CDataImage& image, uint32_t list, uint32_t i) {
 
 void Skip(int32_t index, const char* name, const char* what) {
     g_DebugConsole->Output("Debug information of code entry %d \"%s\" left out: %s\n", index,
-                           name != nullptr ? name : "", what);
+                           ShownName(name).c_str(), what);
 }
 
 } // namespace

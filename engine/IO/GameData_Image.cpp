@@ -4,6 +4,7 @@
 #include "engine/IO/GameData_Image.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,7 +29,7 @@ std::string ImageFormatV(const char* format, va_list args) {
 void Keep(const std::string& text) {
     if (g_Error.empty()) g_Error = text;
     // With the other load errors, on standard error.
-    std::fprintf(stderr, "Broken game data file: %s\n", text.c_str());
+    std::fprintf(stderr, "Broken game data file: %s\n", GameData_ErrorLine(text).c_str());
     std::fflush(stderr);
 }
 
@@ -78,6 +79,20 @@ bool GameData_FailFile(const char* format, ...) {
     va_end(args);
     Keep(detail);
     return false;
+}
+
+std::string GameData_ErrorLine(const std::string& text) {
+    // "Error on load" says only what the line's heading says already: the
+    // fault it stands above is what the line begins with.
+    static const char kHeading[] = "Error on load\n";
+    std::string_view rest(text);
+    if (rest.substr(0, sizeof kHeading - 1) == kHeading) rest.remove_prefix(sizeof kHeading - 1);
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r'))
+        rest.remove_suffix(1);
+    std::string line = ShownText(rest);
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    return line;
 }
 
 bool GameData_Broken() {

@@ -117,5 +117,11 @@ const CDataImage& GameData_Image();
 bool GameData_Fail(const CChunk& chunk, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool GameData_FailFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool GameData_Broken();
+// The load's error text as it is kept (the runtime's own wording, which
+// may put its fault on a second line).
 const std::string& GameData_Error();
+// An error text as one line that begins with the fault: without the
+// "Error on load" heading, its line ends made spaces and any control byte
+// a damaged name brought escaped (ShownText).
+std::string GameData_ErrorLine(const std::string& text);
 void GameData_ClearError();

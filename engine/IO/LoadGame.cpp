@@ -4,6 +4,7 @@
 #include "engine/IO/Gamepad_Class.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Buffer.h"
@@ -573,16 +574,15 @@ bool GameData_ReadHeaderChunks() {
 
 void GameData_ShowRefusal() {
     const std::string& path = g_Runner.gameFilePath;
-    std::string detail = GameData_Broken() ? GameData_Error() : "it could not be loaded";
+    std::string detail = GameData_ErrorLine(GameData_Broken() ? GameData_Error() : "it could not be loaded");
     // The file's quoted name that a container's error begins with is said
     // once, unquoted.
-    const std::string quoted = "\"" + path + "\"";
+    const std::string shownPath = ShownText(path);
+    const std::string quoted = "\"" + shownPath + "\"";
     if (detail.compare(0, quoted.size(), quoted) == 0)
-        detail = path + detail.substr(quoted.size());
+        detail = shownPath + detail.substr(quoted.size());
     else
-        detail = path + ": " + detail;
-    while (!detail.empty() && detail.back() == '\n')
-        detail.pop_back();
+        detail = shownPath + ": " + detail;
     Support_ShowMessageBox("Broken game data file", ("Broken game data file: " + detail).c_str());
 }
 

@@ -24,12 +24,6 @@
 
 namespace {
 
-// The legacy and new sound steps belong to the audio engine; with none
-// linked there is nothing to prepare.
-bool Sound_PrepareAll() {
-    return true;
-}
-
 bool NoWork() {
     return true;
 }
@@ -47,7 +41,8 @@ const PrepareStep kSteps[] = {
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", Room_Prepare, "Failed to compile the actions in the objects."},
-    {"Sound_Prepare() \n", Sound_PrepareAll, "Failed to prepare the sounds."},
+    // The sound step's work is the caller's (PrepareGame's argument).
+    {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
     {"InitGraphics() \n", NoWork, nullptr},
 };
 
@@ -81,16 +76,19 @@ bool Script_Prepare() {
         ScriptValue result;
         CodeUnit_Run(global, global, &code, &result, nullptr);
     }
-    // A collector's game run for a debugger waits here, after its globals
-    // exist, until the debugger has sent its breakpoints.
+    // A collector's game run for a debugger waits here, paused once its
+    // globals exist, until the debugger lets it go on (the breakpoints it
+    // wants, if any, come before that); a debugger that goes away lets it
+    // go on too.
     DebugLink& link = Debug_Link();
-    if (g_GameHeader.objectModel && link.waitForDebugger)
-        while ((link.waitForDebugger || !link.breakpointsReceived) && link.debugServer != nullptr &&
-               !g_Runner.quitReceived) {
+    if (g_GameHeader.objectModel && link.waitForDebugger) {
+        Debug_SetPaused(true);
+        while (link.waitForDebugger && link.debugServer != nullptr && !g_Runner.quitReceived) {
             Debug_Tick();
             Runner_PumpMessages();
             Thread_Sleep(16);
         }
+    }
     // With the object model the scripts of a bytecode file define their
     // functions by running once; compiled scripts define nothing that way,
     // so no script is run here.
@@ -114,9 +112,13 @@ bool Room_Prepare() {
     return true;
 }
 
-bool PrepareGame() {
+bool PrepareGame(void (*soundStep)()) {
     for (const PrepareStep& step : kSteps) {
         g_DebugConsole->Output("%s", step.logLine);
+        if (step.run == nullptr) {
+            if (soundStep != nullptr) soundStep();
+            continue;
+        }
         if (!step.run()) {
             Support_MessageBox(step.failure);
             return false;

@@ -11,7 +11,10 @@
 
 #include <cstdint>
 
-bool PrepareGame();
+// soundStep is the sound step's work (opening the output and preparing the
+// sounds); without one the step prepares nothing (the tests' harness, which
+// plays no sound).
+bool PrepareGame(void (*soundStep)() = nullptr);
 bool Script_Prepare();
 bool TimeLine_Prepare();
 bool Object_Prepare();

@@ -79,6 +79,10 @@ void Runner_ShowSplash() {
     } else {
         const std::string path = SplashPath();
         if (ReadSplashFile(path, file)) texture = Texture_CreateFromImage(file.data(), file.size(), nullptr, true);
+        if (texture != nullptr) {
+            texture->sourceName = "the splash picture";
+            texture->sourceFile = path;
+        }
     }
     if (texture == nullptr) return;
     const bool savedFilter = GPU_GetTexFilter();

@@ -281,6 +281,17 @@ bool Runner_InitGraphics() {
     return true;
 }
 
+namespace {
+
+void SetFailedStart() {
+    // The game never started: that is a failed run, not a finished one,
+    // unless a quit signal closed the box that said why, which ends the
+    // process as it ends a game.
+    if (!HostWindow_QuitSignalled()) Process_SetExitCode(1);
+}
+
+} // namespace
+
 bool Runner_StartUp() {
     ConnectErrorPath();
     g_StartupConsole->Output("Create Error Form\n");
@@ -306,7 +317,7 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Get Resolution\n");
     if (!GameData_ReadHeaderChunks()) {
         GameData_ShowRefusal();
-        Process_SetExitCode(1);
+        SetFailedStart();
         return false;
     }
     g_StartupConsole->Output("Create Window\n");
@@ -341,10 +352,7 @@ bool Runner_StartUp() {
     HighScore_CreateForm();
     g_StartupConsole->Output("Create Load Form\n");
     g_StartupConsole->Output("Do The Work\n");
-    if (!Runner_DoTheWork()) {
-        // The game never started: that is a failed run, not a finished one.
-        Process_SetExitCode(1);
-    }
+    if (!Runner_DoTheWork()) SetFailedStart();
     return true;
 }
 
@@ -414,8 +422,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
-    if (!PrepareGame()) return false;
-    Sound_PrepareGame();
+    if (!PrepareGame(Sound_PrepareGame)) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sound/Audio_BufferSound.h"
@@ -34,6 +36,9 @@ struct AudioEngineState {
     float masterGain = 1.0f;
     std::vector<std::unique_ptr<AudioVoice>> voices;
     AudioTickHooks hooks;
+    // The sound ids a play was refused for as missing: each is told once,
+    // however often the game asks for it.
+    std::set<int32_t> toldMissing;
 };
 
 AudioEngineState& Engine() {
@@ -57,6 +62,11 @@ int32_t SourceState(const AudioVoice* v) {
 }
 
 bool IsQueueId(int32_t id) { return id >= kAudioQueueBase && id < kAudioStreamBase; }
+
+void TellMissingSound(int32_t soundId) {
+    if (Engine().toldMissing.insert(soundId).second)
+        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+}
 
 // The gain a voice's source gets: voice x sound x emitter.
 void SendVoiceGain(AudioVoice* v) {
@@ -215,6 +225,7 @@ void Audio_Shutdown() {
     Audio_FreeAllBufferSounds();
     FreeSourcesAndVoices();
     Audio_ResetAssets();
+    e.toldMissing.clear();
 }
 
 void Audio_SetChannelCount(int32_t count) {
@@ -288,12 +299,12 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
 AudioSound* Audio_SoundForPlay(int32_t soundId, int32_t unloadedAnswer, int32_t* answer) {
     AudioSound* sound = Audio_GetSound(soundId);
     if (!sound) {
-        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+        TellMissingSound(soundId);
         *answer = 0;
         return nullptr;
     }
     if (!Audio_GroupIsLoaded(sound->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", sound->name.c_str(), sound->group);
+        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(sound->name).c_str(), sound->group);
         *answer = unloadedAnswer;
         return nullptr;
     }
@@ -742,7 +753,7 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId) {
     if (AudioOff()) return -1;
     AudioSound* s = Audio_GetSound(soundId);
     if (!s) {
-        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+        TellMissingSound(soundId);
         return -1;
     }
     if (!s->IsStream()) {
@@ -750,7 +761,7 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId) {
         return -1;
     }
     if (!Audio_GroupIsLoaded(s->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", s->name.c_str(), s->group);
+        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(s->name).c_str(), s->group);
         return -1;
     }
     if (s->streamed && !(s->compressedData && s->compressedSize > 0) && s->resolvedPath.empty())

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_OggSync.h"
 #include "engine/Sound/Audio_Sound.h"
@@ -531,7 +532,8 @@ int32_t COggAudio::PlaySound(int32_t sourceIndex, AudioSound* sound, bool loop, 
                              int32_t group) {
     if (!sound) return -1;
     if (sound->streamed && !(sound->compressedData && sound->compressedSize > 0) && sound->resolvedPath.empty()) {
-        g_DebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n", sound->name.c_str());
+        g_DebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                               ShownName(sound->name).c_str());
         return -1;
     }
     if (group != -1) return AddToSyncGroup(group, sound);
@@ -690,12 +692,12 @@ void COggAudio::SyncPasses() {
 
 int32_t DecompressOgg(AudioSound* sound) {
     if (!sound || !sound->compressedData || sound->compressedSize <= 0) return 0;
-    g_DebugConsole->Output("Decoding ogg %s ...\n", sound->name.c_str());
+    g_DebugConsole->Output("Decoding ogg %s ...\n", ShownName(sound->name).c_str());
     SOggChannel c;
     c.memory = {sound->compressedData, static_cast<size_t>(sound->compressedSize), 0};
     const int r = ov_open_callbacks(&c.memory, &c.file, nullptr, 0, kOggMemoryCallbacks);
     if (r != 0) {
-        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", r, sound->name.c_str());
+        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", r, ShownName(sound->name).c_str());
         return 0;
     }
     c.fileOpen = true;
@@ -703,7 +705,7 @@ int32_t DecompressOgg(AudioSound* sound) {
     const ogg_int64_t total = ov_pcm_total(&c.file, -1);
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || total <= 0 ||
         total > kOggMaxDecodedBytes / (2 * info->channels)) {
-        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", OV_EBADHEADER, sound->name.c_str());
+        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", OV_EBADHEADER, ShownName(sound->name).c_str());
         return 0;
     }
     const int64_t expected = total * 2 * info->channels;

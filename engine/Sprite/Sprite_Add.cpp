@@ -10,6 +10,7 @@
 #include "engine/Async/Http.h"
 #include "engine/Base/Console.h"
 #include "engine/Function/Function_Data_Structures.h"
+#include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Sprite/Sprite_Table.h"
@@ -60,6 +61,7 @@ bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& 
     if (SpriteAddEndsWith(name, ".json")) return sprite.LoadSkeletonFile(name);
     std::string bytes;
     if (!SpriteAddReadFile(name, bytes)) return false;
+    const PNGSource source("", name);
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
                                     d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin,
                                     d.keepAlpha);
@@ -75,6 +77,7 @@ int32_t SpriteAddOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* m
     DsMap_AddReal(*map, "status", received > 0 ? 0 : -1);
     CSprite* sprite = Sprite_Get(d.index);
     if (entry->httpStatus == 200 && received > 0 && sprite != nullptr) {
+        const PNGSource source("", entry->url);
         if (!sprite->LoadFromImageData(entry->body.data(), static_cast<size_t>(received), d.frames, d.precise,
                                        d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin, d.keepAlpha))
             g_ReleaseConsole->Output("Failed to decode data in Sprite_Add %s\n", entry->url.c_str());

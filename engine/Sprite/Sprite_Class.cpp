@@ -4,6 +4,7 @@
 #include "engine/Sprite/Sprite_Table.h"
 #include "engine/Sprite/Sprite_Vector.h"
 
+#include "engine/Base/ShownText.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/SkeletonAnimation_Class.h"
 #include "engine/IO/GameData_Image.h"
@@ -130,7 +131,7 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2, 
         return true;
     };
     auto broken = [&](const char* what) {
-        return GameData_Fail(chunk, "sprite %s: %s runs past the end of the file", name.c_str(), what);
+        return GameData_Fail(chunk, "sprite %s: %s runs past the end of the file", ShownName(name).c_str(), what);
     };
     if (frameCount < 0) {
         // The new form's words: its version and kind, and in version 2 the

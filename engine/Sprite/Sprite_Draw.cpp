@@ -4,6 +4,7 @@
 // page-entry list). Skeleton sprites hand their draws to the skeleton
 // drawing; vector frames are drawn by their own area.
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
@@ -40,7 +41,7 @@ bool CSprite::Culled(float cx, float cy, float r) const {
 }
 
 void CSprite::DrawFailed() const {
-    g_ReleaseConsole->Output("Error attempting to draw sprite %s\n", name.c_str());
+    g_ReleaseConsole->Output("Error attempting to draw sprite %s\n", ShownName(name).c_str());
 }
 
 void CSprite::DrawExt(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,

@@ -4,6 +4,7 @@
 #include "engine/Sprite/Sprite_Vector.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -202,7 +203,7 @@ bool CSprite::LoadVectorData(const uint8_t* block, size_t size, int32_t xorigin_
     auto data = std::make_unique<CVectorData>();
     std::string error;
     if (!Vector_ReadBlock(block, size, *data, error)) {
-        g_ReleaseConsole->Output("Vector sprite %s: %s\n", name.c_str(), error.c_str());
+        g_ReleaseConsole->Output("Vector sprite %s: %s\n", ShownName(name).c_str(), error.c_str());
         return false;
     }
     if (!m_vectorFromDataFile) {

@@ -516,7 +516,7 @@ startup)
   wait_for 120 has_line startup.out "Resizing window" || { kill -KILL $pid 2>/dev/null; fail "the game never resized its window"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
-  [ "$(grep -c "code entries have no function yet" startup.out)" -eq 1 ] || fail "the no-function line is not there once"
+  [ "$(grep -c "code entries are empty (they do nothing)" startup.out)" -eq 1 ] || fail "the no-function line is not there once"
   grep -q "^  [0-9]* vsl_" startup.out && fail "the unbound entries are listed without -debug"
   grep -q "runs without a window" startup.out || fail "no line says the game runs without a window"
   # Lines that end where they should: each of these messages is a line of its own.

@@ -3,7 +3,8 @@
 # -DFIXTURE=<kkfixture>).
 #  missing: "-headless" with no data file exits 1 with a clear message.
 #  log:     with "-debugoutput FILE" the file holds the start-up lines in
-#           their order and, after a quit request, the shutdown lines.
+#           their order and, after a quit request, the shutdown lines; a
+#           hang-up (the terminal closed) ends it the same way.
 #  steam:   a data file carrying a Steam app id: the program writes the app
 #           id file beside itself, logs the absent client library and runs
 #           its first room without Steam.
@@ -32,7 +33,9 @@ elseif(CASE STREQUAL "log")
   execute_process(COMMAND printf "FORM\\060\\000\\000\\000GEN8\\050\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
                   OUTPUT_FILE ${WORK}/game.win)
   # The program stops on SIGTERM (a quit request), sent once it is in its
-  # loop.
+  # loop. An audio driver that does not exist makes the sound step's own
+  # line (the output falls back to silence) on any machine.
+  set(ENV{SDL_AUDIODRIVER} kk-no-such-driver)
   execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
                           ${PROGRAM} -headless -game ${WORK}/game.win -debugoutput ${WORK}/log.txt
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
@@ -47,7 +50,8 @@ elseif(CASE STREQUAL "log")
       "GR_D3D_Init()" "Background_InitTextures()" "Sprite_InitTextures()" "IO Init" "Process Messages"
       "Splash!" "Start Frame" "Part Create Textures"
       "Debug Init Remote Interface" "VM Init" "Create Score Form" "Create Load Form" "Do The Work"
-      "LoadGameData()" "PrepareGame()" "Run_Start")
+      "LoadGameData()" "PrepareGame()" "Extension_Prepare()" "Script_Prepare()" "Sound_Prepare()"
+      "Audio output could not be opened" "InitGraphics()" "Finished PrepareGame()" "Run_Start")
   set(from 0)
   foreach(line ${expected})
     string(SUBSTRING "${log}" ${from} -1 rest)
@@ -63,6 +67,17 @@ elseif(CASE STREQUAL "log")
   # A data file without a Steam app id never starts Steam; its shutdown says so.
   if(NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
     message(FATAL_ERROR "the shutdown did not run:\n${out}")
+  endif()
+  # The terminal closed (SIGHUP) ends it as a quit request does: through
+  # its shutdown, with 0.
+  set(ENV{KK_QUIT_SIGNAL} HUP)
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
+                          ${PROGRAM} -headless -game ${WORK}/game.win
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  unset(ENV{KK_QUIT_SIGNAL})
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
+    message(FATAL_ERROR "the terminal's hang-up: exit code '${rc}', or no shutdown\n${out}\n${err}")
   endif()
 elseif(CASE STREQUAL "steam")
   # The program linked (or copied) into the scratch folder, so the app id

@@ -23,10 +23,13 @@
 #     with exit code 1, no stop. No display: the dialog is the report on
 #     the error stream, so the order of the two is seen in one log.
 #   broken_game: a data file cut short, one that is no data file and one
-#     with a damaged chunk each show the box "Broken game data file" (as a
-#     missing one shows its own), besides the line on standard error; Return
-#     ends the program with 1. The program killed while the box of a
-#     missing data file is up leaves no process of it behind.
+#     with a damaged chunk (also far down folders of long names) each show
+#     the box "Broken game data file" (as a missing one shows its own) across
+#     the middle of the screen and wholly on it, with no window manager,
+#     besides the line on standard error; Return ends the program with 1.
+#     SIGTERM or SIGINT while the box is up ends it within a second with 0.
+#     The program killed while the box of a missing data file is up leaves
+#     no process of it behind.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -110,6 +113,10 @@ name=-kk-fixture-medium-r-normal--12-120-75-75-p-60-iso8859-1
   printf 'ENDCHAR\nENDFONT\n'
 } > "$work/fonts/fixture.bdf"
 printf '1\nfixture.bdf %s\n' "$name" > "$work/fonts/fonts.dir"
+# The file dialog starts the video system for its own window and ends it
+# again, and the X libraries that start loads leave blocks from code that
+# is unloaded by the end, which the leak check cannot name (nor its
+# suppressions leave out): the check is off for these runs.
 export ASAN_OPTIONS=detect_leaks=0
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null' EXIT
@@ -198,16 +205,35 @@ no_child_left() {
   kill -KILL $left
   return 1
 }
+# on_screen <xtype output>: the box stands across the screen's middle and
+# wholly on it (its text inside it: SDL sizes its box to its lines).
+on_screen() {
+  local geometry
+  geometry=$(sed -n 's/.* at \([0-9]*\)x\([0-9]*\)+\([0-9-]*\)+\([0-9-]*\) on \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4 \5 \6/p' "$1" | tail -1)
+  [ -n "$geometry" ] || { echo "no place of the box in $1"; return 1; }
+  set -- $geometry
+  local middle=$(($3 + $1 / 2)) centre=$(($5 / 2))
+  [ "$3" -ge 0 ] && [ "$4" -ge 0 ] && [ $(($3 + $1)) -le "$5" ] && [ $(($4 + $2)) -le "$6" ] &&
+    [ "$middle" -ge $((centre - 1)) ] && [ "$middle" -le $((centre + 1)) ] ||
+    { echo "the box stands at $1x$2+$3+$4 on a $5x$6 screen"; return 1; }
+}
 if [ "$case" = broken_game ]; then
   start_xvfb "$work/fonts,built-ins"
   head -c 100 "$folder/game.win" > "$work/cut.win"
   printf 'not a data file at all\n' > "$work/text.win"
   "$fixture" "$work/game.json" "$work/chunk.win" --break short-chunk > /dev/null || { echo "kkfixture"; exit 1; }
-  for broken in cut text chunk; do
-    ./bin/program -game "$work/$broken.win" > $broken.out 2> $broken.err &
+  # A damaged chunk far down folders of long names: the box's one line
+  # would run some 3,000 pixels wide.
+  deep="$work/$(printf 'f%.0s' $(seq 1 200))/$(printf 'g%.0s' $(seq 1 200))"
+  mkdir -p "$deep" && cp "$work/chunk.win" "$deep/deep.win"
+  for broken in cut text chunk deep; do
+    game="$work/$broken.win"
+    [ $broken = deep ] && game="$deep/deep.win"
+    ./bin/program -game "$game" > $broken.out 2> $broken.err &
     run=$!
     "$xtype" "Broken game data file" "
 " 30 > $broken.xtype || { echo "$broken: no box"; fail=1; }
+    on_screen $broken.xtype || fail=1
     # Its Return has closed the box: the program ends, refusing the file.
     for _ in $(seq 1 300); do kill -0 "$run" 2> /dev/null || break; sleep 0.1; done
     if kill -0 "$run" 2> /dev/null; then kill -KILL "$run"; echo "$broken: the program did not end"; fail=1; fi
@@ -216,6 +242,23 @@ if [ "$case" = broken_game ]; then
     [ "$rc" -eq 1 ] || { echo "$broken: exit code $rc"; fail=1; }
     grep -q "Broken game data file: " $broken.err || { echo "$broken: no line on standard error"; fail=1; }
     [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
+  done
+  # A quit signal while the box is up ends the program as fast as in play,
+  # with the code a quit gives (0).
+  for signal in TERM INT; do
+    ./bin/program -game "$work/chunk.win" > quit$signal.out 2> quit$signal.err &
+    run=$!
+    "$xtype" "Broken game data file" "" 30 > quit$signal.xtype || { echo "$signal: no box"; fail=1; }
+    start=$(date +%s%N)
+    kill -$signal "$run"
+    for _ in $(seq 1 500); do kill -0 "$run" 2> /dev/null || break; sleep 0.01; done
+    took=$((($(date +%s%N) - start) / 1000000))
+    if kill -0 "$run" 2> /dev/null; then kill -KILL "$run"; fi
+    wait "$run"
+    rc=$?
+    [ "$took" -le 1000 ] || { echo "$signal with the box up: the program took ${took} ms to end"; fail=1; }
+    [ "$rc" -eq 0 ] || { echo "$signal with the box up: exit code $rc"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat quit$signal.xtype quit$signal.out quit$signal.err; exit 1; }
   done
   # The box's own process ends with the program, however the program ends:
   # here the box of a game file that is not there.

@@ -24,7 +24,7 @@ cat > "$work/game.json" <<'JSON'
 JSON
 "$fixture" "$work/game.json" "$work/game.win" || { echo "the fixture builder failed"; exit 1; }
 export XDG_DATA_HOME="$work/data"
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 xvfb= run=
 trap '[ -n "$run" ] && kill "$run" 2> /dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null' EXIT
 exec 5<> <(:)

@@ -2,7 +2,8 @@
 // display, puts the pointer on it and types the text through the X
 // server's test extension (any Unicode character through a spare key),
 // then Return. It prints the encoding of each such window's WM_NAME
-// (which tells a box of the toolkit's own from one of ours). The X
+// (which tells a box of the toolkit's own from one of ours) and where it
+// stands on the screen ("at 364x104+778+325 on 1920x1080"). The X
 // libraries are loaded at run time; the few entry points used are
 // declared here.
 //   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT]]
@@ -184,11 +185,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kk_xtype: no window \"%s\"\n", argv[1]);
         return 1;
     }
-    // Which kind of window each is shows in how its title was set.
-    for (Window w : windows)
-        std::printf("kk_xtype: window \"%s\", WM_NAME %s\n", argv[1], NameEncoding(x, d, w).c_str());
+    usleep(300000); // the window is placed, draws and takes input
+    // Which kind of window each is shows in how its title was set; where
+    // it stands, in which screen.
+    for (Window w : windows) {
+        Window root = 0, child = 0;
+        int left = 0, top = 0, screenLeft = 0, screenTop = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0, screenWidth = 0, screenHeight = 0;
+        x.GetGeometry(d, w, &root, &left, &top, &width, &height, &border, &depth);
+        x.TranslateCoordinates(d, w, root, 0, 0, &left, &top, &child);
+        x.GetGeometry(d, root, &root, &screenLeft, &screenTop, &screenWidth, &screenHeight, &border, &depth);
+        std::printf("kk_xtype: window \"%s\", WM_NAME %s, at %ux%u+%d+%d on %ux%u\n", argv[1],
+                    NameEncoding(x, d, w).c_str(), width, height, left, top, screenWidth, screenHeight);
+    }
     std::fflush(stdout);
-    usleep(300000); // the window draws and takes input
     // The topmost such window (the last found: a dialog opens over the
     // program's window) gets the keyboard, as a window manager gives it to
     // a new dialog, and the pointer in its middle.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a program until it prints a line matching PATTERN, then asks it to
-# quit (SIGTERM) and waits for it; a program that ends on its own (a load
+# quit (SIGTERM, or the signal KK_QUIT_SIGNAL names) and waits for it; a program that ends on its own (a load
 # failure) is simply waited for. Its output and error streams are passed
 # through and its exit code is this script's. After LIMIT seconds without
 # the pattern the program is asked to quit all the same, so the caller's
@@ -19,7 +19,7 @@ deadline=$((SECONDS + limit))
 while kill -0 "$pid" 2> /dev/null && ! grep -q -- "$pattern" "$out" && [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.05
 done
-kill -TERM "$pid" 2> /dev/null
+kill -"${KK_QUIT_SIGNAL:-TERM}" "$pid" 2> /dev/null
 wait "$pid"
 rc=$?
 cat "$out"

@@ -161,6 +161,8 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
             x.height = h;
         } else if (t->imageSize >= 4 && LE32(t->image) == kPNGMagic) {
             int32_t w = 0, h = 0;
+            const PNGSource source(t->sourceName.empty() ? "texture " + std::to_string(t->index) : t->sourceName,
+                                   t->sourceFile);
             x.data = ReadPNG_Decode(t->image, t->imageSize, &w, &h, (t->flags & GRTEX_NO_SCALE) == 0);
             x.decodedPNG = true;
             if (!x.data) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Texture flags.
@@ -61,6 +62,10 @@ struct GRTexture {
     std::vector<uint8_t> pixels;
     const uint8_t* image = nullptr;
     size_t imageSize = 0;
+    // Where the source image came from, for the decoder's error line: what
+    // it is ("texture page 3") and the file holding it (empty: not known).
+    std::string sourceName;
+    std::string sourceFile;
 };
 
 // Creation flags of Texture_CreateEmpty.

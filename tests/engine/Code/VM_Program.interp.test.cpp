@@ -70,7 +70,7 @@ TEST(BytecodeProgram, CreateAndStepRunAsBytecodeAndTheGameEndsWithZero) {
     EXPECT_EQ(Count(run.log, "STEP 9\n"), 1u) << run.log;
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
     // The Destroy entry has neither bytecode nor a function: listed once.
-    EXPECT_EQ(Count(run.log, "code entries have no function yet (they do nothing): vsl_Object_oCounter_Destroy_0\n"), 1u)
+    EXPECT_EQ(Count(run.log, "code entries are empty (they do nothing): vsl_Object_oCounter_Destroy_0\n"), 1u)
         << run.log;
 }
 

@@ -4,8 +4,11 @@
 // structure, sets a conditional breakpoint in the first room's creation
 // code, sees the game stop there, reads the paused state, evaluates a watch,
 // steps to the next line, asks the link to close, releases the game, and the
-// game runs to its end with exit code 0. Without the switch the program opens no network socket at all,
-// read from the system's socket tables while it sits in its main loop.
+// game runs to its end with exit code 0. A game with the collector's header
+// bit waits, paused, while its scripts are prepared, and a debugger that
+// releases it without sending breakpoints lets it run to its end. Without
+// the switch the program opens no network socket at all, read from the
+// system's socket tables while it sits in its main loop.
 //   kk_debug_link_run <runner program> <work folder>
 // Exit code 0 when every check holds; the first failed check is printed.
 #include <arpa/inet.h>
@@ -53,7 +56,7 @@ pid_t g_running = 0;
         else
             kill(g_running, SIGKILL);
     }
-    for (const char* log : {"/link.out", "/link.err", "/plain.out", "/plain.err"}) {
+    for (const char* log : {"/link.out", "/link.err", "/collector.out", "/collector.err", "/plain.out", "/plain.err"}) {
         std::ifstream in(g_work + log);
         if (!in) continue;
         std::fprintf(stderr, "--- %s\n%s\n", log, std::string(std::istreambuf_iterator<char>(in), {}).c_str());
@@ -285,9 +288,12 @@ int FreePort() {
     return ntohs(a.sin_port);
 }
 
-std::string BuildGame() {
+// The game (a name of its own for each kind); with the collector's header
+// bit it waits for the debugger while its scripts are prepared.
+std::string BuildGame(const std::string& name, bool collector) {
     kkfixture::Description d;
     d.header.debuggerOff = false;
+    if (collector) d.header.infoFlags |= 1u << 15;
     d.header.roomOrder = {0};
     d.header.windowWidth = 320;
     d.header.windowHeight = 240;
@@ -313,7 +319,7 @@ std::string BuildGame() {
     room.height = 240;
     room.creationCode = 0;
     d.rooms = {room};
-    const std::string path = g_work + "/game.win";
+    const std::string path = g_work + "/" + name + ".win";
     Check(kkfixture::WriteFile(path, kkfixture::Build(d)), "the game file could not be written");
     Check(kkfixture::WriteFile(kkfixture::DebugCompanionPath(path), kkfixture::BuildDebugCompanion(d)),
           "the debug companion could not be written");
@@ -350,6 +356,17 @@ std::pair<uint64_t, uint32_t> PausedAt(Client& c) {
     return {code, s.U32()};
 }
 
+// The link's greeting answered: the debugger is connected.
+void Handshake(Client& c) {
+    const std::vector<uint8_t> greeting = c.Receive(18);
+    Check(greeting.size() == 18 && std::memcmp(greeting.data(), "BX:Kanvas-Connect", 17) == 0, "no greeting");
+    std::vector<uint8_t> answer;
+    for (uint32_t w : {0x564E414Bu, 0x00010002u, 16u, 0u})
+        PutU32(answer, w);
+    c.Send(answer);
+    Check(c.Receive(12).size() == 12, "no handshake confirmation");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -360,7 +377,7 @@ int main(int argc, char** argv) {
     const std::string runner = argv[1];
     g_work = argv[2];
     mkdir(g_work.c_str(), 0755);
-    const std::string game = BuildGame();
+    const std::string game = BuildGame("game", false);
     const int port = FreePort();
 
     // With the switch: the debugger drives the game through its start.
@@ -375,13 +392,7 @@ int main(int argc, char** argv) {
     for (const std::string& s : InetSockets(pid))
         listening |= s.find(local) != std::string::npos;
     Check(listening, "the socket tables show no listener on 127.0.0.1 at the port");
-    const std::vector<uint8_t> greeting = c.Receive(18);
-    Check(greeting.size() == 18 && std::memcmp(greeting.data(), "BX:Kanvas-Connect", 17) == 0, "no greeting");
-    std::vector<uint8_t> answer;
-    for (uint32_t w : {0x564E414Bu, 0x00010002u, 16u, 0u})
-        PutU32(answer, w);
-    c.Send(answer);
-    Check(c.Receive(12).size() == 12, "no handshake confirmation");
+    Handshake(c);
 
     c.Send(RawPacket(2));
     const std::vector<uint8_t> structure = c.Reply();
@@ -428,6 +439,25 @@ int main(int argc, char** argv) {
     close(c.fd);
     Check(rc == 0, "the game did not end with 0 (" + std::to_string(rc) + ")");
     Check(FileHas(g_work + "/link.out", "Got Debugger quit command"), "the quit command was not seen");
+
+    // A collector's game waits, paused, while its scripts are prepared; a
+    // debugger that lets it go on without sending a breakpoint list lets
+    // it run to its end.
+    const std::string collector = BuildGame("collector", true);
+    const int collectorPort = FreePort();
+    const pid_t waiting = Spawn({runner, "-headless", "-game", collector, "-debuglink", std::to_string(collectorPort)},
+                                g_work + "/collector.out", g_work + "/collector.err", false);
+    g_running = waiting;
+    Client d;
+    Check(d.Connect(collectorPort), "nothing listens on the collector game's link port");
+    Handshake(d);
+    Check(WaitPaused(d), "the collector's game did not wait for the debugger");
+    Check(!FileHas(g_work + "/collector.out", "Finished PrepareGame"), "the collector's game was prepared unreleased");
+    d.Send(RawPacket(4)); // release, no breakpoints
+    const int collectorRc = WaitExit(waiting, 60);
+    close(d.fd);
+    Check(collectorRc == 0, "the released collector's game did not end with 0 (" + std::to_string(collectorRc) + ")");
+    Check(FileHas(g_work + "/collector.out", "Finished PrepareGame"), "the released collector's game never started");
 
     // Without the switch: no socket, in the main loop until a quit request.
     const pid_t plain = Spawn({runner, "-game", game}, g_work + "/plain.out", g_work + "/plain.err", true);

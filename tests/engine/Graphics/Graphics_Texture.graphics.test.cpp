@@ -10,7 +10,9 @@
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Image.h"
+#include "engine/Runner/RunnerProcess.h"
 #include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
@@ -327,10 +329,17 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
     for (size_t i = 48; i < png.size() - 12; ++i)
         png[i] ^= 0x5A;
     d.texturePages[0].image = png;
+    const std::string kept = g_Runner.gameFilePath;
+    g_Runner.gameFilePath = "/games/Spiele \xc3\xa9t\xc3\xa9/pages.win";
     ASSERT_TRUE(Load(d)) << GameData_Error();
+    g_Runner.gameFilePath = kept;
     Clear(0);
+    kktest::DebugConsoleCapture console;
     TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Picture(0, 0, 8, 2), "........\n........\n");
+    // The decoder's line names the page and the file it is in.
+    EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n"))
+        << console.text;
     // The RAW page still draws.
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
     EXPECT_EQ(Picture(0, 4, 6, 1), ".RGBW.\n");

@@ -259,6 +259,33 @@ TEST_F(DataFileTest, ACodeNameUnlikeTheTablesIsRefusedHoweverItDiffers) {
     }
 }
 
+// The refusal's line names the fault first, on one line; a name from the
+// damaged file reaches it with its control bytes escaped and cut short,
+// while the kept error text stays the runtime's own.
+TEST_F(DataFileTest, ARefusedNameIsToldOnOneLineEscapedAndCut) {
+    Description d = Linked();
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, d);
+    const std::string tail = "\" in the data file but \"vsl_Object_player_Step_0\" in the game's code table\n";
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"vsl_Object_\x1b[2Jplayer", "vsl_Object_\\x1B[2Jplayer"},
+        {"vsl_Object_player\tStep_0\x7f", "vsl_Object_player\\x09Step_0\\x7F"},
+        {std::string(3060, 'v'), std::string(100, 'v') + "... (3060 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        d.code[1] = c.name;
+        GameData_ClearError();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(Load(d));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Broken game data file: Code entry 1 is \"" + c.shown + tail);
+        EXPECT_EQ(GameData_Error(), "Error on load\nCode entry 1 is \"" + c.shown + tail);
+    }
+}
+
 // Cells of one name get one id or index; a cell given another name between
 // loads is bound by its new name.
 TEST_F(DataFileTest, RepeatedAndRenamedCellsBindByTheirNames) {

@@ -197,8 +197,12 @@ TEST_F(AudioVoices, PitchIsClampedAndChannelCountsRoundUp) {
 
 TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
     audiokit::DebugConsoleCapture console;
-    EXPECT_EQ(Audio_PlaySound(5, 1.0, 0), 0);
-    EXPECT_TRUE(console.Has("Error: no sound exists for soundid 5\n"));
+    // A game that asks for a missing sound every frame hears of each once.
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(Audio_PlaySound(5, 1.0, 0), 0);
+        EXPECT_EQ(Audio_PlaySound(-1, 1.0, 0), 0);
+    }
+    EXPECT_EQ(console.text, "Error: no sound exists for soundid 5\nError: no sound exists for soundid -1\n");
     EXPECT_STREQ(Audio_GetName(5), "<undefined>");
     EXPECT_EQ(Audio_GetType(5), -1);
     g_Options.newAudio = false;

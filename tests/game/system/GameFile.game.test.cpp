@@ -72,7 +72,7 @@ TEST(GameFile, LoadsWithEveryObjectAtItsIndexAndListsTheEntriesWithoutFunction) 
         EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "listed once: " << line;
     }
     EXPECT_NE(
-        harness.LoadOutput().find(std::to_string(unbound) + " of 1815 code entries have no function yet"),
+        harness.LoadOutput().find(std::to_string(unbound) + " of 1815 code entries are empty (they do nothing)"),
         std::string::npos);
 }
 

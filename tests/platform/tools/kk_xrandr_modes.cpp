@@ -62,7 +62,17 @@ int Current(Display* d) {
     const RROutput output = r ? PrimaryOutput(d, r) : 0;
     XRROutputInfo* o = output ? XRRGetOutputInfo(d, r, output) : nullptr;
     XRRCrtcInfo* c = o && o->crtc ? XRRGetCrtcInfo(d, r, o->crtc) : nullptr;
-    if (!c) return 1;
+    // What the server's library handed out is given back, as the leak
+    // check of the test build asks.
+    auto release = [&] {
+        if (c) XRRFreeCrtcInfo(c);
+        if (o) XRRFreeOutputInfo(o);
+        if (r) XRRFreeScreenResources(r);
+    };
+    if (!c) {
+        release();
+        return 1;
+    }
     int hz = 0;
     for (int i = 0; i < r->nmode; ++i) {
         const XRRModeInfo& m = r->modes[i];
@@ -71,6 +81,7 @@ int Current(Display* d) {
     }
     std::printf("%ux%u@%d screen %dx%d\n", c->width, c->height, hz, DisplayWidth(d, DefaultScreen(d)),
                 DisplayHeight(d, DefaultScreen(d)));
+    release();
     return 0;
 }
 
