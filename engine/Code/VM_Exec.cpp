@@ -471,8 +471,8 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
     } else {
         frame.locals = NewLocals(g_localsCount);
         frame.localsGiven = 0;
-        if (g_GameHeader.objectModel) StoreArguments(frame.locals, arguments);
     }
+    StoreArguments(frame.locals, arguments);
 
     if (g_debugLoop)
         VM_RunDebug(&frame, result, false);

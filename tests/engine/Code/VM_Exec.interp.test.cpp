@@ -539,6 +539,41 @@ TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
     ScriptValue_Free(&first);
 }
 
+// Under the generational collector a method's locals hold its arguments
+// object in slot 0, whether bytecode calls the method through a value or
+// native code calls it through the object runtime (as a getter, a callback
+// or a constructor is).
+TEST_F(Interp, AMethodFindsItsArgumentsObjectWhoeverCallsIt) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true;
+    ASSERT_TRUE(Load({
+                         // 0: calls the method in argument 0 on self with (7, 8).
+                         "pushi 8\nconv.i.v\npushi 7\nconv.i.v\ncall.i " + Fn("@@This@@") +
+                             " 0\npush.v arg.#0\ncall.v 2\nret.v",
+                         // 1: notes element 0 of its arguments object.
+                         "pushi 0\nconv.i.v\npush.v local.#100000\npush.v stackcont.#100001\ncall.i " + Fn("note") +
+                             " 1\nret.v",
+                     },
+                     nullptr, {0, 0x2000}));
+    ScriptValue method = ScriptMethod(1);
+    const std::vector<std::string> expected = {"note 7"};
+    std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r = Run(0, world.Spawn(0), {method});
+        ScriptValue_Free(&r);
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_seen, expected) << "called from bytecode";
+    g_seen.clear();
+    error = CallsTest_ErrorOf([&] {
+        ScriptValue args[] = {Real(7), Real(8)};
+        ScriptValue r;
+        JS_Call(KKObjectBase::Allocate(0, VALUE_UNSET, false), &r, method.obj, 2, args);
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_seen, expected) << "called from native code";
+    g_GameHeader.objectModel = false;
+}
+
 TEST_F(Interp, AccessorMembersRunTheirGetterAndSetterFromBytecode) {
     JS_InitPrototypes();
     ASSERT_TRUE(Load({
