@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Args.h"
@@ -690,31 +689,8 @@ uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFr
     for (int i = 0; i < argc; ++i)
         if (!VM_CheckItem(f, sp + 16 * i, VM_VARIABLE, "DoCall")) return sp;
     if (code == nullptr || code->bytecode == nullptr) {
-        if (code != nullptr && code->compiled != nullptr && code->compiled->function != nullptr) {
-            // A script bound to its compiled function runs it; its result
-            // replaces the arguments.
-            if (argc == 0 && VM_PushRoom(f, sp, 16, "DoCall") == nullptr) return sp;
-            ScriptValue result;
-            ScriptValue_SetReal(&result, 0.0);
-            std::vector<ScriptValue*> pointers(static_cast<size_t>(argc));
-            for (int i = 0; i < argc; ++i)
-                pointers[static_cast<size_t>(i)] = reinterpret_cast<ScriptValue*>(sp + 16 * i);
-            if (g_TraceScriptCalls) Script_TraceCall(name);
-            ScriptValue* savedArgs = Script_CurrentArguments();
-            const int savedArgc = Script_CurrentArgumentCount();
-            SetCurrentArgs(reinterpret_cast<ScriptValue*>(sp), argc);
-            reinterpret_cast<CompiledScriptFunction>(code->compiled->function)(f->self, f->other, result, argc,
-                                                                              pointers.data());
-            SetCurrentArgs(savedArgs, savedArgc);
-            VM_CurrentFrame() = f;
-            for (int i = 0; i < argc; ++i)
-                ReleaseItem(f, sp + 16 * i);
-            uint8_t* slot = sp + 16 * argc - 16;
-            std::memcpy(slot, static_cast<void*>(&result), 16);
-            result.kind = VALUE_UNDEFINED;
-            VM_SetItemType(f, slot, VM_VARIABLE);
-            return slot;
-        }
+        // Code without bytecode (every script bound to its compiled
+        // function) gives the real 0 above its arguments and runs nothing.
         uint8_t* at = VM_PushRoom(f, sp, 16, "DoCall");
         if (at == nullptr) return sp;
         WriteReal(at, 0.0);

@@ -539,6 +539,35 @@ TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
     ScriptValue_Free(&first);
 }
 
+ScriptValue& CompiledNote(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    g_seen.push_back("compiled ran");
+    ScriptValue_SetReal(&result, 5);
+    return result;
+}
+
+// A method whose code is bound to a compiled function and has no bytecode
+// gives the real 0 above its arguments, as a script without bytecode does,
+// and runs nothing.
+TEST_F(Interp, AMethodOfCompiledCodeGivesRealZeroAndRunsNothing) {
+    ASSERT_TRUE(Load({
+        // 0: calls the method in argument 0 on self with 3, and answers
+        // what lies under its result.
+        "pushi 3\nconv.i.v\ncall.i " + Fn("@@This@@") + " 0\npush.v arg.#0\ncall.v 1\n"
+        "call.i " + Fn("note") + " 1\npopz.v\nret.v",
+        "pushi 1",
+    }));
+    const CompiledFunction compiled = {"vsl_Script_s1", reinterpret_cast<void*>(&CompiledNote)};
+    CCode code(-1, 0);
+    code.name = "vsl_Script_s1";
+    code.compiled = &compiled;
+    ScriptValue method = ScriptMethod(1);
+    static_cast<CScriptRef*>(method.obj)->code = &code;
+    ScriptValue r = Run(0, world.Spawn(0), {method});
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 0"}));
+    EXPECT_EQ(r.real, 3);
+    static_cast<CScriptRef*>(method.obj)->code = nullptr;
+}
+
 // Under the generational collector a method's locals hold its arguments
 // object in slot 0, whether bytecode calls the method through a value or
 // native code calls it through the object runtime (as a getter, a callback
