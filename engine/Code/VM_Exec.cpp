@@ -35,8 +35,8 @@ constexpr int32_t kGrowBelow = 1024;
 // Native stack a nested run must leave free.
 constexpr size_t kNativeStackMargin = 128 * 1024;
 // The value stack one run may grow to: room for tens of thousands of nested
-// calls, while a recursion without end stops soon, with the stack-overflow
-// error, instead of taking every byte the machine has.
+// calls. Beyond the native guard: a recursion without end stops soon, with
+// the stack-overflow error, instead of taking every byte the machine has.
 constexpr int32_t kMaxStackSize = 8 * 1024 * 1024;
 constexpr size_t kRecordSize = sizeof(VMCallRecord);
 
@@ -254,10 +254,18 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
     }
 }
 
+// The guard against native stack overflow, taken before a run starts and
+// before a call enters code: with less than the margin left, a head-less
+// run raises the runtime error and a windowed one shows its box with the
+// code's name, and then the process ends with exit code 1 either way.
 bool NativeStackLow(const char* name) {
     if (Stack_Remaining() >= kNativeStackMargin) return false;
-    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
-    return true;
+    const char* text = name != nullptr ? name : "";
+    if (Error_Switches().headless)
+        VM_Error("Stack overflow detected - %s", text);
+    else
+        Process_ShowMessageBox("Stack overflow...", text);
+    Process_Exit(1);
 }
 
 // A call that would grow the value stack past its bound ends the run (its

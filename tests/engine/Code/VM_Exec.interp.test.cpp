@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/ProcessExit.h"
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Error.h"
@@ -459,6 +462,45 @@ TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
     // The run after it starts afresh.
     r = Run(0, nullptr, {Real(3)});
     EXPECT_EQ(r.real, 3);
+}
+
+// A built-in that runs entry 0 again, which calls it again: native
+// recursion through nested runs until the native stack runs low.
+CCode* g_again = nullptr;
+void Again(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    VM_ExecuteCode(g_again, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+}
+
+// The native stack guard: a windowed run shows the box captioned "Stack
+// overflow..." with the code's name, a head-less one raises the runtime
+// error; both end the process with exit code 1. Each runs in a child
+// process, which writes what it saw and leaves at once (the runs it cut
+// short never end).
+TEST_F(Interp, ANativeStackOverflowShowsItsBoxOrItsErrorAndEndsWithOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Builtin_Register("again", Again, 0);
+    ASSERT_TRUE(Load({"call.i " + Fn("again") + " 0\nret.v"}));
+    g_again = Entry(0);
+    auto overflow = [&](bool headless) {
+        Error_Switches().headless = headless;
+        Error_Switches().gameEndOnError = false;
+        CaptureConsole quiet; // the report and its thousands of "called from" lines
+        Error_Hooks().console = &quiet;
+        Process_BeginCapture();
+        try {
+            Run(0);
+        } catch (const ProcessExitRequest& request) {
+            if (Process_CapturedDialogCount() > 0)
+                std::fprintf(stderr, "box [%s] [%s]\n", Process_LastDialogCaption().c_str(),
+                             Process_LastDialogText().c_str());
+            if (Error_Shown()) std::fprintf(stderr, "error [%s]\n", Error_Last());
+            std::fflush(stderr);
+            std::_Exit(request.code);
+        }
+        std::_Exit(99);
+    };
+    EXPECT_EXIT(overflow(false), ::testing::ExitedWithCode(1), "box \\[Stack overflow\\.\\.\\.\\] \\[vsl_Script_s0\\]");
+    EXPECT_EXIT(overflow(true), ::testing::ExitedWithCode(1), "error \\[[^]]*Stack overflow detected - vsl_Script_s0");
 }
 
 // --- method values --------------------------------------------------------------
