@@ -172,6 +172,9 @@ bool CatchHere(VMFrame* f, uint8_t*& sp) {
             f->stopped = 1;
             return false;
         }
+        // The items the catch drops (what the code pushed since, the
+        // arguments of the call that threw) are released, not left behind.
+        ReleaseLeftovers(f, sp, p.stackPosition);
         new (at) ScriptValue(p.value);
         VM_SetItemType(f, at, VM_VARIABLE);
         sp = at;

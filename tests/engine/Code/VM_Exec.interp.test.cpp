@@ -862,6 +862,51 @@ TEST_F(Interp, AThrowInACalleeIsCaughtByItsCaller) {
     EXPECT_FALSE(JS_Pending().pending);
 }
 
+// for (k in {a: 1}) { leave }: the loop's iterator is on the stack when an
+// execution error or an exception ends the loop without its delete call;
+// it goes with its stack item (LeakSanitizer sees any that stays).
+TEST_F(Interp, AForInLoopLeftByAnErrorOrAnExceptionLeaksNothing) {
+    JS_InitPrototypes();
+    const char* strings[] = {"a"};
+    VM_SetDebugStrings(strings, 1);
+    const std::string loop = "pushi 1\nconv.i.v\npush.ds 0\npop.v.s local.#100002\npush.v local.#100002\n"
+                             "call.i " + Fn("@@NewObject@@") + " 2\ncall.i " + Fn("@@ForInIterator@@") + " 1\n"
+                             "top: dup.v 0\ncall.i " + Fn("@@ForInIteratorGetNext@@") + " 1\n"
+                             "pop.v.v local.#100001\npush.v local.#100001\ncall.i " + Fn("note") + " 1\npopz.v\n";
+    const std::string tryHook = "push.i -1\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                                " 2\npopz.v\n";
+    const std::string throwNine = "pushi 9\nconv.i.v\ncall.i " + Fn("@@throw@@") + " 1\npopz.v\n";
+    struct Case {
+        std::string code;
+        const char* error;
+    } cases[] = {
+        {loop + "call.i #99999 0\npopz.v\nb top", "function id 99999 names no built-in"},
+        {loop + throwNine + "b top", "Unable to find a handler for exception"},
+        // Caught outside the loop: the catch drops what the loop had pushed.
+        {tryHook + loop + throwNine + "b top\ncatch: popz.v\ncall.i " + Fn("@@finish_catch@@") +
+             " 0\npopz.v\ncall.i " + Fn("@@try_unhook@@") + " 0\npopz.v\npushi 1\nconv.i.v\nret.v",
+         ""},
+    };
+    for (Case& c : cases) {
+        if (c.code.find("CATCH") != std::string::npos) {
+            kkfixture::Bytecode probe;
+            std::string message;
+            ASSERT_TRUE(kkfixture::Assemble(c.code, probe, message)) << message;
+            c.code.replace(c.code.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+        }
+        g_seen.clear();
+        ASSERT_TRUE(Load({c.code}));
+        const std::string error = ErrorOfRun();
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"note a"}));
+        EXPECT_FALSE(JS_Pending().pending);
+        JS_ResetExceptions();
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    VM_SetDebugStrings(nullptr, 0);
+}
+
 void StringCells(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     KKObjectBase* locals = VM_CurrentFrame()->locals;
     const ScriptValue* a = locals->GetSlot(1);
