@@ -962,20 +962,18 @@ uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 8, "DoBranchTrue")) return sp;
-    const int32_t v = ItemI32(sp);
-    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    int32_t v = 0;
+    if (!PopInt(f, sp, v, "DoBranchTrue")) return sp;
     if (v != 0) Jump(f, BranchTarget(f, word));
-    return sp + 8;
+    return sp;
 }
 
 uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 8, "DoBranchFalse")) return sp;
-    const int32_t v = ItemI32(sp);
-    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    int32_t v = 0;
+    if (!PopInt(f, sp, v, "DoBranchFalse")) return sp;
     if (v == 0) Jump(f, BranchTarget(f, word));
-    return sp + 8;
+    return sp;
 }
 
 uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {

@@ -811,9 +811,14 @@ TEST_F(Interp, DupAndTheSwapForms) {
 
 TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
     struct Case {
-        const char* code;
+        std::string code;
         const char* error;
     } cases[] = {
+        // A branch on a text (the value of typeof) or a real: neither is
+        // taken apart, nor its text left behind.
+        {"call.i " + Fn("@@typeof@@") + " 0\nbt end\nend:",
+         "DoBranchTrue :: Execution Error - stack item is not of type .i at [00000008]"},
+        {"push.d 1\nbf end\nend:", "DoBranchFalse :: Execution Error - stack item is not of type .i at [0000000c]"},
         // A String pop of an Int32 item.
         {"pushi 7\npushi 7\npop.v.s local.#100001", "Pop :: Execution Error - stack item is not of type .s at [00000008]"},
         {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
