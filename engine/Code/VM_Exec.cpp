@@ -579,11 +579,15 @@ void VM_RunDebug(VMFrame* frame, ScriptValue* result, bool freeGivenLocals) {
     RunLoop<true>(frame, result, freeGivenLocals);
 }
 
-uint8_t* VM_PopCall(uint8_t*, VMFrame* f) {
+uint8_t* VM_PopCall(uint8_t* sp, VMFrame* f) {
     ++g_counters.callPops;
     if (Profiler::IsActive()) Profiler::Pop();
     --f->depth;
     VMCallRecord* r = f->base;
+    // What the callee left on the stack above sp (items pushed in a loop or
+    // a with-block it returned from, a value its end ran past) goes with
+    // it, not left behind unreleased.
+    if (sp != nullptr) ReleaseLeftovers(f, sp, reinterpret_cast<uint8_t*>(r));
     uint8_t* argsAt = reinterpret_cast<uint8_t*>(r) + kRecordSize + r->spare;
     if (r->savedBuffer == nullptr) return argsAt;
     const int calleeArgc = Script_CurrentArgumentCount();

@@ -1058,8 +1058,8 @@ uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
     if (f->depth > 0) {
-        // The callee's own items are left behind; the stack goes back to
-        // just above its arguments.
+        // The callee's own items go with it; the stack goes back to just
+        // above its arguments.
         uint8_t* above = VM_PopCall(sp, f);
         uint8_t* slot = above - 16;
         ScriptValue zero;
@@ -1143,12 +1143,18 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     for (int i = 0; i < n; ++i)
         if (!VM_CheckItem(f, sp + 32 + 16 * i, VM_VARIABLE, "DoCall")) return sp;
     ScriptValue* callee = AsValue(sp);
+    // A callee value the call drops is released with it.
+    auto dropCallee = [&]() {
+        ScriptValue_Free(callee);
+        VM_SetItemType(f, sp, VM_ITEM_NONE);
+        return sp + 16;
+    };
     if (callee->Kind() != VALUE_OBJECT || callee->obj == nullptr || callee->obj->objectKind != OBJECT_KIND_METHOD) {
         if (callee->kind == VALUE_UNSET)
             JS_ThrowReferenceError("Invalid callv target");
         else if (!VM_BadRefsIgnored())
             JS_ThrowTypeError("Invalid callv target #2");
-        return sp + 16;
+        return dropCallee();
     }
     auto* m = static_cast<CScriptRef*>(callee->obj);
     const bool noCode = m->code == nullptr && m->nativeCall == nullptr && m->builtinCall == nullptr;
@@ -1158,7 +1164,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     const bool bindMade = noCode && JS_HiddenObject(m, kHiddenSlotBoundTarget) != nullptr;
     if (noCode && !bindMade) {
         JS_ThrowTypeError("Invalid callv target #1");
-        return sp + 16;
+        return dropCallee();
     }
     KKObjectBase* self = nullptr;
     ScriptValue converted;
@@ -1195,6 +1201,10 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         }
         n += k;
     }
+    // The callee and self values that no bound argument took the place of
+    // are released now: the result or the call record goes where they lie.
+    for (uint8_t* at = sp; at < first && at < sp + 32; at += 16)
+        ScriptValue_Free(AsValue(at));
     if (m->code == nullptr) {
         ScriptValue result;
         ScriptValue_SetReal(&result, 0.0);

@@ -393,6 +393,31 @@ TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd
     ScriptValue_Free(&text);
 }
 
+// A callee that returns, exits or runs off its end with items of its own
+// still on the stack (a for-in loop's iterator, a text) leaves nothing
+// behind: the caller goes on with its result, and LeakSanitizer finds no
+// iterator or text left over.
+TEST_F(Interp, WhatACalleeLeavesOnTheStackGoesWithIt) {
+    JS_InitPrototypes();
+    const std::string leftovers = "call.i " + Fn("@@NewObject@@") + " 0\ncall.i " + Fn("@@ForInIterator@@") +
+                                  " 1\ncall.i " + Fn("@@typeof@@") + " 0\n";
+    ASSERT_TRUE(Load({
+        "pushi 4\nconv.i.v\ncall.i #100001 1\npushi 5\nconv.i.v\ncall.i #100002 1\n"
+        "pushi 6\nconv.i.v\ncall.i #100003 1\ncall.i " + Fn("note") + " 3\nret.v",
+        leftovers + "push.v arg.#0\nret.v",
+        leftovers + "exit.i",
+        leftovers,
+    }));
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r = Run(0);
+        EXPECT_EQ(r.real, 42);
+    });
+    EXPECT_EQ(error, "");
+    // The last result is the innermost argument: s3 runs off its end (0),
+    // s2 exits (0), s1 returns its argument (4).
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 0 0 4"}));
+}
+
 TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
     struct Case {
         std::string code;
@@ -579,6 +604,31 @@ TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
         EXPECT_FALSE(JS_Pending().pending);
     }
     ScriptValue_Free(&first);
+}
+
+// A call through a value drops the callee and self values from the stack:
+// a text there (a text as self of a native method, a text called with bad
+// references ignored) is released, not left behind (LeakSanitizer).
+TEST_F(Interp, ACallThroughAValueReleasesTheCalleeAndSelfValuesItDrops) {
+    JS_InitPrototypes();
+    const char* strings[] = {"text"};
+    VM_SetDebugStrings(strings, 1);
+    const std::string text = "push.ds 0\npop.v.s local.#100001\npush.v local.#100001\n";
+    ASSERT_TRUE(Load({
+        // 0: the native method in argument 0 on the self value "text".
+        text + "push.v arg.#0\ncall.v 0\nret.v",
+        // 1: "text" called on itself.
+        text + text + "call.v 0\npushi 1\nconv.i.v\nret.v",
+    }));
+    ScriptValue native;
+    ScriptValue_SetObject(&native, JS_NewNativeFunction(JS_EmptyFunction, 0));
+    ScriptValue r = Run(0, nullptr, {native});
+    EXPECT_EQ(r.Kind(), VALUE_REAL) << "the native method's result";
+    VM_SetBadRefsIgnored(true);
+    r = Run(1);
+    EXPECT_EQ(r.real, 1);
+    EXPECT_FALSE(JS_Pending().pending);
+    VM_SetDebugStrings(nullptr, 0);
 }
 
 ScriptValue& CompiledNote(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
