@@ -20,6 +20,7 @@
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "base/MemoryManager.h"
 #include "base/ProcessExit.h"
@@ -281,8 +282,12 @@ bool ValueStackFull(const uint8_t* sp, VMFrame* f, const char* name) {
     return true;
 }
 
+// The current arguments of the run or call, which the argument built-in
+// variables (argument0 ..., argument_count) read as well.
 void SetCurrentArgs(ScriptValue* args, int argc) {
     Script_SetCurrentArguments(args, argc);
+    Script_ArgumentFrame().values = args;
+    Script_ArgumentFrame().count = args != nullptr ? argc : 0;
 }
 
 uint8_t* PopCallRoutine(VMFrame* frame) {
@@ -558,7 +563,7 @@ template <bool kDebug> void RunLoop(VMFrame* f, ScriptValue* result, bool freeGi
         WriteReal(sp, 0.0);
         VM_SetItemType(f, sp, VM_VARIABLE);
     }
-    Script_SetCurrentArguments(Script_CurrentArguments(), savedArgc);
+    SetCurrentArgs(Script_CurrentArguments(), savedArgc);
     // A try record left on the bottom record (no unhook ran) goes with the run.
     if (f->base != nullptr && f->base->savedBuffer == nullptr)
         while (TryRecord* t = f->base->tryList) {

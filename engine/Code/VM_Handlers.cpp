@@ -112,9 +112,13 @@ KKObjectBase* EnclosingLocals(KKObjectBase* locals) {
     return locals != nullptr ? locals->prototype : nullptr;
 }
 
-// The cell of an argument at a level of enclosing locals, or null.
-ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& levelMissing) {
+// The cell of an argument at a level of enclosing locals, or null. At a
+// level beyond the current call, the argument is an element of the
+// arguments object kept in slot 0 of that level's locals; null (with
+// noArguments set) when there is none.
+ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& levelMissing, bool& noArguments) {
     levelMissing = false;
+    noArguments = false;
     if (level == 0) {
         ScriptValue* args = Script_CurrentArguments();
         if (args == nullptr || number >= Script_CurrentArgumentCount()) return nullptr;
@@ -128,10 +132,14 @@ ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& level
         return nullptr;
     }
     ScriptValue* slot0 = l->GetSlot(0);
-    if (slot0 == nullptr || slot0->Kind() != VALUE_OBJECT || slot0->obj == nullptr) return nullptr;
-    ScriptValue* c1 = slot0->obj->GetSlot(1);
-    if (c1 == nullptr || c1->Kind() != VALUE_OBJECT || c1->obj == nullptr) return nullptr;
-    return c1->obj->GetSlot(number);
+    KKObjectBase* store = slot0 != nullptr && slot0->Kind() == VALUE_OBJECT && slot0->obj != nullptr
+                              ? JS_ElementStoreOf(slot0->obj)
+                              : nullptr;
+    if (store == nullptr) {
+        noArguments = true;
+        return nullptr;
+    }
+    return store->GetSlot(number);
 }
 
 bool InstanceTarget(VMFrame* f, int32_t instance, CInstance*& who) {
@@ -232,12 +240,13 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     }
     case -13: {
         bool missing = false;
-        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing);
+        bool noArguments = false;
+        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing, noArguments);
         if (cell != nullptr)
             *result = *cell;
-        else
+        else if (!noArguments)
             ScriptValue_SetUndefined(result);
-        found = true;
+        found = !noArguments;
         break;
     }
     case -14:
@@ -447,10 +456,15 @@ uint8_t* DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
 uint8_t* DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     if (!HasReference(word, f, "DoPushGlobal")) return sp;
     const int32_t id = ItemI32(operand) & 0x0FFFFFFF;
-    KKObjectBase* global = JS_GlobalObject();
+    KKObjectBase* global = GC_GlobalObject();
+    // The global object's own cell, as it stands: an unset one is reported,
+    // also when its name is a built-in function's (only the full push makes
+    // a method value of that).
+    if (id >= 100000) return PushCell(f, sp, global != nullptr ? global->GetSlot(id - 100000) : nullptr, true, id);
+    // A built-in variable's id names no cell of the global object.
     ScriptValue value;
     ScriptValue_InitUnset(&value);
-    if (global != nullptr) Global_GetVariable(id, kIndexNone, &value);
+    Global_GetVariable(id, kIndexNone, &value);
     uint8_t* out = PushCell(f, sp, &value, true, id);
     ScriptValue_Free(&value);
     return out;
@@ -469,8 +483,10 @@ uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFra
                             g_BuiltinVarCount);
         return at;
     }
-    // The global section ignores its instance; an instance variable reads
-    // the frame's self (none reads the 0 already pushed).
+    // The getter is called with no instance, which the getters of the
+    // instance section (x, argument_count, ...) cannot all take: they get
+    // the frame's self, and without one the 0 already pushed stays. The
+    // global section ignores its instance.
     CInstance* instance = index >= BuiltinVar_FirstGlobalId ? nullptr : f->self;
     if (index >= BuiltinVar_FirstGlobalId || instance != nullptr) {
         ScriptValue_InitUnset(AsValue(at));
@@ -814,7 +830,8 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     }
     case -13: {
         bool missing = false;
-        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing);
+        bool noArguments = false;
+        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing, noArguments);
         if (missing) {
             VM_InterpreterError(f, "Unable to find any instance for argument scope '%d / %d'", ref.id & 0xFF,
                                 (ref.id >> 8) & 0xFF);

@@ -30,7 +30,9 @@
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_Table.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/ScriptObjects/KKObjectBase.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/CallsTestSupport.h"
@@ -606,6 +608,47 @@ TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
     ScriptValue_Free(&first);
 }
 
+// A function made inside a method reads the method's arguments one level
+// out, from the arguments object in slot 0 of the method's locals; where
+// the method made none, the read fails.
+TEST_F(Interp, AnArgumentOneLevelOutComesFromTheEnclosingArgumentsObject) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true;
+    const std::string callOn = "call.i " + Fn("@@This@@") + " 0\n";
+    const std::vector<std::string> entries = {
+        // 0: calls the method in argument 0 on self with 7.
+        "pushi 7\nconv.i.v\n" + callOn + "push.v arg.#0\ncall.v 1\nret.v",
+        // 1: the method: makes the function of script 2 and calls it.
+        callOn + "push.i 100002\nconv.i.v\ncall.i " + Fn("@@script_ref@@") + " 1\ncall.v 0\nret.v",
+        // 2: answers argument 0 of the level above.
+        "push.v arg.#256\nret.v",
+    };
+    struct Case {
+        uint16_t methodFlags; // the method's argument word
+        double answer;
+        const char* error;
+    } cases[] = {
+        {0x2000, 7, ""},                                       // it makes an arguments object
+        {0, 0, "Push :: Execution Error - Variable Get -13."}, // it makes none
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(entries, nullptr, {0, c.methodFlags, 0}));
+        ScriptValue method = ScriptMethod(1);
+        ScriptValue r;
+        const std::string error = CallsTest_ErrorOf([&] { r = Run(0, world.Spawn(0), {method}); });
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(r.real, c.answer);
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    g_GameHeader.objectModel = false;
+}
+
 // A call through a value drops the callee and self values from the stack:
 // a text there (a text as self of a native method, a text called with bad
 // references ignored) is released, not left behind (LeakSanitizer).
@@ -842,6 +885,57 @@ TEST_F(Interp, InstanceVariablesByIdAndArrayIndexes) {
     CInstance* self = world.Spawn(0);
     ScriptValue r = Run(0, self);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"note 4 6"}));
+}
+
+// The fast paths of globals and built-in variables: push.g reads the
+// global's cell as it stands (an unset global named like a built-in
+// function is an error there, a method value through the full push);
+// push.b calls the getter, an instance variable's with the frame's self
+// (the argument variables read the run's arguments), and an index past
+// the table is an error.
+TEST_F(Interp, TheFastPathsOfGlobalsAndBuiltinVariables) {
+    JS_InitPrototypes();
+    // A global slot the object runtime's bindings left unset, named after
+    // a built-in function.
+    int32_t slot = 0;
+    while (slot < 31 && GC_GlobalObject()->GetSlot(slot)->kind != VALUE_UNSET)
+        ++slot;
+    ASSERT_EQ(GC_GlobalObject()->GetSlot(slot)->kind, VALUE_UNSET);
+    Builtin_Register("later", Note, -1);
+    VarName_Register("later", -5, slot);
+    const std::string id = std::to_string(100000 + slot);
+    const std::string count = "#" + std::to_string(BuiltinVar_Find("argument_count"));
+    const std::string x = "#" + std::to_string(BuiltinVar_Find("x"));
+    const std::string argument1 = "#" + std::to_string(BuiltinVar_Find("argument1"));
+    struct Case {
+        std::string code;
+        uint32_t kind;
+        double real;
+        std::string error;
+    } cases[] = {
+        {"push.v global.#" + id + "\nret.v", VALUE_OBJECT, 0, ""},
+        {"pushglb #" + id + "\nret.v", VALUE_UNSET, 0,
+         "global variable name 'later' index (" + id + ") not set before reading it."},
+        {"pushbltn " + count + "\nret.v", VALUE_REAL, 2, ""},
+        {"pushbltn " + argument1 + "\nret.v", VALUE_REAL, 2, ""},
+        {"pushbltn " + x + "\nret.v", VALUE_REAL, 5, ""},
+        {"pushbltn #" + std::to_string(g_BuiltinVarCount) + "\nret.v", VALUE_UNSET, 0,
+         "DoPushBuiltin :: variable index is out of range " + std::to_string(g_BuiltinVarCount) + " max is " +
+             std::to_string(g_BuiltinVarCount)},
+    };
+    CInstance* self = world.Spawn(0);
+    self->x = 5;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        ScriptValue r;
+        const std::string error = CallsTest_ErrorOf([&] { r = Run(0, self, {Real(1), Real(2)}); });
+        EXPECT_EQ(error, c.error) << c.code;
+        EXPECT_EQ(r.Kind(), c.kind) << c.code;
+        if (c.kind == VALUE_REAL) EXPECT_EQ(r.real, c.real) << c.code;
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
 }
 
 TEST_F(Interp, DupAndTheSwapForms) {
