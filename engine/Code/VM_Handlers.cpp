@@ -522,6 +522,8 @@ bool TakeTyped(VMFrame* f, uint8_t*& sp, int type, bool below, ScriptValue* out)
         std::memcpy(&s, sp, sizeof s);
         out->str = s;
         out->flags = 0;
+        // A null String item (an empty entry of a string table) stores
+        // undefined: no value of this runtime is a string without its record.
         out->kind = s != nullptr ? VALUE_STRING : VALUE_UNDEFINED;
         VM_SetItemType(f, sp, VM_ITEM_NONE);
         sp += 8;
@@ -610,20 +612,89 @@ void StoreMember(VMFrame* f, ScriptValue& target, const VarRef& ref, const Scrip
         return;
     }
     const uint32_t oldFlags = cell->flags;
-    ScriptValue_SetIndexed(cell, value, ref.index);
+    ScriptValue_SetIndexed(cell, value, kIndexNone);
     cell->flags = wasUnset ? 7 : oldFlags;
     GC_PopContext();
+}
+
+// A delete through the locals chain (-12): the first locals object that
+// holds the variable loses it unless it is not configurable. False when
+// none holds it.
+bool DeleteFromChain(KKObjectBase* locals, int32_t slot, ScriptValue* result) {
+    for (KKObjectBase* l = locals; l != nullptr; l = EnclosingLocals(l)) {
+        if (static_cast<uint32_t>(l->slotCount) <= static_cast<uint32_t>(slot)) continue;
+        ScriptValue* cell = l->GetSlot(slot);
+        if (cell->kind == VALUE_UNSET) continue;
+        if ((cell->flags & JS_PROP_CONFIGURABLE) == 0) {
+            ScriptValue_SetBool(result, false);
+            return true;
+        }
+        GC_PushContext(l);
+        ScriptValue_Free(cell);
+        GC_PopContext();
+        ScriptValue_SetBool(result, true);
+        return true;
+    }
+    return false;
+}
+
+// A delete of a stacked object's member (-9) or of a stacked container's
+// key (-10) by the object's delete operation, which writes the result.
+// False after a throw.
+bool DeleteMember(VMFrame* f, ScriptValue* stacked, const VarRef& ref, ScriptValue* result) {
+    ScriptValue& target = stacked[0];
+    if (ref.instance == -9) {
+        if (target.Kind() != VALUE_OBJECT && target.Kind() != VALUE_PTR) {
+            if (VM_BadRefsIgnored()) {
+                ScriptValue_SetReal(result, 0.0);
+                return true;
+            }
+            char text[2048];
+            std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.",
+                          Target_ObjectName(ref.instance), NameOf(f, ref.instance, ref.id), ref.id, ref.index);
+            JS_ThrowTypeError(text);
+            return false;
+        }
+        KKObjectBase* object = target.Kind() == VALUE_OBJECT ? target.obj : static_cast<KKObjectBase*>(target.ptr);
+        if (object == nullptr) {
+            ScriptValue_SetReal(result, 0.0);
+            return true;
+        }
+        GC_PushContext(object);
+        JS_DeleteProperty(object, result, NameOf(f, ref.instance, ref.id), false);
+        GC_PopContext();
+        return !JS_Pending().pending;
+    }
+    // An array container's element is not deleted.
+    if (target.Kind() == VALUE_ARRAY) return true;
+    if (target.Kind() == VALUE_OBJECT && target.obj != nullptr) {
+        ScriptValue text;
+        const int status = F_JS_ToString(&text, &stacked[1]);
+        if (status == 1) JS_ThrowTypeError("could not convert array-style access key to a string");
+        if (status != 0) return false;
+        const char* k = ScriptValue_GetText(&text);
+        JS_DeleteProperty(target.obj, result, k != nullptr ? k : "", false);
+        return !JS_Pending().pending;
+    }
+    if (VM_BadRefsIgnored()) {
+        ScriptValue_SetReal(result, 0.0);
+        return true;
+    }
+    char text[2048];
+    std::snprintf(text, sizeof text, "Variable %s[%s](%d, %d) cannot be resolved.", Target_ObjectName(ref.instance),
+                  NameOf(f, ref.instance, ref.id), ref.id, ref.index);
+    JS_ThrowTypeError(text);
+    return false;
 }
 
 void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const VarRef& ref,
                     const ScriptValue* value) {
     if (container.Kind() == VALUE_ARRAY) {
         double k = key.Kind() == VALUE_INT32 ? key.i32 : key.Kind() == VALUE_INT64 ? static_cast<double>(key.i64) : key.real;
-        const int32_t index = k >= 0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
-        if (index < 0) {
-            VM_InterpreterError(f, "Pop :: Execution Error - Variable Index [%d] out of range", index);
-            return;
-        }
+        // Truncated toward zero; a key below 0 or past the index range (NaN
+        // too) is the index -1, which the store refuses with the index
+        // error that the handler's tail reports.
+        const int32_t index = k > -1.0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
         // The container item's own reference is dropped first, so an array
         // that a variable alone holds is written in place; a shared one is
         // copied, the copy written and released; an array whose last holder
@@ -670,26 +741,84 @@ void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const 
     JS_ThrowTypeError(text);
 }
 
+// The bytes an item of a data type takes in the instruction's counts (the
+// bytecode counts 4-byte items where this stack keeps 8); 0 for a type
+// that is no item.
+int CountedSize(uint8_t type) {
+    switch (type) {
+    case VM_DOUBLE:
+    case VM_INT64: return 8;
+    case VM_FLOAT:
+    case VM_INT32:
+    case VM_BOOL:
+    case VM_STRING: return 4;
+    case VM_VARIABLE: return 16;
+    default: return 0;
+    }
+}
+
+// The stack bytes of the whole items that `counted` bytes of the
+// instruction's counts cover from `at`; -1 when they end inside an item or
+// run into what is no item.
+int StackBytesOf(VMFrame* f, const uint8_t* at, int counted) {
+    int stack = 0;
+    int seen = 0;
+    while (seen < counted) {
+        const uint8_t type = VM_ItemType(f, at + stack);
+        const int size = CountedSize(type);
+        if (size == 0) return -1;
+        seen += size;
+        stack += VM_StackItemSize(type);
+    }
+    return seen == counted ? stack : -1;
+}
+
+// The pop-swap form: the top item (of the second data type's size) goes
+// below the m bytes of items above it, and the stack pointer then moves up
+// by k bytes. m and k count the instruction's item sizes; they are taken
+// as whole items of this stack, so no item is ever split, and the items
+// that k passes are released.
 uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMFrame* f) {
-    const int t = VM_StackItemSize(VM_Type2(word));
+    const int t = CountedSize(static_cast<uint8_t>(VM_Type2(word)));
     const int m = static_cast<int8_t>(word & 0xFF) * 4;
     const int k = static_cast<int8_t>((word >> 8) & 0xFF) * 4;
-    if (t <= 0 || t > 16 || m < t || !VM_ItemInside(f, sp, m + t, "Pop")) return sp;
+    auto malformed = [&]() {
+        VM_InterpreterError(f, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    };
+    if (t == 0 || m < 0 || k < 0) return malformed();
+    const int top = StackBytesOf(f, sp, t);
+    if (top < 0 || VM_StackItemSize(VM_ItemType(f, sp)) != top) return malformed();
+    const int above = StackBytesOf(f, sp + top, m);
+    if (above < 0 || !VM_ItemInside(f, sp, top + above, "Pop")) return above < 0 ? malformed() : sp;
     uint8_t saved[16];
     uint8_t savedTypes[4];
-    std::memcpy(saved, sp, static_cast<size_t>(t));
-    for (int i = 0; i < t / 4; ++i)
+    std::memcpy(saved, sp, static_cast<size_t>(top));
+    for (int i = 0; i < top / 4; ++i)
         savedTypes[i] = VM_ItemType(f, sp + 4 * i);
-    // The m bytes above the top item move down by its size and the item
-    // lands above them: with m = t the top two items change places.
-    std::memmove(sp, sp + t, static_cast<size_t>(m));
-    for (int i = 0; i < m / 4; ++i)
-        VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + t + 4 * i));
-    std::memcpy(sp + m, saved, static_cast<size_t>(t));
-    for (int i = 0; i < t / 4; ++i)
-        VM_SetItemType(f, sp + m + 4 * i, savedTypes[i]);
-    if (k != 0 && !VM_ItemInside(f, sp + k, 4, "Pop")) return sp;
-    return sp + k;
+    std::memmove(sp, sp + top, static_cast<size_t>(above));
+    for (int i = 0; i < above / 4; ++i)
+        VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + top + 4 * i));
+    std::memcpy(sp + above, saved, static_cast<size_t>(top));
+    for (int i = 0; i < top / 4; ++i)
+        VM_SetItemType(f, sp + above + 4 * i, savedTypes[i]);
+    if (k == 0) return sp;
+    const int passed = StackBytesOf(f, sp, k);
+    if (passed < 0 || !VM_ItemInside(f, sp, passed, "Pop")) return passed < 0 ? malformed() : sp;
+    for (uint8_t* item = sp; item < sp + passed;) {
+        const uint8_t type = VM_ItemType(f, item);
+        const int size = VM_StackItemSize(type);
+        if (type == VM_VARIABLE) {
+            ScriptValue_Free(AsValue(item));
+        } else if (type == VM_STRING) {
+            ScriptString* s = nullptr;
+            std::memcpy(&s, item, sizeof s);
+            if (s != nullptr) s->Release();
+        }
+        VM_SetItemType(f, item, VM_ITEM_NONE);
+        item += size;
+    }
+    return sp + passed;
 }
 
 } // namespace
@@ -758,18 +887,39 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         return finish(sp);
     }
     if (isDelete) {
-        // Deletes: only the local form is answered here; every other form
-        // gives false and changes nothing.
+        // The result goes 16 bytes below the stack reached after the pops.
         uint8_t* at = VM_PushRoom(f, sp, 16, "Pop");
         if (at == nullptr) return finish(sp);
-        bool r = false;
-        if (ref.instance == -7 && f->locals != nullptr)
-            r = f->locals->GetSlot(ref.id - 100000)->kind == VALUE_UNDEFINED;
-        else if (ref.instance == -11)
-            r = ScopeChain_DeleteVariable(ref.id, ref.index);
-        ScriptValue b;
-        ScriptValue_SetBool(&b, r);
-        PutValue(f, at, b);
+        ScriptValue result;
+        ScriptValue_SetBool(&result, false);
+        switch (ref.instance) {
+        case -7:
+            if (f->locals != nullptr)
+                ScriptValue_SetBool(&result, f->locals->GetSlot(ref.id - 100000)->kind == VALUE_UNDEFINED);
+            break;
+        case -11:
+            ScriptValue_SetBool(&result, ScopeChain_DeleteVariable(ref.id, ref.index));
+            break;
+        case -12:
+            if (f->locals != nullptr && !DeleteFromChain(f->locals, ref.id - 100000, &result)) {
+                VM_InterpreterError(f, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                                    NameOf(f, ref.instance, ref.id));
+                return finish(sp);
+            }
+            break;
+        case -9:
+        case -10:
+            if (stacked[0].kind == VALUE_UNSET || (ref.instance == -10 && stacked[1].kind == VALUE_UNSET)) {
+                JS_ThrowReferenceError("Cannot find variable to delete");
+                return finish(sp);
+            }
+            if (!DeleteMember(f, stacked, ref, &result)) return finish(sp);
+            break;
+        default:
+            break;
+        }
+        PutValue(f, at, result);
+        ScriptValue_InitUnset(&result);
         finish(at);
         return at;
     }
@@ -812,7 +962,8 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         return finish(sp);
     case -10:
         StoreContainer(f, stacked[0], stacked[1], ref, value);
-        return finish(sp);
+        if (JS_Pending().pending) return finish(sp);
+        break;
     case -11:
         ScopeChain_WriteVariable(ref.id, ref.index, value);
         break;
@@ -927,9 +1078,11 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f)
 uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     if ((word >> 24) == 0xFF) return DoBreak(word, sp, operand, f);
     const int type = VM_Type1(word);
-    const int size = VM_StackItemSize(type);
+    // A DebugString names no item to discard (its pushes leave String
+    // items); the stack stays as it is.
+    const int size = type == VM_DEBUGSTRING ? 0 : VM_StackItemSize(type);
     if (size == 0) return sp;
-    if (type == VM_STRING || type == VM_DEBUGSTRING) {
+    if (type == VM_STRING) {
         if (!VM_CheckItem(f, sp, VM_STRING, "DoPopNull")) return sp;
     } else if (type == VM_VARIABLE) {
         if (!VM_CheckItem(f, sp, VM_VARIABLE, "DoPopNull")) return sp;

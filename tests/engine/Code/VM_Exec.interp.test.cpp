@@ -946,11 +946,84 @@ TEST_F(Interp, DupAndTheSwapForms) {
         // dup of the top three in order.
         "pushi 3\nconv.i.v\npushi 2\nconv.i.v\npushi 1\nconv.i.v\ndup.v 2\n"
         "call.i " + Fn("note") + " 6\npopz.v\n"
-        // The pop-swap form exchanges the top two Variable items.
-        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\nret.v",
+        // The pop-swap form exchanges the top two Variable items; with 5
+        // words it puts x=3 under an Int32 7 and y=2 (the bytecode counts
+        // 4 bytes for the Int32); with k=4 words it then drops the top one.
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\npopz.v\n"
+        "pushi 2\nconv.i.v\npushi 7\npushi 3\nconv.i.v\npop.e.v 5 0\nconv.i.v\ncall.i " + Fn("note") +
+            " 3\npopz.v\n"
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 4\ncall.i " + Fn("note") + " 1\nret.v",
     }));
     ScriptValue r = Run(0);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1"}));
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1", "note 7 2 3", "note 1"}));
+}
+
+// Deletes (a Pop of the second data type ~): a stacked object's member
+// through its delete operation, which keeps a member that is not
+// configurable; a stacked container's key; the locals chain's first
+// holder of the variable; and the errors of a stacked value that is unset
+// and of a variable no locals object holds.
+TEST_F(Interp, DeletesThroughObjectsContainersAndTheLocalsChain) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true; // an unset value is read without a report
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    const int32_t member = VarName_GlobalId(object, "member");
+    const int32_t fixed = VarName_GlobalId(object, "fixed");
+    const int32_t keyed = VarName_GlobalId(object, "keyed");
+    for (int32_t slot : {member, fixed, keyed})
+        ScriptValue_SetReal(object->GetOrCreateVariable(slot), 1);
+    object->GetOrCreateVariable(fixed)->flags = JS_PROP_WRITABLE;
+    object->GetOrCreateVariable(member)->flags = object->GetOrCreateVariable(keyed)->flags = 7;
+    const char* strings[] = {"keyed"};
+    VM_SetDebugStrings(strings, 1);
+    auto of = [](int32_t slot) { return "#" + std::to_string(100000 + slot); };
+    KKObjectBase* locals = VM_CreateLocals(8);
+    ScriptValue_SetReal(locals->GetSlot(1), 5);
+    locals->GetSlot(1)->flags = 7;
+    ScriptValue_SetReal(locals->GetSlot(2), 6);
+    struct Case {
+        std::string code;
+        int result; // -1: no result
+        std::string error;
+    } cases[] = {
+        {"push.v arg.#0\npop.v.~ stackobj." + of(member) + "\nret.v", 1, ""},
+        {"push.v arg.#0\npop.v.~ stackobj." + of(fixed) + "\nret.v", 0, ""},
+        {"push.ds 0\npop.v.s local.#100005\npush.v local.#100005\npush.v arg.#0\npop.v.~ stackcont.#100000\nret.v",
+         1, ""},
+        {"push.v unset.#100001\npop.v.~ stackobj." + of(member) + "\nret.v", -1,
+         "Unable to find a handler for exception ReferenceError: Cannot find variable to delete"},
+        {"pop.v.~ chain.#100001\nret.v", 1, ""},
+        {"pop.v.~ chain.#100002\nret.v", 0, ""},
+        {"pop.v.~ chain.#100003\nret.v", -1, "Pop :: Execution Error - Variable set failed"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        std::vector<ScriptValue> args(1);
+        ScriptValue_SetObject(&args[0], object);
+        ScriptValue r;
+        ScriptValue_InitUnset(&r);
+        const std::string error = CallsTest_ErrorOf([&] {
+            VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 1, args.data(), nullptr);
+        });
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.code << " / " << error;
+        if (c.result >= 0) {
+            EXPECT_EQ(r.Kind(), VALUE_BOOL) << c.code;
+            EXPECT_EQ(r.real, c.result) << c.code;
+        }
+        JS_ResetExceptions();
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    EXPECT_EQ(object->GetOrCreateVariable(member)->kind, VALUE_UNSET);
+    EXPECT_EQ(object->GetOrCreateVariable(fixed)->real, 1);
+    EXPECT_EQ(object->GetOrCreateVariable(keyed)->kind, VALUE_UNSET);
+    EXPECT_EQ(locals->GetSlot(1)->Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(locals->GetSlot(2)->real, 6);
+    VM_SetDebugStrings(nullptr, 0);
+    g_GameHeader.objectModel = false;
+    for (int32_t slot : {1, 2, 5})
+        ScriptValue_Free(locals->GetSlot(slot));
+    KKObjectBase::Free(locals, false);
 }
 
 TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
@@ -963,6 +1036,9 @@ TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
         {"call.i " + Fn("@@typeof@@") + " 0\nbt end\nend:",
          "DoBranchTrue :: Execution Error - stack item is not of type .i at [00000008]"},
         {"push.d 1\nbf end\nend:", "DoBranchFalse :: Execution Error - stack item is not of type .i at [0000000c]"},
+        // A pop-swap whose count ends inside an item (8 bytes of a Variable
+        // under a Double) moves nothing.
+        {"pushi 1\nconv.i.v\npush.d 2\npop.e.d 2 0\npopz.v", "Pop :: Execution Error - Instruction malformed"},
         // A String pop of an Int32 item.
         {"pushi 7\npushi 7\npop.v.s local.#100001", "Pop :: Execution Error - stack item is not of type .s at [00000008]"},
         {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
@@ -1326,6 +1402,30 @@ TEST_F(Interp, DivisionByZeroIsAnErrorInBytecodeAndAnInfinityInCompiledCode) {
     const ScriptValue q = seven / zero;
     EXPECT_EQ(q.Kind(), VALUE_REAL);
     EXPECT_TRUE(std::isinf(q.real));
+}
+
+// A store into a stacked array at a key below 0 is refused by the array
+// and reported with the index it missed; a popz of a DebugString names no
+// item and leaves the stack as it is.
+TEST_F(Interp, AStackedArrayRefusesAKeyBelowZeroAndPopzOfADebugStringPopsNothing) {
+    KKObjectBase* locals = VM_CreateLocals(8);
+    const ScriptValue zero = Real(0);
+    ScriptValue_SetIndexed(locals->GetSlot(1), &zero, 0);
+    const char* strings[] = {"kept"};
+    VM_SetDebugStrings(strings, 1);
+    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi -1\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000",
+                      "push.ds 0\npopz.ds\npop.v.s local.#100002\npush.v local.#100002\nret.v"}));
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r;
+        VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+    });
+    EXPECT_EQ(error.rfind("Pop :: Execution Error - Variable Index [0,-1] out of range [", 0), 0u) << error;
+    ScriptValue r = Run(1);
+    EXPECT_STREQ(ScriptValue_GetText(&r), "kept");
+    ScriptValue_Free(&r);
+    VM_SetDebugStrings(nullptr, 0);
+    ScriptValue_Free(locals->GetSlot(1));
+    KKObjectBase::Free(locals, false);
 }
 
 TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
