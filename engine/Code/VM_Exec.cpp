@@ -99,7 +99,8 @@ KKObjectBase* NewLocals(int32_t count) {
 }
 
 // Slot 0 of the locals object holds the call's arguments object under the
-// generational collector.
+// generational collector. A call without one leaves undefined there, never
+// an object value that holds no object.
 void StoreArguments(KKObjectBase* locals, KKObjectBase* arguments) {
     if (!g_GameHeader.objectModel || locals == nullptr) return;
     GC_PushContext(locals);
@@ -212,7 +213,8 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
             std::memcpy(static_cast<void*>(result), sp, 16);
             sp += 16;
         } else if (type <= VM_DEBUGSTRING) {
-            // A typed item becomes a value of its kind.
+            // A typed item becomes a value of its kind: its raw 16 bytes
+            // would carry a kind word that is not its own.
             ScriptValue v;
             v.kind = VALUE_REAL;
             int32_t i = 0;
@@ -412,6 +414,8 @@ void VM_InterpreterError(VMFrame* frame, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    // The run stops here also when the game, not the process, ends: going
+    // on past a failed instruction would read items it never left.
     if (frame != nullptr) frame->stopped = 1;
     Error_Report(text, true);
     if (Error_Switches().gameEndOnError) {

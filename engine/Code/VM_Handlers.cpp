@@ -1069,7 +1069,8 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f)
         if (index < 0) VM_InterpreterError(f, "Array index must be positive");
         else if (index >= 32000) VM_InterpreterError(f, "Array index must be < %d", 32000);
     }
-    // Breakpoints and steps belong to the debugger link.
+    // Breakpoints and steps belong to the debugger link. Without one a
+    // break word does nothing: run again, it would only meet itself.
     if ((word & 0xFFFF) == 0)
         if (VMHandler hook = VM_BreakHook()) return hook(word, sp, operand, f);
     return sp;
