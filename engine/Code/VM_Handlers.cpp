@@ -1014,8 +1014,23 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     return finish(sp);
 }
 
+// The pre-decoded store into a local: the index (when asked for) and an
+// instance value (when the reference takes one from the stack, unused) are
+// taken off, and the value below them is stored into the locals object as
+// it is, without the checks of the full Pop.
 uint8_t* DoPopLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
-    return Pop(word, sp, operand, f);
+    if (!HasReference(word, f, "Pop")) return sp;
+    const auto raw = static_cast<uint32_t>(ItemI32(operand));
+    int32_t index = kIndexNone;
+    int32_t instance = 0;
+    if ((raw & 0x80000000u) == 0 && !PopInt(f, sp, index, "Pop")) return sp;
+    if ((raw & 0x20000000u) == 0 && !PopInt(f, sp, instance, "Pop")) return sp;
+    if (!VM_CheckItem(f, sp, VM_VARIABLE, "Pop")) return sp;
+    ScriptValue* value = AsValue(sp);
+    StoreLocal(f->locals, static_cast<int32_t>(raw & 0x0FFFFFFFu) - 100000, value, index);
+    ScriptValue_Free(value);
+    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    return sp + 16;
 }
 
 uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {

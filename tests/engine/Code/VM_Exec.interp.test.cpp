@@ -267,6 +267,28 @@ TEST_F(Interp, ResultsOfSmallRuns) {
     }
 }
 
+// The pre-decoded store into a local takes the value as it is: an unset
+// one under the generational collector is stored, where the full Pop of
+// the debug loop throws, and an instance value taken from the stack is
+// skipped, the store going to the local all the same.
+TEST_F(Interp, ThePreDecodedLocalStoreTakesItsValueAsItIs) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({"push.v unset.#100002\npop.v.v local.#100001\npushi 3\nconv.i.v\nret.v",
+                      // pop.v.v local.#100001 with its instance from the stack.
+                      "pushi 5\nconv.i.v\npushi 0\nword 0x4555FFF9\nword 0x800186A1\npush.v local.#100001\nret.v"}));
+    g_GameHeader.objectModel = true;
+    EXPECT_EQ(ErrorOfRun(0), "");
+    VM_SetDebugLoop(true);
+    const std::string thrown = ErrorOfRun(0);
+    EXPECT_EQ(thrown.rfind("Unable to find a handler for exception ReferenceError: Attempting to set variable", 0), 0u)
+        << thrown;
+    JS_ResetExceptions();
+    VM_SetDebugLoop(false);
+    g_GameHeader.objectModel = false;
+    ScriptValue r = Run(1);
+    EXPECT_EQ(r.real, 5);
+}
+
 TEST_F(Interp, NothingPushedLeavesTheResultUntouched) {
     ASSERT_TRUE(Load({"", "push.d 1\npopz.d"}));
     for (int32_t entry : {0, 1}) {
