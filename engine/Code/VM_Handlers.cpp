@@ -1464,6 +1464,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
 
 uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     const int type = VM_Type1(word);
+    // An Int32 call without its operand has no function id (the word after
+    // it is the next instruction): the type error below.
     if (type == VM_INT32 && (word & kVMOperandFlag) != 0) return CallById(ItemI32(operand), static_cast<int>(word & 0xFFFF), sp, f);
     if (type == VM_VARIABLE) return CallValue(word, sp, f);
     VM_InterpreterError(f, "DoCall :: Execution Engine type error");
