@@ -460,14 +460,9 @@ uint8_t* DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     // The global object's own cell, as it stands: an unset one is reported,
     // also when its name is a built-in function's (only the full push makes
     // a method value of that).
-    if (id >= 100000) return PushCell(f, sp, global != nullptr ? global->GetSlot(id - 100000) : nullptr, true, id);
-    // A built-in variable's id names no cell of the global object.
-    ScriptValue value;
-    ScriptValue_InitUnset(&value);
-    Global_GetVariable(id, kIndexNone, &value);
-    uint8_t* out = PushCell(f, sp, &value, true, id);
-    ScriptValue_Free(&value);
-    return out;
+    // A built-in variable's id names no cell of the global object: it reads
+    // as unset.
+    return PushCell(f, sp, id >= 100000 && global != nullptr ? global->GetSlot(id - 100000) : nullptr, true, id);
 }
 
 uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {

@@ -938,6 +938,10 @@ TEST_F(Interp, TheFastPathsOfGlobalsAndBuiltinVariables) {
         {"push.v global.#" + id + "\nret.v", VALUE_OBJECT, 0, ""},
         {"pushglb #" + id + "\nret.v", VALUE_UNSET, 0,
          "global variable name 'later' index (" + id + ") not set before reading it."},
+        // A built-in variable's id names no global cell (x's getter would
+        // have no instance to read).
+        {"pushglb " + x + "\nret.v", VALUE_UNSET, 0,
+         "global variable name 'x' index (" + x.substr(1) + ") not set before reading it."},
         {"pushbltn " + count + "\nret.v", VALUE_REAL, 2, ""},
         {"pushbltn " + argument1 + "\nret.v", VALUE_REAL, 2, ""},
         {"pushbltn " + x + "\nret.v", VALUE_REAL, 5, ""},
