@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Thread.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct Capture {
     std::deque<int> queued;
     int dialogs = 0;
     std::string lastText;
+    std::string lastCaption;
     bool lastIgnorable = false;
 };
 
@@ -58,6 +60,7 @@ int Process_ShowErrorDialog(const char* text, bool ignorable) {
     if (g_capture.on) {
         ++g_capture.dialogs;
         g_capture.lastText = text ? text : "";
+        g_capture.lastCaption.clear();
         g_capture.lastIgnorable = ignorable;
         int answer = g_capture.answer;
         if (!g_capture.queued.empty()) {
@@ -70,6 +73,17 @@ int Process_ShowErrorDialog(const char* text, bool ignorable) {
     const int answer = ErrorDialog_Show(text, ignorable);
     if (answer == DIALOG_IGNORE && !ignorable) return DIALOG_ABORT;
     return answer;
+}
+
+void Process_ShowMessageBox(const char* caption, const char* text) {
+    if (g_capture.on) {
+        ++g_capture.dialogs;
+        g_capture.lastText = text ? text : "";
+        g_capture.lastCaption = caption ? caption : "";
+        g_capture.lastIgnorable = false;
+        return;
+    }
+    HostWindow_MessageBox(caption, text, false);
 }
 
 void Process_BeginCapture(int dialogAnswer) {
@@ -93,6 +107,9 @@ int Process_CapturedDialogCount() {
 }
 const std::string& Process_LastDialogText() {
     return g_capture.lastText;
+}
+const std::string& Process_LastDialogCaption() {
+    return g_capture.lastCaption;
 }
 bool Process_LastDialogIgnorable() {
     return g_capture.lastIgnorable;

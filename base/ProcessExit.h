@@ -1,8 +1,9 @@
 // The one way out of the process, and the one way a modal error dialog is
 // shown. Fatal errors end the process through Process_Exit and every error
-// dialog goes through Process_ShowErrorDialog, so a test can switch both to
-// capture: Process_Exit then throws ProcessExitRequest instead of ending the
-// process, and dialogs are recorded and answered without any window.
+// dialog goes through Process_ShowErrorDialog (the box a fatal error shows
+// before the end through Process_ShowMessageBox), so a test can switch both
+// to capture: Process_Exit then throws ProcessExitRequest instead of ending
+// the process, and dialogs are recorded and answered without any window.
 //
 // Must stay true: nothing else in the runner calls std::exit or shows an
 // error dialog directly.
@@ -37,6 +38,10 @@ int Process_ExitCode();
 // ignorable is set.
 int Process_ShowErrorDialog(const char* text, bool ignorable);
 
+// Shows a message box with one OK button and the caption, and waits for it;
+// on standard error when no box can be shown (no display).
+void Process_ShowMessageBox(const char* caption, const char* text);
+
 // Test capture. While on, Process_Exit throws, and dialogs are recorded and
 // answered with the given answer (DIALOG_ABORT unless set otherwise).
 void Process_BeginCapture(int dialogAnswer = DIALOG_ABORT);
@@ -48,4 +53,6 @@ bool Process_Capturing();
 // What capture has seen since it began.
 int Process_CapturedDialogCount();
 const std::string& Process_LastDialogText();
+// The caption of the last message box ("" for the error dialog).
+const std::string& Process_LastDialogCaption();
 bool Process_LastDialogIgnorable();

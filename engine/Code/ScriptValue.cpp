@@ -55,8 +55,11 @@ void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
     case VALUE_INT32:
     case VALUE_INT64:
     case VALUE_BOOL:
-    case VALUE_ITERATOR:
         dest->i64 = source->i64;
+        break;
+    case VALUE_ITERATOR:
+        dest->ptr = source->ptr;
+        if (dest->ptr != nullptr) RefCount_Increment(static_cast<IValueShared*>(dest->ptr)->refCount);
         break;
     case VALUE_STRING:
         dest->str = source->str;
@@ -102,6 +105,17 @@ bool ScriptValue_ReleaseFreeing(ScriptValue* value) {
             value->ptr = nullptr;
         }
         return false;
+    case VALUE_ITERATOR:
+        if (value->ptr != nullptr) {
+            auto* record = static_cast<IValueShared*>(value->ptr);
+            value->ptr = nullptr;
+            if (!RefCount_DecrementAboveOne(record->refCount)) {
+                RefCount_Lock();
+                if (RefCount_Decrement(record->refCount) == 0) delete record;
+                RefCount_Unlock();
+            }
+        }
+        return false;
     default:
         return false;
     }
@@ -112,9 +126,9 @@ ScriptValue::ScriptValue(const ScriptValue& other) {
 }
 
 // Kinds whose copy is the payload's bits (a text's taking its reference):
-// real, text, pointer, int32, int64, bool and iterator.
+// real, text, pointer, int32, int64 and bool.
 constexpr uint32_t kBitwiseKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_PTR | 1u << VALUE_INT32 |
-                                   1u << VALUE_INT64 | 1u << VALUE_BOOL | 1u << VALUE_ITERATOR;
+                                   1u << VALUE_INT64 | 1u << VALUE_BOOL;
 
 ScriptValue& ScriptValue::Assign(const ScriptValue& other) {
     if (this == &other) return *this;

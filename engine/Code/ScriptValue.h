@@ -1,9 +1,10 @@
 // The tagged value of the script runtime and the records behind it.
 //
 // A ScriptValue is exactly 16 bytes: an 8-byte payload, a 32-bit flags word
-// and a 32-bit kind word whose low 24 bits hold the ValueKind. Strings and
-// arrays are reference-counted records shared between values; a value of
-// kind 1 to 4 "needs release" and drops its reference when released. A
+// and a 32-bit kind word whose low 24 bits hold the ValueKind. Strings,
+// arrays and iterators are reference-counted records shared between values;
+// a value of kind 1 to 4 or 14 "needs release" and drops its reference when
+// released. A
 // released value is undefined (flags 0, kind 5, payload 0). Pointers keep all
 // 64 bits in the payload.
 //
@@ -35,6 +36,15 @@ struct ScriptArray;
 class IValueOwned {
 public:
     virtual ~IValueOwned() = default;
+};
+
+// What an iterator value (kind 14) holds: a record that every copy of the
+// value shares and the release of the last copy deletes (a null payload
+// holds none). The payload holds the address of this base.
+class IValueShared {
+public:
+    virtual ~IValueShared() = default;
+    int32_t refCount = 1;
 };
 
 enum ValueKind : uint32_t {
@@ -94,15 +104,15 @@ struct ScriptValue {
         return *this;
     }
     // Reals, numbers and other plain kinds hold nothing: their release is
-    // the one test here, and only strings, arrays, pointers and vectors
-    // leave the line.
+    // the one test here, and only strings, arrays, pointers, vectors and
+    // iterators leave the line.
     ~ScriptValue() {
         if (NeedsRelease()) [[unlikely]]
             ReleaseHeld();
     }
 
     ValueKind Kind() const { return static_cast<ValueKind>(kind & KIND_MASK); }
-    bool NeedsRelease() const { return ((kind - 1) & KIND_MASK) < 4; }
+    bool NeedsRelease() const { return ((kind - 1) & KIND_MASK) < 4 || (kind & KIND_MASK) == VALUE_ITERATOR; }
 
     // Arithmetic operators (value operand and plain-number operand).
     ScriptValue& operator+=(const ScriptValue& rhs);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Args.h"
@@ -21,6 +20,7 @@
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "base/MemoryManager.h"
 #include "base/ProcessExit.h"
@@ -36,8 +36,8 @@ constexpr int32_t kGrowBelow = 1024;
 // Native stack a nested run must leave free.
 constexpr size_t kNativeStackMargin = 128 * 1024;
 // The value stack one run may grow to: room for tens of thousands of nested
-// calls, while a recursion without end stops soon, with the stack-overflow
-// error, instead of taking every byte the machine has.
+// calls. Beyond the native guard: a recursion without end stops soon, with
+// the stack-overflow error, instead of taking every byte the machine has.
 constexpr int32_t kMaxStackSize = 8 * 1024 * 1024;
 constexpr size_t kRecordSize = sizeof(VMCallRecord);
 
@@ -99,7 +99,8 @@ KKObjectBase* NewLocals(int32_t count) {
 }
 
 // Slot 0 of the locals object holds the call's arguments object under the
-// generational collector.
+// generational collector. A call without one leaves undefined there, never
+// an object value that holds no object.
 void StoreArguments(KKObjectBase* locals, KKObjectBase* arguments) {
     if (!g_GameHeader.objectModel || locals == nullptr) return;
     GC_PushContext(locals);
@@ -173,6 +174,9 @@ bool CatchHere(VMFrame* f, uint8_t*& sp) {
             f->stopped = 1;
             return false;
         }
+        // The items the catch drops (what the code pushed since, the
+        // arguments of the call that threw) are released, not left behind.
+        ReleaseLeftovers(f, sp, p.stackPosition);
         new (at) ScriptValue(p.value);
         VM_SetItemType(f, at, VM_VARIABLE);
         sp = at;
@@ -209,7 +213,8 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
             std::memcpy(static_cast<void*>(result), sp, 16);
             sp += 16;
         } else if (type <= VM_DEBUGSTRING) {
-            // A typed item becomes a value of its kind.
+            // A typed item becomes a value of its kind: its raw 16 bytes
+            // would carry a kind word that is not its own.
             ScriptValue v;
             v.kind = VALUE_REAL;
             int32_t i = 0;
@@ -255,10 +260,18 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
     }
 }
 
+// The guard against native stack overflow, taken before a run starts and
+// before a call enters code: with less than the margin left, a head-less
+// run raises the runtime error and a windowed one shows its box with the
+// code's name, and then the process ends with exit code 1 either way.
 bool NativeStackLow(const char* name) {
     if (Stack_Remaining() >= kNativeStackMargin) return false;
-    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
-    return true;
+    const char* text = name != nullptr ? name : "";
+    if (Error_Switches().headless)
+        VM_Error("Stack overflow detected - %s", text);
+    else
+        Process_ShowMessageBox("Stack overflow...", text);
+    Process_Exit(1);
 }
 
 // A call that would grow the value stack past its bound ends the run (its
@@ -271,8 +284,12 @@ bool ValueStackFull(const uint8_t* sp, VMFrame* f, const char* name) {
     return true;
 }
 
+// The current arguments of the run or call, which the argument built-in
+// variables (argument0 ..., argument_count) read as well.
 void SetCurrentArgs(ScriptValue* args, int argc) {
     Script_SetCurrentArguments(args, argc);
+    Script_ArgumentFrame().values = args;
+    Script_ArgumentFrame().count = args != nullptr ? argc : 0;
 }
 
 uint8_t* PopCallRoutine(VMFrame* frame) {
@@ -397,6 +414,8 @@ void VM_InterpreterError(VMFrame* frame, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    // The run stops here also when the game, not the process, ends: going
+    // on past a failed instruction would read items it never left.
     if (frame != nullptr) frame->stopped = 1;
     Error_Report(text, true);
     if (Error_Switches().gameEndOnError) {
@@ -471,8 +490,8 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
     } else {
         frame.locals = NewLocals(g_localsCount);
         frame.localsGiven = 0;
-        if (g_GameHeader.objectModel) StoreArguments(frame.locals, arguments);
     }
+    StoreArguments(frame.locals, arguments);
 
     if (g_debugLoop)
         VM_RunDebug(&frame, result, false);
@@ -548,7 +567,7 @@ template <bool kDebug> void RunLoop(VMFrame* f, ScriptValue* result, bool freeGi
         WriteReal(sp, 0.0);
         VM_SetItemType(f, sp, VM_VARIABLE);
     }
-    Script_SetCurrentArguments(Script_CurrentArguments(), savedArgc);
+    SetCurrentArgs(Script_CurrentArguments(), savedArgc);
     // A try record left on the bottom record (no unhook ran) goes with the run.
     if (f->base != nullptr && f->base->savedBuffer == nullptr)
         while (TryRecord* t = f->base->tryList) {
@@ -569,11 +588,15 @@ void VM_RunDebug(VMFrame* frame, ScriptValue* result, bool freeGivenLocals) {
     RunLoop<true>(frame, result, freeGivenLocals);
 }
 
-uint8_t* VM_PopCall(uint8_t*, VMFrame* f) {
+uint8_t* VM_PopCall(uint8_t* sp, VMFrame* f) {
     ++g_counters.callPops;
     if (Profiler::IsActive()) Profiler::Pop();
     --f->depth;
     VMCallRecord* r = f->base;
+    // What the callee left on the stack above sp (items pushed in a loop or
+    // a with-block it returned from, a value its end ran past) goes with
+    // it, not left behind unreleased.
+    if (sp != nullptr) ReleaseLeftovers(f, sp, reinterpret_cast<uint8_t*>(r));
     uint8_t* argsAt = reinterpret_cast<uint8_t*>(r) + kRecordSize + r->spare;
     if (r->savedBuffer == nullptr) return argsAt;
     const int calleeArgc = Script_CurrentArgumentCount();
@@ -690,31 +713,8 @@ uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFr
     for (int i = 0; i < argc; ++i)
         if (!VM_CheckItem(f, sp + 16 * i, VM_VARIABLE, "DoCall")) return sp;
     if (code == nullptr || code->bytecode == nullptr) {
-        if (code != nullptr && code->compiled != nullptr && code->compiled->function != nullptr) {
-            // A script bound to its compiled function runs it; its result
-            // replaces the arguments.
-            if (argc == 0 && VM_PushRoom(f, sp, 16, "DoCall") == nullptr) return sp;
-            ScriptValue result;
-            ScriptValue_SetReal(&result, 0.0);
-            std::vector<ScriptValue*> pointers(static_cast<size_t>(argc));
-            for (int i = 0; i < argc; ++i)
-                pointers[static_cast<size_t>(i)] = reinterpret_cast<ScriptValue*>(sp + 16 * i);
-            if (g_TraceScriptCalls) Script_TraceCall(name);
-            ScriptValue* savedArgs = Script_CurrentArguments();
-            const int savedArgc = Script_CurrentArgumentCount();
-            SetCurrentArgs(reinterpret_cast<ScriptValue*>(sp), argc);
-            reinterpret_cast<CompiledScriptFunction>(code->compiled->function)(f->self, f->other, result, argc,
-                                                                              pointers.data());
-            SetCurrentArgs(savedArgs, savedArgc);
-            VM_CurrentFrame() = f;
-            for (int i = 0; i < argc; ++i)
-                ReleaseItem(f, sp + 16 * i);
-            uint8_t* slot = sp + 16 * argc - 16;
-            std::memcpy(slot, static_cast<void*>(&result), 16);
-            result.kind = VALUE_UNDEFINED;
-            VM_SetItemType(f, slot, VM_VARIABLE);
-            return slot;
-        }
+        // Code without bytecode (every script bound to its compiled
+        // function) gives the real 0 above its arguments and runs nothing.
         uint8_t* at = VM_PushRoom(f, sp, 16, "DoCall");
         if (at == nullptr) return sp;
         WriteReal(at, 0.0);

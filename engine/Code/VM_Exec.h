@@ -46,8 +46,9 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
 // Run a prepared frame to its end.
 void VM_Run(VMFrame* frame, ScriptValue* result);
 void VM_RunDebug(VMFrame* frame, ScriptValue* result, bool freeGivenLocals);
-// Pops the innermost call record (sp is not used); answers the stack
-// position above the callee's arguments.
+// Pops the innermost call record, releasing what the callee left between
+// sp and the record (null: nothing); answers the stack position above the
+// callee's arguments.
 uint8_t* VM_PopCall(uint8_t* sp, VMFrame* frame);
 
 // The interpreter's calls: a built-in by index (the result replaces the

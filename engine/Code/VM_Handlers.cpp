@@ -112,9 +112,13 @@ KKObjectBase* EnclosingLocals(KKObjectBase* locals) {
     return locals != nullptr ? locals->prototype : nullptr;
 }
 
-// The cell of an argument at a level of enclosing locals, or null.
-ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& levelMissing) {
+// The cell of an argument at a level of enclosing locals, or null. At a
+// level beyond the current call, the argument is an element of the
+// arguments object kept in slot 0 of that level's locals; null (with
+// noArguments set) when there is none.
+ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& levelMissing, bool& noArguments) {
     levelMissing = false;
+    noArguments = false;
     if (level == 0) {
         ScriptValue* args = Script_CurrentArguments();
         if (args == nullptr || number >= Script_CurrentArgumentCount()) return nullptr;
@@ -128,10 +132,14 @@ ScriptValue* ArgumentCell(VMFrame* f, int32_t number, int32_t level, bool& level
         return nullptr;
     }
     ScriptValue* slot0 = l->GetSlot(0);
-    if (slot0 == nullptr || slot0->Kind() != VALUE_OBJECT || slot0->obj == nullptr) return nullptr;
-    ScriptValue* c1 = slot0->obj->GetSlot(1);
-    if (c1 == nullptr || c1->Kind() != VALUE_OBJECT || c1->obj == nullptr) return nullptr;
-    return c1->obj->GetSlot(number);
+    KKObjectBase* store = slot0 != nullptr && slot0->Kind() == VALUE_OBJECT && slot0->obj != nullptr
+                              ? JS_ElementStoreOf(slot0->obj)
+                              : nullptr;
+    if (store == nullptr) {
+        noArguments = true;
+        return nullptr;
+    }
+    return store->GetSlot(number);
 }
 
 bool InstanceTarget(VMFrame* f, int32_t instance, CInstance*& who) {
@@ -232,12 +240,13 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     }
     case -13: {
         bool missing = false;
-        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing);
+        bool noArguments = false;
+        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing, noArguments);
         if (cell != nullptr)
             *result = *cell;
-        else
+        else if (!noArguments)
             ScriptValue_SetUndefined(result);
-        found = true;
+        found = !noArguments;
         break;
     }
     case -14:
@@ -447,13 +456,13 @@ uint8_t* DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame
 uint8_t* DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     if (!HasReference(word, f, "DoPushGlobal")) return sp;
     const int32_t id = ItemI32(operand) & 0x0FFFFFFF;
-    KKObjectBase* global = JS_GlobalObject();
-    ScriptValue value;
-    ScriptValue_InitUnset(&value);
-    if (global != nullptr) Global_GetVariable(id, kIndexNone, &value);
-    uint8_t* out = PushCell(f, sp, &value, true, id);
-    ScriptValue_Free(&value);
-    return out;
+    KKObjectBase* global = GC_GlobalObject();
+    // The global object's own cell, as it stands: an unset one is reported,
+    // also when its name is a built-in function's (only the full push makes
+    // a method value of that).
+    // A built-in variable's id names no cell of the global object: it reads
+    // as unset.
+    return PushCell(f, sp, id >= 100000 && global != nullptr ? global->GetSlot(id - 100000) : nullptr, true, id);
 }
 
 uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
@@ -469,8 +478,10 @@ uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFra
                             g_BuiltinVarCount);
         return at;
     }
-    // The global section ignores its instance; an instance variable reads
-    // the frame's self (none reads the 0 already pushed).
+    // The getter is called with no instance, which the getters of the
+    // instance section (x, argument_count, ...) cannot all take: they get
+    // the frame's self, and without one the 0 already pushed stays. The
+    // global section ignores its instance.
     CInstance* instance = index >= BuiltinVar_FirstGlobalId ? nullptr : f->self;
     if (index >= BuiltinVar_FirstGlobalId || instance != nullptr) {
         ScriptValue_InitUnset(AsValue(at));
@@ -506,6 +517,8 @@ bool TakeTyped(VMFrame* f, uint8_t*& sp, int type, bool below, ScriptValue* out)
         std::memcpy(&s, sp, sizeof s);
         out->str = s;
         out->flags = 0;
+        // A null String item (an empty entry of a string table) stores
+        // undefined: no value of this runtime is a string without its record.
         out->kind = s != nullptr ? VALUE_STRING : VALUE_UNDEFINED;
         VM_SetItemType(f, sp, VM_ITEM_NONE);
         sp += 8;
@@ -594,20 +607,89 @@ void StoreMember(VMFrame* f, ScriptValue& target, const VarRef& ref, const Scrip
         return;
     }
     const uint32_t oldFlags = cell->flags;
-    ScriptValue_SetIndexed(cell, value, ref.index);
+    ScriptValue_SetIndexed(cell, value, kIndexNone);
     cell->flags = wasUnset ? 7 : oldFlags;
     GC_PopContext();
+}
+
+// A delete through the locals chain (-12): the first locals object that
+// holds the variable loses it unless it is not configurable. False when
+// none holds it.
+bool DeleteFromChain(KKObjectBase* locals, int32_t slot, ScriptValue* result) {
+    for (KKObjectBase* l = locals; l != nullptr; l = EnclosingLocals(l)) {
+        if (static_cast<uint32_t>(l->slotCount) <= static_cast<uint32_t>(slot)) continue;
+        ScriptValue* cell = l->GetSlot(slot);
+        if (cell->kind == VALUE_UNSET) continue;
+        if ((cell->flags & JS_PROP_CONFIGURABLE) == 0) {
+            ScriptValue_SetBool(result, false);
+            return true;
+        }
+        GC_PushContext(l);
+        ScriptValue_Free(cell);
+        GC_PopContext();
+        ScriptValue_SetBool(result, true);
+        return true;
+    }
+    return false;
+}
+
+// A delete of a stacked object's member (-9) or of a stacked container's
+// key (-10) by the object's delete operation, which writes the result.
+// False after a throw.
+bool DeleteMember(VMFrame* f, ScriptValue* stacked, const VarRef& ref, ScriptValue* result) {
+    ScriptValue& target = stacked[0];
+    if (ref.instance == -9) {
+        if (target.Kind() != VALUE_OBJECT && target.Kind() != VALUE_PTR) {
+            if (VM_BadRefsIgnored()) {
+                ScriptValue_SetReal(result, 0.0);
+                return true;
+            }
+            char text[2048];
+            std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.",
+                          Target_ObjectName(ref.instance), NameOf(f, ref.instance, ref.id), ref.id, ref.index);
+            JS_ThrowTypeError(text);
+            return false;
+        }
+        KKObjectBase* object = target.Kind() == VALUE_OBJECT ? target.obj : static_cast<KKObjectBase*>(target.ptr);
+        if (object == nullptr) {
+            ScriptValue_SetReal(result, 0.0);
+            return true;
+        }
+        GC_PushContext(object);
+        JS_DeleteProperty(object, result, NameOf(f, ref.instance, ref.id), false);
+        GC_PopContext();
+        return !JS_Pending().pending;
+    }
+    // An array container's element is not deleted.
+    if (target.Kind() == VALUE_ARRAY) return true;
+    if (target.Kind() == VALUE_OBJECT && target.obj != nullptr) {
+        ScriptValue text;
+        const int status = F_JS_ToString(&text, &stacked[1]);
+        if (status == 1) JS_ThrowTypeError("could not convert array-style access key to a string");
+        if (status != 0) return false;
+        const char* k = ScriptValue_GetText(&text);
+        JS_DeleteProperty(target.obj, result, k != nullptr ? k : "", false);
+        return !JS_Pending().pending;
+    }
+    if (VM_BadRefsIgnored()) {
+        ScriptValue_SetReal(result, 0.0);
+        return true;
+    }
+    char text[2048];
+    std::snprintf(text, sizeof text, "Variable %s[%s](%d, %d) cannot be resolved.", Target_ObjectName(ref.instance),
+                  NameOf(f, ref.instance, ref.id), ref.id, ref.index);
+    JS_ThrowTypeError(text);
+    return false;
 }
 
 void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const VarRef& ref,
                     const ScriptValue* value) {
     if (container.Kind() == VALUE_ARRAY) {
         double k = key.Kind() == VALUE_INT32 ? key.i32 : key.Kind() == VALUE_INT64 ? static_cast<double>(key.i64) : key.real;
-        const int32_t index = k >= 0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
-        if (index < 0) {
-            VM_InterpreterError(f, "Pop :: Execution Error - Variable Index [%d] out of range", index);
-            return;
-        }
+        // Truncated toward zero; a key below 0 or past the index range (NaN
+        // too) is the index -1, which the store refuses with the index
+        // error that the handler's tail reports.
+        const int32_t index = k > -1.0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
         // The container item's own reference is dropped first, so an array
         // that a variable alone holds is written in place; a shared one is
         // copied, the copy written and released; an array whose last holder
@@ -654,26 +736,84 @@ void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const 
     JS_ThrowTypeError(text);
 }
 
+// The bytes an item of a data type takes in the instruction's counts (the
+// bytecode counts 4-byte items where this stack keeps 8); 0 for a type
+// that is no item.
+int CountedSize(uint8_t type) {
+    switch (type) {
+    case VM_DOUBLE:
+    case VM_INT64: return 8;
+    case VM_FLOAT:
+    case VM_INT32:
+    case VM_BOOL:
+    case VM_STRING: return 4;
+    case VM_VARIABLE: return 16;
+    default: return 0;
+    }
+}
+
+// The stack bytes of the whole items that `counted` bytes of the
+// instruction's counts cover from `at`; -1 when they end inside an item or
+// run into what is no item.
+int StackBytesOf(VMFrame* f, const uint8_t* at, int counted) {
+    int stack = 0;
+    int seen = 0;
+    while (seen < counted) {
+        const uint8_t type = VM_ItemType(f, at + stack);
+        const int size = CountedSize(type);
+        if (size == 0) return -1;
+        seen += size;
+        stack += VM_StackItemSize(type);
+    }
+    return seen == counted ? stack : -1;
+}
+
+// The pop-swap form: the top item (of the second data type's size) goes
+// below the m bytes of items above it, and the stack pointer then moves up
+// by k bytes. m and k count the instruction's item sizes; they are taken
+// as whole items of this stack, so no item is ever split, and the items
+// that k passes are released.
 uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMFrame* f) {
-    const int t = VM_StackItemSize(VM_Type2(word));
+    const int t = CountedSize(static_cast<uint8_t>(VM_Type2(word)));
     const int m = static_cast<int8_t>(word & 0xFF) * 4;
     const int k = static_cast<int8_t>((word >> 8) & 0xFF) * 4;
-    if (t <= 0 || t > 16 || m < t || !VM_ItemInside(f, sp, m + t, "Pop")) return sp;
+    auto malformed = [&]() {
+        VM_InterpreterError(f, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    };
+    if (t == 0 || m < 0 || k < 0) return malformed();
+    const int top = StackBytesOf(f, sp, t);
+    if (top < 0 || VM_StackItemSize(VM_ItemType(f, sp)) != top) return malformed();
+    const int above = StackBytesOf(f, sp + top, m);
+    if (above < 0 || !VM_ItemInside(f, sp, top + above, "Pop")) return above < 0 ? malformed() : sp;
     uint8_t saved[16];
     uint8_t savedTypes[4];
-    std::memcpy(saved, sp, static_cast<size_t>(t));
-    for (int i = 0; i < t / 4; ++i)
+    std::memcpy(saved, sp, static_cast<size_t>(top));
+    for (int i = 0; i < top / 4; ++i)
         savedTypes[i] = VM_ItemType(f, sp + 4 * i);
-    // The m bytes above the top item move down by its size and the item
-    // lands above them: with m = t the top two items change places.
-    std::memmove(sp, sp + t, static_cast<size_t>(m));
-    for (int i = 0; i < m / 4; ++i)
-        VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + t + 4 * i));
-    std::memcpy(sp + m, saved, static_cast<size_t>(t));
-    for (int i = 0; i < t / 4; ++i)
-        VM_SetItemType(f, sp + m + 4 * i, savedTypes[i]);
-    if (k != 0 && !VM_ItemInside(f, sp + k, 4, "Pop")) return sp;
-    return sp + k;
+    std::memmove(sp, sp + top, static_cast<size_t>(above));
+    for (int i = 0; i < above / 4; ++i)
+        VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + top + 4 * i));
+    std::memcpy(sp + above, saved, static_cast<size_t>(top));
+    for (int i = 0; i < top / 4; ++i)
+        VM_SetItemType(f, sp + above + 4 * i, savedTypes[i]);
+    if (k == 0) return sp;
+    const int passed = StackBytesOf(f, sp, k);
+    if (passed < 0 || !VM_ItemInside(f, sp, passed, "Pop")) return passed < 0 ? malformed() : sp;
+    for (uint8_t* item = sp; item < sp + passed;) {
+        const uint8_t type = VM_ItemType(f, item);
+        const int size = VM_StackItemSize(type);
+        if (type == VM_VARIABLE) {
+            ScriptValue_Free(AsValue(item));
+        } else if (type == VM_STRING) {
+            ScriptString* s = nullptr;
+            std::memcpy(&s, item, sizeof s);
+            if (s != nullptr) s->Release();
+        }
+        VM_SetItemType(f, item, VM_ITEM_NONE);
+        item += size;
+    }
+    return sp + passed;
 }
 
 } // namespace
@@ -742,18 +882,39 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         return finish(sp);
     }
     if (isDelete) {
-        // Deletes: only the local form is answered here; every other form
-        // gives false and changes nothing.
+        // The result goes 16 bytes below the stack reached after the pops.
         uint8_t* at = VM_PushRoom(f, sp, 16, "Pop");
         if (at == nullptr) return finish(sp);
-        bool r = false;
-        if (ref.instance == -7 && f->locals != nullptr)
-            r = f->locals->GetSlot(ref.id - 100000)->kind == VALUE_UNDEFINED;
-        else if (ref.instance == -11)
-            r = ScopeChain_DeleteVariable(ref.id, ref.index);
-        ScriptValue b;
-        ScriptValue_SetBool(&b, r);
-        PutValue(f, at, b);
+        ScriptValue result;
+        ScriptValue_SetBool(&result, false);
+        switch (ref.instance) {
+        case -7:
+            if (f->locals != nullptr)
+                ScriptValue_SetBool(&result, f->locals->GetSlot(ref.id - 100000)->kind == VALUE_UNDEFINED);
+            break;
+        case -11:
+            ScriptValue_SetBool(&result, ScopeChain_DeleteVariable(ref.id, ref.index));
+            break;
+        case -12:
+            if (f->locals != nullptr && !DeleteFromChain(f->locals, ref.id - 100000, &result)) {
+                VM_InterpreterError(f, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                                    NameOf(f, ref.instance, ref.id));
+                return finish(sp);
+            }
+            break;
+        case -9:
+        case -10:
+            if (stacked[0].kind == VALUE_UNSET || (ref.instance == -10 && stacked[1].kind == VALUE_UNSET)) {
+                JS_ThrowReferenceError("Cannot find variable to delete");
+                return finish(sp);
+            }
+            if (!DeleteMember(f, stacked, ref, &result)) return finish(sp);
+            break;
+        default:
+            break;
+        }
+        PutValue(f, at, result);
+        ScriptValue_InitUnset(&result);
         finish(at);
         return at;
     }
@@ -796,7 +957,8 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         return finish(sp);
     case -10:
         StoreContainer(f, stacked[0], stacked[1], ref, value);
-        return finish(sp);
+        if (JS_Pending().pending) return finish(sp);
+        break;
     case -11:
         ScopeChain_WriteVariable(ref.id, ref.index, value);
         break;
@@ -814,7 +976,8 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     }
     case -13: {
         bool missing = false;
-        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing);
+        bool noArguments = false;
+        ScriptValue* cell = ArgumentCell(f, ref.id & 0xFF, (ref.id >> 8) & 0xFF, missing, noArguments);
         if (missing) {
             VM_InterpreterError(f, "Unable to find any instance for argument scope '%d / %d'", ref.id & 0xFF,
                                 (ref.id >> 8) & 0xFF);
@@ -846,8 +1009,23 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     return finish(sp);
 }
 
+// The pre-decoded store into a local: the index (when asked for) and an
+// instance value (when the reference takes one from the stack, unused) are
+// taken off, and the value below them is stored into the locals object as
+// it is, without the checks of the full Pop.
 uint8_t* DoPopLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
-    return Pop(word, sp, operand, f);
+    if (!HasReference(word, f, "Pop")) return sp;
+    const auto raw = static_cast<uint32_t>(ItemI32(operand));
+    int32_t index = kIndexNone;
+    int32_t instance = 0;
+    if ((raw & 0x80000000u) == 0 && !PopInt(f, sp, index, "Pop")) return sp;
+    if ((raw & 0x20000000u) == 0 && !PopInt(f, sp, instance, "Pop")) return sp;
+    if (!VM_CheckItem(f, sp, VM_VARIABLE, "Pop")) return sp;
+    ScriptValue* value = AsValue(sp);
+    StoreLocal(f->locals, static_cast<int32_t>(raw & 0x0FFFFFFFu) - 100000, value, index);
+    ScriptValue_Free(value);
+    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    return sp + 16;
 }
 
 uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
@@ -901,7 +1079,8 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f)
         if (index < 0) VM_InterpreterError(f, "Array index must be positive");
         else if (index >= 32000) VM_InterpreterError(f, "Array index must be < %d", 32000);
     }
-    // Breakpoints and steps belong to the debugger link.
+    // Breakpoints and steps belong to the debugger link. Without one a
+    // break word does nothing: run again, it would only meet itself.
     if ((word & 0xFFFF) == 0)
         if (VMHandler hook = VM_BreakHook()) return hook(word, sp, operand, f);
     return sp;
@@ -910,9 +1089,11 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f)
 uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     if ((word >> 24) == 0xFF) return DoBreak(word, sp, operand, f);
     const int type = VM_Type1(word);
-    const int size = VM_StackItemSize(type);
+    // A DebugString names no item to discard (its pushes leave String
+    // items); the stack stays as it is.
+    const int size = type == VM_DEBUGSTRING ? 0 : VM_StackItemSize(type);
     if (size == 0) return sp;
-    if (type == VM_STRING || type == VM_DEBUGSTRING) {
+    if (type == VM_STRING) {
         if (!VM_CheckItem(f, sp, VM_STRING, "DoPopNull")) return sp;
     } else if (type == VM_VARIABLE) {
         if (!VM_CheckItem(f, sp, VM_VARIABLE, "DoPopNull")) return sp;
@@ -962,20 +1143,18 @@ uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 8, "DoBranchTrue")) return sp;
-    const int32_t v = ItemI32(sp);
-    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    int32_t v = 0;
+    if (!PopInt(f, sp, v, "DoBranchTrue")) return sp;
     if (v != 0) Jump(f, BranchTarget(f, word));
-    return sp + 8;
+    return sp;
 }
 
 uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 8, "DoBranchFalse")) return sp;
-    const int32_t v = ItemI32(sp);
-    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    int32_t v = 0;
+    if (!PopInt(f, sp, v, "DoBranchFalse")) return sp;
     if (v == 0) Jump(f, BranchTarget(f, word));
-    return sp + 8;
+    return sp;
 }
 
 uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
@@ -1060,8 +1239,8 @@ uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
     if (f->depth > 0) {
-        // The callee's own items are left behind; the stack goes back to
-        // just above its arguments.
+        // The callee's own items go with it; the stack goes back to just
+        // above its arguments.
         uint8_t* above = VM_PopCall(sp, f);
         uint8_t* slot = above - 16;
         ScriptValue zero;
@@ -1145,12 +1324,18 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     for (int i = 0; i < n; ++i)
         if (!VM_CheckItem(f, sp + 32 + 16 * i, VM_VARIABLE, "DoCall")) return sp;
     ScriptValue* callee = AsValue(sp);
+    // A callee value the call drops is released with it.
+    auto dropCallee = [&]() {
+        ScriptValue_Free(callee);
+        VM_SetItemType(f, sp, VM_ITEM_NONE);
+        return sp + 16;
+    };
     if (callee->Kind() != VALUE_OBJECT || callee->obj == nullptr || callee->obj->objectKind != OBJECT_KIND_METHOD) {
         if (callee->kind == VALUE_UNSET)
             JS_ThrowReferenceError("Invalid callv target");
         else if (!VM_BadRefsIgnored())
             JS_ThrowTypeError("Invalid callv target #2");
-        return sp + 16;
+        return dropCallee();
     }
     auto* m = static_cast<CScriptRef*>(callee->obj);
     const bool noCode = m->code == nullptr && m->nativeCall == nullptr && m->builtinCall == nullptr;
@@ -1160,7 +1345,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     const bool bindMade = noCode && JS_HiddenObject(m, kHiddenSlotBoundTarget) != nullptr;
     if (noCode && !bindMade) {
         JS_ThrowTypeError("Invalid callv target #1");
-        return sp + 16;
+        return dropCallee();
     }
     KKObjectBase* self = nullptr;
     ScriptValue converted;
@@ -1197,6 +1382,10 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         }
         n += k;
     }
+    // The callee and self values that no bound argument took the place of
+    // are released now: the result or the call record goes where they lie.
+    for (uint8_t* at = sp; at < first && at < sp + 32; at += 16)
+        ScriptValue_Free(AsValue(at));
     if (m->code == nullptr) {
         ScriptValue result;
         ScriptValue_SetReal(&result, 0.0);
@@ -1270,6 +1459,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
 
 uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     const int type = VM_Type1(word);
+    // An Int32 call without its operand has no function id (the word after
+    // it is the next instruction): the type error below.
     if (type == VM_INT32 && (word & kVMOperandFlag) != 0) return CallById(ItemI32(operand), static_cast<int>(word & 0xFFFF), sp, f);
     if (type == VM_VARIABLE) return CallValue(word, sp, f);
     VM_InterpreterError(f, "DoCall :: Execution Engine type error");

@@ -788,7 +788,7 @@ uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     if (mode == 1) {
         return ObjectUnary(word, sp, f, "DoNeg", "could not find lhs variable in unary-",
                            "Unary - could not convert expr to a number", [](double x) {
-                               return std::isnan(x) ? -NaNAllBits() : -x;
+                               return std::isnan(x) ? NaNAllBits() : -x;
                            });
     }
     if (mode == 2) {

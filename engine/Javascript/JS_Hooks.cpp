@@ -222,7 +222,7 @@ void ForInIterator(ScriptValue& result, CInstance*, CInstance*, int argc, Script
     auto* it = new JS_ForInIterator;
     JS_ForInIteratorInit(it, object.obj, JS_PROP_ENUMERABLE);
     it->walkPrototypes = true;
-    result.ptr = it;
+    result.ptr = static_cast<IValueShared*>(it);
     result.flags = 0;
     result.kind = VALUE_ITERATOR;
 }
@@ -236,16 +236,17 @@ bool CheckIterator(int argc, ScriptValue* args, bool allowUndefined) {
 
 void ForInIteratorGetNext(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (!CheckIterator(argc, args, false)) return;
-    auto* it = static_cast<JS_ForInIterator*>(args[0].ptr);
+    auto* it = static_cast<JS_ForInIterator*>(static_cast<IValueShared*>(args[0].ptr));
     ScriptValue name;
     if (it != nullptr && JS_ForInIteratorNext(it, &name)) result = name;
     else ScriptValue_SetUndefined(&result);
 }
 
+// The iterator record belongs to the values that hold it and goes with the
+// last of them (in a run, the argument released right after this call), so
+// a loop that ends without this call frees it too and none is freed twice.
 void ForInIteratorDelete(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (!CheckIterator(argc, args, true)) return;
-    delete static_cast<JS_ForInIterator*>(args[0].ptr);
-    args[0].ptr = nullptr;
+    CheckIterator(argc, args, true);
 }
 
 void ThrowHook(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {

@@ -127,7 +127,9 @@ void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, ScriptValue* outCell, c
 bool JS_ArgumentsPutByName(KKObjectBase* arguments, const ScriptValue* value, const char* name);
 
 // For-in enumeration.
-struct JS_ForInIterator {
+// Held by an iterator value (kind 14), it is shared by the value's copies
+// and goes with the last of them.
+struct JS_ForInIterator : IValueShared {
     KKObjectBase* object = nullptr;
     int32_t state = 0; // 0 own named properties, 1 elements, 2 own part finished
     int32_t position = 0;

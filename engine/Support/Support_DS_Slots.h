@@ -54,7 +54,6 @@ inline bool DsSlots_PlainKind(uint32_t kind) {
     case VALUE_INT32:
     case VALUE_INT64:
     case VALUE_BOOL:
-    case VALUE_ITERATOR:
         return true;
     default:
         return false;

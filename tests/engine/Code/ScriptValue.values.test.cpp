@@ -18,6 +18,12 @@ struct CountedObject : IValueOwned {
     int* deletions;
 };
 
+struct CountedShared : IValueShared {
+    explicit CountedShared(int* deletions) : deletions(deletions) {}
+    ~CountedShared() override { ++*deletions; }
+    int* deletions;
+};
+
 ScriptValue ArrayValue(int elements) {
     ScriptValue v;
     for (int i = 0; i < elements; ++i)
@@ -50,7 +56,6 @@ TEST(ScriptValueCopy, PayloadKindsCopyAllEightBytes) {
         {VALUE_INT64, INT64_MIN + 3},
         {VALUE_BOOL, 0x3ff0000000000000},
         {VALUE_PTR, reinterpret_cast<int64_t>(far)},
-        {VALUE_ITERATOR, reinterpret_cast<int64_t>(far)},
         {VALUE_INT32, 0xFFFFFFFF},
     };
     for (const Case& c : cases) {
@@ -130,6 +135,30 @@ TEST(ScriptValueCopy, OwnedPointerIsDeletedOnceEvenWhenReleasedTwice) {
     EXPECT_EQ(deletions, 1);
     ScriptValue_Free(&v);
     EXPECT_EQ(v.Kind(), VALUE_UNDEFINED);
+}
+
+// An iterator value's record is shared by its copies (made, assigned over
+// a text, stored in an array) and goes with the last one, once.
+TEST(ScriptValueCopy, AnIteratorRecordGoesWithTheLastValueHoldingIt) {
+    int deletions = 0;
+    ScriptValue first;
+    first.ptr = static_cast<IValueShared*>(new CountedShared(&deletions));
+    first.kind = VALUE_ITERATOR;
+    {
+        ScriptValue constructed(first);
+        ScriptValue assigned = StringValue("old");
+        assigned = first;
+        ScriptValue holder;
+        ScriptValue_SetIndexed(&holder, &first, 3);
+        EXPECT_EQ(constructed.ptr, first.ptr);
+        EXPECT_EQ(assigned.ptr, first.ptr);
+        EXPECT_EQ(static_cast<IValueShared*>(first.ptr)->refCount, 4);
+        ScriptValue_Release(&first);
+        ScriptValue_Release(&first);
+        ScriptValue_Free(&holder);
+        EXPECT_EQ(deletions, 0);
+    }
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST(ScriptValueCopy, ObjectCopiesPassTheWriteBarrierHook) {

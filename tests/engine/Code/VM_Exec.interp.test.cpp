@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/ProcessExit.h"
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Error.h"
@@ -27,7 +30,9 @@
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_Table.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/ScriptObjects/KKObjectBase.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/CallsTestSupport.h"
@@ -262,6 +267,28 @@ TEST_F(Interp, ResultsOfSmallRuns) {
     }
 }
 
+// The pre-decoded store into a local takes the value as it is: an unset
+// one under the generational collector is stored, where the full Pop of
+// the debug loop throws, and an instance value taken from the stack is
+// skipped, the store going to the local all the same.
+TEST_F(Interp, ThePreDecodedLocalStoreTakesItsValueAsItIs) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({"push.v unset.#100002\npop.v.v local.#100001\npushi 3\nconv.i.v\nret.v",
+                      // pop.v.v local.#100001 with its instance from the stack.
+                      "pushi 5\nconv.i.v\npushi 0\nword 0x4555FFF9\nword 0x800186A1\npush.v local.#100001\nret.v"}));
+    g_GameHeader.objectModel = true;
+    EXPECT_EQ(ErrorOfRun(0), "");
+    VM_SetDebugLoop(true);
+    const std::string thrown = ErrorOfRun(0);
+    EXPECT_EQ(thrown.rfind("Unable to find a handler for exception ReferenceError: Attempting to set variable", 0), 0u)
+        << thrown;
+    JS_ResetExceptions();
+    VM_SetDebugLoop(false);
+    g_GameHeader.objectModel = false;
+    ScriptValue r = Run(1);
+    EXPECT_EQ(r.real, 5);
+}
+
 TEST_F(Interp, NothingPushedLeavesTheResultUntouched) {
     ASSERT_TRUE(Load({"", "push.d 1\npopz.d"}));
     for (int32_t entry : {0, 1}) {
@@ -390,6 +417,31 @@ TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd
     ScriptValue_Free(&text);
 }
 
+// A callee that returns, exits or runs off its end with items of its own
+// still on the stack (a for-in loop's iterator, a text) leaves nothing
+// behind: the caller goes on with its result, and LeakSanitizer finds no
+// iterator or text left over.
+TEST_F(Interp, WhatACalleeLeavesOnTheStackGoesWithIt) {
+    JS_InitPrototypes();
+    const std::string leftovers = "call.i " + Fn("@@NewObject@@") + " 0\ncall.i " + Fn("@@ForInIterator@@") +
+                                  " 1\ncall.i " + Fn("@@typeof@@") + " 0\n";
+    ASSERT_TRUE(Load({
+        "pushi 4\nconv.i.v\ncall.i #100001 1\npushi 5\nconv.i.v\ncall.i #100002 1\n"
+        "pushi 6\nconv.i.v\ncall.i #100003 1\ncall.i " + Fn("note") + " 3\nret.v",
+        leftovers + "push.v arg.#0\nret.v",
+        leftovers + "exit.i",
+        leftovers,
+    }));
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r = Run(0);
+        EXPECT_EQ(r.real, 42);
+    });
+    EXPECT_EQ(error, "");
+    // The last result is the innermost argument: s3 runs off its end (0),
+    // s2 exits (0), s1 returns its argument (4).
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 0 0 4"}));
+}
+
 TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
     struct Case {
         std::string code;
@@ -459,6 +511,45 @@ TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
     // The run after it starts afresh.
     r = Run(0, nullptr, {Real(3)});
     EXPECT_EQ(r.real, 3);
+}
+
+// A built-in that runs entry 0 again, which calls it again: native
+// recursion through nested runs until the native stack runs low.
+CCode* g_again = nullptr;
+void Again(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    VM_ExecuteCode(g_again, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+}
+
+// The native stack guard: a windowed run shows the box captioned "Stack
+// overflow..." with the code's name, a head-less one raises the runtime
+// error; both end the process with exit code 1. Each runs in a child
+// process, which writes what it saw and leaves at once (the runs it cut
+// short never end).
+TEST_F(Interp, ANativeStackOverflowShowsItsBoxOrItsErrorAndEndsWithOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Builtin_Register("again", Again, 0);
+    ASSERT_TRUE(Load({"call.i " + Fn("again") + " 0\nret.v"}));
+    g_again = Entry(0);
+    auto overflow = [&](bool headless) {
+        Error_Switches().headless = headless;
+        Error_Switches().gameEndOnError = false;
+        CaptureConsole quiet; // the report and its thousands of "called from" lines
+        Error_Hooks().console = &quiet;
+        Process_BeginCapture();
+        try {
+            Run(0);
+        } catch (const ProcessExitRequest& request) {
+            if (Process_CapturedDialogCount() > 0)
+                std::fprintf(stderr, "box [%s] [%s]\n", Process_LastDialogCaption().c_str(),
+                             Process_LastDialogText().c_str());
+            if (Error_Shown()) std::fprintf(stderr, "error [%s]\n", Error_Last());
+            std::fflush(stderr);
+            std::_Exit(request.code);
+        }
+        std::_Exit(99);
+    };
+    EXPECT_EXIT(overflow(false), ::testing::ExitedWithCode(1), "box \\[Stack overflow\\.\\.\\.\\] \\[vsl_Script_s0\\]");
+    EXPECT_EXIT(overflow(true), ::testing::ExitedWithCode(1), "error \\[[^]]*Stack overflow detected - vsl_Script_s0");
 }
 
 // --- method values --------------------------------------------------------------
@@ -537,6 +628,136 @@ TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
         EXPECT_FALSE(JS_Pending().pending);
     }
     ScriptValue_Free(&first);
+}
+
+// A function made inside a method reads the method's arguments one level
+// out, from the arguments object in slot 0 of the method's locals; where
+// the method made none, the read fails.
+TEST_F(Interp, AnArgumentOneLevelOutComesFromTheEnclosingArgumentsObject) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true;
+    const std::string callOn = "call.i " + Fn("@@This@@") + " 0\n";
+    const std::vector<std::string> entries = {
+        // 0: calls the method in argument 0 on self with 7.
+        "pushi 7\nconv.i.v\n" + callOn + "push.v arg.#0\ncall.v 1\nret.v",
+        // 1: the method: makes the function of script 2 and calls it.
+        callOn + "push.i 100002\nconv.i.v\ncall.i " + Fn("@@script_ref@@") + " 1\ncall.v 0\nret.v",
+        // 2: answers argument 0 of the level above.
+        "push.v arg.#256\nret.v",
+    };
+    struct Case {
+        uint16_t methodFlags; // the method's argument word
+        double answer;
+        const char* error;
+    } cases[] = {
+        {0x2000, 7, ""},                                       // it makes an arguments object
+        {0, 0, "Push :: Execution Error - Variable Get -13."}, // it makes none
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(entries, nullptr, {0, c.methodFlags, 0}));
+        ScriptValue method = ScriptMethod(1);
+        ScriptValue r;
+        const std::string error = CallsTest_ErrorOf([&] { r = Run(0, world.Spawn(0), {method}); });
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(r.real, c.answer);
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    g_GameHeader.objectModel = false;
+}
+
+// A call through a value drops the callee and self values from the stack:
+// a text there (a text as self of a native method, a text called with bad
+// references ignored) is released, not left behind (LeakSanitizer).
+TEST_F(Interp, ACallThroughAValueReleasesTheCalleeAndSelfValuesItDrops) {
+    JS_InitPrototypes();
+    const char* strings[] = {"text"};
+    VM_SetDebugStrings(strings, 1);
+    const std::string text = "push.ds 0\npop.v.s local.#100001\npush.v local.#100001\n";
+    ASSERT_TRUE(Load({
+        // 0: the native method in argument 0 on the self value "text".
+        text + "push.v arg.#0\ncall.v 0\nret.v",
+        // 1: "text" called on itself.
+        text + text + "call.v 0\npushi 1\nconv.i.v\nret.v",
+    }));
+    ScriptValue native;
+    ScriptValue_SetObject(&native, JS_NewNativeFunction(JS_EmptyFunction, 0));
+    ScriptValue r = Run(0, nullptr, {native});
+    EXPECT_EQ(r.Kind(), VALUE_REAL) << "the native method's result";
+    VM_SetBadRefsIgnored(true);
+    r = Run(1);
+    EXPECT_EQ(r.real, 1);
+    EXPECT_FALSE(JS_Pending().pending);
+    VM_SetDebugStrings(nullptr, 0);
+}
+
+ScriptValue& CompiledNote(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    g_seen.push_back("compiled ran");
+    ScriptValue_SetReal(&result, 5);
+    return result;
+}
+
+// A method whose code is bound to a compiled function and has no bytecode
+// gives the real 0 above its arguments, as a script without bytecode does,
+// and runs nothing.
+TEST_F(Interp, AMethodOfCompiledCodeGivesRealZeroAndRunsNothing) {
+    ASSERT_TRUE(Load({
+        // 0: calls the method in argument 0 on self with 3, and answers
+        // what lies under its result.
+        "pushi 3\nconv.i.v\ncall.i " + Fn("@@This@@") + " 0\npush.v arg.#0\ncall.v 1\n"
+        "call.i " + Fn("note") + " 1\npopz.v\nret.v",
+        "pushi 1",
+    }));
+    const CompiledFunction compiled = {"vsl_Script_s1", reinterpret_cast<void*>(&CompiledNote)};
+    CCode code(-1, 0);
+    code.name = "vsl_Script_s1";
+    code.compiled = &compiled;
+    ScriptValue method = ScriptMethod(1);
+    static_cast<CScriptRef*>(method.obj)->code = &code;
+    ScriptValue r = Run(0, world.Spawn(0), {method});
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 0"}));
+    EXPECT_EQ(r.real, 3);
+    static_cast<CScriptRef*>(method.obj)->code = nullptr;
+}
+
+// Under the generational collector a method's locals hold its arguments
+// object in slot 0, whether bytecode calls the method through a value or
+// native code calls it through the object runtime (as a getter, a callback
+// or a constructor is).
+TEST_F(Interp, AMethodFindsItsArgumentsObjectWhoeverCallsIt) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true;
+    ASSERT_TRUE(Load({
+                         // 0: calls the method in argument 0 on self with (7, 8).
+                         "pushi 8\nconv.i.v\npushi 7\nconv.i.v\ncall.i " + Fn("@@This@@") +
+                             " 0\npush.v arg.#0\ncall.v 2\nret.v",
+                         // 1: notes element 0 of its arguments object.
+                         "pushi 0\nconv.i.v\npush.v local.#100000\npush.v stackcont.#100001\ncall.i " + Fn("note") +
+                             " 1\nret.v",
+                     },
+                     nullptr, {0, 0x2000}));
+    ScriptValue method = ScriptMethod(1);
+    const std::vector<std::string> expected = {"note 7"};
+    std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r = Run(0, world.Spawn(0), {method});
+        ScriptValue_Free(&r);
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_seen, expected) << "called from bytecode";
+    g_seen.clear();
+    error = CallsTest_ErrorOf([&] {
+        ScriptValue args[] = {Real(7), Real(8)};
+        ScriptValue r;
+        JS_Call(KKObjectBase::Allocate(0, VALUE_UNSET, false), &r, method.obj, 2, args);
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_seen, expected) << "called from native code";
+    g_GameHeader.objectModel = false;
 }
 
 TEST_F(Interp, AccessorMembersRunTheirGetterAndSetterFromBytecode) {
@@ -688,6 +909,61 @@ TEST_F(Interp, InstanceVariablesByIdAndArrayIndexes) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"note 4 6"}));
 }
 
+// The fast paths of globals and built-in variables: push.g reads the
+// global's cell as it stands (an unset global named like a built-in
+// function is an error there, a method value through the full push);
+// push.b calls the getter, an instance variable's with the frame's self
+// (the argument variables read the run's arguments), and an index past
+// the table is an error.
+TEST_F(Interp, TheFastPathsOfGlobalsAndBuiltinVariables) {
+    JS_InitPrototypes();
+    // A global slot the object runtime's bindings left unset, named after
+    // a built-in function.
+    int32_t slot = 0;
+    while (slot < 31 && GC_GlobalObject()->GetSlot(slot)->kind != VALUE_UNSET)
+        ++slot;
+    ASSERT_EQ(GC_GlobalObject()->GetSlot(slot)->kind, VALUE_UNSET);
+    Builtin_Register("later", Note, -1);
+    VarName_Register("later", -5, slot);
+    const std::string id = std::to_string(100000 + slot);
+    const std::string count = "#" + std::to_string(BuiltinVar_Find("argument_count"));
+    const std::string x = "#" + std::to_string(BuiltinVar_Find("x"));
+    const std::string argument1 = "#" + std::to_string(BuiltinVar_Find("argument1"));
+    struct Case {
+        std::string code;
+        uint32_t kind;
+        double real;
+        std::string error;
+    } cases[] = {
+        {"push.v global.#" + id + "\nret.v", VALUE_OBJECT, 0, ""},
+        {"pushglb #" + id + "\nret.v", VALUE_UNSET, 0,
+         "global variable name 'later' index (" + id + ") not set before reading it."},
+        // A built-in variable's id names no global cell (x's getter would
+        // have no instance to read).
+        {"pushglb " + x + "\nret.v", VALUE_UNSET, 0,
+         "global variable name 'x' index (" + x.substr(1) + ") not set before reading it."},
+        {"pushbltn " + count + "\nret.v", VALUE_REAL, 2, ""},
+        {"pushbltn " + argument1 + "\nret.v", VALUE_REAL, 2, ""},
+        {"pushbltn " + x + "\nret.v", VALUE_REAL, 5, ""},
+        {"pushbltn #" + std::to_string(g_BuiltinVarCount) + "\nret.v", VALUE_UNSET, 0,
+         "DoPushBuiltin :: variable index is out of range " + std::to_string(g_BuiltinVarCount) + " max is " +
+             std::to_string(g_BuiltinVarCount)},
+    };
+    CInstance* self = world.Spawn(0);
+    self->x = 5;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        ScriptValue r;
+        const std::string error = CallsTest_ErrorOf([&] { r = Run(0, self, {Real(1), Real(2)}); });
+        EXPECT_EQ(error, c.error) << c.code;
+        EXPECT_EQ(r.Kind(), c.kind) << c.code;
+        if (c.kind == VALUE_REAL) EXPECT_EQ(r.real, c.real) << c.code;
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
+}
+
 TEST_F(Interp, DupAndTheSwapForms) {
     ASSERT_TRUE(Load({
         // x=1 (top), y=2, z=3: swap mode A=1 B=2 gives y, z, x (top first).
@@ -696,18 +972,99 @@ TEST_F(Interp, DupAndTheSwapForms) {
         // dup of the top three in order.
         "pushi 3\nconv.i.v\npushi 2\nconv.i.v\npushi 1\nconv.i.v\ndup.v 2\n"
         "call.i " + Fn("note") + " 6\npopz.v\n"
-        // The pop-swap form exchanges the top two Variable items.
-        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\nret.v",
+        // The pop-swap form exchanges the top two Variable items; with 5
+        // words it puts x=3 under an Int32 7 and y=2 (the bytecode counts
+        // 4 bytes for the Int32); with k=4 words it then drops the top one.
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\npopz.v\n"
+        "pushi 2\nconv.i.v\npushi 7\npushi 3\nconv.i.v\npop.e.v 5 0\nconv.i.v\ncall.i " + Fn("note") +
+            " 3\npopz.v\n"
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 4\ncall.i " + Fn("note") + " 1\nret.v",
     }));
     ScriptValue r = Run(0);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1"}));
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1", "note 7 2 3", "note 1"}));
+}
+
+// Deletes (a Pop of the second data type ~): a stacked object's member
+// through its delete operation, which keeps a member that is not
+// configurable; a stacked container's key; the locals chain's first
+// holder of the variable; and the errors of a stacked value that is unset
+// and of a variable no locals object holds.
+TEST_F(Interp, DeletesThroughObjectsContainersAndTheLocalsChain) {
+    JS_InitPrototypes();
+    g_GameHeader.objectModel = true; // an unset value is read without a report
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    const int32_t member = VarName_GlobalId(object, "member");
+    const int32_t fixed = VarName_GlobalId(object, "fixed");
+    const int32_t keyed = VarName_GlobalId(object, "keyed");
+    for (int32_t slot : {member, fixed, keyed})
+        ScriptValue_SetReal(object->GetOrCreateVariable(slot), 1);
+    object->GetOrCreateVariable(fixed)->flags = JS_PROP_WRITABLE;
+    object->GetOrCreateVariable(member)->flags = object->GetOrCreateVariable(keyed)->flags = 7;
+    const char* strings[] = {"keyed"};
+    VM_SetDebugStrings(strings, 1);
+    auto of = [](int32_t slot) { return "#" + std::to_string(100000 + slot); };
+    KKObjectBase* locals = VM_CreateLocals(8);
+    ScriptValue_SetReal(locals->GetSlot(1), 5);
+    locals->GetSlot(1)->flags = 7;
+    ScriptValue_SetReal(locals->GetSlot(2), 6);
+    struct Case {
+        std::string code;
+        int result; // -1: no result
+        std::string error;
+    } cases[] = {
+        {"push.v arg.#0\npop.v.~ stackobj." + of(member) + "\nret.v", 1, ""},
+        {"push.v arg.#0\npop.v.~ stackobj." + of(fixed) + "\nret.v", 0, ""},
+        {"push.ds 0\npop.v.s local.#100005\npush.v local.#100005\npush.v arg.#0\npop.v.~ stackcont.#100000\nret.v",
+         1, ""},
+        {"push.v unset.#100001\npop.v.~ stackobj." + of(member) + "\nret.v", -1,
+         "Unable to find a handler for exception ReferenceError: Cannot find variable to delete"},
+        {"pop.v.~ chain.#100001\nret.v", 1, ""},
+        {"pop.v.~ chain.#100002\nret.v", 0, ""},
+        {"pop.v.~ chain.#100003\nret.v", -1, "Pop :: Execution Error - Variable set failed"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load({c.code}));
+        std::vector<ScriptValue> args(1);
+        ScriptValue_SetObject(&args[0], object);
+        ScriptValue r;
+        ScriptValue_InitUnset(&r);
+        const std::string error = CallsTest_ErrorOf([&] {
+            VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 1, args.data(), nullptr);
+        });
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.code << " / " << error;
+        if (c.result >= 0) {
+            EXPECT_EQ(r.Kind(), VALUE_BOOL) << c.code;
+            EXPECT_EQ(r.real, c.result) << c.code;
+        }
+        JS_ResetExceptions();
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    EXPECT_EQ(object->GetOrCreateVariable(member)->kind, VALUE_UNSET);
+    EXPECT_EQ(object->GetOrCreateVariable(fixed)->real, 1);
+    EXPECT_EQ(object->GetOrCreateVariable(keyed)->kind, VALUE_UNSET);
+    EXPECT_EQ(locals->GetSlot(1)->Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(locals->GetSlot(2)->real, 6);
+    VM_SetDebugStrings(nullptr, 0);
+    g_GameHeader.objectModel = false;
+    for (int32_t slot : {1, 2, 5})
+        ScriptValue_Free(locals->GetSlot(slot));
+    KKObjectBase::Free(locals, false);
 }
 
 TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
     struct Case {
-        const char* code;
+        std::string code;
         const char* error;
     } cases[] = {
+        // A branch on a text (the value of typeof) or a real: neither is
+        // taken apart, nor its text left behind.
+        {"call.i " + Fn("@@typeof@@") + " 0\nbt end\nend:",
+         "DoBranchTrue :: Execution Error - stack item is not of type .i at [00000008]"},
+        {"push.d 1\nbf end\nend:", "DoBranchFalse :: Execution Error - stack item is not of type .i at [0000000c]"},
+        // A pop-swap whose count ends inside an item (8 bytes of a Variable
+        // under a Double) moves nothing.
+        {"pushi 1\nconv.i.v\npush.d 2\npop.e.d 2 0\npopz.v", "Pop :: Execution Error - Instruction malformed"},
         // A String pop of an Int32 item.
         {"pushi 7\npushi 7\npop.v.s local.#100001", "Pop :: Execution Error - stack item is not of type .s at [00000008]"},
         {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
@@ -754,6 +1111,51 @@ TEST_F(Interp, AThrowInACalleeIsCaughtByItsCaller) {
     EXPECT_EQ(r.real, 1) << "the caller goes on after its catch";
     EXPECT_EQ(g_seen, (std::vector<std::string>{"note 9"}));
     EXPECT_FALSE(JS_Pending().pending);
+}
+
+// for (k in {a: 1}) { leave }: the loop's iterator is on the stack when an
+// execution error or an exception ends the loop without its delete call;
+// it goes with its stack item (LeakSanitizer sees any that stays).
+TEST_F(Interp, AForInLoopLeftByAnErrorOrAnExceptionLeaksNothing) {
+    JS_InitPrototypes();
+    const char* strings[] = {"a"};
+    VM_SetDebugStrings(strings, 1);
+    const std::string loop = "pushi 1\nconv.i.v\npush.ds 0\npop.v.s local.#100002\npush.v local.#100002\n"
+                             "call.i " + Fn("@@NewObject@@") + " 2\ncall.i " + Fn("@@ForInIterator@@") + " 1\n"
+                             "top: dup.v 0\ncall.i " + Fn("@@ForInIteratorGetNext@@") + " 1\n"
+                             "pop.v.v local.#100001\npush.v local.#100001\ncall.i " + Fn("note") + " 1\npopz.v\n";
+    const std::string tryHook = "push.i -1\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                                " 2\npopz.v\n";
+    const std::string throwNine = "pushi 9\nconv.i.v\ncall.i " + Fn("@@throw@@") + " 1\npopz.v\n";
+    struct Case {
+        std::string code;
+        const char* error;
+    } cases[] = {
+        {loop + "call.i #99999 0\npopz.v\nb top", "function id 99999 names no built-in"},
+        {loop + throwNine + "b top", "Unable to find a handler for exception"},
+        // Caught outside the loop: the catch drops what the loop had pushed.
+        {tryHook + loop + throwNine + "b top\ncatch: popz.v\ncall.i " + Fn("@@finish_catch@@") +
+             " 0\npopz.v\ncall.i " + Fn("@@try_unhook@@") + " 0\npopz.v\npushi 1\nconv.i.v\nret.v",
+         ""},
+    };
+    for (Case& c : cases) {
+        if (c.code.find("CATCH") != std::string::npos) {
+            kkfixture::Bytecode probe;
+            std::string message;
+            ASSERT_TRUE(kkfixture::Assemble(c.code, probe, message)) << message;
+            c.code.replace(c.code.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+        }
+        g_seen.clear();
+        ASSERT_TRUE(Load({c.code}));
+        const std::string error = ErrorOfRun();
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"note a"}));
+        EXPECT_FALSE(JS_Pending().pending);
+        JS_ResetExceptions();
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    VM_SetDebugStrings(nullptr, 0);
 }
 
 void StringCells(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -1026,6 +1428,30 @@ TEST_F(Interp, DivisionByZeroIsAnErrorInBytecodeAndAnInfinityInCompiledCode) {
     const ScriptValue q = seven / zero;
     EXPECT_EQ(q.Kind(), VALUE_REAL);
     EXPECT_TRUE(std::isinf(q.real));
+}
+
+// A store into a stacked array at a key below 0 is refused by the array
+// and reported with the index it missed; a popz of a DebugString names no
+// item and leaves the stack as it is.
+TEST_F(Interp, AStackedArrayRefusesAKeyBelowZeroAndPopzOfADebugStringPopsNothing) {
+    KKObjectBase* locals = VM_CreateLocals(8);
+    const ScriptValue zero = Real(0);
+    ScriptValue_SetIndexed(locals->GetSlot(1), &zero, 0);
+    const char* strings[] = {"kept"};
+    VM_SetDebugStrings(strings, 1);
+    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi -1\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000",
+                      "push.ds 0\npopz.ds\npop.v.s local.#100002\npush.v local.#100002\nret.v"}));
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r;
+        VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+    });
+    EXPECT_EQ(error.rfind("Pop :: Execution Error - Variable Index [0,-1] out of range [", 0), 0u) << error;
+    ScriptValue r = Run(1);
+    EXPECT_STREQ(ScriptValue_GetText(&r), "kept");
+    ScriptValue_Free(&r);
+    VM_SetDebugStrings(nullptr, 0);
+    ScriptValue_Free(locals->GetSlot(1));
+    KKObjectBase::Free(locals, false);
 }
 
 TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {

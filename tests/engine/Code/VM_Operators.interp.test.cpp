@@ -569,6 +569,12 @@ TEST_F(Ops, NegInPlaceAndStringToVariable) {
     Op(OP_NEG, 0, 0, VM_INT32);
     EXPECT_EQ(TopI(), std::numeric_limits<int32_t>::min());
     Drain();
+    // Object mode: a NaN gives the NaN with every bit but the sign bit set.
+    D(std::numeric_limits<double>::quiet_NaN());
+    Op(OP_NEG, 1, 0, VM_DOUBLE);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(static_cast<uint64_t>(TopV().i64), 0x7FFFFFFFFFFFFFFFull);
+    Drain();
     V(Kind(VALUE_PTR));
     Op(OP_NEG, 0, 0, VM_VARIABLE);
     ExpectErrors({"DoNeg :1: illegal pointer use"});
