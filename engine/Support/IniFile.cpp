@@ -35,15 +35,60 @@ namespace {
 
 // The named INIs of this run held in memory in place of their files: one
 // whose file in the save folder could not be read (it is never written over
-// this run, so nothing the player had is lost), and one whose last write
-// failed (the next write tries the disk again). Opening one again gives
+// this run, so nothing the player had is lost), one whose last write failed
+// (the next write tries the disk again), and one whose file holds no INI
+// line at all (random bytes, another kind of file), which the first write
+// keeps beside it before it writes the run's own. Opening one again gives
 // what the run last stored, so the settings of the run hold all through it.
 struct HeldIni {
     std::string text;
     bool unreadable = false;
+    bool keepAside = false;
 };
 std::mutex g_heldLock;
 std::map<std::string, HeldIni> g_held;
+
+// One line of text an INI holds: a "[section]" or a "key=value" of
+// printable characters (UTF-8, no control characters but the tab).
+bool IsIniLine(const std::string& line) {
+    size_t from = 0, to = line.size();
+    while (from < to && (line[from] == ' ' || line[from] == '\t'))
+        ++from;
+    while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t'))
+        --to;
+    if (from == to) return false;
+    for (size_t i = from; i < to;) {
+        const unsigned char c = static_cast<unsigned char>(line[i++]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        const int extra = c < 0x80                ? 0
+                          : c >= 0xC2 && c < 0xE0 ? 1
+                          : c >= 0xE0 && c < 0xF0 ? 2
+                          : c >= 0xF0 && c < 0xF5 ? 3
+                                                  : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) > to) return false;
+        for (int k = 0; k < extra; ++k)
+            if ((static_cast<unsigned char>(line[i++]) & 0xC0) != 0x80) return false;
+    }
+    if (line[from] == '[') return line[to - 1] == ']';
+    if (line[from] == ';' || line[from] == '#') return false;
+    const size_t equals = line.find('=', from);
+    return equals != std::string::npos && equals > from && equals < to;
+}
+
+// Whether a text that is not blank holds not one INI line.
+bool HoldsNoIniLine(const std::string& text) {
+    bool blank = true;
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (IsIniLine(line)) return false;
+        if (line.find_first_not_of(" \t") != std::string::npos) blank = false;
+        start = end + 1;
+    }
+    return !blank;
+}
 
 } // namespace
 
@@ -64,8 +109,16 @@ IniFile::IniFile(const char* name, bool /*preload*/) : m_name(Text(name)) {
         }
     }
     std::string why;
-    if (LoadSave_ReadSaveFile(name, text) ||
-        (!LoadSave_SaveFileUnreadable(name, why) && LoadSave_ReadBundleFile(name, text))) {
+    if (LoadSave_ReadSaveFile(name, text)) {
+        if (HoldsNoIniLine(text)) {
+            std::lock_guard<std::mutex> hold(g_heldLock);
+            g_held[m_name] = HeldIni{"", false, true};
+            return;
+        }
+        Parse(text);
+        return;
+    }
+    if (!LoadSave_SaveFileUnreadable(name, why) && LoadSave_ReadBundleFile(name, text)) {
         Parse(text);
         return;
     }
@@ -301,6 +354,9 @@ std::string IniFile::Serialise(bool* written) {
     if (m_dirty && !m_name.empty()) {
         std::lock_guard<std::mutex> hold(g_heldLock);
         const auto held = g_held.find(m_name);
+        if (held != g_held.end() && held->second.keepAside && !KeepAside()) {
+            held->second = HeldIni{"", true, false};
+        }
         if (held != g_held.end() && held->second.unreadable) {
             held->second.text = text;
             m_dirty = false;
@@ -318,4 +374,22 @@ std::string IniFile::Serialise(bool* written) {
     }
     if (written != nullptr) *written = ok;
     return text;
+}
+
+// Under g_heldLock. The file stands aside before the first write over it;
+// false when it could not be moved (it is then never written over).
+bool IniFile::KeepAside() const {
+    std::string path, kept, why;
+    LoadSave_SavePath(path, m_name.c_str());
+    if (!LoadSave_SaveFileExists(m_name.c_str())) return true;
+    if (LoadSave_KeepSaveFileAside(m_name.c_str(), "unreadable", kept, why)) {
+        g_ReleaseConsole->Output("The settings file '%s' holds no settings the game can read: it is kept as '%s', "
+                                 "and the game writes its own in its place.\n",
+                                 path.c_str(), kept.c_str());
+        return true;
+    }
+    g_ReleaseConsole->Output("The settings file '%s' holds no settings the game can read and cannot be kept aside "
+                             "(%s): this run uses the default settings and leaves the file as it is.\n",
+                             path.c_str(), why.c_str());
+    return false;
 }

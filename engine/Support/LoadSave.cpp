@@ -586,14 +586,25 @@ std::string TemporaryPrefix(const std::string& leaf) {
     return "." + leaf.substr(0, 32) + ".";
 }
 
-bool IsTemporaryOf(const char* entry, const std::string& prefix) {
-    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
-    const char* rest = entry + prefix.size();
+bool SixLettersOrDigits(const char* rest) {
     for (int i = 0; i < 6; ++i) {
         const char c = rest[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     }
     return rest[6] == '\0';
+}
+
+bool IsTemporaryOf(const char* entry, const std::string& prefix) {
+    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+    return SixLettersOrDigits(entry + prefix.size());
+}
+
+// A temporary of our naming for any target: a dot, a leaf of 1 to 32
+// bytes, a dot and six letters or digits.
+bool IsAnyTemporary(const char* entry) {
+    const size_t n = std::strlen(entry);
+    if (n < 9 || n > 40 || entry[0] != '.' || entry[n - 7] != '.') return false;
+    return SixLettersOrDigits(entry + n - 6);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -606,19 +617,21 @@ constexpr time_t kUnlockedTemporaryAge = 600;
 
 // A write that never reached its rename (the process was killed, the power
 // went) leaves its temporary file behind; the next write of the same name
-// removes it. A write holds an advisory lock on its temporary from the
-// moment it makes it until its rename, and the system drops the lock when
-// the writer ends however it ends: a temporary whose lock can be taken has
-// no writer left, and one whose lock is held belongs to a write under way
-// (of another copy of the game writing into the same folder) and stays.
-// Only plain files of exactly our naming go, and only the file that was
-// locked (not one made under the same name since).
-void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+// removes it, and so does the game's start (for every name). A write holds
+// an advisory lock on its temporary from the moment it makes it until its
+// rename, and the system drops the lock when the writer ends however it
+// ends: a temporary whose lock can be taken has no writer left, and one
+// whose lock is held belongs to a write under way (of another copy of the
+// game writing into the same folder) and stays. Only plain files of
+// exactly our naming go, and only the file that was locked (not one made
+// under the same name since).
+template <typename Ours>
+void RemoveStaleTemporaries(const std::string& folder, Ours&& ours) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int at = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
-        if (!IsTemporaryOf(e->d_name, prefix)) continue;
+        if (!ours(e->d_name)) continue;
         Descriptor fd(::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat opened {};
         if (fd.fd < 0 || ::fstat(fd.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
@@ -706,7 +719,7 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     // made new (never an existing name, never through a link), and short
     // enough to fit wherever the target's own name fits.
     const std::string prefix = TemporaryPrefix(leaf);
-    RemoveStaleTemporaries(folder, prefix);
+    RemoveStaleTemporaries(folder, [&](const char* entry) { return IsTemporaryOf(entry, prefix); });
     std::string temp = folder + "/" + prefix + "XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
@@ -753,6 +766,49 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
                                  kept ? "the file as it was is kept" : "nothing is written");
     }
     return ok;
+}
+
+void LoadSave_ClearLeftTemporaries() {
+    std::string folder = GetSavePrePend();
+    if (folder.empty()) return;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::lock_guard<std::mutex> one(g_WriteLock);
+    RemoveStaleTemporaries(folder, IsAnyTemporary);
+}
+
+bool LoadSave_KeepSaveFileAside(const char* name, const char* word, std::string& kept, std::string& why) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    kept.clear();
+    why.clear();
+    if (path.empty() || word == nullptr) {
+        why = "its name is refused";
+        return false;
+    }
+    const std::lock_guard<std::mutex> one(g_WriteLock);
+    for (int n = 1; n < 100; ++n) {
+        const std::string to = path + "." + word + (n > 1 ? std::to_string(n) : std::string());
+        // Never over a file kept before: a name taken moves on to the next.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            kept = to;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL) {
+            // A disk that cannot refuse a taken name itself: it is looked at
+            // first.
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0) continue;
+            if (std::rename(path.c_str(), to.c_str()) == 0) {
+                kept = to;
+                return true;
+            }
+        }
+        why = Refusal(errno, false);
+        return false;
+    }
+    why = "every name beside it is taken";
+    return false;
 }
 
 FILE* LoadSave_OpenFileUTF8(const char* path, const char* mode) {

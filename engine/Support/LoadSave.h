@@ -101,6 +101,16 @@ bool LoadSave_ReadFileUTF8(const char* path, std::string& out);
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size);
 FILE* LoadSave_OpenFileUTF8(const char* path, const char* mode);
 
+// At the game's start: removes from the save folder the temporary files
+// that writes killed before their rename left, of every name, whose writer
+// is gone (as the next write of that name would).
+void LoadSave_ClearLeftTemporaries();
+// Moves the named file of the save folder aside to "<name>.<word>", or
+// "<name>.<word>2" and so on when that is taken (never over another file),
+// answering the path it now has; false, with the reason in the player's
+// terms, when it could not be moved.
+bool LoadSave_KeepSaveFileAside(const char* name, const char* word, std::string& kept, std::string& why);
+
 // Creates the folder that holds a file path, with all missing parents; a
 // failed creation removes the folders it made.
 void File_CreateDirectoryForPath(const char* path);

@@ -17,11 +17,14 @@
 //
 // The runner wraps image_index below image_number before the Step reads it,
 // so an index that only takes whole frames (a whole-frame speed, a sprite
-// of one frame) never comes within anim_end of the end. Such an effect ends
-// in the step that finds its index come round, no further on than where it
-// was last seen: it has played its frames. Without that it would live
-// until it left the view, which in an arena whose camera stands still is
-// for ever.
+// of one frame) never comes within anim_end of the end: such an effect
+// lives until it leaves the view, by its own motion or the camera's. One
+// that can never leave it, standing still in a view that stands still
+// (a camera locked on an arena), would stand there for ever: it ends
+// instead in the step that finds its index come round, no further on than
+// where it was last seen, since it has played its frames. It is looked at
+// again each time its animation comes round, so one that stops moving, or
+// whose camera stops, ends then.
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
@@ -30,6 +33,8 @@ using namespace vsl;
 namespace game::effects::total_effect_ob {
 
 game::Var anim_last("anim_last");
+
+game::BuiltinVar bv_xprevious("xprevious"), bv_yprevious("yprevious");
 
 // The animation has come round since the index was last seen moving: it
 // moved forwards in this frame's image step (at `applied`) and stands no
@@ -41,8 +46,34 @@ bool PlayedThrough(Ev& e, double applied) {
     return Gt(applied, 0) && double(e[bv_image_index]) <= double(e[anim_last]);
 }
 
+// Nothing has moved the effect in this frame, and its own speed and fall
+// will not move it in this step.
+bool StandsStill(Ev& e) {
+    if (Gt(e[set_speed], 0)) return false;
+    if (Gt(e[set_gravity_max], 0) && !(Eq(e[gravity_C], 0) && Eq(e[set_gravity], 0))) return false;
+    return Eq(e[bv_x], e[bv_xprevious]) && Eq(e[bv_y], e[bv_yprevious]);
+}
+
+// The camera stands where the status display last drew the view (its xx,
+// yy, taken in its Draw): the stage camera (`scroll`, which steps before
+// every effect) has not moved it in this frame. Rooms without the status
+// display (the front end's) hold their view still.
+bool ViewStandsStill(Ev& e) {
+    if (!Truthy(e.call(fn_instance_exists, obj_gauge))) return true;
+    const ScriptValue camera = e[bv_view_camera][0];
+    return Eq(Num(e.call(fn_camera_get_view_x, camera)), double(e.of(obj_gauge)[xx])) &&
+           Eq(Num(e.call(fn_camera_get_view_y, camera)), double(e.of(obj_gauge)[yy]));
+}
+
+// Played through and unable ever to leave the view. The camera is looked
+// at last, and only then.
+bool StandsForEver(Ev& e, double applied) {
+    return PlayedThrough(e, applied) && StandsStill(e) && ViewStandsStill(e);
+}
+
 // With notdestroy: the life counts down, then the alpha fades to nothing;
-// otherwise the animation's end ends it.
+// otherwise the animation's end ends it, or its coming round where it
+// would stand for ever.
 void Life(Ev& e, double applied) {
     if (e[notdestroy]) {
         if (Gt(e[life], 0)) {
@@ -54,7 +85,7 @@ void Life(Ev& e, double applied) {
         }
         return;
     }
-    if (FxAnimationDone(e, e[anim_end]) || PlayedThrough(e, applied)) e.call(fn_instance_destroy);
+    if (FxAnimationDone(e, e[anim_end]) || StandsForEver(e, applied)) e.call(fn_instance_destroy);
     if (e[feed_out_mode]) {
         const double frames = e[bv_image_number];
         e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);

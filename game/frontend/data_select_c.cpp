@@ -18,6 +18,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/slot_files.h"
 
 using namespace vsl;
 
@@ -282,17 +283,11 @@ bool ContinuesRun(Ev& e, int32_t slot) {
 }
 
 ScriptValue SlotFileName(Ev& e, double slot) {
-    return Text("game") + e.call(game::scripts::fn_string, slot) + Text(".sav");
-}
-
-// Anything at the name, even what cannot be read: its attributes are
-// never 0.
-bool Present(Ev& e, const ScriptValue& name) {
-    return !Equal(e.call(fn_file_attributes, name, 0), 0);
+    return game::system::slot_files::SlotFileName(e, Real(slot));
 }
 
 bool HoldsUnreadableFile(Ev& e, int32_t slot) {
-    return !ContinuesRun(e, slot) && Present(e, SlotFileName(e, slot));
+    return !ContinuesRun(e, slot) && game::system::slot_files::Present(e, SlotFileName(e, slot));
 }
 
 // Tells in one line which slot file the screen could not read and what
@@ -307,11 +302,22 @@ void TellUnreadableFile(Ev& e, int32_t slot) {
                                     name + Text(".unreadable."));
 }
 
+// Tells in one line that a slot whose run goes on is read from a file
+// shorter than a save, and what becomes of it.
+void TellShortFile(Ev& e, int32_t slot) {
+    const int32_t lines = game::system::slot_files::ShortFileLines(e, Real(slot), e[load_temp[slot]]);
+    if (lines < 0) return;
+    const ScriptValue name = SlotFileName(e, slot);
+    game::scripts::DebugLine(e, Text("The save file ") + name + Text(" in the save folder is shorter than a save (") +
+                                    e.call(game::scripts::fn_string, lines) +
+                                    Text(" lines of a save's 2000): its run goes on with the entries it lacks left "
+                                         "blank, and the first save there keeps the cut file beside it as ") +
+                                    name + Text(".short."));
+}
+
 void KeepUnreadableFile(Ev& e, int32_t slot) {
     const ScriptValue name = SlotFileName(e, slot);
-    ScriptValue kept = name + Text(".unreadable");
-    for (int32_t n = 2; Present(e, kept); ++n)
-        kept = name + Text(".unreadable") + e.call(game::scripts::fn_string, n);
+    const ScriptValue kept = game::system::slot_files::KeptName(e, name, "unreadable");
     const bool moved = Truthy(e.call(fn_file_rename, name, kept));
     game::scripts::DebugLine(e, moved ? Text("The unreadable save file ") + name + Text(" is kept as ") + kept +
                                             Text(" in the save folder.")
@@ -329,6 +335,8 @@ void ReadSlots(Ev& e) {
         e[next_jump][n] = SlotEntry(e, n, kEntryRoom);
     for (int32_t n = 0; n < kSlotCount; ++n)
         if (HoldsUnreadableFile(e, n)) TellUnreadableFile(e, n);
+    for (int32_t n = 0; n < kSlotCount; ++n)
+        if (ContinuesRun(e, n)) TellShortFile(e, n);
     for (int32_t n = 0; n < kSlotCount; ++n)
         if (IsText(SlotEntry(e, n, kEntryExperience), "#")) e[load_temp[n]][kEntryExperience] = "0";
     for (int32_t n = 0; n < kSlotCount; ++n)

@@ -29,7 +29,9 @@ extern game::Var wakeup, blackcount, verticalpoint, horizontalpoint, horizontal[
     load_level[kSlotCount], is_all_clear;
 
 // Reads the three slot files into the screen: the slot arrays (damaged
-// entries made harmless), the saved rooms of `next_jump` and the levels.
+// entries made harmless), the saved rooms of `next_jump` and the levels; a
+// slot file that cannot be read, or that is shorter than a save, is told
+// in one console line.
 void ReadSlots(Ev& e);
 // Entry `entry` of slot n's array.
 ScriptValue SlotEntry(Ev& e, int32_t slot, int32_t entry);

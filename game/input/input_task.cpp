@@ -2,7 +2,11 @@
 // into the button states all other objects read, keeps the bindings in
 // "config.ini", runs the game's pause, and carries out the achievement,
 // screenshot and rumble requests of the other objects.
+#include <string>
+#include <vector>
+
 #include "engine/Code/Code_Game.h"
+#include "engine/Function/Function_File.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
@@ -218,14 +222,19 @@ void ClearStatesAndCounters(Ev& e, bool keepPause) {
 
 // --- the Create's bindings and tables ---------------------------------------------
 
-void ReadBindings(Ev& e) {
+// The default pad button of action a (0 to 8): the console pad has confirm
+// and cancel the other way round.
+double PadDefault(int32_t a) {
     const bool console = ConsoleMode();
+    if (console && a == 5) return kActions[10].pad;
+    if (console && a == 6) return kActions[9].pad;
+    return kActions[a + 4].pad;
+}
+
+void ReadBindings(Ev& e) {
     for (int32_t a = 0; a < kInputCount - 4; ++a) {
         const game::input::input_task::Action& act = kActions[a + 4];
-        double fallback = act.pad;
-        // The console pad has confirm and cancel the other way round.
-        if (console && a == 5) fallback = kActions[10].pad;
-        if (console && a == 6) fallback = kActions[9].pad;
+        const double fallback = PadDefault(a);
         const ScriptValue pad = e.call(fn_ini_read_real, "keyconfig", Text(act.padKey), fallback);
         if (stored::PadCodeUsable(pad))
             e[button][a] = pad;
@@ -243,6 +252,33 @@ void ReadBindings(Ev& e) {
         if (stored::KeyCodeUsable(e[key][i]) && stored::KeyNameUsable(e[keychar][i])) continue;
         e[key][i] = kActions[i].key;
         e[keychar][i] = Text(kActions[i].character);
+    }
+}
+
+// The bindings of the open "config.ini" that ReadBindings does not take as
+// written, with what it takes instead (the check reads the file's texts
+// directly, as stored::UnheldSettings does).
+void UnheldBindings(std::vector<stored::Unheld>& out) {
+    for (int32_t a = 0; a < kInputCount - 4; ++a) {
+        const char* name = kActions[a + 4].padKey;
+        const std::string* text = stored::StoredText("keyconfig", name);
+        if (text == nullptr) continue;
+        const double read = ini_read_real_direct("keyconfig", name, PadDefault(a));
+        const double taken = stored::PadCodeUsable(Real(read)) ? read : PadDefault(a);
+        if (!stored::HeldAsNumber(*text, taken)) out.push_back({name, *text, stored::NumberText(taken)});
+    }
+    for (const game::input::input_task::Action& act : kActions) {
+        const std::string* code = stored::StoredText("keyconfig", act.codeKey);
+        const std::string* name = stored::StoredText("keyconfig", act.charKey);
+        if (code == nullptr && name == nullptr) continue;
+        const double read = ini_read_real_direct("keyconfig", act.codeKey, act.key);
+        const std::string shown = name != nullptr ? *name : act.character;
+        const bool usable = stored::KeyCodeUsable(Real(read)) && stored::KeyNameUsable(Text(shown.c_str()));
+        const double takenCode = usable ? read : act.key;
+        const std::string takenName = usable ? shown : act.character;
+        if (code != nullptr && !stored::HeldAsNumber(*code, takenCode))
+            out.push_back({act.codeKey, *code, stored::NumberText(takenCode)});
+        if (name != nullptr && *name != takenName) out.push_back({act.charKey, *name, "\"" + takenName + "\""});
     }
 }
 
@@ -716,6 +752,12 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
         e[*v] = 0;
     e.line(3);
     e.call(fn_ini_open, "config.ini");
+    // What the file holds that the reads below do not take as written is
+    // told before they write it back.
+    std::vector<stored::Unheld> unheld;
+    stored::UnheldSettings(e, unheld);
+    UnheldBindings(unheld);
+    stored::TellUnheld(e, unheld);
     e.line(4);
     global[sound] = stored::Volume(e);
     e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);

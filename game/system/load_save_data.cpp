@@ -10,6 +10,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "game/system/slot_files.h"
 #include "game/system/system_cells.h"
 
 namespace game::system::load_save_data {
@@ -19,7 +20,7 @@ using namespace game::system;
 
 using namespace vsl;
 
-constexpr int32_t kSlotLines = 2000;
+using slot_files::kSlotLines;
 constexpr int32_t kSkillSlots = 18; // entries 0-17; entry 18 holds the count
 
 game::Builtin fn_date_current_datetime("date_current_datetime"), fn_date_get_hour("date_get_hour"),
@@ -48,7 +49,7 @@ ScriptValue DateStamp(Ev& e) {
 }
 
 ScriptValue SlotFile(Ev& e, const ScriptValue& slot) {
-    return Text("game") + e.call(fn_string, slot) + Text(".sav");
+    return slot_files::SlotFileName(e, slot);
 }
 
 template <typename T> void Store(int32_t entry, const T& value) {
@@ -120,6 +121,10 @@ void FillEntries(Ev& e, const ScriptValue& x, const ScriptValue& y, const Script
 // Whether the slot's file was written.
 bool Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
           const ScriptValue& stamp) {
+    // A run continued from a slot file shorter than a save keeps that file
+    // beside it before the first save over it; one that cannot be kept
+    // aside is not written over.
+    if (!slot_files::KeepShortFile(e, slot, global[save_temp])) return false;
     FillEntries(e, x, y, stamp);
     // Written whole: the text-file layer writes the new slot beside the old
     // one and puts it in place on close, so a save cut off halfway leaves

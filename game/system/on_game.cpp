@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/Code/Code_Game.h"
+#include "engine/Support/LoadSave.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
@@ -198,7 +199,7 @@ void ReadSettings(Ev& e) {
     global[sound] = stored::Volume(e);
     global[vsync] = stored::Vsync(e);
     global[screen_num] = stored::WindowChoice(e);
-    if (double(e[space_4k]) == 0 && double(global[screen_num]) >= 4) global[screen_num] = 3;
+    global[screen_num] = stored::CapWindowChoice(global[screen_num], double(e[space_4k]) != 0);
     global[language] = e.script(vsl_Script_default_language, stored::Language(e));
     e.call(fn_ini_close);
 }
@@ -214,12 +215,7 @@ void Settings(Ev& e) {
             global[screen_num] = global[screen_num].value() - 1;
             e[window_change] = 1;
         }
-        if (double(e[space_4k]) == 0) {
-            if (double(global[screen_num]) == 3) global[screen_num] = 5;
-            if (double(global[screen_num]) == 4) global[screen_num] = 2;
-        }
-        if (double(global[screen_num]) < 0) global[screen_num] = 5;
-        if (double(global[screen_num]) > 5) global[screen_num] = 0;
+        global[screen_num] = stored::WrapWindowChoice(global[screen_num], double(e[space_4k]) != 0);
     }
     e.script(vsl_Script_screen_resolution);
     if (Pressed(e, kVkF1)) {
@@ -321,9 +317,12 @@ void DrawWakeScreen(Ev& e) {
 }
 
 // Boot: game speed, platform number, sprite fonts and every global of the
-// game with its starting value, then the boot screen's own counters.
+// game with its starting value, then the boot screen's own counters. The
+// temporary files that saves killed before their end left in the save
+// folder go first.
 extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
+    LoadSave_ClearLeftTemporaries();
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
     e.line(2);

@@ -100,19 +100,17 @@ extern "C" void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* othe
     e[total_font_alpha] = e[window_pos];
 }
 
-// The backdrop strip, behind the text: there at once when the panel comes,
-// and fading out with the text when it is sent away, so that a panel its
-// creator leaves faded out (the manual's, once the window has closed) does
-// not keep a dark band over the screen.
+// The backdrop strip, behind the text, at 0.75 from the panel's first frame
+// to its last: it does not follow the fade, so a panel its creator leaves
+// faded out keeps its strip until it is destroyed.
 extern "C" void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     e.call(fn_draw_set_font, global[font5x]);
     const double height = Num(e.call(fn_string_height, CurrentText(e)));
     double vx = 0, vy = 0;
     TxtViewCorner(e, vx, vy);
-    const double alpha = e[window_off] ? 0.75 * double(e[window_pos]) : 0.75;
     e.call(game::scripts::fn_draw_sprite_ext, kStrip, 0, 0, vy + 338 - height, 1, 1, 0,
-           e[message_tutorial_color], alpha);
+           e[message_tutorial_color], 0.75);
 }
 
 // The text, centred on x 320, with glyphs for its action tokens.

@@ -92,15 +92,21 @@
 #              not text; the room's music file missing, not Ogg, a folder,
 #              unreadable, cut short or damaged inside; the save folder where
 #              a file stands, one that cannot be written, a full disk; the
-#              settings file a folder or unreadable. Each run says so in
-#              exactly one line that names the file and the cause, plays its
-#              frames to the end with 0, and leaves what the player had as
-#              it was. The disk's failures come from the library of the
-#              seventh argument (preloaded). Then, through the front end's
-#              road (its record written by the eighth argument), a slot file
-#              that holds no run and one that cannot be read: each is told,
-#              and the new game started there keeps it beside it whole and
-#              plays on. A game data file that cannot be read says why.
+#              settings file a folder, unreadable, random bytes (kept beside
+#              it whole) or holding values no setting can take (each key
+#              told with the value it took). Each run says so in exactly one
+#              line that names the file and the cause, plays its frames to
+#              the end with 0, and leaves what the player had as it was. The
+#              disk's failures come from the library of the seventh argument
+#              (preloaded). A killed save's temporary file is gone after the
+#              start, one still being written stays. Then, through the front
+#              end's road (its record written by the eighth argument), a slot
+#              file that holds no run and one that cannot be read: each is
+#              told, and the new game started there keeps it beside it whole
+#              and plays on; and, through the quit to the title's keys, a
+#              slot file cut short: told, continued where it was saved, and
+#              kept beside it whole by the first save over it. A game data
+#              file that cannot be read says why.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -1085,6 +1091,41 @@ PY
     eval 'mkdir -p saves/Tarnwick/config.ini/inner; check="[ -d saves/Tarnwick/config.ini/inner ]"'
   damaged_run config_unreadable "$work/saves/Tarnwick/config.ini" "no permission to read it" \
     eval 'had_config; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/config.ini)'
+  # A settings file of random bytes (not one INI line among them) is kept
+  # beside it whole before the game writes its own; one with values no
+  # setting can take tells what each key took, and is written back so.
+  noise_config() {
+    mkdir -p saves/Tarnwick
+    python3 -c 'import random, sys; random.seed(20270101); sys.stdout.buffer.write(bytes(random.getrandbits(8) for _ in range(3000)))' \
+      >saves/Tarnwick/config.ini
+    cp saves/Tarnwick/config.ini had.ini
+    check="cmp -s had.ini saves/Tarnwick/config.ini.unreadable && grep -q '^\[sound\]' saves/Tarnwick/config.ini"
+  }
+  damaged_run config_noise "$work/saves/Tarnwick/config.ini" \
+    "holds no settings the game can read: it is kept as '$work/saves/Tarnwick/config.ini.unreadable'" noise_config
+  bad_values() {
+    mkdir -p saves/Tarnwick
+    printf '[sound]\r\nmaster_gain="loud"\r\nwindoww="99"\r\n' >saves/Tarnwick/config.ini
+    check="[ ! -e saves/Tarnwick/config.ini.unreadable ] && grep -q '^master_gain=\"0.000000\"' saves/Tarnwick/config.ini"
+  }
+  damaged_run config_bad_values "The settings file config.ini" \
+    'holds values no setting can take: master_gain "loud" is taken as 0 and windoww "99" as 5 (full screen).' bad_values
+  # A save killed before its rename left its temporary file in the save
+  # folder: the start removes it; one whose writer still holds its lock (a
+  # copy of the game saving there now, this shell here) stays.
+  rm -rf data saves && cp -r pristine data && mkdir -p saves/Tarnwick
+  printf 'the first lines of a save' >saves/Tarnwick/.game1.sav.Ab12Cd
+  printf 'being written' >saves/Tarnwick/.game2.sav.Live00
+  exec 9<saves/Tarnwick/.game2.sav.Live00
+  flock -x 9 || fail "killed_save: the live temporary file cannot be locked"
+  XDG_DATA_HOME=$work/saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+    run_until 300 killed_save.out killed_save.err "$program" -observe killed_save.log -observe-room 5 -observe-goto \
+    -observe-fast -observe-frames 300 -headless -game "$work/game.win"
+  exec 9<&-
+  [ "$rc" -eq 0 ] || fail "killed_save: the game ended with $rc"
+  [ ! -e saves/Tarnwick/.game1.sav.Ab12Cd ] || fail "killed_save: the killed save's temporary file is still there"
+  [ "$(cat saves/Tarnwick/.game2.sav.Live00)" = "being written" ] ||
+    fail "killed_save: a temporary file still being written was taken"
   # A save slot the screen cannot read, through the front end's road (which
   # starts a new game in slot 0): the screen says so, the new game keeps the
   # old file beside it before it can save there, and the road goes on.
@@ -1111,6 +1152,31 @@ PY
   slot_run slot_no_run "holds no saved run the game can read" eval 'printf "not a save\r\n" >$saves/Tarnwick/game0.sav'
   slot_run slot_unreadable "cannot be read" \
     eval 'cp $saves/Tarnwick/game1.sav $saves/Tarnwick/game0.sav; fault=(KK_FAULT_UNREADABLE=$saves/Tarnwick/game0.sav)'
+  # A slot file cut short (the first 3,000 bytes of a road save), through
+  # the quit to the title's keys: the screen tells it, the run goes on where
+  # it was saved, and the first save there (she walks off the save point and
+  # back) keeps the cut file beside it whole before it writes the slot's
+  # 2,000 lines.
+  rm -rf data saves && cp -r pristine data && mkdir -p saves
+  saves=$work/saves
+  "$road" --quit-title "$saves/Tarnwick" "$work/quit.rec" || fail "cut_slot: kk_front_road --quit-title"
+  read -r _ visits _ < <("$road" --quit-title-run) || fail "cut_slot: kk_front_road --quit-title-run"
+  first=${visits%%,*}
+  head -c 3000 "$source/tests/game/frontend/StageRoad/02.sav" >cut.sav
+  cp cut.sav "$saves/Tarnwick/game0.sav"
+  XDG_DATA_HOME=$saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+    run_until 300 cut_slot.out cut_slot.err "$program" -observe cut_slot.log -observe-road cut_road.log \
+    -observe-until 1700 -observe-fast -headless -game "$work/game.win" -playback "$work/quit.rec"
+  [ "$rc" -eq 0 ] || fail "cut_slot: the game ended with $rc"
+  one_line cut_slot "The save file game0.sav" "is shorter than a save"
+  one_line cut_slot "is kept as game0.sav.short in the save folder" "The cut save file game0.sav"
+  cmp -s cut.sav "$saves/Tarnwick/game0.sav.short" || fail "cut_slot: the cut file was not kept whole"
+  [ "$(grep -c $'\r$' "$saves/Tarnwick/game0.sav")" -eq 2000 ] || fail "cut_slot: the slot was not saved whole"
+  room=$(save_entry cut.sav 102) x=$(save_entry cut.sav 100) y=$(save_entry cut.sav 101)
+  got=$(grep -m1 "^$first " cut_road.log)
+  [ "${got#"$first $room $x $y "}" != "$got" ] ||
+    fail "cut_slot: the saved run did not go on: frame $first reads '$got', not '$first $room $x $y ...'"
+  rm -f quit.rec
   # A game data file that cannot be read says why, and the program ends.
   fault=(KK_FAULT_UNREADABLE="$work/game.win")
   with_faults

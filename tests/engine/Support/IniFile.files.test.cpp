@@ -203,6 +203,58 @@ TEST_F(IniBuiltins, AnUnreadableIniIsToldOnceAndNeverWrittenOver) {
     EXPECT_TRUE(std::filesystem::is_directory(Save("config.ini/inner")));
 }
 
+// A settings file in the save folder that holds no INI line at all (bytes
+// of every value with no "[section]" or "key=value" line of text among
+// them) reads as no settings; the first write keeps it beside it, whole
+// and never over a file kept before, told in one line, then writes the
+// run's own. One INI line among the bytes makes it an INI, read as the
+// grammar reads it; a blank file holds nothing to keep.
+TEST_F(IniBuiltins, AFileHoldingNoIniLineIsKeptBesideItBeforeTheFirstWriteOverIt) {
+    std::string noise;
+    uint32_t state = 7;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(state >> 16));
+    }
+    struct Case {
+        std::string text;
+        bool kept;
+    };
+    for (const Case& c : {Case{noise, true}, Case{noise + "\n[sound]\nmaster_gain=\"20\"\n", false},
+                          Case{" \r\n\t\r\n", false}}) {
+        SCOPED_TRACE(c.kept ? "noise" : "not noise");
+        IniFile_ForgetHeld();
+        std::filesystem::remove(Save("config.ini.unreadable2"));
+        WriteAll(Save("config.ini"), c.text);
+        WriteAll(Save("config.ini.unreadable"), "kept before");
+        ConsoleCapture console;
+        Call("ini_open", {Str("config.ini")});
+        const double read = CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)});
+        Call("ini_write_real", {Str("sound"), Str("vsync"), Real(1)});
+        Call("ini_close", {});
+        EXPECT_EQ(ReadAll(Save("config.ini.unreadable")), "kept before");
+        if (!c.kept) {
+            EXPECT_EQ(console.Text(), "");
+            EXPECT_FALSE(Exists(Save("config.ini.unreadable2")));
+            continue;
+        }
+        EXPECT_EQ(read, 50);
+        EXPECT_EQ(ReadAll(Save("config.ini.unreadable2")), c.text);
+        EXPECT_EQ(ReadAll(Save("config.ini")), "[sound]\r\nvsync=\"1.000000\"\r\n");
+        EXPECT_EQ(console.Text(), "The settings file '" + Save("config.ini") +
+                                      "' holds no settings the game can read: it is kept as '" +
+                                      Save("config.ini.unreadable2") +
+                                      "', and the game writes its own in its place.\n");
+        // Written once, it is an INI like any other.
+        console.Clear();
+        Call("ini_open", {Str("config.ini")});
+        Call("ini_write_real", {Str("sound"), Str("vsync"), Real(0)});
+        Call("ini_close", {});
+        EXPECT_EQ(console.Text(), "");
+        EXPECT_FALSE(Exists(Save("config.ini.unreadable3")));
+    }
+}
+
 namespace {
 
 std::string BigIni(const char* value) {

@@ -255,6 +255,33 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
     EXPECT_FALSE(fs::exists(Save(".game0.sav.Live00")));
 }
 
+// The game's start removes what killed writes of any name left in the save
+// folder, by the same rule: a temporary whose writer still holds its lock
+// stays, and nothing but our naming goes.
+TEST_F(LoadSaveMapping, TheStartRemovesTheTemporaryFilesKilledWritesOfEveryNameLeft) {
+    namespace fs = std::filesystem;
+    struct Entry {
+        const char* name;
+        bool stays;
+    };
+    const Entry entries[] = {
+        {".game0.sav.a1B2c3", false}, {".game2.sav.ZZZZZZ", false}, {".config.ini.x9Y8z7", false},
+        {".game0.sav.a1B2c", true},   {"game1.sav.a1B2c3", true},   {"..a1B2c3", true},
+        {"game0.sav.unreadable", true},
+    };
+    for (const Entry& e : entries)
+        WriteAll(Save(e.name), "partial");
+    WriteAll(Save(".game1.sav.Live00"), "being written");
+    const int live = ::open(Save(".game1.sav.Live00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    LoadSave_ClearLeftTemporaries();
+    for (const Entry& e : entries)
+        EXPECT_EQ(fs::exists(Save(e.name)), e.stays) << e.name;
+    EXPECT_EQ(ReadAll(Save(".game1.sav.Live00")), "being written");
+    ::close(live);
+}
+
 // A save folder that cannot be made (a file stands at its name) is told
 // once, with its name, why, and what is lost, however many files the game
 // goes on writing there; none of them is written.

@@ -5,6 +5,8 @@
 // whatever it is.
 #include "EffectFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -91,6 +93,47 @@ TEST_F(GenericEffect, WholeFramesEndOnceTheyHavePlayedAndAHeldFrameLivesUntilOut
     View(1000, 0); // far more than 64 pixels past it
     game.Frame();
     EXPECT_FALSE(Alive(id));
+}
+
+// A sprite of one frame comes round in every step. Moving, it lives until
+// it is more than 64 pixels out of the view (at 3 pixels a step to the
+// right from x 320, once its box's left edge is past 640 + 64); slowed to a
+// stop, it ends in the step after its last move; standing in a view that
+// stands still it ends in its first step; in a view that pans (the camera
+// moved in the step, the status display drawing where it was) it lives
+// until the camera stops.
+TEST_F(GenericEffect, AOneFrameEffectLivesUntilOutOfViewUnlessItCanNeverLeaveIt) {
+    constexpr double kOneFrameSprite = 0;
+    ASSERT_EQ(SpriteFrames(kOneFrameSprite), 1);
+    CInstance* probe = Effect(kOneFrameSprite);
+    const double reach = Of(probe, "x") - Of(probe, "bbox_left");
+    B("instance_destroy", {Real(probe->id)});
+    const auto flying = static_cast<int32_t>(std::floor((640 + 64 - 320 + reach) / 3)) + 1;
+    struct Case {
+        const char* what;
+        double speed, speedDown;
+        int32_t panSteps, life;
+    };
+    for (const Case c : {Case{"flying at 3", 3, 0, 0, flying}, Case{"slowed to a stop", 3, 0.5, 0, 7},
+                         Case{"standing in a still view", 0, 0, 0, 1},
+                         Case{"standing while the view pans", 0, 0, 20, 21}}) {
+        SCOPED_TRACE(c.what);
+        View(0, 0);
+        CInstance* e = Effect(kOneFrameSprite);
+        Put(e, "set_dir", 90);
+        Put(e, "set_speed", c.speed);
+        Put(e, "set_speed_down", c.speedDown);
+        const int32_t id = e->id;
+        int32_t life = 0;
+        while (life < 300 && Alive(id)) {
+            ++life;
+            const double viewX = std::min(life, c.panSteps) * 2.0;
+            B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(viewX), Real(0)});
+            game.Frame();
+            Put(n.gauge, "xx", viewX);
+        }
+        EXPECT_EQ(life, c.life);
+    }
 }
 
 // The sparks, bursts and dust its makers give it play to their last half

@@ -319,6 +319,49 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
     EXPECT_TRUE(SlotExists(1)) << "the slot not started is left as it is";
 }
 
+// A slot file cut short shows and continues as far as it goes, told once;
+// the first save over it keeps the cut file beside it (never over a file
+// kept before) and writes the whole save with the entries it lacked blank;
+// a later save keeps nothing more.
+TEST_F(SaveSlotScreen, ASlotCutShortIsToldContinuesAndIsKeptBesideItBeforeTheFirstSaveOverIt) {
+    WriteSlot(0, {{100, "320"}, {101, "200"}, {102, "5"}, {106, "40"}});
+    const std::string cut = filestest::ReadAll(Save("game0.sav")).substr(0, 700);
+    filestest::WriteAll(Save("game0.sav"), cut);
+    filestest::WriteAll(Save("game0.sav.short"), "kept before");
+    const auto lines = static_cast<int32_t>(std::count(cut.begin(), cut.end(), '\n') + (cut.back() != '\n'));
+    std::optional<filestest::ConsoleCapture> console;
+    Enter(&console);
+    const std::string told = "The save file game0.sav in the save folder is shorter than a save (" +
+                             std::to_string(lines) +
+                             " lines of a save's 2000): its run goes on with the entries it lacks left blank, and "
+                             "the first save there keeps the cut file beside it as game0.sav.short.\n";
+    EXPECT_EQ(console->Text(), told);
+    G().Inert("stage_task");
+    Awake();
+    Tap(kKeyConfirm);
+    ASSERT_TRUE(RunUntilRoom(kFirstStageRoom, 30));
+    EXPECT_EQ(Global("isload"), 1);
+    EXPECT_EQ(GlobalText("save_temp", 1999), "");
+    const auto save = [&] {
+        game::RunScript(vsl_Script_load_save_data, G().Instances().front(), nullptr, Real(1), Real(0), Real(320),
+                        Real(200), Real(0));
+    };
+    save();
+    EXPECT_EQ(filestest::ReadAll(Save("game0.sav.short2")), cut);
+    EXPECT_EQ(filestest::ReadAll(Save("game0.sav.short")), "kept before");
+    const std::string saved = filestest::ReadAll(Save("game0.sav"));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2000);
+    EXPECT_NE(saved.find("\r\n\r\n\r\n"), std::string::npos) << "the entries it lacked, blank";
+    save();
+    EXPECT_FALSE(filestest::Exists(Save("game0.sav.short3")));
+    const std::string text = console->Text();
+    EXPECT_EQ(text.rfind(told, 0), 0u) << text;
+    const std::string kept = "The cut save file game0.sav is kept as game0.sav.short2 in the save folder.\n";
+    EXPECT_NE(text.find(kept), std::string::npos) << text;
+    EXPECT_EQ(text.find("The cut save file", text.find(kept) + 1), std::string::npos) << "kept once";
+    EXPECT_TRUE(G().RuntimeErrors().empty());
+}
+
 TEST_F(SaveSlotScreen, ADamagedSlotBesideASavedRunLetsTheSavedRunContinue) {
     WriteSlot(0, {{102, "abc"}});
     WriteSlot(2, {{102, "5"}, {106, "xyz"}});

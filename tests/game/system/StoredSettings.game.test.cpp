@@ -1,8 +1,9 @@
 // "config.ini" damaged or edited by hand, on the generated game: each file
 // starts the game, which plays with the defaults for what was bad (at rest
 // no action is held, the default keys of the bad bindings work, the window
-// takes an offered size), and the file written back when the boot screen
-// is left holds those defaults; what was good is kept.
+// takes an offered size), tells in one line which keys took which values,
+// and the file written back when the boot screen is left holds those
+// defaults; what was good is kept.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,6 +62,8 @@ class StoredSettings : public filestest::FilePlaces {
 protected:
     std::optional<GameHarness> game;
     CInstance* input = nullptr;
+    // The console from the game's start on.
+    std::optional<filestest::ConsoleCapture> console;
 
     void SetUp() override {
         filestest::FilePlaces::SetUp();
@@ -68,6 +71,7 @@ protected:
         setenv("LC_ALL", "en_US.UTF-8", 1);
     }
     void TearDown() override {
+        console.reset();
         game.reset();
         unsetenv("LC_ALL");
         filestest::FilePlaces::TearDown();
@@ -82,11 +86,13 @@ protected:
     // Starts the game on the file and runs the boot screen's first steps
     // (the input manager made, the settings read and the window sized).
     void Start(const std::string& config) {
+        console.reset();
         game.emplace();
         game->StandInAudio();
         game->StandInOver("display_get_width", [](int, const ScriptValue*) { return Number(1920); });
         game->LogCalls({"window_set_size", "window_set_fullscreen"});
         ASSERT_TRUE(game->LoadGame(GameHarness::GameFile()));
+        console.emplace();
         filestest::WriteAll(ConfigPath(), config);
         game->Frames(2);
         ASSERT_EQ(game->InstancesOf("input_task").size(), 1u);
@@ -110,7 +116,8 @@ protected:
 
 } // namespace
 
-TEST_F(StoredSettings, BadValuesPlayAndAreWrittenBackAsTheirDefaults) {
+TEST_F(StoredSettings, BadValuesPlayAreToldAndAreWrittenBackAsTheirDefaults) {
+    const std::string kTold = "The settings file config.ini in the save folder holds values no setting can take: ";
     const std::string longName(5000, 'q');
     struct Case {
         const char* name;
@@ -120,38 +127,58 @@ TEST_F(StoredSettings, BadValuesPlayAndAreWrittenBackAsTheirDefaults) {
         double sound, vsync, screen, language, vibrate;
         const char* window;
         std::map<std::string, std::string> keyconfig;
+        // The one line that tells what the file's values were taken as
+        // (after its opening words), or none.
+        std::string told;
     };
     const Case cases[] = {
-        {"an empty file", "", 50, 0, 2, 1, 1, "1280x720", {}},
-        {"random bytes", RandomBytes(4096), 50, 0, 2, 1, 1, "1280x720", {}},
+        {"an empty file", "", 50, 0, 2, 1, 1, "1280x720", {}, ""},
+        {"random bytes", RandomBytes(4096), 50, 0, 2, 1, 1, "1280x720", {}, ""},
         {"values out of range",
          "[sound]\nmaster_gain=250\nvsync=-7\nwindoww=1.5\nlanguage=-3\n[gamepad]\nvibrate=9\n"
          "[keyconfig]\nk00=0\nk01=-7\nk02=255\nb00=-7\nb01=40000\n",
          100, 0, 2, 1, 1, "1280x720",
          {{"k00", "90.000000"}, {"k01", "88.000000"}, {"k02", "65.000000"}, {"b00", "32769.000000"},
-          {"b01", "32770.000000"}}},
+          {"b01", "32770.000000"}},
+         "master_gain \"250\" is taken as 100, vsync \"-7\" as 0, windoww \"1.5\" as 2 (1280 x 720), language "
+         "\"-3\" as 0, vibrate \"9\" as 1, b00 \"-7\" as 32769, b01 \"40000\" as 32770, k00 \"0\" as 90, k01 "
+         "\"-7\" as 88 and k02 \"255\" as 65."},
         {"not a number",
          "[sound]\nmaster_gain=nan\nvsync=nan\nwindoww=nan\nlanguage=nan\n[gamepad]\nvibrate=nan\n"
          "[keyconfig]\nk00=nan\nkup=nan\nb02=nan\n",
-         50, 0, 2, 1, 1, "1280x720", {{"k00", "90.000000"}, {"kup", "38.000000"}, {"b02", "32771.000000"}}},
+         50, 0, 2, 1, 1, "1280x720", {{"k00", "90.000000"}, {"kup", "38.000000"}, {"b02", "32771.000000"}},
+         "master_gain \"nan\" is taken as 50, vsync \"nan\" as 0, windoww \"nan\" as 2 (1280 x 720), language "
+         "\"nan\" as 0, vibrate \"nan\" as 1, b02 \"nan\" as 32771, kup \"nan\" as 38 and k00 \"nan\" as 90."},
         {"huge numbers and names",
          "[sound]\nmaster_gain=1e999\nvsync=1e15\nlanguage=1e15\n[keyconfig]\nk01=1e15\nk02c=" + longName +
              "\nk03=67\nk03c=" + longName + "\nb03=1e15\n",
          100, 0, 2, 2, 1, "1280x720",
          {{"k01", "88.000000"}, {"k02", "65.000000"}, {"k02c", "a"}, {"k03", "83.000000"}, {"k03c", "s"},
-          {"b03", "32772.000000"}}},
+          {"b03", "32772.000000"}},
+         "master_gain \"1e999\" is taken as 100, vsync \"1e15\" as 0, language \"1e15\" as 3, b03 \"1e15\" as "
+         "32772, k01 \"1e15\" as 88, k02c \"qqqqqqqqqqqqqqqqqqqqqqqq...\" as \"a\", k03 \"67\" as 83 and k03c "
+         "\"qqqqqqqqqqqqqqqqqqqqqqqq...\" as \"s\"."},
         {"broken text for a key's name", "[keyconfig]\nk05=67\nk05c=\"\xC3\x28\x01\"\n", 50, 0, 2, 1, 1,
-         "1280x720", {{"k05", "90.000000"}, {"k05c", "z"}}},
+         "1280x720", {{"k05", "90.000000"}, {"k05c", "z"}},
+         "k05 \"67\" is taken as 90 and k05c \"\\xC3(\\x01\" as \"z\"."},
         {"good values beside bad ones kept",
          "[sound]\nmaster_gain=30\nwindoww=1\nlanguage=nan\n[keyconfig]\nk04=32\nk04c=Space\nk00=1e15\nb04=32777\n",
          30, 0, 1, 1, 1, "960x540",
-         {{"k04", "32.000000"}, {"k04c", "Space"}, {"k00", "90.000000"}, {"b04", "32777.000000"}}},
+         {{"k04", "32.000000"}, {"k04c", "Space"}, {"k00", "90.000000"}, {"b04", "32777.000000"}},
+         "language \"nan\" is taken as 0 and k00 \"1e15\" as 90."},
+        {"words and a size past the list", "[sound]\nmaster_gain=\"loud\"\nwindoww=\"99\"\n", 0, 0, 5, 1, 1, "full", {},
+         "master_gain \"loud\" is taken as 0 and windoww \"99\" as 5 (full screen)."},
     };
     // The default keys of the first four actions: sword, jump, skill, bow.
     const int32_t actionKeys[] = {90, 88, 65, 83};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.config);
+        const std::string& text = console->Text();
+        std::string told;
+        for (size_t at = 0; (at = text.find(kTold, at)) != std::string::npos; at += kTold.size())
+            told += text.substr(at + kTold.size(), text.find('\n', at) - at - kTold.size()) + "|";
+        EXPECT_EQ(told, c.told.empty() ? "" : c.told + "|") << "one line, or none for a file taken as written";
         EXPECT_EQ(Global("sound"), c.sound);
         EXPECT_EQ(Global("vsync"), c.vsync);
         EXPECT_EQ(Global("screen_num"), c.screen);
