@@ -23,7 +23,8 @@ constexpr int32_t kWidestFontPage = 2048;
 // shelf; a font too large for one gets a page of its own, its size.
 struct Page {
     explicit Page(int32_t w = kPageSize, int32_t h = kPageSize, bool isShared = true)
-        : width(w), height(h), shared(isShared), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+        : width(w), height(h), shared(isShared),
+          pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
     int32_t width;
     int32_t height;
     bool shared;
@@ -33,8 +34,9 @@ struct Page {
     int32_t shelfHeight = 0;
 
     art::Canvas At(int32_t x, int32_t y, int32_t w, int32_t h) {
-        return art::Canvas(&pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4],
-                           width * 4, w, h);
+        return art::Canvas(
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4],
+            width * 4, w, h);
     }
 };
 

@@ -125,7 +125,8 @@ std::vector<NameEntry> NameEntries(const std::vector<std::string>& lines) {
     std::vector<NameEntry> out;
     for (size_t i = 0; i < lines.size(); ++i)
         if (IsNameKey(lines[i]))
-            out.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : "", i + 2 < lines.size() ? lines[i + 2] : ""});
+            out.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : "",
+                           i + 2 < lines.size() ? lines[i + 2] : ""});
     return out;
 }
 std::string Family(const std::string& key) {
@@ -136,7 +137,8 @@ bool HasDigit(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] >= '0' && text[i] <= '9') return true;
         if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
-            static_cast<unsigned char>(text[i + 1]) == 0xBC && static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
+            static_cast<unsigned char>(text[i + 1]) == 0xBC &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
             static_cast<unsigned char>(text[i + 2]) <= 0x99)
             return true;
     }
@@ -158,10 +160,12 @@ TEST(DialogueFiles, EveryEnemyWeaponAndItemHasARealNameAndADescriptionOfItsOwn) 
         SCOPED_TRACE(file.name);
         const std::vector<NameEntry> entries = NameEntries(Lines(file));
         std::vector<std::string> keys;
-        std::map<std::string, std::map<std::string, std::string>> names, descriptions; // family -> text -> key
+        // By family, each text and the key that has it.
+        std::map<std::string, std::map<std::string, std::string>> names, descriptions;
         for (const NameEntry& e : entries) {
             keys.push_back(e.key);
-            EXPECT_FALSE(e.name.empty() || IsNameKey(e.name) || e.name[0] == '#' || e.name[0] == '+') << e.key;
+            EXPECT_FALSE(e.name.empty() || IsNameKey(e.name) || e.name[0] == '#' || e.name[0] == '+')
+                << e.key;
             EXPECT_FALSE(HasDigit(e.name)) << e.key << " is named " << e.name;
             EXPECT_FALSE(e.description.empty() || IsNameKey(e.description) || e.description[0] == '#' ||
                          e.description[0] == '+')
@@ -171,18 +175,19 @@ TEST(DialogueFiles, EveryEnemyWeaponAndItemHasARealNameAndADescriptionOfItsOwn) 
             const auto name = names[family].emplace(e.name, e.key);
             EXPECT_TRUE(name.second) << e.key << " and " << name.first->second << " are both " << e.name;
             const auto description = descriptions[family].emplace(e.description, e.key);
-            EXPECT_TRUE(description.second) << e.key << " and " << description.first->second << " share "
-                                            << e.description;
+            EXPECT_TRUE(description.second)
+                << e.key << " and " << description.first->second << " share " << e.description;
         }
         // The shop shows its goods from its own section, two lines each.
         const std::vector<std::string> lines = Lines(file);
-        const auto shop = std::find(lines.begin(), lines.end(), "+purchase01");
-        ASSERT_LT(shop + 10, lines.end());
+        const size_t shop =
+            static_cast<size_t>(std::find(lines.begin(), lines.end(), "+purchase01") - lines.begin());
+        ASSERT_LT(shop + 10, lines.size());
         for (const NameEntry& e : entries) {
             if (Family(e.key) != "=item") continue;
-            const long n = std::stol(e.key.substr(5));
-            EXPECT_EQ(shop[1 + 2 * n], e.name) << e.key;
-            EXPECT_EQ(shop[2 + 2 * n], e.description) << e.key;
+            const size_t n = std::stoul(e.key.substr(5));
+            EXPECT_EQ(lines[shop + 1 + 2 * n], e.name) << e.key;
+            EXPECT_EQ(lines[shop + 2 + 2 * n], e.description) << e.key;
         }
         if (firstKeys.empty()) firstKeys = keys;
         EXPECT_EQ(keys, firstKeys);
@@ -226,9 +231,9 @@ TEST(DialogueFiles, NamesAndDescriptionsFitWhereTheyAreDrawnInEveryLanguage) {
         double number;
         bool chineseEdition;
     };
-    for (const Language language : {Language{0, false}, Language{1, false}, Language{2, false},
-                                     Language{2, true}, Language{3, false}, Language{4, false},
-                                     Language{5, false}}) {
+    for (const Language language :
+         {Language{0, false}, Language{1, false}, Language{2, false}, Language{2, true}, Language{3, false},
+          Language{4, false}, Language{5, false}}) {
         SCOPED_TRACE("language " + std::to_string(static_cast<int>(language.number)) +
                      (language.chineseEdition ? " (Chinese edition)" : ""));
         game.SetGlobal("txt", ::game::ArrayLiteral({}));
@@ -252,7 +257,8 @@ TEST(DialogueFiles, NamesAndDescriptionsFitWhereTheyAreDrawnInEveryLanguage) {
             for (const Room& r : rooms)
                 if (family == r.family) room = &r;
             ASSERT_NE(room, nullptr) << e.key;
-            EXPECT_LE(width(e.name, room->bannerFont ? "font5x" : "font0x"), room->name) << e.key << " " << e.name;
+            EXPECT_LE(width(e.name, room->bannerFont ? "font5x" : "font0x"), room->name)
+                << e.key << " " << e.name;
             std::istringstream in(e.description);
             int32_t count = 0;
             for (std::string line; std::getline(in, line, '\n'); ++count)
