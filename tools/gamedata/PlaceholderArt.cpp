@@ -20,7 +20,10 @@ constexpr int32_t kPageSize = 1024;
 constexpr int32_t kWidestFontPage = 2048;
 
 // A texture page: shared pages are kPageSize square and filled shelf by
-// shelf; a font too large for one gets a page of its own, its size.
+// shelf; a font too large for one gets a page of its own, as high and
+// twice or four times as wide (sides of powers of two keep the glyphs'
+// texture coordinates exact, so the text looks the same whatever the
+// number of glyphs).
 struct Page {
     explicit Page(int32_t w = kPageSize, int32_t h = kPageSize, bool isShared = true)
         : width(w), height(h), shared(isShared),
@@ -266,7 +269,7 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         if (wide == kPageSize) {
             Place(pages, sheet.width, sheet.height, page, sx, sy);
         } else {
-            pages.emplace_back(sheet.width, sheet.height, false);
+            pages.emplace_back(wide, kPageSize, false);
             page = static_cast<int32_t>(pages.size()) - 1;
         }
         art::Canvas canvas = pages[static_cast<size_t>(page)].At(sx, sy, sheet.width, sheet.height);
