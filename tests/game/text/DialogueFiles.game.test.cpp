@@ -15,6 +15,7 @@
 
 #include "game/GameTestValues.h"
 #include "game/system/code_table.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"
