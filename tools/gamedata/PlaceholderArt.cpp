@@ -15,22 +15,38 @@ namespace kkgame {
 namespace {
 
 constexpr int32_t kPageSize = 1024;
+// The widest page a font's glyphs may take, on a page of their own, when
+// they do not fit on a shared one: the runner's smallest texture limit.
+constexpr int32_t kWidestFontPage = 2048;
 
+// A texture page: shared pages are kPageSize square and filled shelf by
+// shelf; a font too large for one gets a page of its own, as high and
+// twice or four times as wide (sides of powers of two keep the glyphs'
+// texture coordinates exact, so the text looks the same whatever the
+// number of glyphs).
 struct Page {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    explicit Page(int32_t w = kPageSize, int32_t h = kPageSize, bool isShared = true)
+        : width(w), height(h), shared(isShared),
+          pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    int32_t width;
+    int32_t height;
+    bool shared;
+    std::vector<uint8_t> pixels;
     int32_t shelfX = 0;
     int32_t shelfY = 0;
     int32_t shelfHeight = 0;
 
     art::Canvas At(int32_t x, int32_t y, int32_t w, int32_t h) {
-        return art::Canvas(&pixels[(static_cast<size_t>(y) * kPageSize + static_cast<size_t>(x)) * 4], kPageSize * 4,
-                           w, h);
+        return art::Canvas(
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4],
+            width * 4, w, h);
     }
 };
 
-// Places a w x h box on the pages (shelf by shelf); answers page and corner.
+// Places a w x h box on the shared pages (shelf by shelf); answers page and
+// corner.
 void Place(std::vector<Page>& pages, int32_t w, int32_t h, int32_t& page, int32_t& x, int32_t& y) {
-    if (pages.empty()) pages.emplace_back();
+    if (pages.empty() || !pages.back().shared) pages.emplace_back();
     Page* at = &pages.back();
     if (at->shelfX + w > kPageSize) {
         at->shelfY += at->shelfHeight;
@@ -237,13 +253,25 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         codes.push_back(0x25AF);
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        // On a shared page when the glyphs fit there, else on a wider page
+        // of the font's own (the characters of every language's texts are
+        // more than one page holds at the larger sizes).
         RenderedFont sheet;
-        if (!RenderFont(f.files, f.size, codes, kPageSize, kPageSize, sheet, error)) {
-            error = "font " + f.name + ": " + error;
-            return false;
+        int32_t wide = kPageSize;
+        while (!RenderFont(f.files, f.size, codes, wide, kPageSize, sheet, error)) {
+            if (wide >= kWidestFontPage) {
+                error = "font " + f.name + ": " + error;
+                return false;
+            }
+            wide *= 2;
         }
         int32_t page = 0, sx = 0, sy = 0;
-        Place(pages, sheet.width, sheet.height, page, sx, sy);
+        if (wide == kPageSize) {
+            Place(pages, sheet.width, sheet.height, page, sx, sy);
+        } else {
+            pages.emplace_back(wide, kPageSize, false);
+            page = static_cast<int32_t>(pages.size()) - 1;
+        }
         art::Canvas canvas = pages[static_cast<size_t>(page)].At(sx, sy, sheet.width, sheet.height);
         for (int32_t y = 0; y < sheet.height; ++y)
             for (int32_t x = 0; x < sheet.width; ++x)
@@ -270,7 +298,7 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         d.fonts.push_back(font);
     }
     for (const Page& p : pages)
-        d.texturePages.push_back(kkfixture::TexturePage{EncodePng(p.pixels, kPageSize, kPageSize)});
+        d.texturePages.push_back(kkfixture::TexturePage{EncodePng(p.pixels, p.width, p.height)});
     return true;
 }
 

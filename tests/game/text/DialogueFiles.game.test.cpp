@@ -2,19 +2,26 @@
 // knows, each with the same keys, every message closed by its end line and
 // every header naming a speaker the game has; each Chinese file in its own
 // script, and every other language with its own lines for what the player
-// reads.
+// reads; every enemy, weapon and item entry with a real name and a
+// description of its own, each fitting where the game draws it in the
+// language's own font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/GameTestValues.h"
 #include "game/system/code_table.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "support/GameHarness.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
@@ -159,12 +166,6 @@ TEST(DialogueFiles, EachChineseFileIsWrittenInOneScript) {
     ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
     const std::u32string traditional = CodePoints(kTraditional), simplified = CodePoints(kSimplified);
     ASSERT_EQ(traditional.size(), simplified.size());
-    // The stand-in weapon lines, which name no weapon of their own yet, are
-    // let through; every other line is held to its file's script.
-    const std::set<std::string> standIns = {"近身战斗用的剑。", "远程射击用的弓。"};
-    const auto standIn = [&](const std::string& line) {
-        return standIns.count(line) > 0 || (line.size() == 6 && line.compare(0, 4, "剑 ") == 0);
-    };
     const struct {
         const char* file;
         const std::u32string& foreign;
@@ -175,7 +176,6 @@ TEST(DialogueFiles, EachChineseFileIsWrittenInOneScript) {
         const std::vector<std::string> lines = Lines(FileNamed(files, name));
         ASSERT_FALSE(lines.empty()) << name;
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (standIn(lines[i])) continue;
             const std::u32string points = CodePoints(lines[i]);
             EXPECT_TRUE(std::none_of(points.begin(), points.end(),
                                      [&](char32_t c) { return foreign.find(c) != std::u32string::npos; }))
@@ -214,6 +214,164 @@ TEST(DialogueFiles, EveryOtherLanguageTranslatesItsMenusAndMessages) {
             }
             if (names || line[0] == '$' || !hasLetters(line) || shared.count({name, line})) continue;
             EXPECT_NE(lines[i], line) << name << " line " << i + 1 << " is the English line";
+        }
+    }
+}
+
+// The name entries: a key line ("=sword03", "=bow02", "=item04",
+// "=enemy_070", "@88"), the name on the next line and the description on
+// the one after.
+struct NameEntry {
+    std::string key, name, description;
+};
+bool IsNameKey(const std::string& line) {
+    return line.compare(0, 6, "=sword") == 0 || line.compare(0, 4, "=bow") == 0 ||
+           line.compare(0, 5, "=item") == 0 || line.compare(0, 7, "=enemy_") == 0 ||
+           (line.size() == 3 && line[0] == '@');
+}
+std::vector<NameEntry> NameEntries(const std::vector<std::string>& lines) {
+    std::vector<NameEntry> out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (IsNameKey(lines[i]))
+            out.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : "",
+                           i + 2 < lines.size() ? lines[i + 2] : ""});
+    return out;
+}
+std::string Family(const std::string& key) {
+    return key.substr(0, key.find_first_of("0123456789"));
+}
+bool HasDigit(const std::string& text) {
+    // ASCII digits and the full-width ones (EF BC 90 .. EF BC 99).
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') return true;
+        if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
+            static_cast<unsigned char>(text[i + 1]) == 0xBC &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
+            static_cast<unsigned char>(text[i + 2]) <= 0x99)
+            return true;
+    }
+    return false;
+}
+
+// Stand-in names ("Creature 070", "Sword 00", "魔物140") and shared
+// descriptions are what a player reads as unfinished: every enemy, sword,
+// bow and item of every language has a name without a number, a
+// description, and neither is shared with another of its family; every
+// language names the same things.
+TEST(DialogueFiles, EveryEnemyWeaponAndItemHasARealNameAndADescriptionOfItsOwn) {
+    std::vector<kkgame::IncludedFile> files;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
+    std::vector<std::string> firstKeys;
+    for (const kkgame::IncludedFile& file : files) {
+        if (file.name.compare(0, 9, "data/dial") != 0) continue;
+        SCOPED_TRACE(file.name);
+        const std::vector<NameEntry> entries = NameEntries(Lines(file));
+        std::vector<std::string> keys;
+        // By family, each text and the key that has it.
+        std::map<std::string, std::map<std::string, std::string>> names, descriptions;
+        for (const NameEntry& e : entries) {
+            keys.push_back(e.key);
+            EXPECT_FALSE(e.name.empty() || IsNameKey(e.name) || e.name[0] == '#' || e.name[0] == '+')
+                << e.key;
+            EXPECT_FALSE(HasDigit(e.name)) << e.key << " is named " << e.name;
+            EXPECT_FALSE(e.description.empty() || IsNameKey(e.description) || e.description[0] == '#' ||
+                         e.description[0] == '+')
+                << e.key << " has no description";
+            const std::string family = Family(e.key);
+            if (family == "=item") continue; // the shop's goods repeat in its own section
+            const auto name = names[family].emplace(e.name, e.key);
+            EXPECT_TRUE(name.second) << e.key << " and " << name.first->second << " are both " << e.name;
+            const auto description = descriptions[family].emplace(e.description, e.key);
+            EXPECT_TRUE(description.second)
+                << e.key << " and " << description.first->second << " share " << e.description;
+        }
+        // The shop shows its goods from its own section, two lines each.
+        const std::vector<std::string> lines = Lines(file);
+        const size_t shop =
+            static_cast<size_t>(std::find(lines.begin(), lines.end(), "+purchase01") - lines.begin());
+        ASSERT_LT(shop + 10, lines.size());
+        for (const NameEntry& e : entries) {
+            if (Family(e.key) != "=item") continue;
+            const size_t n = std::stoul(e.key.substr(5));
+            EXPECT_EQ(lines[shop + 1 + 2 * n], e.name) << e.key;
+            EXPECT_EQ(lines[shop + 2 + 2 * n], e.description) << e.key;
+        }
+        if (firstKeys.empty()) firstKeys = keys;
+        EXPECT_EQ(keys, firstKeys);
+    }
+    std::map<std::string, int32_t> counts;
+    for (const std::string& key : firstKeys)
+        ++counts[Family(key)];
+    EXPECT_EQ(counts["=sword"], 27);
+    EXPECT_EQ(counts["=bow"], 20);
+    EXPECT_EQ(counts["=enemy_"], 102);
+    EXPECT_EQ(counts["=item"], 5);
+}
+
+// Where the game draws these texts, at half size in the language's text
+// font: a weapon's name in the equipment page's list (from x 41 to the
+// marks at 154) and the shop's (from 187 to the figures at 305); an enemy's
+// name in the status plate's room of 115 pixels before the plate widens;
+// a weapon's description on the equipment page's plate (280 pixels from
+// 194, the text at 203) and an enemy's held to the same; the shop's goods
+// on its lower panel (342 pixels from 149, the text at 157); a pick-up's
+// name and description across the screen. Descriptions have two lines at
+// most, as the plates are high.
+TEST(DialogueFiles, NamesAndDescriptionsFitWhereTheyAreDrawnInEveryLanguage) {
+    GameHarness game;
+    game.StandInAudio();
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.Frame();
+    CInstance* boot = game.InstancesOf("on_game")[0];
+    game.Set(boot, "goto", gametest::Number(2)); // the boot screen held idle
+    struct Room {
+        const char* family;
+        double name, line;
+        bool bannerFont; // the pick-up banner's name is in the larger font
+    };
+    const Room rooms[] = {{"=sword", 110, 264, false},
+                          {"=bow", 110, 264, false},
+                          {"=enemy_", 115, 264, false},
+                          {"=item", 110, 320, false},
+                          {"@", 600, 600, true}};
+    struct Language {
+        double number;
+        bool chineseEdition;
+    };
+    for (const Language language :
+         {Language{0, false}, Language{1, false}, Language{2, false}, Language{2, true}, Language{3, false},
+          Language{4, false}, Language{5, false}}) {
+        SCOPED_TRACE("language " + std::to_string(static_cast<int>(language.number)) +
+                     (language.chineseEdition ? " (Chinese edition)" : ""));
+        game.SetGlobal("txt", ::game::ArrayLiteral({}));
+        game.SetGlobal("font0x", gametest::Number(0)); // what the boot sets, which languages 3 to 5 keep
+        game.SetGlobal("font5x", gametest::Number(2));
+        game.SetGlobal("steam_china", gametest::Number(language.chineseEdition ? 1 : 0));
+        game.SetGlobal("language", gametest::Number(language.number));
+        vsl::CallScript(vsl_Script_load_text, boot, boot);
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < ::game::ArrayLength(game.GetGlobal("txt")); ++i)
+            lines.push_back(gametest::TextOf(game.GetGlobal("txt", i)));
+        const std::vector<NameEntry> entries = NameEntries(lines);
+        ASSERT_GT(entries.size(), 150u);
+        const auto width = [&](const std::string& text, const char* font) {
+            gametest::CallBuiltin("draw_set_font", {game.GetGlobal(font)});
+            return gametest::Real(gametest::CallBuiltin("string_width", {gametest::TextValue(text)})) / 2;
+        };
+        for (const NameEntry& e : entries) {
+            const std::string family = Family(e.key);
+            const Room* room = nullptr;
+            for (const Room& r : rooms)
+                if (family == r.family) room = &r;
+            ASSERT_NE(room, nullptr) << e.key;
+            EXPECT_LE(width(e.name, room->bannerFont ? "font5x" : "font0x"), room->name)
+                << e.key << " " << e.name;
+            std::istringstream in(e.description);
+            int32_t count = 0;
+            for (std::string line; std::getline(in, line, '\n'); ++count)
+                EXPECT_LE(width(line, "font0x"), room->line) << e.key << " " << line;
+            EXPECT_LE(count, 2) << e.key << " " << e.description;
         }
     }
 }

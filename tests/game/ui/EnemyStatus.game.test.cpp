@@ -180,7 +180,7 @@ TEST_F(EnemyStatus, TheNameIsDrawnInTheGuiLayerAndNothingWhileAMenuIsOpen) {
     game.Frame();
     const std::vector<GameHarness::BuiltinCall> names = Calls("draw_text_transformed");
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0].Text(), "draw_text_transformed(457,326,\"Creature 130\",0.5,0.5,0)");
+    EXPECT_EQ(names[0].Text(), "draw_text_transformed(457,326,\"Great Beast\",0.5,0.5,0)");
     Make(obj_manual_ob);
     game.calls.clear();
     game.Frame();

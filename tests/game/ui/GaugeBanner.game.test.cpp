@@ -34,7 +34,7 @@ TEST_F(GaugeBanner, TheItemNumberFindsItsHelpEntry) {
         const char* key;
         const char* name;
     } cases[] = {{33, "@19", "Heart Crystal"}, {65, "@59", "Wind Charm"}, {5, "@04", "Wind Storm"},
-                 {20, "@19", "Heart Crystal"}, {84, "@83", "Water Pearl"}, {93, "@92", "Herb of Grace"}};
+                 {20, "@19", "Heart Crystal"}, {84, "@83", "Water Pearl"}, {93, "@92", "Star Key"}};
     for (const auto& c : cases) {
         Typing(c.item);
         game.Frame();

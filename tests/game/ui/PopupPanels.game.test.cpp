@@ -95,7 +95,7 @@ TEST_F(PopupPanels, APanelShowsItsIconAndNameAndHidesUnderAMenuWhileItKeepsCount
               (std::vector<std::vector<double>>{{386, 2, kViewX + 469, kViewY + 111}}));
     const std::vector<GameHarness::BuiltinCall> names = Calls("draw_text_transformed");
     ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.back().Text(), "draw_text_transformed(500,112,\"Bow 02\",0.5,0.5,0)");
+    EXPECT_EQ(names.back().Text(), "draw_text_transformed(500,112,\"Yew Bow\",0.5,0.5,0)");
     CInstance* panel = One("get_a_weapon_ob");
     struct Menu {
         const char* what;

@@ -264,7 +264,7 @@ TEST_F(ScrollPauseDraw, AWeaponTheTextTableLacksShowsEmptyTexts) {
     SwordList(0, 1);
     SetCam("equip_B_status", 1);
     game.Frames(4);
-    EXPECT_EQ(Str(game.Get(cam, "txt_array_B", 0)), "Sword 00");
+    EXPECT_EQ(Str(game.Get(cam, "txt_array_B", 0)), "Short Sword");
     EXPECT_EQ(Str(game.Get(cam, "txt_array_B", 1)), "");
     EXPECT_EQ(CamText("txt_setsumei"), "");
     EXPECT_EQ(CamText("txt_status1"), "Attack 13") << "its figures by its own number";

@@ -67,7 +67,8 @@ TEST(GeneratedFonts, EveryCharacterTheGameDrawsHasAnInkedGlyphInEveryFont) {
     ASSERT_EQ(assets.fonts.size(), 4u);
     for (const kkgame::FontAsset& f : assets.fonts) {
         kkgame::RenderedFont sheet;
-        ASSERT_TRUE(kkgame::RenderFont(f.files, f.size, assets.glyphCodes, 1024, 1024, sheet, error)) << error;
+        // As wide as a font's own texture page may be, a shared page high.
+        ASSERT_TRUE(kkgame::RenderFont(f.files, f.size, assets.glyphCodes, 2048, 1024, sheet, error)) << error;
         ASSERT_EQ(sheet.glyphs.size(), assets.glyphCodes.size()) << f.name << ": a character no file has";
         for (const kkgame::RenderedGlyph& g : sheet.glyphs) {
             int32_t ink = 0;
