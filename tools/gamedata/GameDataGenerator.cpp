@@ -316,7 +316,7 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
         std::string tone;
         if (!f.Int("sprite", font.sprite, true) || !f.Text("glyphs", font.glyphs, true) ||
             !f.Texts("files", font.files) || !f.Int("layers", font.layers) || !f.Bool("pixel", font.pixel) ||
-            !f.Bool("small", font.small) ||
+            !f.Bool("small", font.small) || !f.Bool("tall", font.tall) ||
             !f.Text("tone", tone))
             return false;
         if (font.sprite < 0 || font.sprite >= static_cast<int32_t>(out.sprites.size()))
@@ -324,6 +324,7 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
         if (font.files.empty() && !font.pixel)
             return f.Fail("files", "must name the font files its glyphs come from");
         if (font.layers < 1 || font.layers > 2) return f.Fail("layers", "must be 1 or 2");
+        if (font.tall && (!font.pixel || font.small)) return f.Fail("tall", "is for the plain pixel letters");
         if (!tone.empty()) {
             char* end = nullptr;
             font.tone = static_cast<uint32_t>(std::strtoul(tone.c_str(), &end, 16));

@@ -92,6 +92,10 @@ struct SpriteFontAsset {
     int32_t layers = 1;
     bool pixel = false;
     bool small = false;
+    // Pixel letters in their capital shapes, half as tall again as they
+    // are wide and standing on the cell's bottom: a grade letter that
+    // stands on the line of the word beside it.
+    bool tall = false;
     uint32_t tone = 0xFFFFFF;
 };
 
