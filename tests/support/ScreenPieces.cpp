@@ -148,7 +148,7 @@ void AddSprite(const Call& c, int32_t sprite, double frame, double x, double y, 
     out.push_back(p);
 }
 
-void Add(GameHarness& game, const Call& c, std::vector<Piece>& out) {
+void Add(const Call& c, std::vector<Piece>& out) {
     const auto n = [&](size_t i) { return i < c.args.size() ? Number(c.args[i]) : 0.0; };
     const auto t = [&](size_t i) { return i < c.args.size() ? TextOf(c.args[i]) : std::string(); };
     const auto i32 = [&](size_t i) { return static_cast<int32_t>(n(i)); };
@@ -172,12 +172,11 @@ void Add(GameHarness& game, const Call& c, std::vector<Piece>& out) {
             AddSprite(c, i32(0), n(1), n(2), n(3), n(4) / s->width, n(5) / s->height,
                       f == "draw_sprite_stretched" ? a : n(7), out, s->width, s->height);
     }
-    if (f == "draw_self") {
-        CInstance* self = game.Find(c.context.self);
-        if (self == nullptr) return;
-        const auto v = [&](const char* name) { return Number(game.Get(self, name)); };
-        AddSprite(c, static_cast<int32_t>(v("sprite_index")), v("image_index"), v("x"), v("y"), v("image_xscale"),
-                  v("image_yscale"), v("image_alpha") * a, out);
+    // The instance as it drew itself, not as the frame left it.
+    if (f == "draw_self" && c.context.self != 0) {
+        const auto& own = c.context.own;
+        AddSprite(c, own.sprite, own.frame, own.x, own.y, own.xscale, own.yscale, own.alpha * a, out, -1, -1,
+                  own.angle);
     }
 }
 
@@ -220,7 +219,7 @@ std::vector<Piece> PiecesOf(GameHarness& game) {
     std::vector<size_t> before;
     for (const Call& c : game.calls) {
         before.push_back(pieces.size());
-        Add(game, c, pieces);
+        Add(c, pieces);
     }
     Text_SetFont(font);
     // Where each surface was drawn (the first time in the frame).

@@ -13,7 +13,8 @@
 //
 // A text's box is each of its lines as the font measures it (spaces at its
 // ends left out), placed by its alignment and scale; a sprite's box is its
-// frame at its origin, scaled (a part drawn: the part). A surface's pieces
+// frame at its origin, scaled (a part drawn: the part; an instance's own
+// picture, where the instance stood as it drew it). A surface's pieces
 // are moved to where the frame drew the surface; the room's (the
 // application surface) by view 0; a sprite drawn turned, by the box round
 // its turned frame; a sprite font's text, by its glyph sprite's origin; the GUI layer's stay (the window is the

@@ -2131,7 +2131,14 @@ bool KnownLook(const std::string& look) {
     return look.empty() || Painters().count(look) != 0;
 }
 
-void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& canvas, const LetterCells& letters) {
+void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& whole, const LetterCells& letters) {
+    // A picture that fills only part of its frame is painted there alone,
+    // the rest of the frame left clear.
+    Canvas canvas = whole;
+    if (!sprite.picture.empty()) {
+        const SpriteAsset::MaskRect& r = sprite.picture[0];
+        canvas = whole.Part(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+    }
     Job job{sprite, frame, canvas, letters};
     if (!letters.cells.empty()) {
         Letters(job);

@@ -216,10 +216,11 @@ bool FrameMasks(const Fields& f, SpriteAsset& s) {
     return true;
 }
 
-// A sprite's "box": the rectangle [left, top, right, bottom] of the frame
-// that collides, inside the frame, both ends included.
-bool CollisionBox(const Fields& f, SpriteAsset& s) {
-    json_object* v = f.Get("box");
+// A rectangle [left, top, right, bottom] of the frame under `key`, inside
+// the frame, both ends included; absent: none.
+bool FrameRect(const Fields& f, const char* key, const SpriteAsset& s,
+               std::vector<SpriteAsset::MaskRect>& out) {
+    json_object* v = f.Get(key);
     if (v == nullptr) return true;
     int32_t n[4] = {};
     bool numbers = json_object_is_type(v, json_type_array) && json_object_array_length(v) == 4;
@@ -228,11 +229,18 @@ bool CollisionBox(const Fields& f, SpriteAsset& s) {
         numbers = json_object_is_type(c, json_type_int);
         if (numbers) n[k] = static_cast<int32_t>(json_object_get_int64(c));
     }
-    if (!numbers) return f.Fail("box", "expected [left, top, right, bottom] integers");
+    if (!numbers) return f.Fail(key, "expected [left, top, right, bottom] integers");
     if (n[0] < 0 || n[1] < 0 || n[0] > n[2] || n[1] > n[3] || n[2] >= s.width || n[3] >= s.height)
-        return f.Fail("box", "the box must lie inside the frame");
-    if (!s.masks.empty()) return f.Fail("box", "a sprite with a mask a frame has no box");
-    s.box.push_back({n[0], n[1], n[2], n[3]});
+        return f.Fail(key, (std::string("the ") + key + " must lie inside the frame").c_str());
+    out.push_back({n[0], n[1], n[2], n[3]});
+    return true;
+}
+
+// A sprite's "box": the part of the frame that collides; and its
+// "picture": the part its placeholder picture fills.
+bool CollisionBox(const Fields& f, SpriteAsset& s) {
+    if (!FrameRect(f, "box", s, s.box) || !FrameRect(f, "picture", s, s.picture)) return false;
+    if (!s.box.empty() && !s.masks.empty()) return f.Fail("box", "a sprite with a mask a frame has no box");
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "game/ui/PanelFixture.h"
 #include "game/ui/ScrollDrawFixture.h"
 #include "support/ScreenPieces.h"
+#include "tools/gamedata/ArtLooks.h"
 
 namespace {
 
@@ -167,7 +168,27 @@ bool HasText(const std::vector<Piece>& pieces, const std::string& text) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.text && p.what == text; });
 }
 
-
+// How many of a sprite's first columns its frame 0 paints, as the
+// generated art paints it: the picture's right end, which may stop short
+// of the frame (and of the box the game collides with).
+int32_t PaintedWidth(int32_t sprite) {
+    kkgame::GameAssets assets;
+    std::string error;
+    if (!kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    const kkgame::SpriteAsset& s = assets.sprites.at(static_cast<size_t>(sprite));
+    std::vector<uint8_t> px(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4, 0);
+    kkgame::art::Canvas canvas(px.data(), s.width * 4, s.width, s.height);
+    kkgame::art::PaintFrame(s, 0, canvas, kkgame::art::LetterCells{});
+    const auto alpha = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * s.width + x) * 4 + 3]; };
+    int32_t painted = 0;
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = painted; x < s.width; ++x)
+            if (alpha(x, y) != 0) painted = x + 1;
+    return painted;
+}
 
 class ScreenLayoutBosses : public PanelTest {
 protected:
@@ -183,15 +204,16 @@ protected:
 // at full length with the boss's figure after it and two instant items
 // held, and the enemy plate sliding in with the boss's name from the text
 // table, once with its own name and once with a name far longer. The
-// plate and its widening hold the name and stand inside the view, the
-// figure starts right of the bar's end, no item's slot lies across the
-// bar, and nothing runs into anything.
+// plate and its widening, as painted, hold the name and stand inside the
+// view, the figure starts right of the bar's end, no item's slot lies
+// across the bar, and nothing runs into anything.
 TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEachOther) {
     const std::vector<std::vector<int32_t>> bosses = {
         {obj_NSenemy_0_010}, {obj_NSenemy_0_020},  {obj_NSenemy_0_050, obj_NSenemy_0_060},
         {obj_NSenemy_0_070}, {obj_NSenemy_0_100},  {obj_NSenemy_0_110},
         {obj_NSenemy_0_120}, {obj_NSenemy_0_130a}, {obj_NSenemy_0_140}};
     constexpr int32_t kPlate = 296, kWidening = 311, kSlot = 355;
+    const int32_t plateShown = PaintedWidth(kPlate);
     SetGlobal("instant_item", 0);
     game.SetGlobal("instant_item", ::game::ArrayLiteral({1, 3, 2, 1}));
     CInstance* panel = One("enemy_status_ob");
@@ -222,19 +244,23 @@ TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEach
             game.Frames(30);
             game.calls.clear();
             ASSERT_TRUE(game.Frame());
-            const std::vector<Piece> pieces = screentest::PiecesOf(game);
+            std::vector<Piece> pieces = screentest::PiecesOf(game);
             screentest::KeepShot(game, "boss_" + name + (longer ? "_long" : ""));
+            // The plate as the player sees it: its box reaches past its
+            // picture (the weapons' hits meet the box).
+            const auto plate =
+                std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sprite == kPlate; });
+            ASSERT_NE(plate, pieces.end()) << "no plate drawn";
+            plate->x1 = plate->x0 + plateShown;
             EXPECT_EQ(screentest::Overlaps(pieces), "");
             EXPECT_EQ(screentest::CutByTheEdges(pieces), "");
             // The name box: the plate and its widening, where the name's
             // event placed it on the screen.
-            const double plateX = V(panel, "x"), plateY = V(panel, "y"), widening = V(panel, "vison_pluse");
-            const double left = plateX - widening, right = plateX + Num(B("sprite_get_width", {N(kPlate)})),
-                         top = plateY, bottom = plateY + Num(B("sprite_get_height", {N(kPlate)}));
-            // The plate's box is 3 pixels wider than the view's rest (the
-            // weapons' hits meet it); its left, top and bottom stand inside.
-            EXPECT_TRUE(left >= 0 && right <= 643 && top >= 0 && bottom <= 360)
-                << "the name box [" << left << "," << top << " - " << right << "," << bottom << "] leaves the view";
+            const double widening = V(panel, "vison_pluse");
+            const double left = plate->x0 - widening, right = plate->x1, top = plate->y0, bottom = plate->y1;
+            EXPECT_TRUE(left >= 0 && right <= 640 && top >= 0 && bottom <= 360)
+                << "the name box [" << left << "," << top << " - " << right << "," << bottom
+                << "] leaves the view";
             EXPECT_LE(widening, Num(B("sprite_get_width", {N(kWidening)}))) << "the widening is cut short";
             const std::string shown = Str(game.GetGlobal("txt", line));
             const auto named = std::find_if(pieces.begin(), pieces.end(),
