@@ -156,11 +156,17 @@ public:
         // The draw state the call was made in: the running event (-1
         // outside one), the instance that ran it (0 when none), the
         // surface drawn to (-1 the screen), the font, the text alignments
-        // and the draw alpha.
+        // and the draw alpha; and that instance's own picture as it stood
+        // then (what draw_self draws: the instance may move before the
+        // frame ends, as a plate placed again for the GUI layer does).
         struct Context {
             int32_t eventType = -1, eventSubtype = -1, self = 0;
             int32_t target = -1, font = -1, halign = 0, valign = 0;
             double alpha = 1;
+            struct Picture {
+                int32_t sprite = -1;
+                double frame = 0, x = 0, y = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
+            } own{};
         } context{};
         // "name(arg,arg)": numbers in %g form, strings quoted.
         std::string Text() const;

@@ -41,6 +41,9 @@ struct GameHarnessCallHooks {
         c.halign = Text_GetHAlign();
         c.valign = Text_GetVAlign();
         c.alpha = Draw_GetAlpha();
+        if (self != nullptr)
+            c.own = {self->spriteIndex, self->imageIndex, self->x,     self->y,
+                     self->xScale,      self->yScale,     self->angle, self->alpha};
         return c;
     }
 

@@ -101,6 +101,11 @@ void AddText(const Call& c, const std::string& text, double x, double y, double 
         p.x1 = x + (offset + font->TextWidth(inked.data())) * xs;
         p.y0 = top + pitch * static_cast<double>(i) * ys;
         p.y1 = p.y0 + pitch * ys;
+        // A sprite font's glyphs are drawn at their sprite's origin.
+        if (CSprite* glyphs = font->GetSprite() >= 0 ? Sprite_Get(font->GetSprite()) : nullptr) {
+            p.x0 -= glyphs->xorigin * xs, p.x1 -= glyphs->xorigin * xs;
+            p.y0 -= glyphs->yorigin * ys, p.y1 -= glyphs->yorigin * ys;
+        }
         if (p.x1 < p.x0) std::swap(p.x0, p.x1);
         if (p.y1 < p.y0) std::swap(p.y0, p.y1);
         p.order = out.size();
@@ -109,7 +114,7 @@ void AddText(const Call& c, const std::string& text, double x, double y, double 
 }
 
 void AddSprite(const Call& c, int32_t sprite, double frame, double x, double y, double xs, double ys, double alpha,
-               std::vector<Piece>& out, double partW = -1, double partH = -1) {
+               std::vector<Piece>& out, double partW = -1, double partH = -1, double angle = 0) {
     CSprite* s = Sprite_Get(sprite);
     if (s == nullptr || alpha <= 0.01 || xs == 0 || ys == 0) return;
     Piece p = Start(c);
@@ -123,13 +128,27 @@ void AddSprite(const Call& c, int32_t sprite, double frame, double x, double y, 
         p.x0 = x - s->xorigin * xs, p.y0 = y - s->yorigin * ys;
         p.x1 = p.x0 + s->width * xs, p.y1 = p.y0 + s->height * ys;
     }
+    // Turned about the point it is drawn at (counter-clockwise on the
+    // screen): the box round the turned corners.
+    if (std::fmod(angle, 360.0) != 0) {
+        const double a = angle * 3.14159265358979323846 / 180, cs = std::cos(a), sn = std::sin(a);
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const double cx : {p.x0, p.x1})
+            for (const double cy : {p.y0, p.y1}) {
+                const double dx = cx - x, dy = cy - y;
+                const double rx = x + dx * cs + dy * sn, ry = y - dx * sn + dy * cs;
+                l = std::min(l, rx), r = std::max(r, rx), t = std::min(t, ry), b = std::max(b, ry);
+            }
+        p.x0 = std::round(l * 1000) / 1000, p.x1 = std::round(r * 1000) / 1000;
+        p.y0 = std::round(t * 1000) / 1000, p.y1 = std::round(b * 1000) / 1000;
+    }
     if (p.x1 < p.x0) std::swap(p.x0, p.x1);
     if (p.y1 < p.y0) std::swap(p.y0, p.y1);
     p.order = out.size();
     out.push_back(p);
 }
 
-void Add(GameHarness& game, const Call& c, std::vector<Piece>& out) {
+void Add(const Call& c, std::vector<Piece>& out) {
     const auto n = [&](size_t i) { return i < c.args.size() ? Number(c.args[i]) : 0.0; };
     const auto t = [&](size_t i) { return i < c.args.size() ? TextOf(c.args[i]) : std::string(); };
     const auto i32 = [&](size_t i) { return static_cast<int32_t>(n(i)); };
@@ -145,7 +164,7 @@ void Add(GameHarness& game, const Call& c, std::vector<Piece>& out) {
     if (f == "draw_text_ext_transformed_colour")
         AddText(c, t(2), n(0), n(1), n(5), n(6), i32(3), i32(4), n(12), out);
     if (f == "draw_sprite") AddSprite(c, i32(0), n(1), n(2), n(3), 1, 1, a, out);
-    if (f == "draw_sprite_ext") AddSprite(c, i32(0), n(1), n(2), n(3), n(4), n(5), n(8), out);
+    if (f == "draw_sprite_ext") AddSprite(c, i32(0), n(1), n(2), n(3), n(4), n(5), n(8), out, -1, -1, n(6));
     if (f == "draw_sprite_part") AddSprite(c, i32(0), n(1), n(6), n(7), 1, 1, a, out, n(4), n(5));
     if (f == "draw_sprite_part_ext") AddSprite(c, i32(0), n(1), n(6), n(7), n(8), n(9), n(11), out, n(4), n(5));
     if (f == "draw_sprite_stretched" || f == "draw_sprite_stretched_ext") {
@@ -153,12 +172,11 @@ void Add(GameHarness& game, const Call& c, std::vector<Piece>& out) {
             AddSprite(c, i32(0), n(1), n(2), n(3), n(4) / s->width, n(5) / s->height,
                       f == "draw_sprite_stretched" ? a : n(7), out, s->width, s->height);
     }
-    if (f == "draw_self") {
-        CInstance* self = game.Find(c.context.self);
-        if (self == nullptr) return;
-        const auto v = [&](const char* name) { return Number(game.Get(self, name)); };
-        AddSprite(c, static_cast<int32_t>(v("sprite_index")), v("image_index"), v("x"), v("y"), v("image_xscale"),
-                  v("image_yscale"), v("image_alpha") * a, out);
+    // The instance as it drew itself, not as the frame left it.
+    if (f == "draw_self" && c.context.self != 0) {
+        const auto& own = c.context.own;
+        AddSprite(c, own.sprite, own.frame, own.x, own.y, own.xscale, own.yscale, own.alpha * a, out, -1, -1,
+                  own.angle);
     }
 }
 
@@ -197,17 +215,24 @@ const std::vector<std::string>& DrawCalls() {
 std::vector<Piece> PiecesOf(GameHarness& game) {
     std::vector<Piece> pieces;
     const int32_t font = Text_GetFont();
-    for (const Call& c : game.calls)
-        Add(game, c, pieces);
+    // The pieces drawn before each call.
+    std::vector<size_t> before;
+    for (const Call& c : game.calls) {
+        before.push_back(pieces.size());
+        Add(c, pieces);
+    }
     Text_SetFont(font);
     // Where each surface was drawn (the first time in the frame).
     struct Placement {
         double dx = 0, dy = 0, sx = 1, sy = 1;
         int32_t surface = -1;
         bool gui = false;
+        // Where the surface's drawing stands among the frame's pieces.
+        size_t call = 0;
     };
     std::map<int32_t, Placement> placed;
-    for (const Call& c : game.calls) {
+    for (size_t k = 0; k < game.calls.size(); ++k) {
+        const Call& c = game.calls[k];
         if (c.name.rfind("draw_surface", 0) != 0 || c.args.empty()) continue;
         const int32_t id = static_cast<int32_t>(Number(c.args[0]));
         if (placed.count(id) != 0) continue;
@@ -215,6 +240,7 @@ std::vector<Piece> PiecesOf(GameHarness& game) {
         Placement p;
         p.surface = c.context.target;
         p.gui = Gui(c.context);
+        p.call = before[k];
         if (c.name == "draw_surface" || c.name == "draw_surface_ext") {
             p.dx = n(1), p.dy = n(2);
             if (c.name == "draw_surface_ext") p.sx = n(3), p.sy = n(4);
@@ -231,8 +257,10 @@ std::vector<Piece> PiecesOf(GameHarness& game) {
     const double vx = Number(Builtin("camera_get_view_x", camera)), vy = Number(Builtin("camera_get_view_y", camera));
     for (Piece& piece : pieces) {
         // Surfaces drawn into surfaces: followed out, a few levels.
+        piece.shown = piece.order;
         for (int32_t depth = 0; depth < 4 && piece.surface >= 0 && placed.count(piece.surface) != 0; ++depth) {
             const Placement& p = placed[piece.surface];
+            piece.shown = p.call;
             piece.x0 = p.dx + piece.x0 * p.sx, piece.x1 = p.dx + piece.x1 * p.sx;
             piece.y0 = p.dy + piece.y0 * p.sy, piece.y1 = p.dy + piece.y1 * p.sy;
             if (piece.x1 < piece.x0) std::swap(piece.x0, piece.x1);
@@ -266,6 +294,17 @@ std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& 
             }
             found << other.Text() << "\n  over " << text.Text() << "\n";
         }
+    }
+    return found.str();
+}
+
+std::string CutByTheEdges(const std::vector<Piece>& pieces, const std::set<int32_t>& only) {
+    std::ostringstream found;
+    for (const Piece& p : pieces) {
+        if (!only.empty() && !p.text && only.count(p.sprite) == 0) continue;
+        const bool seen = p.x1 > 0 && p.x0 < 640 && p.y1 > 0 && p.y0 < 360;
+        const bool inside = p.x0 >= -0.01 && p.x1 <= 640.01 && p.y0 >= -0.01 && p.y1 <= 360.01;
+        if (seen && !inside) found << p.Text() << "\n";
     }
     return found.str();
 }

@@ -13,9 +13,11 @@
 //
 // A text's box is each of its lines as the font measures it (spaces at its
 // ends left out), placed by its alignment and scale; a sprite's box is its
-// frame at its origin, scaled (a part drawn: the part). A surface's pieces
+// frame at its origin, scaled (a part drawn: the part; an instance's own
+// picture, where the instance stood as it drew it). A surface's pieces
 // are moved to where the frame drew the surface; the room's (the
-// application surface) by view 0; the GUI layer's stay (the window is the
+// application surface) by view 0; a sprite drawn turned, by the box round
+// its turned frame; a sprite font's text, by its glyph sprite's origin; the GUI layer's stay (the window is the
 // 640 x 360 view). Pieces wholly outside the window and drawn at alpha 0
 // are left out.
 #pragma once
@@ -38,6 +40,10 @@ struct Piece {
     bool gui = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     size_t order = 0;
+    // Where it stands among the frame's pieces as the window shows them:
+    // its own order, or, drawn into a surface, where that surface was put
+    // on the screen (later ones lie over earlier ones).
+    size_t shown = 0;
 
     bool Overlaps(const Piece& o) const;
     bool Contains(const Piece& o) const;
@@ -57,6 +63,12 @@ std::vector<Piece> PiecesOf(GameHarness& game);
 // Every overlap, one a line pair ("" when there is none); the backdrops are
 // sprites that may lie under texts of their own layer.
 std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& backdrops = {});
+
+// The pieces that stand partly outside the 640 x 360 view (those wholly
+// outside it are out of sight by design: a panel waiting to slide in), one
+// a line; "" when there is none. With `only`, the texts and those sprites
+// (a screen's own, not the room's scenery behind it).
+std::string CutByTheEdges(const std::vector<Piece>& pieces, const std::set<int32_t>& only = {});
 
 // Runs the next frame (false when it fails) and gives what it drew, where
 // the window shows it; the logged calls are cleared before and after.

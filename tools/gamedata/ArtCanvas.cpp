@@ -243,6 +243,13 @@ int32_t TextWidth(PixelFont font, const std::string& text, int32_t scale) {
     return n == 0 ? 0 : (static_cast<int32_t>(n) * CellWidth(font) - 1) * scale;
 }
 
+Canvas Canvas::Part(int32_t x, int32_t y, int32_t w, int32_t h) const {
+    x = std::clamp(x, 0, m_w), y = std::clamp(y, 0, m_h);
+    w = std::clamp(w, 0, m_w - x), h = std::clamp(h, 0, m_h - y);
+    return Canvas(m_px + static_cast<std::ptrdiff_t>(y) * m_stride + static_cast<std::ptrdiff_t>(x) * 4,
+                  m_stride, w, h);
+}
+
 void Canvas::Set(int32_t x, int32_t y, uint32_t rgb, uint8_t alpha) {
     if (x < 0 || y < 0 || x >= m_w || y >= m_h) return;
     uint8_t* p = m_px + static_cast<std::ptrdiff_t>(y) * m_stride + static_cast<std::ptrdiff_t>(x) * 4;

@@ -43,6 +43,8 @@ public:
 
     int32_t W() const { return m_w; }
     int32_t H() const { return m_h; }
+    // The w x h rectangle at (x, y) of this one, cut to it.
+    Canvas Part(int32_t x, int32_t y, int32_t w, int32_t h) const;
 
     // One pixel blended over what is there (alpha 255 replaces it).
     void Put(int32_t x, int32_t y, uint32_t rgb, uint8_t alpha = 255);

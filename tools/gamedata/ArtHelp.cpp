@@ -265,6 +265,71 @@ void Each(Page& p) {
     Icon(p, 23, 24, 9, "fire");
 }
 
+// The archery booth's pages: its lanes, the rings of rank, arrows through
+// several targets and off a block, the two kinds of block, the combo and
+// the perfect round.
+void Face(Page& p, double cx, double cy, double r) {
+    LayLook(p, cx - r, cy - r, 2 * r, 2 * r, "target", "");
+}
+void Arrow(Page& p, double x0, double y0, double x1, double y1) {
+    Stroke(p, x0, y0, x1, y1, 0.9, 0xE6F0FF);
+    const double angle = std::atan2(y1 - y0, x1 - x0) * 180 / kHelpPi;
+    Head(p, x1, y1, angle, 2, 0xE6F0FF);
+}
+void Lanes(Page& p) {
+    for (int32_t k = 0; k < 4; ++k) {
+        const double x = 6 + k * 6.5;
+        for (double y = 2; y < 24; y += 2.5)
+            p.c.Ring(p.X(x), p.X(y), 0.8 * p.k, 0.35 * p.k, 0xB8C0D0);
+        Face(p, x, 6 + (k % 2) * 9, 2.6);
+    }
+    Heroine(p, 1, 20, 0);
+    Icon(p, 11, 27, 6, "bow");
+}
+void Rings(Page& p) {
+    Face(p, 13, 16, 11);
+    static const char* kRanks[] = {"A", "B", "C"};
+    for (int32_t k = 0; k < 3; ++k) {
+        Stroke(p, 13 + k * 3.5, 16, 27, 6 + k * 8, 0.5, 0xFFFFFF, 200);
+        p.c.TextCentred(p.X(29), p.X(6 + k * 8), kRanks[k], 0xFFE060, PixelFont::Plain, std::max(1, p.I(0.12)));
+    }
+}
+void Multi(Page& p) {
+    for (int32_t k = 0; k < 3; ++k)
+        Face(p, 10 + k * 7, 16, 3.2);
+    Arrow(p, 2, 16, 30, 16);
+    p.c.TextCentred(p.X(17), p.X(26), "x3", 0xFFE060, PixelFont::Plain, std::max(1, p.I(0.12)));
+}
+void Ricochet(Page& p) {
+    Block(p, 2, 24, 12, 28, 0xA0A8B8);
+    Arrow(p, 4, 4, 8, 23);
+    Arrow(p, 8, 23, 22, 10);
+    Face(p, 25, 8, 4);
+    p.c.TextCentred(p.X(23), p.X(27), "R", 0xFFE060, PixelFont::Plain, std::max(1, p.I(0.12)));
+}
+void Blocks(Page& p) {
+    Block(p, 5, 8, 13, 24, 0xA0A8B8);
+    Arrow(p, 1, 12, 4.5, 16);
+    Arrow(p, 4.5, 16, 1, 21);
+    Block(p, 19, 8, 27, 24, 0x303848);
+    Stroke(p, 14, 16, 21, 16, 0.9, 0xE6F0FF);
+    Block(p, 21, 15, 24, 17, 0xE6F0FF);
+}
+void Combo(Page& p) {
+    for (int32_t k = 0; k < 3; ++k) {
+        Face(p, 6 + k * 10, 12, 3.6);
+        p.c.Disc(p.X(6 + k * 10), p.X(12), 0.9 * p.k, 0x1A1420);
+    }
+    Gauge(p, 4, 22, 24, 0.75, 0x40A8FF);
+}
+void Perfect(Page& p) {
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            Face(p, 5 + x * 5.5, 6 + y * 6, 2.3);
+    Head(p, 16, 27, -90, 3, 0xFFE060);
+    Stroke(p, 10, 27, 22, 27, 1, 0xFFE060);
+}
+
 using HelpPainter = void (*)(Page&);
 const std::map<std::string, HelpPainter>& HelpPainters() {
     static const std::map<std::string, HelpPainter> table = {
@@ -273,6 +338,8 @@ const std::map<std::string, HelpPainter>& HelpPainters() {
         {"wind", Wind},     {"fire", Fire},     {"full", Full},     {"gold", Gold},   {"jewel", Jewel},
         {"orbs", Orbs},     {"dash", Dash},     {"slide", Slide},   {"hover", Hover}, {"wallkick", WallKick},
         {"magic", Magic},   {"each", Each},
+        {"lanes", Lanes},   {"rings", Rings},   {"multi", Multi},   {"ricochet", Ricochet}, {"blocks", Blocks},
+        {"combo", Combo},   {"perfect", Perfect},
     };
     return table;
 }

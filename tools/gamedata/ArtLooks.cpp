@@ -1457,10 +1457,24 @@ void Hud(Job& j) {
         c.Box(x0 - ox, y0 - oy, x1 - ox, y1 - oy, rgb, 1, alpha);
     };
     const uint32_t rim = 0xE8EEFF, dim = 0x9DB4E8, ink = 0x1A2340;
+    // A dark backing under the figures, the labels and the skill caption,
+    // so that they read over any room behind them; open where the display
+    // draws before the frame: the two bars, the reserve bar and its heart,
+    // and the element's emblem with the dice gauges and the spirits'
+    // gauges on the right. Opaque: a see-through pixel drawn into the
+    // display's cleared picture takes on its white.
+    const int32_t x0 = 8, y0 = 12, x1 = 8 + c.W(), y1 = 12 + c.H();
+    c.Fill(x0 + 1 - ox, y0 + 1 - oy, x1 - 1 - ox, y1 - 1 - oy, 0x161C34);
+    const int32_t open[][4] = {{85, 31, 188, 40}, {192, 31, 295, 40}, {123, 47, 135, 59}, {137, 55, 188, 61},
+                               {300, 13, x1 - 1, y1 - 1}};
+    for (const auto& o : open)
+        for (int32_t y = o[1]; y < o[3]; ++y)
+            for (int32_t x = o[0]; x < o[2]; ++x)
+                c.Set(x - ox, y - oy, 0, 0);
     // The frame ends left of the boss's bar, which starts at x 352 at its
     // longest, and of the shop's gold and price panel, and below the skill
     // selector's caption.
-    box(8, 12, 8 + c.W(), 12 + c.H(), dim, 110);
+    box(x0, y0, x1, y1, dim, 110);
     // The troughs of the health and magic bars.
     box(85, 31, 187, 39, ink, 255);
     box(84, 30, 188, 40, rim, 200);
@@ -2117,7 +2131,14 @@ bool KnownLook(const std::string& look) {
     return look.empty() || Painters().count(look) != 0;
 }
 
-void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& canvas, const LetterCells& letters) {
+void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& whole, const LetterCells& letters) {
+    // A picture that fills only part of its frame is painted there alone,
+    // the rest of the frame left clear.
+    Canvas canvas = whole;
+    if (!sprite.picture.empty()) {
+        const SpriteAsset::MaskRect& r = sprite.picture[0];
+        canvas = whole.Part(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+    }
     Job job{sprite, frame, canvas, letters};
     if (!letters.cells.empty()) {
         Letters(job);

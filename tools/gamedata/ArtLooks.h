@@ -38,7 +38,8 @@ struct LetterCells {
 
 // Paints frame `frame` of the sprite on the canvas (the frame's own
 // rectangle, cleared to transparent before): its letters when `letters`
-// has cells, else its look.
+// has cells, else its look; in the sprite's picture part alone when it
+// has one.
 void PaintFrame(const SpriteAsset& sprite, int32_t frame, Canvas& canvas, const LetterCells& letters);
 
 // The tile of the level layer's tile set: tile t in a size x size cell,

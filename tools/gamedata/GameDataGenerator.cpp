@@ -216,10 +216,11 @@ bool FrameMasks(const Fields& f, SpriteAsset& s) {
     return true;
 }
 
-// A sprite's "box": the rectangle [left, top, right, bottom] of the frame
-// that collides, inside the frame, both ends included.
-bool CollisionBox(const Fields& f, SpriteAsset& s) {
-    json_object* v = f.Get("box");
+// A rectangle [left, top, right, bottom] of the frame under `key`, inside
+// the frame, both ends included; absent: none.
+bool FrameRect(const Fields& f, const char* key, const SpriteAsset& s,
+               std::vector<SpriteAsset::MaskRect>& out) {
+    json_object* v = f.Get(key);
     if (v == nullptr) return true;
     int32_t n[4] = {};
     bool numbers = json_object_is_type(v, json_type_array) && json_object_array_length(v) == 4;
@@ -228,11 +229,18 @@ bool CollisionBox(const Fields& f, SpriteAsset& s) {
         numbers = json_object_is_type(c, json_type_int);
         if (numbers) n[k] = static_cast<int32_t>(json_object_get_int64(c));
     }
-    if (!numbers) return f.Fail("box", "expected [left, top, right, bottom] integers");
+    if (!numbers) return f.Fail(key, "expected [left, top, right, bottom] integers");
     if (n[0] < 0 || n[1] < 0 || n[0] > n[2] || n[1] > n[3] || n[2] >= s.width || n[3] >= s.height)
-        return f.Fail("box", "the box must lie inside the frame");
-    if (!s.masks.empty()) return f.Fail("box", "a sprite with a mask a frame has no box");
-    s.box.push_back({n[0], n[1], n[2], n[3]});
+        return f.Fail(key, (std::string("the ") + key + " must lie inside the frame").c_str());
+    out.push_back({n[0], n[1], n[2], n[3]});
+    return true;
+}
+
+// A sprite's "box": the part of the frame that collides; and its
+// "picture": the part its placeholder picture fills.
+bool CollisionBox(const Fields& f, SpriteAsset& s) {
+    if (!FrameRect(f, "box", s, s.box) || !FrameRect(f, "picture", s, s.picture)) return false;
+    if (!s.box.empty() && !s.masks.empty()) return f.Fail("box", "a sprite with a mask a frame has no box");
     return true;
 }
 
@@ -316,7 +324,7 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
         std::string tone;
         if (!f.Int("sprite", font.sprite, true) || !f.Text("glyphs", font.glyphs, true) ||
             !f.Texts("files", font.files) || !f.Int("layers", font.layers) || !f.Bool("pixel", font.pixel) ||
-            !f.Bool("small", font.small) ||
+            !f.Bool("small", font.small) || !f.Bool("tall", font.tall) ||
             !f.Text("tone", tone))
             return false;
         if (font.sprite < 0 || font.sprite >= static_cast<int32_t>(out.sprites.size()))
@@ -324,6 +332,7 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
         if (font.files.empty() && !font.pixel)
             return f.Fail("files", "must name the font files its glyphs come from");
         if (font.layers < 1 || font.layers > 2) return f.Fail("layers", "must be 1 or 2");
+        if (font.tall && (!font.pixel || font.small)) return f.Fail("tall", "is for the plain pixel letters");
         if (!tone.empty()) {
             char* end = nullptr;
             font.tone = static_cast<uint32_t>(std::strtoul(tone.c_str(), &end, 16));

@@ -51,6 +51,11 @@ struct SpriteAsset {
     // right, bottom}, both ends included), where a picture is drawn larger
     // than the box the game collides with; empty: the whole frame.
     std::vector<MaskRect> box = {};
+    // The part of the frame the placeholder picture fills ("picture":
+    // {left, top, right, bottom}, both ends included), the rest left
+    // clear, where the game collides with more than it shows; empty: the
+    // whole frame. It changes no box and no mask.
+    std::vector<MaskRect> picture = {};
     // What the placeholder picture shows ("look" in the description: a
     // heroine's pose, an enemy, a shot, a panel, key glyphs ...; empty: a
     // plain box), the object it belongs to ("of": enemies and bosses take
@@ -92,6 +97,10 @@ struct SpriteFontAsset {
     int32_t layers = 1;
     bool pixel = false;
     bool small = false;
+    // Pixel letters in their capital shapes, half as tall again as they
+    // are wide and standing on the cell's bottom: a grade letter that
+    // stands on the line of the word beside it.
+    bool tall = false;
     uint32_t tone = 0xFFFFFF;
 };
 

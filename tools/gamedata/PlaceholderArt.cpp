@@ -92,15 +92,21 @@ bool FontCells(const SpriteFontAsset& font, int32_t w, int32_t h, art::LetterCel
     // Ink columns of the face (M and W of the Plain one take a fifth).
     const int32_t ink = font.small ? 3 : 4, widest = font.small ? 3 : 5;
     const int32_t scale = std::max(1, std::min(w / art::CellWidth(face), h / art::CellHeight(face)));
-    const int32_t x0 = (w - ink * scale) / 2, y0 = (h - art::CellHeight(face) * scale) / 2;
+    // Tall letters: the seven rows of a capital at half as much again
+    // down, on the cell's bottom.
+    constexpr int32_t kCapRows = 7;
+    const int32_t down = font.tall ? std::max(1, std::min(scale + 1, h / kCapRows)) : scale;
+    const int32_t x0 = (w - ink * scale) / 2,
+                  y0 = font.tall ? h - kCapRows * down : (h - art::CellHeight(face) * scale) / 2;
     const int32_t columns = std::min(widest, (w - x0 + scale - 1) / scale);
     std::vector<uint8_t> rows;
     for (uint32_t code : codes) {
         std::vector<uint8_t> cell(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        if (art::GlyphRows(face, code, rows))
+        const uint32_t shape = font.tall && code >= 'a' && code <= 'z' ? code - 32 : code;
+        if (art::GlyphRows(face, shape, rows))
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x) {
-                    const int32_t gx = (x - x0) / scale, gy = (y - y0) / scale;
+                    const int32_t gx = (x - x0) / scale, gy = (y - y0) / down;
                     if (x < x0 || y < y0 || gx >= columns || gy >= static_cast<int32_t>(rows.size())) continue;
                     if ((rows[static_cast<size_t>(gy)] >> (widest - 1 - gx) & 1) != 0)
                         cell[static_cast<size_t>(y * w + x)] = 255;

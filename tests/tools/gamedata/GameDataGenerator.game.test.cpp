@@ -3,7 +3,8 @@
 // layers reach the file's description; ids given twice are refused; a stage
 // room's terrain paints its level layers, and a rectangle outside the room
 // or the tile set is refused; a sprite's collision box inside a larger
-// picture is what collides.
+// picture is what collides, and a picture inside a larger box is all that
+// is painted.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 
 #include "game/system/code_table.h"
+#include "tools/gamedata/ArtCanvas.h"
+#include "tools/gamedata/ArtLooks.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
@@ -376,6 +379,60 @@ TEST(GameDataGenerator, ACollisionBoxInsideALargerPictureIsWhatCollides) {
         EXPECT_EQ(bit(12, 5), 0);
         EXPECT_EQ(bit(4, 1), 0);
         EXPECT_EQ(bit(11, 6), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A picture that fills less than its frame is painted in its part alone,
+// the rest of the frame left clear, and the whole frame still collides (a
+// plate whose box reaches past the view's edge ends its picture at it). A
+// picture outside the frame is refused.
+TEST(GameDataGenerator, APictureInsideALargerBoxIsAllThatIsPainted) {
+    const std::string folder = SpriteListFolder("sprite_picture_");
+    struct Case {
+        const char* picture;
+        const char* refusal;
+    } cases[] = {{"[0, 0, 12, 7]", nullptr},
+                 {"[0, 0, 16, 7]", "inside the frame"},
+                 {"[5, 0, 4, 7]", "inside the frame"},
+                 {"[0, 0, 12]", "integers"}};
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/sprites.json")
+            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 16, \"height\": 8, "
+               "\"look\": \"panel\", \"picture\": "
+            << c.picture << "}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(loaded) << c.picture;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.picture << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error;
+        kkfixture::Description d;
+        ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+        const kkfixture::Sprite& s = d.sprites[1];
+        EXPECT_EQ(s.width, 16);
+        EXPECT_EQ(s.bboxLeft, 0);
+        EXPECT_EQ(s.bboxTop, 0);
+        EXPECT_EQ(s.bboxRight, 15);
+        EXPECT_EQ(s.bboxBottom, 7);
+        ASSERT_EQ(s.masks.size(), 1u);
+        EXPECT_EQ(s.masks[0], std::vector<uint8_t>(16, 0xFF)) << "the whole frame collides";
+        std::vector<uint8_t> px(16 * 8 * 4, 0);
+        kkgame::art::Canvas canvas(px.data(), 16 * 4, 16, 8);
+        kkgame::art::PaintFrame(a.sprites.at(1), 0, canvas, kkgame::art::LetterCells{});
+        const auto inked = [&](int32_t x) {
+            bool any = false;
+            for (int32_t y = 0; y < 8; ++y)
+                any = any || px[static_cast<size_t>(y * 16 + x) * 4 + 3] != 0;
+            return any;
+        };
+        EXPECT_TRUE(inked(0));
+        EXPECT_TRUE(inked(12)) << "the picture's last column";
+        for (int32_t x = 13; x < 16; ++x)
+            EXPECT_FALSE(inked(x)) << "column " << x << " past the picture";
     }
     std::filesystem::remove_all(folder);
 }

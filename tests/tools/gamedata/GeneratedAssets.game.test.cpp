@@ -191,7 +191,7 @@ TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << "sprite " << s.index << " shows another page's picture";
         seen.push_back(picture);
     }
-    EXPECT_EQ(seen.size(), 22u) << "the manual's pages 948 to 969";
+    EXPECT_EQ(seen.size(), 29u) << "the manual's pages 948 to 969 and the archery booth's 970 to 976";
 }
 
 // The status display's instant items (sprite 355): frame 0 is the slot,

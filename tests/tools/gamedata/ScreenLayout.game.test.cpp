@@ -28,8 +28,10 @@
 #include "game/minigames/GamblingFixture.h"
 #include "game/ui/GaugeFixture.h"
 #include "game/ui/MenuFixture.h"
+#include "game/ui/PanelFixture.h"
 #include "game/ui/ScrollDrawFixture.h"
 #include "support/ScreenPieces.h"
+#include "tools/gamedata/ArtLooks.h"
 
 namespace {
 
@@ -166,6 +168,134 @@ bool HasText(const std::vector<Piece>& pieces, const std::string& text) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.text && p.what == text; });
 }
 
+// How many of a sprite's first columns its frame 0 paints, as the
+// generated art paints it: the picture's right end, which may stop short
+// of the frame (and of the box the game collides with).
+int32_t PaintedWidth(int32_t sprite) {
+    kkgame::GameAssets assets;
+    std::string error;
+    if (!kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    const kkgame::SpriteAsset& s = assets.sprites.at(static_cast<size_t>(sprite));
+    std::vector<uint8_t> px(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4, 0);
+    kkgame::art::Canvas canvas(px.data(), s.width * 4, s.width, s.height);
+    kkgame::art::PaintFrame(s, 0, canvas, kkgame::art::LetterCells{});
+    const auto alpha = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * s.width + x) * 4 + 3]; };
+    int32_t painted = 0;
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = painted; x < s.width; ++x)
+            if (alpha(x, y) != 0) painted = x + 1;
+    return painted;
+}
+
+class ScreenLayoutBosses : public PanelTest {
+protected:
+    void Prepare() override {
+        game.DrawPixels();
+        std::vector<std::string> calls = screentest::DrawCalls();
+        calls.push_back("draw_rectangle");
+        game.LogCalls(calls);
+    }
+};
+
+// Each arena's boss as its fight shows it: the status display's boss bar
+// at full length with the boss's figure after it and two instant items
+// held, and the enemy plate sliding in with the boss's name from the text
+// table, once with its own name and once with a name far longer. The
+// plate and its widening, as painted, hold the name and stand inside the
+// view, the figure starts right of the bar's end, no item's slot lies
+// across the bar, and nothing runs into anything.
+TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEachOther) {
+    const std::vector<std::vector<int32_t>> bosses = {
+        {obj_NSenemy_0_010}, {obj_NSenemy_0_020},  {obj_NSenemy_0_050, obj_NSenemy_0_060},
+        {obj_NSenemy_0_070}, {obj_NSenemy_0_100},  {obj_NSenemy_0_110},
+        {obj_NSenemy_0_120}, {obj_NSenemy_0_130a}, {obj_NSenemy_0_140}};
+    constexpr int32_t kPlate = 296, kWidening = 311, kSlot = 355;
+    const int32_t plateShown = PaintedWidth(kPlate);
+    SetGlobal("instant_item", 0);
+    game.SetGlobal("instant_item", ::game::ArrayLiteral({1, 3, 2, 1}));
+    CInstance* panel = One("enemy_status_ob");
+    ASSERT_NE(panel, nullptr);
+    for (const std::vector<int32_t>& objects : bosses) {
+        const std::string name = ::game::ObjectNames()[objects[0]];
+        std::vector<CInstance*> made;
+        for (int32_t object : objects) {
+            made.push_back(Make(object, kViewX + 300, kViewY + 200, 0));
+            game.Set(made.back(), "enemy_hp", N(5961));
+            game.Set(made.back(), "enemy_hp_temp", N(6000));
+            game.Set(made.back(), "enemy_hp_red", N(5961));
+            game.Set(made.back(), "attri_array", ::game::ArrayLiteral({5, 0, 5, 10, 2, 8, 5}));
+        }
+        for (const auto& [v, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"boss_mode", 1}, {"boss_count", 100}, {"boss_hp", 1}, {"enemy_hp_impact", 1}})
+            SetG(v, value);
+        for (const bool longer : {false, true}) {
+            SCOPED_TRACE(name + (longer ? " with a long name" : ""));
+            game.Set(panel, "wake", N(0));
+            game.Frame();
+            vsl::CallScript(vsl_Script_enemy_status, heroine, heroine, N(made[0]->id));
+            game.Frames(2);
+            const int32_t line = static_cast<int32_t>(V(panel, "txt_num")) + 1;
+            ASSERT_GT(line, 1) << "no name in the text table";
+            if (longer)
+                game.SetGlobal("txt", T("A Name Of Many Words That Runs On Well Past The Plate"), line);
+            game.Frames(30);
+            game.calls.clear();
+            ASSERT_TRUE(game.Frame());
+            std::vector<Piece> pieces = screentest::PiecesOf(game);
+            screentest::KeepShot(game, "boss_" + name + (longer ? "_long" : ""));
+            // The plate as the player sees it: its box reaches past its
+            // picture (the weapons' hits meet the box).
+            const auto plate =
+                std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sprite == kPlate; });
+            ASSERT_NE(plate, pieces.end()) << "no plate drawn";
+            plate->x1 = plate->x0 + plateShown;
+            EXPECT_EQ(screentest::Overlaps(pieces), "");
+            EXPECT_EQ(screentest::CutByTheEdges(pieces), "");
+            // The name box: the plate and its widening, where the name's
+            // event placed it on the screen.
+            const double widening = V(panel, "vison_pluse");
+            const double left = plate->x0 - widening, right = plate->x1, top = plate->y0, bottom = plate->y1;
+            EXPECT_TRUE(left >= 0 && right <= 640 && top >= 0 && bottom <= 360)
+                << "the name box [" << left << "," << top << " - " << right << "," << bottom
+                << "] leaves the view";
+            EXPECT_LE(widening, Num(B("sprite_get_width", {N(kWidening)}))) << "the widening is cut short";
+            const std::string shown = Str(game.GetGlobal("txt", line));
+            const auto named = std::find_if(pieces.begin(), pieces.end(),
+                                            [&](const Piece& p) { return p.text && p.what == shown; });
+            ASSERT_NE(named, pieces.end()) << "the name \"" << shown << "\" is not drawn";
+            EXPECT_TRUE(named->x0 >= left && named->x1 <= right && named->y0 >= top && named->y1 <= bottom)
+                << named->Text() << " outside its box [" << left << "," << top << " - " << right << "," << bottom
+                << "]";
+            // The bar: the longest of the display's rectangles on its top row.
+            double barLeft = 1e9, barRight = -1e9;
+            for (const GameHarness::BuiltinCall& c : game.calls)
+                if (c.name == "draw_rectangle" && c.context.target >= 0 && Num(c.args[1]) == 32 && Num(c.args[3]) == 37)
+                    if (Num(c.args[2]) - Num(c.args[0]) > barRight - barLeft)
+                        barLeft = Num(c.args[0]), barRight = Num(c.args[2]) + 1;
+            ASSERT_GT(barRight, 500) << "no boss bar";
+            const auto figure = std::find_if(pieces.begin(), pieces.end(),
+                                             [](const Piece& p) { return p.text && p.y0 < 40 && p.x0 > 500; });
+            ASSERT_NE(figure, pieces.end()) << "no boss figure";
+            EXPECT_GE(figure->x0, barRight) << figure->Text() << " runs into the bar, which ends at " << barRight;
+            for (const Piece& p : pieces)
+                if (p.sprite == kSlot)
+                    EXPECT_FALSE(p.x0 < barRight && p.x1 > barLeft && p.y0 < 38 && p.y1 > 32)
+                        << p.Text() << " across the bar";
+        }
+        for (CInstance* b : made)
+            B("instance_destroy", {N(b->id)});
+        game.Frame();
+    }
+}
+
+// What the dice table's screen draws, and the archery booth's front screen.
+const std::set<int32_t> kTableSprites = {260, 263, 284, 295, 302, 304, 325, 330, 338, 339, 340, 342, 351};
+const std::set<int32_t> kBoothScreen = {260, 263, 284, 295, 325, 330, 350, 351, 352, 353, 882,
+                                        970, 971, 972, 973, 974, 975, 976};
+
 class ScreenLayoutDiceTable : public gamblingtest::GamblingTest {
 protected:
     void PrepareTable() override {
@@ -188,6 +318,7 @@ TEST_F(ScreenLayoutDiceTable, EveryScreenOfTheDiceTableReadsClear) {
             game.Set(table, name, vsl::Real(value));
         const std::vector<Piece> pieces = NextFrame(game);
         ExpectReadable(game, "dice_rules_" + std::to_string(page), pieces);
+        EXPECT_EQ(screentest::CutByTheEdges(pieces, kTableSprites), "") << "rules page " << page;
         // The page's text says more than a title: a rule of two lines.
         const bool explained = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
             return p.text && p.what.find('\n') != std::string::npos && p.what.size() > 40;
@@ -210,7 +341,9 @@ TEST_F(ScreenLayoutDiceTable, EveryScreenOfTheDiceTableReadsClear) {
     game.Set(table, "gambling_select_C_alpha", vsl::Real(0));
     ThrowNow(table, {0, 1, 1});
     ThrowTo(table, 320);
-    ExpectReadable(game, "dice_result", NextFrame(game));
+    const std::vector<Piece> result = NextFrame(game);
+    ExpectReadable(game, "dice_result", result);
+    EXPECT_EQ(screentest::CutByTheEdges(result, kTableSprites), "");
 }
 
 class ScreenLayoutArchery : public archerytest::ArcheryTest {
@@ -232,10 +365,35 @@ TEST_F(ScreenLayoutArchery, TheBoothsMenuAndResultsReadClear) {
         game.Frame();
     ASSERT_TRUE(open()) << "the menu never opened";
     ExpectReadable(game, "archery_menu", NextFrame(game));
-    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
-             {"arctest_temp", 1}, {"arctest_select_B", 2}, {"rule_x", 50}})
-        SetOf(Front(), name, value);
-    ExpectReadable(game, "archery_rules", NextFrame(game));
+    // Each how-to-play page, settled: its own picture between the page's
+    // frame bars (y 85 to 227), clear of the title, the page number and
+    // the page's text, all inside the view.
+    constexpr int32_t kFirstPicture = 970;
+    for (int32_t page = 0; page < 7; ++page) {
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+                 {"arctest_temp", 1}, {"arctest_select_B", page}, {"rule_x", page * 20 + 10}})
+            SetOf(Front(), name, value);
+        const std::string what = "archery_rules_" + std::to_string(page);
+        const std::vector<Piece> pieces = NextFrame(game);
+        ExpectReadable(game, what, pieces);
+        EXPECT_EQ(screentest::CutByTheEdges(pieces, kBoothScreen), "") << what;
+        const auto picture = std::find_if(pieces.begin(), pieces.end(),
+                                          [&](const Piece& p) { return p.sprite == kFirstPicture + page; });
+        ASSERT_NE(picture, pieces.end()) << what << ": no picture";
+        EXPECT_TRUE(picture->y0 >= 85 && picture->y1 <= 227) << what << ": " << picture->Text();
+        for (const Piece& p : pieces)
+            if (p.text || p.sprite == 351)
+                EXPECT_FALSE(picture->Overlaps(p)) << what << ": the picture over " << p.Text();
+    }
+    SetOf(Front(), "arctest_temp", 0);
+    SetOf(Front(), "window_alpha", 0);
+    SetOf(Front(), "cursor_alpha", 0);
+    // In play: the running figures, the lanes and targets, inside the view.
+    Playing(600);
+    game.Frames(30);
+    const std::vector<Piece> play = NextFrame(game);
+    ExpectReadable(game, "archery_play", play);
+    EXPECT_EQ(screentest::CutByTheEdges(play, kBoothScreen), "") << "in play";
 
     SetOf(Front(), "arctest_temp", 2);
     SetOf(Booth(), "ui_on", 0);
@@ -319,6 +477,37 @@ TEST_F(ScreenLayoutQuit, TheQuitQuestionReadsClear) {
         const std::vector<Piece> pieces = NextFrame(game);
         ExpectReadable(game, answer == 1 ? "quit_question_yes" : "quit_question_no", pieces);
         EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.sprite == 255; }));
+    }
+}
+
+// The pause screen fully open, on its menu and on the equipment page with
+// the sword list open: no piece of its frame, panels or lists is cut off
+// at the view's edges (the ornaments and corner pieces bracket the bottom
+// corners inside it), and nothing runs into anything.
+TEST_F(ScreenLayoutQuit, ThePauseScreenAndItsEquipmentPageStandInsideTheView) {
+    game.SetGlobal("extra_array_B", ::game::ArrayLiteral({T("=sword00"), T("=sword01"), T("=sword02")}));
+    game.SetGlobal("extra_equip_B", N(1));
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, double>> set;
+    } pages[] = {
+        {"pause_menu", {{"side_select", 1}, {"status_span", 1}, {"under_select", 1}, {"equip_B_mode", 0}}},
+        {"pause_equipment",
+         {{"side_select", 0}, {"status_span", 0}, {"equi_select", 0}, {"equip_B_mode", 1}, {"equip_B_sel", 2},
+          {"equip_B_status", 1}, {"pause_x", 104}, {"pause_y", 154}, {"pause_cursur_x", 104}, {"pause_cursur_y", 154}}},
+    };
+    SetCam("pause_count", 10);
+    SetCam("surf_true", 1);
+    SetCam("quit_mode", 0);
+    for (const auto& page : pages) {
+        for (const auto& [v, value] : page.set)
+            SetCam(v, value);
+        const std::vector<Piece> pieces = NextFrame(game);
+        ExpectReadable(game, page.name, pieces);
+        EXPECT_EQ(screentest::CutByTheEdges(pieces), "") << page.name;
+        for (const int32_t frame : {291, 292})
+            EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.sprite == frame; }))
+                << page.name << ": no sprite " << frame;
     }
 }
 

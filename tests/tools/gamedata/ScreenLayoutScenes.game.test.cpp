@@ -328,6 +328,37 @@ TEST_F(ScreenScenes, TheStaffRollsLinesStandClearOfEachOther) {
     EXPECT_GE(blocks.size(), 4u) << "the roll's blocks";
 }
 
+// The closing in the first stage's room, as the last boss's defeat leads
+// there (entry point 9): the camera's pan, the mist and, past the thunder,
+// the red sky. The status display stays on the screen through it, under
+// the black cover where the cover is drawn: its pieces and the screen's
+// texts stand inside the view, clear of each other.
+TEST_F(ScreenScenes, TheClosingKeepsTheStatusDisplayInsideTheViewAndClear) {
+    Load();
+    G().SetGlobal("mapchange_pos", vsl::Real(9));
+    EnterRoom(kFirstStageRoom);
+    G().FollowViews(true);
+    const auto clock = [&] {
+        CInstance* arena = First("stage00_boss_background_ob");
+        return arena != nullptr ? Of(arena, "oben_wake_count") : -1.0;
+    };
+    for (const double at : {30.0, 1100.0}) {
+        ASSERT_TRUE(WaitUntil(4000, [&] { return clock() >= at; })) << "the closing never reached " << at;
+        const std::vector<Piece> drawn = DrawOneFrame();
+        const std::string name = at < 1000 ? "closing_pan" : "closing_red_sky";
+        ExpectClear(name, drawn);
+        CInstance* gauge = First("gauge");
+        ASSERT_NE(gauge, nullptr);
+        const std::string hud = "surface " + std::to_string(static_cast<int32_t>(Of(gauge, "gui_surface")));
+        std::vector<Piece> display;
+        for (const Piece& p : drawn)
+            if (p.space == hud || p.gui) display.push_back(p);
+        EXPECT_EQ(screentest::CutByTheEdges(display), "") << name;
+        EXPECT_TRUE(std::any_of(display.begin(), display.end(), [&](const Piece& p) { return p.space == hud; }))
+            << name << ": the status display is not drawn";
+    }
+}
+
 // The pause screen over a run that holds an item in the skill selector:
 // the sword panel's mark, raised while the panel has the cursor, stands
 // clear of the selector's caption.
@@ -343,6 +374,43 @@ TEST_F(ScreenScenes, ThePauseScreensMarkLeavesTheSkillCaptionReadable) {
     const auto caption = [](const Piece& p) { return p.text && p.what.find("HERB") != std::string::npos; };
     ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), caption)) << "no item in the skill selector";
     EXPECT_EQ(Covering(drawn, mark, [](const Piece& p) { return p.text; }), "");
+}
+
+// The status display's frame, as painted: opaque under its figures, their
+// labels and the skill caption, so that no room behind (the archery
+// booth's chains) shows through between their strokes, and open where the
+// bars it is drawn over stand.
+TEST(StatusDisplayFrame, ItsFiguresStandOnAnOpaqueBackingAndItsBarsShowThrough) {
+    kkgame::GameAssets assets;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    const kkgame::SpriteAsset& s = assets.sprites.at(231);
+    std::vector<uint8_t> px(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4, 0);
+    kkgame::art::Canvas canvas(px.data(), s.width * 4, s.width, s.height);
+    kkgame::art::PaintFrame(s, 1, canvas, kkgame::art::LetterCells{});
+    // The alpha at a point of the screen (the frame is drawn at (32, 32)).
+    const auto alpha = [&](int32_t x, int32_t y) {
+        const int32_t fx = x - (32 - s.originX), fy = y - (32 - s.originY);
+        if (fx < 0 || fy < 0 || fx >= s.width || fy >= s.height) return -1;
+        return static_cast<int32_t>(px[(static_cast<size_t>(fy) * static_cast<size_t>(s.width) + static_cast<size_t>(fx)) * 4 + 3]);
+    };
+    const struct {
+        const char* what;
+        int32_t x0, y0, x1, y1;
+        bool opaque;
+    } places[] = {
+        {"the health figure", 175, 43, 190, 50, true}, {"the magic figure", 193, 43, 208, 50, true},
+        {"the gold", 266, 43, 297, 50, true},          {"the skill caption", 110, 64, 290, 75, true},
+        {"the health bar", 87, 32, 186, 38, false},    {"the magic bar", 194, 32, 293, 38, false},
+    };
+    for (const auto& p : places)
+        for (int32_t y = p.y0; y < p.y1; ++y)
+            for (int32_t x = p.x0; x < p.x1; ++x)
+                if (p.opaque ? alpha(x, y) != 255 : alpha(x, y) != 0) {
+                    ADD_FAILURE() << p.what << ": alpha " << alpha(x, y) << " at (" << x << ", " << y << ")";
+                    y = p.y1;
+                    break;
+                }
 }
 
 // The title logo: a column without ink between every two letters.
