@@ -19,8 +19,13 @@ constexpr int32_t kUserVarBase = 100000;
 constexpr int32_t kArgumentsSlot = 10000000;
 
 void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t localCount);
-// The game's global variable count (from the data file's variable chunk).
+// The number of global names, those given at run time included.
 int32_t VarName_GlobalCount();
+// The game's global variable count: the one the tables were last reset to
+// (the data file's variable chunk, or the compiled code's link table), or
+// more when the load registered a global past it; names given at run time
+// do not count.
+int32_t VarName_GameGlobalCount();
 // The instance variables the variable chunk names (its second count).
 int32_t VarName_InstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
