@@ -120,6 +120,7 @@ std::vector<CodeLocals> g_locals;
 
 int32_t g_formatVersion = 17;
 int32_t g_gameGlobalCount = 0;
+int32_t g_gameInstanceCount = 0;
 const char* g_currentCodeUnit = nullptr;
 VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
 
@@ -261,6 +262,7 @@ void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCo
     FreeSlotNames();
     g_globalNames.SetLength(globalCount);
     g_gameGlobalCount = globalCount > 0 ? globalCount : 0;
+    g_gameInstanceCount = instanceCount > 0 ? instanceCount : 0;
     g_instanceNames.SetLength(instanceCount);
     g_nameHashCapacity = ReservedCapacity(instanceCount);
 }
@@ -415,6 +417,10 @@ int32_t VarName_GlobalCount() {
 
 int32_t VarName_GameGlobalCount() {
     return g_gameGlobalCount;
+}
+
+int32_t VarName_GameInstanceCount() {
+    return g_gameInstanceCount;
 }
 
 int32_t VarName_InstanceCount() {
@@ -590,6 +596,7 @@ void VarName_Free() {
     FreeSlotNames();
     FreeLocals();
     g_gameGlobalCount = 0;
+    g_gameInstanceCount = 0;
     g_currentCodeUnit = nullptr;
 }
 

@@ -26,8 +26,12 @@ int32_t VarName_GlobalCount();
 // more when the load registered a global past it; names given at run time
 // do not count.
 int32_t VarName_GameGlobalCount();
-// The instance variables the variable chunk names (its second count).
+// The number of instance names, those given at run time included.
 int32_t VarName_InstanceCount();
+// The game's instance variable count: the one the tables were last reset
+// to (the variable chunk's second count, or the link table's); the names
+// that object properties are given at run time come after it.
+int32_t VarName_GameInstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
 // Copies a block of names packed one after another (each ending in its
 // NUL; `size` counts them all) into the store of the slot lists

@@ -45,7 +45,7 @@ public:
     int32_t InstanceVariableCount() override {
         // Without a code table, the data file's variable chunk (bytecode).
         const CompiledCodeInfo* info = CompiledCode_Info();
-        return info != nullptr ? info->instanceVariableCount : VarName_InstanceCount();
+        return info != nullptr ? info->instanceVariableCount : VarName_GameInstanceCount();
     }
     void InstanceCleanup(CInstance* instance) override { Runner_RemoveFromDeferred(instance); }
     void RemoveFromCollision(CInstance* instance) override { Collision_RemoveInstance(instance); }

@@ -82,4 +82,46 @@ TEST(InstanceWorld, InstancesOfTheObjectModelReachTheirBuiltinsAsAccessorPropert
         EXPECT_EQ(names.count(global), 0u) << global;
 }
 
+// The accessors' names come after the game's own instance variables: an
+// instance made after the first one still has only the game's count of
+// variables, so a saved game holds the same record for both and loads
+// without the variable-count warning.
+TEST(InstanceWorld, AccessorNamesLeaveTheGamesInstanceVariableCount) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const std::string create =
+        // The second instance saves the game into a buffer and loads it back.
+        "push.d 100002\nconv.d.v\npush.v builtin.id\nset.v.v eq\nbf done\n"
+        "push.d 1\nconv.d.v\npush.d 1\nconv.d.v\npush.d 1024\nconv.d.v\ncall.i buffer_create 3\n"
+        "pop.v.v global.save\npush.v global.save\ncall.i game_save_buffer 1\npopz.v\n"
+        "push.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.v global.save\ncall.i buffer_seek 3\npopz.v\n"
+        "push.v global.save\ncall.i game_load_buffer 1\npopz.v\ndone:\n";
+    const std::string step = "push.v global.save\ncall.i buffer_delete 1\npopz.v\ncall.i game_end 0\npopz.v\n";
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.infoFlags |= 1u << 15;
+    d.header.windowWidth = 320;
+    d.header.windowHeight = 240;
+    d.options.present = true;
+    d.options.newLayout = true;
+    d.code = {"vsl_Object_oProbe_Create_0", "vsl_Object_oProbe_Step_0"};
+    for (const std::string* text : {&create, &step}) {
+        kkfixture::Bytecode b;
+        std::string error;
+        ASSERT_TRUE(kkfixture::Assemble(*text, b, error)) << error;
+        b.localsCount = 1;
+        d.bytecode.push_back(b);
+    }
+    d.writeVariables = true;
+    d.variables = {{"id", -1, -6}, {"hp", -1, 0}, {"mp", -1, 1}, {"save", -5, 0}};
+    d.functions = {"buffer_create", "buffer_seek", "buffer_delete", "game_save_buffer", "game_load_buffer", "game_end"};
+    runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}, {3, 0, 1}}, "rProbe", 320, 240, 10, 20);
+    d.rooms[0].instances.push_back({30, 20, 0, 100002});
+
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "accessorcount");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_EQ(run.log.find("game_load variable mismatch"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Game load failed"), std::string::npos) << run.log;
+}
+
 } // namespace
