@@ -286,8 +286,10 @@ const char* Target_ObjectName(int32_t target) {
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
         if (Living(instance) && g_world != nullptr) name = g_world->ObjectName(instance->objectIndex);
-    } else if (target >= 0 && g_world != nullptr) {
-        name = g_world->ObjectName(target);
+    } else if (target >= 0) {
+        // An object index names its object, or no object at all.
+        name = g_world != nullptr ? g_world->ObjectName(target) : nullptr;
+        if (name == nullptr) name = "<undefined>";
     }
     return name != nullptr ? name : "<unknown_object>";
 }
@@ -320,9 +322,9 @@ bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     }
     KKObjectBase* global = GC_GlobalObject();
     if (global == nullptr || global->slotCount == 0) return false;
-    ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), arrayIndex);
-    if (out->Kind() == VALUE_UNSET) MethodForBuiltinName(VarName_NameOf(nullptr, -5, id), out);
-    return true;
+    const bool found = ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), arrayIndex);
+    if (out->Kind() == VALUE_UNSET && MethodForBuiltinName(VarName_NameOf(nullptr, -5, id), out)) return true;
+    return found;
 }
 
 void Global_SetVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value) {

@@ -193,11 +193,9 @@ void Error_Show(const char* report, bool fatal) {
     if (!report) report = "";
     if (g_switches.everyErrorFatal) fatal = true;
 
-    // An attached debugger takes the report in place of the dialog, also in
-    // a head-less run: the game waits in the debugger until released.
-    if (g_errorHooks.debuggerConnected && g_errorHooks.debuggerConnected()) {
-        if (g_errorHooks.debuggerPause) g_errorHooks.debuggerPause(Error_DialogText(report).c_str());
-    } else if (!g_switches.headless && g_switches.dialogsEnabled) {
+    // The dialog (or an attached debugger in its place, Error_Dialog) only
+    // where dialogs are shown at all.
+    if (!g_switches.headless && g_switches.dialogsEnabled) {
         if (g_errorHooks.beforeModalDialog) g_errorHooks.beforeModalDialog();
         const bool aborted = Error_Dialog(report, !fatal);
         if (aborted) fatal = true;

@@ -224,7 +224,7 @@ bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer) {
 
 void Globals_WriteToBuffer(IBuffer* buffer) {
     KKObjectBase* global = GC_GlobalObject();
-    int32_t count = VarName_GlobalCount();
+    int32_t count = VarName_GameGlobalCount();
     SaveBuffer_WriteS32(buffer, count);
     ScriptValue undefined;
     for (int32_t i = 0; i < count; ++i) {
@@ -240,7 +240,7 @@ void Globals_WriteToBuffer(IBuffer* buffer) {
 bool Globals_ReadFromBuffer(IBuffer* buffer) {
     int32_t saved = 0;
     if (!SaveBuffer_ReadS32(buffer, &saved)) return false;
-    int32_t count = VarName_GlobalCount();
+    int32_t count = VarName_GameGlobalCount();
     if (saved != count) VM_Error("Save game format has changed");
     // Each value record takes at least its 4-byte kind word.
     if (count < 0 || count > SaveBuffer_BytesLeft(buffer) / 4) return false;

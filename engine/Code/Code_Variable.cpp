@@ -119,6 +119,8 @@ struct CodeLocals {
 std::vector<CodeLocals> g_locals;
 
 int32_t g_formatVersion = 17;
+int32_t g_gameGlobalCount = 0;
+int32_t g_gameInstanceCount = 0;
 const char* g_currentCodeUnit = nullptr;
 VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
 
@@ -259,6 +261,8 @@ void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCo
     NewStamp();
     FreeSlotNames();
     g_globalNames.SetLength(globalCount);
+    g_gameGlobalCount = globalCount > 0 ? globalCount : 0;
+    g_gameInstanceCount = instanceCount > 0 ? instanceCount : 0;
     g_instanceNames.SetLength(instanceCount);
     g_nameHashCapacity = ReservedCapacity(instanceCount);
 }
@@ -269,6 +273,7 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     case -5:
         if (index < 0) break;
         g_globalNames.Set(index, g_slotNames.Copy(name));
+        if (index >= g_gameGlobalCount && index < INT32_MAX) g_gameGlobalCount = index + 1;
         break;
     case -1: {
         KeepPendingRange();
@@ -408,6 +413,14 @@ void VarName_ReserveList(int32_t count) {
 
 int32_t VarName_GlobalCount() {
     return g_globalNames.Length();
+}
+
+int32_t VarName_GameGlobalCount() {
+    return g_gameGlobalCount;
+}
+
+int32_t VarName_GameInstanceCount() {
+    return g_gameInstanceCount;
 }
 
 int32_t VarName_InstanceCount() {
@@ -582,6 +595,8 @@ void VarName_Free() {
     g_listNames.Clear();
     FreeSlotNames();
     FreeLocals();
+    g_gameGlobalCount = 0;
+    g_gameInstanceCount = 0;
     g_currentCodeUnit = nullptr;
 }
 

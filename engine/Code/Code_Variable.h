@@ -19,10 +19,19 @@ constexpr int32_t kUserVarBase = 100000;
 constexpr int32_t kArgumentsSlot = 10000000;
 
 void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t localCount);
-// The game's global variable count (from the data file's variable chunk).
+// The number of global names, those given at run time included.
 int32_t VarName_GlobalCount();
-// The instance variables the variable chunk names (its second count).
+// The game's global variable count: the one the tables were last reset to
+// (the data file's variable chunk, or the compiled code's link table), or
+// more when the load registered a global past it; names given at run time
+// do not count.
+int32_t VarName_GameGlobalCount();
+// The number of instance names, those given at run time included.
 int32_t VarName_InstanceCount();
+// The game's instance variable count: the one the tables were last reset
+// to (the variable chunk's second count, or the link table's); the names
+// that object properties are given at run time come after it.
+int32_t VarName_GameInstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
 // Copies a block of names packed one after another (each ending in its
 // NUL; `size` counts them all) into the store of the slot lists

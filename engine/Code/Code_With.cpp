@@ -166,6 +166,9 @@ int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target
     };
     if (target == kTargetAll) return count(world->RoomInstances(), -1);
     if (target >= kInstanceIdBase) return Instance_Counts(world->FindInstance(target)) ? 1 : 0;
-    if (target >= 0) return count(world->ObjectInstances(target), -1);
+    // An object's count takes in the deferred queues' instances of that very
+    // object too, as the instance count of the rooms does.
+    if (target >= 0) return count(world->ObjectInstances(target), -1) + count(world->DeferredQueue(0), target) +
+                            count(world->DeferredQueue(1), target);
     return 0;
 }

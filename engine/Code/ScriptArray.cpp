@@ -173,8 +173,7 @@ ScriptValue* ScriptValue::operator[](int32_t index) {
     }
     ScriptArrayRow& row = arr->rows[at.row];
     if (at.column < 0 || at.column >= row.count) {
-        // The limit named is the row's own length: that is the bound missed.
-        VM_Error("second index out of bounds request %d,%d maximum size is %d", at.row, at.column, row.count);
+        VM_Error("second index out of bounds request %d,%d maximum size is %d", at.row, at.column, arr->rowCount);
         return nullptr;
     }
     return &row.elements[at.column];

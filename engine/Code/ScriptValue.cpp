@@ -48,6 +48,8 @@ void GC_WriteBarrierOnCopy(KKObjectBase* obj) {
 
 void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
     dest->kind = source->kind;
+    // The copy does not take the owned-pointer flag: two values that both
+    // claimed the object would each delete it when released.
     dest->flags = source->flags & ~VALUE_FLAG_OWNED;
     switch (source->kind & KIND_MASK) {
     case VALUE_REAL:

@@ -20,9 +20,11 @@
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Javascript/JS_Runtime.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/ScriptObjects/InstanceServices.h"
+#include "engine/Variable/Variable_Table.h"
 
 namespace {
 
@@ -43,11 +45,19 @@ public:
     int32_t InstanceVariableCount() override {
         // Without a code table, the data file's variable chunk (bytecode).
         const CompiledCodeInfo* info = CompiledCode_Info();
-        return info != nullptr ? info->instanceVariableCount : VarName_InstanceCount();
+        return info != nullptr ? info->instanceVariableCount : VarName_GameInstanceCount();
     }
     void InstanceCleanup(CInstance* instance) override { Runner_RemoveFromDeferred(instance); }
     void RemoveFromCollision(CInstance* instance) override { Collision_RemoveInstance(instance); }
-    void DefineBuiltinAccessors(CInstance*) override {}
+    // Each instance gets pairs of its own, so a property read or written by
+    // name reaches the built-in variable with the instance as its self.
+    void DefineBuiltinAccessors(CInstance* instance) override {
+        for (int32_t i = 0; i < g_BuiltinVarCount; ++i) {
+            const BuiltinVariable& v = g_BuiltinVars[i];
+            if (v.name == nullptr || BuiltinVar_IsGlobalName(v.name)) continue;
+            instance->AddObject(v.name, JS_MakeCppAccessorPair(v.getter, v.setter), JS_PROP_ENUMERABLE);
+        }
+    }
 
     InstanceSpan RoomInstances() override {
         m_room.clear();

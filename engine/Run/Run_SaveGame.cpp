@@ -162,7 +162,7 @@ void ApplyRunnerState(const RunnerStateRecord& s) {
 void CheckGlobals(SaveReader& r) {
     const int32_t saved = r.S32();
     if (!r.ok) return;
-    if (saved != VarName_GlobalCount()) {
+    if (saved != VarName_GameGlobalCount()) {
         r.Fail("Save game format has changed");
         return;
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/MemoryManager.h"
+#include "engine/Code/Code_Access.h"
 #include "engine/ScriptObjects/GarbageCollectorThread.h"
 
 namespace {
@@ -639,6 +640,8 @@ void GC_Load(bool collectorOn, int32_t globalVarCount, int32_t instanceVarCount)
     g_GCGlobal = KKObjectBase::Allocate(std::max(globalVarCount, instanceVarCount), VALUE_UNSET, false);
     g_GCGlobal->generation = 3;
     g.generations[3].NoteIndex(g_GCGlobal->tableIndex);
+    // The global object is where the interpreter's scope chain starts.
+    ScopeChain_SetHead(g_GCGlobal);
     if (g_GCOn) {
         GC_AddRoot(g.generations[3], g_GCGlobal);
         GC_StartThread();
@@ -672,6 +675,7 @@ void GC_Shutdown() {
         }
     }
     g_GCGlobal = nullptr;
+    ScopeChain_SetHead(nullptr);
     g.disposeSwitch = true;
     // The thread is stopped here so that the process (or a test) can end or
     // load again without a thread left running.

@@ -163,6 +163,11 @@ TEST_F(Access, CheckedReadMessages) {
     // A destroyed instance named by its id.
     EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(gone->id, kHp, ARRAY_INDEX_NONE, &out); }),
               "Unable to find any instance for object index '100001' name '<unknown_object>'");
+    // An object without instances, and an index that names no object.
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(2, kHp, ARRAY_INDEX_NONE, &out); }),
+              "Unable to find any instance for object index '2' name 'oLonely'");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(7, kHp, ARRAY_INDEX_NONE, &out); }),
+              "Unable to find any instance for object index '7' name '<undefined>'");
     // A variable the instance does not have.
     EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(0, kHp, ARRAY_INDEX_NONE, &out); }),
               "Variable Get 0 (100003, -2147483648)");
@@ -187,6 +192,15 @@ TEST_F(Access, GlobalsKeepTheirAttributes) {
     EXPECT_EQ(global->GetSlot(3)->flags & 7u, 3u);
     ScriptValue out;
     EXPECT_TRUE(Global_GetVariable(kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 3.0);
+    // An element out of range is not found, and reads as 0 with the index
+    // error noted for the caller's message.
+    Global_SetVariable(kHp, 2, &v);
+    Array_IndexError().set = false;
+    EXPECT_FALSE(Global_GetVariable(kHp, 5, &out));
+    EXPECT_EQ(out.real, 0.0);
+    EXPECT_TRUE(Array_IndexError().set);
+    EXPECT_TRUE(Global_GetVariable(kHp, 2, &out));
     EXPECT_EQ(out.real, 3.0);
 }
 

@@ -357,6 +357,20 @@ TEST_F(ErrorReport, ConnectedDebuggerGetsTheTextInsteadOfTheDialog) {
     EXPECT_EQ(Process_CapturedDialogCount(), 0);
     EXPECT_EQ(handed, Error_DialogText(Error_Last()));
     EXPECT_FALSE(Error_FatalShown());
+
+    // It stands in for the dialog, so where no dialog is shown the report
+    // only goes to the console.
+    for (int headless = 0; headless < 2; ++headless) {
+        SCOPED_TRACE(headless ? "-headless" : "-noerrors");
+        Error_Reset();
+        handed.clear();
+        g_console.clear();
+        Error_Switches().dialogsEnabled = headless != 0;
+        Error_Switches().headless = headless != 0;
+        Error_Report("not paused", false);
+        EXPECT_EQ(handed, "");
+        EXPECT_NE(g_console.find("not paused"), std::string::npos);
+    }
 }
 
 TEST(ErrorDialogText, BreaksTabsAndFrame) {

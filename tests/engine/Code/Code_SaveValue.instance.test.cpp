@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Access.h"
@@ -302,6 +303,22 @@ TEST_F(SaveGlobals, SectionRoundTripAndGoldenHead) {
     EXPECT_TRUE(Globals_ReadFromBuffer(&noFlagsBuffer));
     EXPECT_EQ(GlobalFlags_Count(), 0);
     EXPECT_EQ(GlobalFlags_Table(), nullptr);
+}
+
+// A global named first at run time has a slot past the game's own: the
+// section keeps the game's count, so a save made after it still loads
+// in a run that has not named it yet.
+TEST_F(SaveGlobals, AGlobalNamedAtRunTimeLeavesTheSectionAsTheGameHasIt) {
+    for (int32_t i = 0; i < 3; ++i)
+        VarName_Register(("g" + std::to_string(i)).c_str(), -5, i);
+    CMemoryBuffer before;
+    Globals_WriteToBuffer(&before);
+    ASSERT_EQ(VarName_GlobalId(global, "late"), 3);
+    CMemoryBuffer after;
+    Globals_WriteToBuffer(&after);
+    EXPECT_EQ(after.data, before.data);
+    after.Seek(0, 0);
+    EXPECT_EQ(RaisedError([&] { EXPECT_TRUE(Globals_ReadFromBuffer(&after)); }), "");
 }
 
 } // namespace

@@ -116,6 +116,11 @@ TEST_F(With, InstanceNumberDirect) {
     EXPECT_EQ(instance_number_direct(a, nullptr, kTargetSelf), 1);
     EXPECT_EQ(instance_number_direct(a, nullptr, 0), 2);
     EXPECT_EQ(instance_number_direct(a, nullptr, 1), 1);
+    // Queued instances count for their own object, not for its parent.
+    world.Queue(1, 0);
+    world.Queue(1, 1);
+    EXPECT_EQ(instance_number_direct(a, nullptr, 1), 3);
+    EXPECT_EQ(instance_number_direct(a, nullptr, 0), 2);
     EXPECT_TRUE(instance_exists_direct(a, nullptr, a->id));
     a->instanceFlags |= INSTANCE_DESTROYED;
     EXPECT_EQ(instance_number_direct(a, nullptr, kTargetSelf), 0);

@@ -455,7 +455,9 @@ TEST_F(DebuggedProgram, TheStateRepliesCarryRenderStatesSurfacesTexturesAndThePr
 }
 
 // A runtime error while the debugger is attached pauses the game in the
-// debugger with the report as its pending error, and no dialog.
+// debugger with the report as its pending error, and no dialog. The
+// debugger stands in for the error dialog, which a head-less run never
+// shows: the error is raised as a windowed run raises it.
 TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
     Release();
     ASSERT_TRUE(Frame());
@@ -470,7 +472,10 @@ TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
         }
         peer.Send(debugwire::Packet(4));
     });
+    const bool headless = Error_Switches().headless;
+    Error_Switches().headless = false;
     Error_Report("the test's own error", false);
+    Error_Switches().headless = headless;
     debugger.join();
     EXPECT_TRUE(seen.load()) << "the debugger read the report while the game waited";
     EXPECT_EQ(Debug_Link().pendingError, "");

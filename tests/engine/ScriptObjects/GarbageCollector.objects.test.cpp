@@ -10,6 +10,8 @@
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/ObjectsTestSupport.h"
+#include "support/RunnerProgram.h"
+#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -339,6 +341,47 @@ TEST_F(Collector, FullCollectAndShutdown) {
     GC_Shutdown();
     EXPECT_EQ(GC_Table().liveCount, 0);
     EXPECT_EQ(GC_GlobalObject(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The global object the load makes is the head of the interpreter's scope
+// chain: a variable read and written through the scope chain in a running
+// program is the global variable of that name, collector on or off.
+TEST(GlobalScope, TheLoadsGlobalObjectHeadsTheScopeChain) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const char* const create =
+        "push.d 7\npop.v.d global.score\n"
+        "push.v scope.score\npush.d 2\nconv.d.v\nmul.v.v\npop.v.v scope.score\n"
+        "push.v global.score\ncall.i string 1\npush.s \"> score \"\nconv.s.v\ncall.i $PRINT 1\npopz.v\n"
+        "call.i $PRINT 1\npopz.v\npush.s \"\\n\"\nconv.s.v\ncall.i $PRINT 1\npopz.v\n"
+        "call.i game_end 0\npopz.v\n";
+    kkfixture::Bytecode b;
+    std::string error;
+    ASSERT_TRUE(kkfixture::Assemble(create, b, error)) << error;
+    b.localsCount = 1;
+    for (const bool collector : {false, true}) {
+        SCOPED_TRACE(collector ? "collector on" : "collector off");
+        kkfixture::Description d;
+        d.header.formatVersion = 17;
+        d.header.runtimeMajor = 2;
+        if (collector) d.header.infoFlags |= 1u << 15;
+        d.header.windowWidth = 320;
+        d.header.windowHeight = 240;
+        d.options.present = true;
+        d.options.newLayout = true;
+        d.code = {"vsl_Object_oScope_Create_0"};
+        d.bytecode = {b};
+        d.writeVariables = true;
+        d.variables = {{"score", -5, 0}};
+        d.functions = {"string", "$PRINT", "game_end"};
+        runnerprogram::OneObjectRoom(d, "oScope", {{0, 0, 0}}, "rScope", 320, 240, 0, 0);
+        const runnerprogram::Outcome run = runnerprogram::Run(d, collector ? "scopeon" : "scopeoff");
+        EXPECT_EQ(run.code, 0) << run.err << run.log;
+        EXPECT_NE(run.log.find("> score 14\n"), std::string::npos) << run.log;
+    }
 }
 
 } // namespace
