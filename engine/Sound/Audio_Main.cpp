@@ -225,6 +225,11 @@ void Audio_SetChannelCount(int32_t count) {
     g_DebugConsole->Output("Audio setting channel count to %d\n", count);
     for (auto& v : e.voices) AudioVoice_Stop(v.get(), true);
     Audio_Ogg().Shutdown();
+    // The voice records go now: a hard-stopped stream voice is still on its
+    // emitter (its channel would have released it later), so every voice
+    // leaves its emitter first and no emitter's list is left pointing at a
+    // freed record.
+    for (auto& v : e.voices) DetachFromEmitter(v.get());
     FreeSourcesAndVoices();
     Audio_CreateSources(count);
 }
@@ -465,7 +470,7 @@ bool Audio_IsPaused(int32_t id) {
 }
 
 bool Audio_SoundExists(int32_t id) {
-    if (g_CommandLine.noAudio) return false;
+    if (AudioOff()) return false;
     if (id > kAudioVoiceBase) return Audio_IsPlaying(id);
     if (id >= kAudioQueueBase && id < kAudioVoiceBase) return true;
     if (id >= 0 && id < kAudioBufferSoundBase) return Audio_GetSound(id) != nullptr;
@@ -483,7 +488,7 @@ const char* Audio_GetName(int32_t id) {
 }
 
 int32_t Audio_GetType(int32_t id) {
-    if (g_CommandLine.noAudio) return -1;
+    if (AudioOff()) return -1;
     const AudioSound* s = Audio_GetSound(id);
     if (!s) return -1;
     return s->streamed ? 1 : 0;
@@ -647,8 +652,10 @@ float Audio_GetMasterGain(int32_t listener) {
     return Engine().masterGain;
 }
 
-void Audio_SetListenerMask(int32_t mask) { Engine().listenerMask = mask; }
-int32_t Audio_GetListenerMask() { return Engine().listenerMask; }
+void Audio_SetListenerMask(int32_t mask) {
+    if (!AudioOff()) Engine().listenerMask = mask;
+}
+int32_t Audio_GetListenerMask() { return AudioOff() ? 0 : Engine().listenerMask; }
 
 void Audio_SoundSetListenerMask(int32_t voiceId, int32_t mask) {
     if (AudioOff() || voiceId <= kAudioVoiceBase) return;
