@@ -99,6 +99,8 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 150, 100, 0), -1);
     EXPECT_TRUE(console.Has("not enough data in buffer to create sound with offset 150 length 100"));
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 0, -5, 0), -1);
+    EXPECT_TRUE(console.Has("can't create buffer from this data - please check the parameters"))
+        << "a negative length is refused by the audio layer";
     EXPECT_EQ(Audio_CreateBufferSound(data + 50, 4, 16000, 0, 0, 0), -1);
     EXPECT_TRUE(console.Has("audio_create_buffer_sound: Invalid buffer id"));
     const int32_t id = Audio_CreateBufferSound(data, 4, 16000, 0, 0, 0);
