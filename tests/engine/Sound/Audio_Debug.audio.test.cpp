@@ -213,6 +213,15 @@ TEST_F(AudioDebugOverlay, TheSyncGroupOverlayShowsTheChosenGroup) {
     EXPECT_EQ(row[0].text.rfind("Channel 0 : music.ogg : 4410 bytes 1 channels 44100 hz synclen 4410 (", 0), 0u)
         << row[0].text;
     EXPECT_EQ(row[0].colour, 0xFF00FF00u) << "playing, with gain";
+
+    // Sounds added past the 32 slots count in the header; rows are drawn
+    // for the slots there are.
+    for (int i = 2; i < 34; ++i) Audio_PlayInSyncGroup(group, sound);
+    DebugCalls().clear();
+    AudioDebug_DrawOverlays();
+    EXPECT_EQ(TextsAt(100.0f)[0].text, "Audio Sync Count 0 Debug 0, 34 channels, 0 fails");
+    EXPECT_EQ(TextsAt(140.0f + 10.0f * 31).size(), 1u);
+    EXPECT_TRUE(TextsAt(140.0f + 10.0f * 32).empty());
     Audio_StopSyncGroup(group);
     Audio_DestroySyncGroup(group);
 }

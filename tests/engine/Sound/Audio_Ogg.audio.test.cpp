@@ -130,8 +130,10 @@ TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
     EXPECT_TRUE(console.Has("Error: cannot play uncompressed sounds in a sync group\n"));
     for (int i = 0; i < 32; ++i) EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), i);
     EXPECT_FALSE(console.Has("Too many sounds"));
-    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), -1);
+    // Slot numbers count on past the 32 slots; nothing is added there.
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), 32);
     EXPECT_TRUE(console.Has("Too many sounds added to sync group, not adding this one.\n"));
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), 33);
 
     EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
     Audio_StartSyncGroup(group);
