@@ -218,7 +218,7 @@ KK_BUILTIN(F_audio_debug) {
     if (g_CommandLine.noAudio) return;
     BuiltinArgs<1> a(argc, args);
     ScriptValue_SetReal(&result, 0);
-    Audio_SetDebug(Arg_GetBool(a, 0));
+    Audio_SetDebug(Arg_GetInt32(a, 0) > 0);
 }
 
 } // namespace

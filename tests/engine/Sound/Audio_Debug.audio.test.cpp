@@ -3,9 +3,11 @@
 // canvas that records every call.
 #include "tests/engine/Sound/AudioEngineKit.h"
 
+#include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Sound/Audio_Debug.h"
 #include "tests/support/BackEndTestKit.h"
+#include "tests/support/BuiltinCallSupport.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ TEST_F(AudioDebugOverlay, TheBuiltinsReplaceTheWholeFlagWord) {
     Audio_SetDebug(true);
     Audio_SetDebug(false);
     EXPECT_EQ(g_CommandLine.debugOverlayFlags, 0u);
+    // audio_debug reads its flag as a whole number: 0.7 is 0, off.
+    Builtin_Clear();
+    AudioDebug_RegisterBuiltins();
+    BuiltinCaller call;
+    for (auto [flag, word] : {std::pair{1.0, 0x10u}, {0.7, 0u}, {2.0, 0x10u}, {-1.0, 0u}}) {
+        EXPECT_EQ(call.Real("audio_debug", {flag}), 0.0);
+        EXPECT_EQ(g_CommandLine.debugOverlayFlags, word) << flag;
+    }
+    Builtin_Clear();
 }
 
 TEST_F(AudioDebugOverlay, OneRowPerPlayingPausedOrStoppedSourceWithItsColumns) {
