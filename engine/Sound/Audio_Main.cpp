@@ -724,7 +724,11 @@ int32_t Audio_DestroyStream(int32_t id) {
         g_DebugConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
-    AudioSound* s = Audio_GetSound(id);
+    // The slot, not the id's lookup: a stream waiting to be freed is still
+    // in its slot, and destroying it again is answered as the first time.
+    auto& streams = Audio_Streams();
+    const size_t slot = static_cast<size_t>(id - kAudioStreamBase);
+    AudioSound* s = slot < streams.size() ? streams[slot].get() : nullptr;
     if (!s) return -1;
     for (auto& v : Engine().voices)
         if (v->soundId == id) AudioVoice_Stop(v.get(), true);
