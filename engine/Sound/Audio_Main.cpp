@@ -339,6 +339,9 @@ int32_t Audio_FillVoice(AudioVoice* v, int32_t soundId, float priority, bool loo
     v->fadeEndTime = 0;
     v->loop = loop;
     v->priority = priority;
+    // A reused slot would otherwise keep the pitch of its last play, and
+    // audio_sound_get_pitch would answer that for the new one (its source
+    // plays at the sound's pitch).
     v->pitch = 1.0f;
     return v->voiceId;
 }
@@ -364,8 +367,9 @@ bool AudioVoice_Start(AudioSound* sound, AudioVoice* v) {
         }
         OAL_SetPlayListenerMask(v->listenerMask);
         OAL_SourcePlay(source);
-        // This layer's play starts a stopped source from its beginning, so
-        // the offset is set again once it plays.
+        // This layer's play starts a stopped source from its beginning, which
+        // would lose the start offset the sound asks for: it is set again
+        // once the source plays.
         if (sound->startOffset > 0.0f) OAL_Sourcef(source, AL_SEC_OFFSET, sound->startOffset);
         started = true;
     }
