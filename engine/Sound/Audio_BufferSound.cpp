@@ -59,7 +59,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
         return -1;
     }
     if (offset < 0) offset = 0;
-    if (length < 0 || static_cast<int64_t>(used) < static_cast<int64_t>(offset) + length) {
+    if (static_cast<int64_t>(used) < static_cast<int64_t>(offset) + length) {
         g_DebugConsole->Output(
             "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d", offset,
             length);
@@ -74,8 +74,10 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     if (slot == sounds.size()) sounds.resize(sounds.size() + kBufferSoundGrowth);
     if (bytes.size() < sounds.size()) bytes.resize(sounds.size());
 
+    // A negative length copies nothing; the audio layer then refuses the
+    // size and the sound is not made.
     auto samples = std::make_unique<BufferSoundSamples>();
-    samples->bytes.assign(data->Data() + offset, data->Data() + offset + length);
+    if (length > 0) samples->bytes.assign(data->Data() + offset, data->Data() + offset + length);
     int32_t id = 0;
     OAL_GenBuffers(1, &id);
     if (Audio_CheckError("Audio_CreateBufferSound(1)") != 0 || id <= 0) return -1;

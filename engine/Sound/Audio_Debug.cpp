@@ -163,7 +163,7 @@ void Audio_DrawSyncDebug() {
     const int32_t h = g_AudioDebugCanvas.lineHeight();
     const int32_t count = static_cast<int32_t>(view.sounds.size());
     AudioDebugPrint(10, 100, 0xFF000000, 0xFFFFFFFF, "Audio Sync Count %d Debug %d, %d channels, %d fails",
-                    ogg.syncCount, ogg.debugGroup, count, view.starvations);
+                    ogg.syncCount, ogg.debugGroup, view.soundCount, view.starvations);
     int32_t state = AL_INITIAL, queued = 0, offset = 0;
     OAL_GetSourcei(view.source, AL_SOURCE_STATE, &state);
     OAL_GetSourcei(view.source, AL_BUFFERS_QUEUED, &queued);
@@ -218,7 +218,7 @@ KK_BUILTIN(F_audio_debug) {
     if (g_CommandLine.noAudio) return;
     BuiltinArgs<1> a(argc, args);
     ScriptValue_SetReal(&result, 0);
-    Audio_SetDebug(Arg_GetBool(a, 0));
+    Audio_SetDebug(Arg_GetInt32(a, 0) > 0);
 }
 
 } // namespace

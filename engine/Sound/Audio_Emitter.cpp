@@ -61,19 +61,44 @@ void SendEmitterFalloff(const AudioEmitter& e, int32_t source) {
     OAL_Sourcef(source, AL_ROLLOFF_FACTOR, e.falloffFactor);
 }
 
+// Whether a voice on an emitter still sounds: it is active, its sound is
+// there, and a stream plays or its source plays or is paused.
+bool VoiceStillSounds(const AudioVoice* v) {
+    if (!v->active) return false;
+    const AudioSound* s = Audio_GetSound(v->soundId);
+    if (!s) return false;
+    if (s->IsStream()) return true;
+    int32_t state = AL_INITIAL;
+    OAL_GetSourcei(Audio_SourceId(v->sourceIndex), AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+// Every active emitter moves the voices that still sound on it; a voice that
+// ended by itself is dropped here, so calls on its id no longer find it.
 void TickEmitters() {
     for (auto& slot : EmitterLayer().emitters) {
         AudioEmitter* e = slot.get();
         if (!e || !e->active) continue;
         for (AudioVoice*& v : e->voices) {
             if (!v) continue;
-            if (!VoiceOnEmitter(v, e)) {
+            // A voice taken over for a play elsewhere (a stolen stream voice
+            // is not detached when it stops) is not this emitter's to move.
+            if (v->emitter != e) {
+                v = nullptr;
+                continue;
+            }
+            if (!VoiceStillSounds(v)) {
+                v->active = false;
+                v->stopCountdown = 0;
+                v->stopRequested = false;
+                v->emitter = nullptr;
                 v = nullptr;
                 continue;
             }
             const int32_t source = Audio_SourceId(v->sourceIndex);
             OAL_Source3f(source, AL_POSITION, e->position[0], e->position[1], e->position[2]);
             OAL_Source3f(source, AL_VELOCITY, e->velocity[0], e->velocity[1], e->velocity[2]);
+            if (OAL_GetError() != 0) g_DebugConsole->Output("Error updating emitter\n");
         }
     }
 }

@@ -236,6 +236,11 @@ void Audio_SetChannelCount(int32_t count) {
     g_DebugConsole->Output("Audio setting channel count to %d\n", count);
     for (auto& v : e.voices) AudioVoice_Stop(v.get(), true);
     Audio_Ogg().Shutdown();
+    // The voice records go now: a hard-stopped stream voice is still on its
+    // emitter (its channel would have released it later), so every voice
+    // leaves its emitter first and no emitter's list is left pointing at a
+    // freed record.
+    for (auto& v : e.voices) DetachFromEmitter(v.get());
     FreeSourcesAndVoices();
     Audio_CreateSources(count);
 }
@@ -345,6 +350,9 @@ int32_t Audio_FillVoice(AudioVoice* v, int32_t soundId, float priority, bool loo
     v->fadeEndTime = 0;
     v->loop = loop;
     v->priority = priority;
+    // A reused slot would otherwise keep the pitch of its last play, and
+    // audio_sound_get_pitch would answer that for the new one (its source
+    // plays at the sound's pitch).
     v->pitch = 1.0f;
     return v->voiceId;
 }
@@ -370,8 +378,9 @@ bool AudioVoice_Start(AudioSound* sound, AudioVoice* v) {
         }
         OAL_SetPlayListenerMask(v->listenerMask);
         OAL_SourcePlay(source);
-        // This layer's play starts a stopped source from its beginning, so
-        // the offset is set again once it plays.
+        // This layer's play starts a stopped source from its beginning, which
+        // would lose the start offset the sound asks for: it is set again
+        // once the source plays.
         if (sound->startOffset > 0.0f) OAL_Sourcef(source, AL_SEC_OFFSET, sound->startOffset);
         started = true;
     }
@@ -476,7 +485,7 @@ bool Audio_IsPaused(int32_t id) {
 }
 
 bool Audio_SoundExists(int32_t id) {
-    if (g_CommandLine.noAudio) return false;
+    if (AudioOff()) return false;
     if (id > kAudioVoiceBase) return Audio_IsPlaying(id);
     if (id >= kAudioQueueBase && id < kAudioVoiceBase) return true;
     if (id >= 0 && id < kAudioBufferSoundBase) return Audio_GetSound(id) != nullptr;
@@ -494,7 +503,7 @@ const char* Audio_GetName(int32_t id) {
 }
 
 int32_t Audio_GetType(int32_t id) {
-    if (g_CommandLine.noAudio) return -1;
+    if (AudioOff()) return -1;
     const AudioSound* s = Audio_GetSound(id);
     if (!s) return -1;
     return s->streamed ? 1 : 0;
@@ -658,8 +667,10 @@ float Audio_GetMasterGain(int32_t listener) {
     return Engine().masterGain;
 }
 
-void Audio_SetListenerMask(int32_t mask) { Engine().listenerMask = mask; }
-int32_t Audio_GetListenerMask() { return Engine().listenerMask; }
+void Audio_SetListenerMask(int32_t mask) {
+    if (!AudioOff()) Engine().listenerMask = mask;
+}
+int32_t Audio_GetListenerMask() { return AudioOff() ? 0 : Engine().listenerMask; }
 
 void Audio_SoundSetListenerMask(int32_t voiceId, int32_t mask) {
     if (AudioOff() || voiceId <= kAudioVoiceBase) return;
@@ -728,7 +739,11 @@ int32_t Audio_DestroyStream(int32_t id) {
         g_DebugConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
-    AudioSound* s = Audio_GetSound(id);
+    // The slot, not the id's lookup: a stream waiting to be freed is still
+    // in its slot, and destroying it again is answered as the first time.
+    auto& streams = Audio_Streams();
+    const size_t slot = static_cast<size_t>(id - kAudioStreamBase);
+    AudioSound* s = slot < streams.size() ? streams[slot].get() : nullptr;
     if (!s) return -1;
     for (auto& v : Engine().voices)
         if (v->soundId == id) AudioVoice_Stop(v.get(), true);

@@ -71,8 +71,8 @@ void COggSyncThread::Stop() {
 
 int32_t COggSyncThread::Add(AudioSound* sound) {
     std::lock_guard<Mutex> hold(lock);
-    if (m_soundCount >= capacity) return -1;
     const int32_t slot = m_soundCount++;
+    if (slot >= capacity) return slot;
     SOggChannel& c = *channels[static_cast<size_t>(slot)];
     c.commands = OGG_CMD_PLAY;
     c.listenerMask = 1;
@@ -114,7 +114,9 @@ bool COggSyncThread::Playing() {
 COggSyncThread::DebugView COggSyncThread::Debug() {
     DebugView view;
     std::lock_guard<Mutex> hold(lock);
-    for (int32_t i = 0; i < m_soundCount; ++i)
+    view.soundCount = m_soundCount;
+    // The count may run past the slots there are; only those are shown.
+    for (int32_t i = 0; i < std::min(m_soundCount, capacity); ++i)
         view.sounds.push_back(channels[static_cast<size_t>(i)]->pending);
     view.starvations = m_starvations.load();
     view.source = m_source;
@@ -354,7 +356,7 @@ int32_t COggAudio::AddToSyncGroup(int32_t group, AudioSound* sound) {
     COggSyncThread* g = SyncGroup(group);
     if (!g || !sound) return -1;
     const int32_t slot = g->Add(sound);
-    if (slot < 0) g_DebugConsole->Output("Too many sounds added to sync group, not adding this one.\n");
+    if (slot >= g->capacity) g_DebugConsole->Output("Too many sounds added to sync group, not adding this one.\n");
     return slot;
 }
 

@@ -29,7 +29,8 @@ public:
     // Asks the thread to leave, waits for it and frees what it used.
     void Stop();
 
-    // The next slot, or -1 past the capacity (nothing is added then).
+    // Takes the next slot number, which counts on past the capacity; a slot
+    // past it gets nothing (the caller says so).
     int32_t Add(AudioSound* sound);
     void RequestStart();
     void RequestStop();
@@ -46,7 +47,8 @@ public:
     // What the sync-group overlay shows: the sounds added so far (slot
     // order), how often the source ran dry, and the group's source.
     struct DebugView {
-        std::vector<AudioSound*> sounds;
+        int32_t soundCount = 0;           // slot numbers handed out
+        std::vector<AudioSound*> sounds; // the slots that exist, up to the count
         int32_t starvations = 0;
         int32_t source = 0;
         int64_t position = 0; // samples queued so far

@@ -9,6 +9,7 @@
 
 #include "engine/Async/Async_Queue.h"
 #include "engine/Base/Console.h"
+#include "engine/Buffer/Buffer_Core.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
@@ -148,6 +149,9 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
     if (!v) {
         v = Audio_AllocVoice(queueId, static_cast<float>(kQueueVoicePriority));
         if (!v) {
+            // The buffer sound was made for this queue alone and its id is
+            // never handed out: freed here, it does not hold the data
+            // buffer's use count (and so refuse buffer_delete) for good.
             Audio_FreeBufferSound(soundId);
             return -1;
         }
@@ -315,11 +319,13 @@ void Audio_DeliverRecordings() {
         OAL_GetIntegerv(r->device, ALC_CAPTURE_SAMPLES, 1, &waiting);
         if (static_cast<double>(waiting) / r->rate <= 0.1) continue;
         const int32_t bytes = waiting * 2;
-        std::vector<uint8_t> samples(static_cast<size_t>(bytes));
-        OAL_CaptureSamples(r->device, samples.data(), waiting);
-        const int32_t buffer = Buffer_Create(bytes, BUFFER_FAST, 1);
-        if (buffer < 0) continue;
-        Buffer_WriteRawByIndex(buffer, samples.data(), bytes);
+        const int32_t buffer = Buffer_Create(bytes, BUFFER_FAST, 0);
+        Buffer_Standard* data = Buffer_Get(buffer);
+        if (!data) continue;
+        // The samples go straight into the buffer's memory, which then holds
+        // them all with its read position at the start.
+        OAL_CaptureSamples(r->device, data->Data(), waiting);
+        data->RaiseUsed(bytes);
         const int32_t map = DsMap_CreateEmpty();
         DsMap_AddReal(map, "buffer_id", buffer);
         DsMap_AddReal(map, "channel_index", static_cast<double>(slot));

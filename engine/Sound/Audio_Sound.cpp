@@ -254,6 +254,7 @@ bool Wav_Parse(const uint8_t* p, uint32_t size, WavInfo& out) {
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!haveFormat) return false;
+            // A rate of 0 is a broken file: its sound would never move on.
             if ((out.channels != 1 && out.channels != 2) || (out.bits != 8 && out.bits != 16) || out.rate <= 0)
                 return false;
             out.samples = p + at;

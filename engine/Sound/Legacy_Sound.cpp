@@ -13,7 +13,9 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/IO/GameData_Image.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Option/Option_Main.h"
+#include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Runner.h"
@@ -157,17 +159,18 @@ void LegacyLoad(LegacySound& snd) {
 
 bool LegacyLoadFromFile(LegacySound& snd, const char* file, int32_t kind, bool preload) {
     snd = LegacySound();
-    // A bare name is looked for where it is read from: the game folder,
-    // then the save area.
-    if (!file || !(File_Exists(file) || LoadSave_BundleFileExists(file) || LoadSave_SaveFileExists(file)))
-        return false;
+    // The file must exist as named; a relative name is taken from the game
+    // folder, the folder the runner works in.
+    if (!file || !(File_Exists(file) || LoadSave_BundleFileExists(file))) return false;
     const std::string name = file;
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) snd.extension = name.substr(dot);
     const size_t sep = name.find_last_of("\\/");
     snd.fileName = sep == std::string::npos ? name : name.substr(sep + 1);
+    // Read as a memory stream reads a file: from the save folder when it is
+    // there, else from the game folder, else nothing.
     std::string bytes;
-    if (!LoadSave_ReadBundleFile(file, bytes) && !LoadSave_ReadSaveFile(file, bytes)) return false;
+    if (!LoadSave_ReadSaveFile(file, bytes)) LoadSave_ReadBundleFile(file, bytes);
     snd.stream.swap(bytes);
     snd.hasStream = true;
     snd.kind = kind;
@@ -176,8 +179,16 @@ bool LegacyLoadFromFile(LegacySound& snd, const char* file, int32_t kind, bool p
     return true;
 }
 
+// Frames per second: the game clock's speed in the version-2 runtime, else
+// the running room's speed, else 30.
+double LegacyGameSpeed() {
+    if (g_GameData.version2Runtime) return g_GameClock.GetSpeed();
+    const int speed = Room_CurrentSpeed();
+    return speed > 0 ? speed : 30.0;
+}
+
 int32_t FadeFrames(int32_t milliseconds) {
-    const double speed = g_GameClock.TargetSpeed() > 0.0 ? g_GameClock.TargetSpeed() : 30.0;
+    const double speed = LegacyGameSpeed();
     const int32_t perFrame = std::max(1, static_cast<int32_t>(1000.0 / speed));
     return std::max(1, milliseconds / perFrame);
 }

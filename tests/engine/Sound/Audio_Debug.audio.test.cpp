@@ -3,9 +3,11 @@
 // canvas that records every call.
 #include "tests/engine/Sound/AudioEngineKit.h"
 
+#include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Sound/Audio_Debug.h"
 #include "tests/support/BackEndTestKit.h"
+#include "tests/support/BuiltinCallSupport.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ TEST_F(AudioDebugOverlay, TheBuiltinsReplaceTheWholeFlagWord) {
     Audio_SetDebug(true);
     Audio_SetDebug(false);
     EXPECT_EQ(g_CommandLine.debugOverlayFlags, 0u);
+    // audio_debug reads its flag as a whole number: 0.7 is 0, off.
+    Builtin_Clear();
+    AudioDebug_RegisterBuiltins();
+    BuiltinCaller call;
+    for (auto [flag, word] : {std::pair{1.0, 0x10u}, {0.7, 0u}, {2.0, 0x10u}, {-1.0, 0u}}) {
+        EXPECT_EQ(call.Real("audio_debug", {flag}), 0.0);
+        EXPECT_EQ(g_CommandLine.debugOverlayFlags, word) << flag;
+    }
+    Builtin_Clear();
 }
 
 TEST_F(AudioDebugOverlay, OneRowPerPlayingPausedOrStoppedSourceWithItsColumns) {
@@ -213,6 +224,15 @@ TEST_F(AudioDebugOverlay, TheSyncGroupOverlayShowsTheChosenGroup) {
     EXPECT_EQ(row[0].text.rfind("Channel 0 : music.ogg : 4410 bytes 1 channels 44100 hz synclen 4410 (", 0), 0u)
         << row[0].text;
     EXPECT_EQ(row[0].colour, 0xFF00FF00u) << "playing, with gain";
+
+    // Sounds added past the 32 slots count in the header; rows are drawn
+    // for the slots there are.
+    for (int i = 2; i < 34; ++i) Audio_PlayInSyncGroup(group, sound);
+    DebugCalls().clear();
+    AudioDebug_DrawOverlays();
+    EXPECT_EQ(TextsAt(100.0f)[0].text, "Audio Sync Count 0 Debug 0, 34 channels, 0 fails");
+    EXPECT_EQ(TextsAt(140.0f + 10.0f * 31).size(), 1u);
+    EXPECT_TRUE(TextsAt(140.0f + 10.0f * 32).empty());
     Audio_StopSyncGroup(group);
     Audio_DestroySyncGroup(group);
 }

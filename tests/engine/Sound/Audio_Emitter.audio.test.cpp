@@ -184,6 +184,36 @@ TEST_F(AudioEmitters, FreeingStopsItsVoicesAndAPlayOnItIsRefused) {
     EXPECT_EQ(Audio_PlaySoundAt(12345, 0, 0, 0, 1, 2, 1, 0, 1.0), 0);
 }
 
+// The tick drops a voice whose sound ended by itself; a channel-count change
+// that frees the voice records leaves no emitter pointing at one.
+TEST_F(AudioEmitters, TheTickDropsEndedVoicesAndAChannelChangeEmptiesTheLists) {
+    const int32_t blip = AddSound(Wav16(Sine(441, 44100, 440.0, 0.5), 1, 44100), 101, "blip.wav");
+    const int32_t e = Audio_CreateEmitter();
+    const int32_t ended = Audio_PlaySoundOn(e, blip, 0, 1.0);
+    const int32_t looping = Audio_PlaySoundOn(e, sound, 1, 1.0);
+    ASSERT_GT(ended, 400000);
+    Audio_SoundSetPitch(ended, 2.0f);
+    manual->Render(1024); // the blip runs out, the loop goes on
+    Tick();
+    EXPECT_EQ(Audio_FindVoice(ended), nullptr);
+    EXPECT_EQ(Audio_SoundGetGain(ended), 0.0f);
+    EXPECT_EQ(Audio_SoundGetPitch(ended), 1.0f);
+    EXPECT_FALSE(Audio_IsPlaying(ended));
+    EXPECT_TRUE(Audio_IsPlaying(looping));
+    const AudioEmitter* rec = Audio_GetEmitter(e);
+    int32_t listed = 0;
+    for (const AudioVoice* v : rec->voices) listed += v != nullptr;
+    EXPECT_EQ(listed, 1) << "only the looping voice stays on the emitter";
+
+    const int32_t music = AddSound(audiokit::OggSine(44100, 44100, 440.0), 102, "music.ogg");
+    ASSERT_GT(Audio_PlaySoundOn(e, music, 1, 1.0), 400000);
+    Audio_SetChannelCount(16);
+    for (const AudioVoice* v : rec->voices) EXPECT_EQ(v, nullptr);
+    Tick(); // walks the emitter's list
+    const int32_t again = Audio_PlaySoundOn(e, blip, 1, 1.0);
+    EXPECT_TRUE(Audio_IsPlaying(again));
+}
+
 TEST_F(AudioEmitters, TheListenerIsSentOnTheTickAndDescribedInMaps) {
     Audio_ListenerSetPosition(0, 1.0f, 2.0f, 3.0f);
     Audio_ListenerSetOrientation(0, 0.0f, 0.0f, -1.0f, 0.0f, -1.0f, 0.0f);

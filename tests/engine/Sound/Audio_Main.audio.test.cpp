@@ -211,6 +211,13 @@ TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
     EXPECT_EQ(Audio_PlaySound(sound, 1.0, 0), -1);
     EXPECT_FALSE(Audio_IsPlaying(sound));
     EXPECT_EQ(Audio_SoundGetGain(sound), 0.0f);
+    // Queries too: no sound, stream or queue exists, and no mask is kept.
+    for (int32_t id : {sound, 250000, 350000}) EXPECT_FALSE(Audio_SoundExists(id)) << id;
+    EXPECT_EQ(Audio_GetType(sound), -1);
+    Audio_SetListenerMask(6);
+    EXPECT_EQ(Audio_GetListenerMask(), 0);
+    g_Options.newAudio = true;
+    EXPECT_EQ(Audio_GetListenerMask(), 1) << "the mask was not set while the engine was off";
 }
 
 } // namespace

@@ -130,8 +130,10 @@ TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
     EXPECT_TRUE(console.Has("Error: cannot play uncompressed sounds in a sync group\n"));
     for (int i = 0; i < 32; ++i) EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), i);
     EXPECT_FALSE(console.Has("Too many sounds"));
-    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), -1);
+    // Slot numbers count on past the 32 slots; nothing is added there.
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), 32);
     EXPECT_TRUE(console.Has("Too many sounds added to sync group, not adding this one.\n"));
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, sound), 33);
 
     EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
     Audio_StartSyncGroup(group);
@@ -171,13 +173,14 @@ TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
 
     EXPECT_EQ(Audio_DestroyStream(stream), 1);
     EXPECT_EQ(Audio_GetSound(stream), nullptr) << "the id no longer resolves";
-    EXPECT_EQ(Audio_DestroyStream(stream), -1);
+    EXPECT_EQ(Audio_DestroyStream(stream), 1) << "its slot still holds it";
     EXPECT_EQ(Audio_DestroyStream(12), -1);
     EXPECT_TRUE(console.Has("audio_destroy_stream : Invalid stream id: 12\n"));
     ASSERT_TRUE(Audio_Streams()[0]) << "kept while its channel plays";
     Audio_Ogg().SyncPasses();
     Audio_Tick();
     EXPECT_FALSE(Audio_Streams()[0]);
+    EXPECT_EQ(Audio_DestroyStream(stream), -1) << "an empty slot";
     EXPECT_FALSE(Audio_FindVoice(voice));
     EXPECT_EQ(Audio_CreateStream("theme.ogg"), 300000) << "the slot is used again";
 }

@@ -4,6 +4,7 @@
 #include "tests/engine/Sound/AudioEngineKit.h"
 #include "tests/engine/Sound/AudioEventLog.h"
 
+#include "engine/Buffer/Buffer_Core.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Sound/Audio_BufferSound.h"
 #include "engine/Sound/Audio_Queue.h"
@@ -98,6 +99,8 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 150, 100, 0), -1);
     EXPECT_TRUE(console.Has("not enough data in buffer to create sound with offset 150 length 100"));
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 0, -5, 0), -1);
+    EXPECT_TRUE(console.Has("can't create buffer from this data - please check the parameters"))
+        << "a negative length is refused by the audio layer";
     EXPECT_EQ(Audio_CreateBufferSound(data + 50, 4, 16000, 0, 0, 0), -1);
     EXPECT_TRUE(console.Has("audio_create_buffer_sound: Invalid buffer id"));
     const int32_t id = Audio_CreateBufferSound(data, 4, 16000, 0, 0, 0);
@@ -141,8 +144,26 @@ ALCdevice_struct* OpenFakeMicrophone(const char* name) {
     return new FakeMicrophone;
 }
 
+// What each recording event's buffer held while the event was handled.
+struct RecordedBuffer {
+    int32_t used, readPosition, firstSample;
+};
+std::vector<RecordedBuffer> g_recordedBuffers;
+void RecordWithBuffer(int32_t subtype, int32_t map) {
+    audioevents::Record(subtype, map);
+    const auto& real = audioevents::Log().back().real;
+    if (!real.count("buffer_id")) return;
+    Buffer_Standard* b = Buffer_Get(static_cast<int32_t>(real.at("buffer_id")));
+    ASSERT_NE(b, nullptr);
+    int16_t first = 0;
+    std::memcpy(&first, b->Data(), sizeof first);
+    g_recordedBuffers.push_back({b->UsedSize(), b->Tell(), first});
+}
+
 TEST_F(AudioQueues, ARecorderDeliversAboutTenBuffersASecond) {
     g_microphonesOpened = 0;
+    g_recordedBuffers.clear();
+    Async_SetEventSink(RecordWithBuffer);
     Audio_SetCaptureSource(AudioCaptureSource{FakeDeviceList, OpenFakeMicrophone});
     audiokit::DebugConsoleCapture console;
     ASSERT_EQ(Audio_GetRecorderCount(), 1);
@@ -165,10 +186,16 @@ TEST_F(AudioQueues, ARecorderDeliversAboutTenBuffersASecond) {
         audioevents::Deliver();
     }
     int64_t total = 0;
-    for (const auto& e : audioevents::Log()) {
+    ASSERT_EQ(g_recordedBuffers.size(), audioevents::Log().size());
+    for (size_t i = 0; i < g_recordedBuffers.size(); ++i) {
+        const auto& e = audioevents::Log()[i];
         EXPECT_EQ(e.subtype, 73);
         EXPECT_EQ(e.real.at("channel_index"), recorder);
         EXPECT_GT(e.real.at("data_len"), 3200.0) << "only more than a tenth of a second is delivered";
+        // The buffer holds every sample, to be read from its start.
+        EXPECT_EQ(g_recordedBuffers[i].used, e.real.at("data_len")) << i;
+        EXPECT_EQ(g_recordedBuffers[i].readPosition, 0) << i;
+        EXPECT_EQ(g_recordedBuffers[i].firstSample, static_cast<int16_t>(total / 2)) << i;
         total += static_cast<int64_t>(e.real.at("data_len"));
     }
     EXPECT_GE(audioevents::Log().size(), 8u);

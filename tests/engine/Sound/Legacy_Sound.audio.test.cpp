@@ -5,9 +5,12 @@
 #include "tests/engine/Sound/AudioEventLog.h"
 #include "tests/support/BuiltinCallSupport.h"
 
+#include "engine/IO/LoadGame.h"
+#include "engine/Room/Room_Class.h"
 #include "engine/Sound/Legacy_Sound.h"
 #include "engine/Sound/Mci_Audio.h"
 #include "engine/Support/LoadSave.h"
+#include "support/FilesTestSupport.h"
 
 namespace {
 
@@ -88,24 +91,41 @@ TEST_F(LegacySound, AFadeLastsItsLengthInFrames) {
     const int32_t snd = Sound_Add(Path("click.wav").c_str(), 0, true);
     const int32_t slot = Sound_GetHardwareId(snd);
     SoundHardware_Tick(); // the load's own volume step
+    // The game clock's speed counts in the version-2 runtime, the running
+    // room's speed in the other, 30 frames a second without either.
+    CRoomData room;
+    room.speed = 60;
     struct Case {
-        double speed;
+        bool version2;
+        double clockSpeed;
+        CRoomData* room;
         int32_t frames;
-    } cases[] = {{60.0, 62}, {30.0, 30}};
+    } cases[] = {
+        {true, 60.0, nullptr, 62},
+        {true, 30.0, &room, 30},
+        {true, 0.0, &room, 30}, // no target and no frame measured yet
+        {false, 30.0, &room, 62},
+        {false, 60.0, nullptr, 30},
+    };
+    const bool version2 = g_GameData.version2Runtime;
     for (const Case& c : cases) {
-        g_GameClock.SetSpeed(c.speed);
+        g_GameData.version2Runtime = c.version2;
+        g_GameClock.SetSpeed(c.clockSpeed);
+        Run_SetRoom(c.room);
         SoundSlot_SetVolume(slot, 1.0f, 1);
         SoundHardware_Tick();
         call.Run("sound_fade", {static_cast<double>(snd), 0.0, 1000.0});
-        EXPECT_EQ(SoundSlot_FadeSteps(slot), c.frames) << c.speed;
+        EXPECT_EQ(SoundSlot_FadeSteps(slot), c.frames) << c.version2 << " " << c.clockSpeed;
         int32_t frames = 0;
         while (SoundSlot_FadeSteps(slot) > 0) {
             SoundHardware_Tick();
             ++frames;
         }
-        EXPECT_EQ(frames, c.frames) << c.speed;
-        EXPECT_NEAR(SoundSlot_Volume(slot), 0.0f, 1e-5f) << c.speed;
+        EXPECT_EQ(frames, c.frames) << c.version2 << " " << c.clockSpeed;
+        EXPECT_NEAR(SoundSlot_Volume(slot), 0.0f, 1e-5f) << c.frames;
     }
+    Run_SetRoom(nullptr);
+    g_GameData.version2Runtime = version2;
 }
 
 TEST_F(LegacySound, MidiPlaysItsMp3ThroughThePlayerAndStateFollowsTheMode) {
@@ -139,6 +159,35 @@ TEST_F(LegacySound, MissingSoundsAndTheOtherSystem) {
     call.Run("sound_effect_echo", {3, 0, 0, 0, 0, 0});
     EXPECT_EQ(BuiltinCaller::Report(), "") << "the audio engine's data files ignore the legacy built-ins";
     g_Options.newAudio = false;
+}
+
+// sound_add finds a file by its name as given or, for a relative name, in
+// the game folder; a file only in the save area is not found.
+class LegacySoundFiles : public filestest::FilePlaces {};
+
+TEST_F(LegacySoundFiles, AddFindsTheFileAsNamedOrInTheGameFolder) {
+    const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
+    std::filesystem::create_directories(Save());
+    for (const std::string& path : {Game("inGame.wav"), Save("inSave.wav")}) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    struct Case {
+        std::string file;
+        bool found;
+    } cases[] = {
+        {"inGame.wav", true},
+        {Game("inGame.wav"), true},
+        {"inSave.wav", false},
+        {Save("inSave.wav"), true}, // named where it is
+        {"absent.wav", false},
+    };
+    for (const Case& c : cases) {
+        const int32_t index = Sound_Add(c.file.c_str(), 0, false);
+        EXPECT_EQ(index >= 0, c.found) << c.file;
+        if (index >= 0) EXPECT_EQ(index, Sound_Count() - 1) << c.file;
+    }
+    Sound_DeleteAll();
 }
 
 } // namespace
