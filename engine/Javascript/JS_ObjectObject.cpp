@@ -194,7 +194,7 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
         if (JS_IsUnset(&v)) continue;
         ScriptValue d;
         if (JS_ToPropertyDescriptor(&d, &v) != JS_DONE) {
-            if (!JS_Pending().pending) JS_ThrowTypeError("NoMessage");
+            if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
             return false;
         }
         list.emplace_back(name, d);
@@ -231,7 +231,7 @@ void DefineProperty(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc,
     ScriptValue holder, d;
     const char* name = nullptr;
     if (JS_ToText(&a[1], &holder, &name) != JS_DONE || JS_ToPropertyDescriptor(&d, &a[2]) != JS_DONE) {
-        if (!JS_Pending().pending) JS_ThrowTypeError("NoMessage");
+        if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
         return;
     }
     if (JS_FindDefineHook(o)(o, name, &d, true) == JS_DEFINE_THROW) {

@@ -193,7 +193,7 @@ void Match(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scr
     for (;;) {
         ScriptValue m;
         JS_RegExpExec(&m, r, &subject);
-        if (JS_Pending().pending) return;
+        if (JS_ExceptionInFlight()) return;
         if (m.Kind() != VALUE_OBJECT) break;
         ScriptValue last;
         JS_GetProperty(r, &last, "lastIndex");
@@ -237,7 +237,7 @@ void ReplaceText(ScriptValue* result, const std::string& s, const ScriptValue& s
         ScriptValue_SetString(&callArgs[2], s.c_str());
         ScriptValue called;
         if (ScriptValue_CallMethod(JS_GlobalObject(), &called, &replaceValue, 3, callArgs) == JS_EXCEPTION ||
-            JS_Pending().pending)
+            JS_ExceptionInFlight())
             return;
         ScriptValue calledText;
         if (!TextOf(called, &calledText, &middle)) return;

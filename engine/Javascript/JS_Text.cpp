@@ -306,7 +306,7 @@ bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const Scrip
             if (replacement->Kind() == VALUE_OBJECT && replacement->obj != nullptr) {
                 const int status = JS_Call(JS_GlobalObject(), &result, replacement->obj,
                                            static_cast<int>(args.size()), args.data());
-                if (status == JS_EXCEPTION || JS_Pending().pending) return false;
+                if (status == JS_EXCEPTION || JS_ExceptionInFlight()) return false;
             }
             AppendPrinted(out, &result);
         }
