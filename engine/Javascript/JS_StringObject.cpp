@@ -235,10 +235,9 @@ void ReplaceText(ScriptValue* result, const std::string& s, const ScriptValue& s
         ScriptValue_SetString(&callArgs[0], t.c_str());
         ScriptValue_SetReal(&callArgs[1], static_cast<double>(at));
         ScriptValue_SetString(&callArgs[2], s.c_str());
+        // A replacer that throws still has its (undefined) result converted.
         ScriptValue called;
-        if (ScriptValue_CallMethod(JS_GlobalObject(), &called, &replaceValue, 3, callArgs) == JS_EXCEPTION ||
-            JS_ExceptionInFlight())
-            return;
+        ScriptValue_CallMethod(JS_GlobalObject(), &called, &replaceValue, 3, callArgs);
         ScriptValue calledText;
         if (!TextOf(called, &calledText, &middle)) return;
     } else {
@@ -299,11 +298,8 @@ void ReplaceByRegExp(ScriptValue* result, const std::string& s, KKObjectBase* r,
     ScriptValue source;
     ScriptValue_SetString(&source, s.c_str());
     std::string out;
-    if (matches.empty()) {
-        out = s;
-    } else if (!JS_ExpandReplacement(&out, function, &replacement, &source, 0, matches)) {
-        return;
-    }
+    if (matches.empty()) out = s;
+    else JS_ExpandReplacement(&out, function, &replacement, &source, 0, matches);
     SetText(result, out);
 }
 

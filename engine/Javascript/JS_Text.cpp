@@ -245,7 +245,7 @@ void AppendPrinted(std::string* out, const ScriptValue* value) {
 
 } // namespace jstext
 
-bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
+void JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
                           const ScriptValue* source, int32_t start, const std::vector<JS_MatchRecord>& matches) {
     using jstext::AppendPrinted;
     using jstext::AppendRange;
@@ -302,17 +302,15 @@ bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const Scrip
                 ScriptValue_SetString(&args[static_cast<size_t>(g)], m.groups[static_cast<size_t>(g)].text.c_str());
             ScriptValue_SetReal(&args[static_cast<size_t>(groupCount)], whole.start);
             args[static_cast<size_t>(groupCount) + 1] = *source;
+            // A replacer that throws still has its (undefined) result
+            // printed; the exception stays pending for the caller.
             ScriptValue result;
-            if (replacement->Kind() == VALUE_OBJECT && replacement->obj != nullptr) {
-                const int status = JS_Call(JS_GlobalObject(), &result, replacement->obj,
-                                           static_cast<int>(args.size()), args.data());
-                if (status == JS_EXCEPTION || JS_ExceptionInFlight()) return false;
-            }
+            if (replacement->Kind() == VALUE_OBJECT && replacement->obj != nullptr)
+                JS_Call(JS_GlobalObject(), &result, replacement->obj, static_cast<int>(args.size()), args.data());
             AppendPrinted(out, &result);
         }
         AppendRange(out, s, whole.end, nextStart(j));
     }
-    return true;
 }
 
 // --- JSON ------------------------------------------------------------------------------------

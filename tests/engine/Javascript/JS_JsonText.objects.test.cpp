@@ -154,14 +154,14 @@ TEST_F(JsJson, ReplacementExpansionOfEveryDollarForm) {
     for (const Case& c : cases) {
         std::string out;
         const ScriptValue r = Str(c.replacement);
-        ASSERT_TRUE(JS_ExpandReplacement(&out, false, &r, &source, 0, two));
+        JS_ExpandReplacement(&out, false, &r, &source, 0, two);
         EXPECT_EQ(out, c.expected) << c.replacement;
     }
     // "$'" reaches the next match only; "$5" with three groups adds nothing.
     const std::vector<JS_MatchRecord> three = {match(1, 2, {"a", "1", "2", "3"})};
     std::string out;
     const ScriptValue r = Str("<$3$5>");
-    ASSERT_TRUE(JS_ExpandReplacement(&out, false, &r, &source, 0, three));
+    JS_ExpandReplacement(&out, false, &r, &source, 0, three);
     EXPECT_EQ(out, "x<3>ybz");
 }
 

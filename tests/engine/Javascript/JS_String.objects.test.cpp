@@ -158,6 +158,23 @@ TEST_F(JsString, ReplaceByRegExp) {
     EXPECT_EQ(Text(Get(r.obj, "lastIndex")), "2");
 }
 
+void ThrowingReplacer(ScriptValue*, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    JS_ThrowRangeError("no");
+}
+
+// A replacer that throws still gives replace its text: a RegExp match gets
+// the printed undefined result (a runtime error, nothing appended), a text
+// match the converted one; the exception stays pending for the caller.
+TEST_F(JsString, AThrowingReplacerStillGivesAText) {
+    const ScriptValue f = ObjectValue(JS_NewNativeFunction(ThrowingReplacer, 0));
+    const ScriptValue byRegExp = Call("cat", "replace", {RegExp("a", ""), f});
+    EXPECT_EQ(Text(byRegExp), "ct");
+    EXPECT_EQ(Thrown(), "RangeError: no");
+    const ScriptValue byText = Call("cat", "replace", {Str("a"), f});
+    EXPECT_EQ(Text(byText), "cundefinedt");
+    EXPECT_EQ(Thrown(), "RangeError: no");
+}
+
 // The result is not bounded by a work buffer, nor the number of matches.
 TEST_F(JsString, AGlobalReplaceProducesAMegabyte) {
     const std::string text(1000, 'a');
