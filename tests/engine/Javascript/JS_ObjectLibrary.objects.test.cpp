@@ -200,16 +200,39 @@ void Recorder(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, 
     ScriptValue_SetReal(result, argc);
 }
 
-TEST_F(JsObjectLibrary, BindSetsLengthAndTheCallRunsTheTarget) {
+// A bound function is a bare function object: no prototype, class name,
+// property hooks or instance test, so a property look-up finds nothing on
+// it; its own cells hold what bind gave it, and a call runs the target.
+TEST_F(JsObjectLibrary, BindMakesABareFunctionThatRunsTheTarget) {
     CScriptRef* target = JS_NewNativeFunction(Recorder, 3);
     KKObjectBase* bound = NewObject();
+    const ScriptValue bind = Get(JS_Protos().functionPrototype, "bind");
+    const auto cell = [](const ScriptValue& f, const char* name) {
+        const ScriptValue* c = f.obj->FindVariableByName(name);
+        return c != nullptr ? *c : ScriptValue();
+    };
     // "length" is the target's plus one less the count bind was called with.
-    EXPECT_EQ(Text(Get(Invoke(ObjectValue(target), "bind", {ObjectValue(bound)}).obj, "length")), "3");
+    EXPECT_EQ(Text(cell(Invoke(ObjectValue(target), "bind", {ObjectValue(bound)}), "length")), "3");
     const ScriptValue one = Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Str("a")});
-    EXPECT_EQ(Text(Get(one.obj, "length")), "2");
+    EXPECT_EQ(Text(cell(one, "length")), "2");
     const ScriptValue five =
         Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Real(1), Real(2), Real(3), Real(4), Real(5)});
-    EXPECT_EQ(Text(Get(five.obj, "length")), "0");
+    EXPECT_EQ(Text(cell(five, "length")), "0");
+    EXPECT_EQ(Text(Get(cell(one, "[[BoundArgs]]").obj, "length")), "1");
+
+    EXPECT_EQ(one.obj->prototype, nullptr);
+    EXPECT_EQ(one.obj->className, nullptr);
+    EXPECT_EQ(Get(one.obj, "length").Kind(), VALUE_UNSET) << "no look-up hook on the chain";
+    CallHook("@@instanceof@@", {one, ObjectValue(NewObject())});
+    EXPECT_EQ(Thrown(), "TypeError: Trying to find instances of something which isn't a function (1)");
+    CallWith(Get(JS_Protos().functionPrototype, "toString"), one.obj);
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // Its "caller" and "arguments" cells hold the refusing accessors.
+    for (const char* name : {"caller", "arguments"}) {
+        ScriptValue out, accessor = cell(one, name);
+        JS_CallGetter(one.obj, &out, &accessor);
+        EXPECT_EQ(Thrown(), "TypeError: NoMessage") << name;
+    }
 
     // Called with two more arguments: the bound self, the bound one first.
     const ScriptValue r = CallWith(one, NewObject(), {Str("b"), Str("c")});
@@ -217,19 +240,14 @@ TEST_F(JsObjectLibrary, BindSetsLengthAndTheCallRunsTheTarget) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(g_seenSelf, bound);
     // A bound function bound again keeps its first self and arguments.
-    const ScriptValue twice = Invoke(one, "bind", {ObjectValue(NewObject()), Str("x")});
+    const ScriptValue twice = CallWith(bind, one.obj, {ObjectValue(NewObject()), Str("x")});
     CallWith(twice, nullptr, {Str("y")});
     EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "x", "y"}));
     EXPECT_EQ(g_seenSelf, bound);
-    EXPECT_EQ(Text(Get(Get(one.obj, "[[BoundArgs]]").obj, "length")), "1");
 
-    Get(one.obj, "caller");
-    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
-    JS_PutProperty(one.obj, Ref(Real(1)), "arguments", false);
-    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     Invoke(ObjectValue(target), "bind", {});
     EXPECT_EQ(g_seenSelf, bound) << "bind calls nothing";
-    CallWith(Get(JS_Protos().functionPrototype, "bind"), NewObject(), {});
+    CallWith(bind, NewObject(), {});
     EXPECT_EQ(Thrown(), "TypeError: Using Function.prototype.bind on a non-callable object");
 }
 
@@ -431,6 +449,10 @@ TEST_F(JsLibraryCollected, EveryChainEndsAtObjectPrototypeAndACollectionKeepsThe
     EXPECT_GT(all.size(), 150u);
     for (KKObjectBase* o : all) {
         if (o->objectKind == OBJECT_KIND_ACCESSOR_PAIR || JS_ClassIs(o, "ElementStore")) continue;
+        if (o == made[3].obj) {
+            EXPECT_EQ(o->prototype, nullptr) << "a bound function is a bare function object";
+            continue;
+        }
         KKObjectBase* end = o;
         int steps = 0;
         while (end->prototype != nullptr && steps++ < 16)
