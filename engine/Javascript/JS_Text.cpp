@@ -57,16 +57,49 @@ void JS_AppendUTF8(std::string* out, uint32_t c) {
     }
 }
 
+namespace {
+
+// One code point by the UTF-16 form's own lead-byte rule: four bytes when
+// (lead & 0xF8) is 0xF0, else three whenever bit 5 of the lead is set, else
+// two. It differs from JS_ReadUTF8 only for bytes that cannot lead (0xA0 to
+// 0xBF and 0xF8 to 0xFF read as three-byte leads here). A truncated sequence
+// stops at the terminator instead of reading past it.
+uint32_t ReadUnitSource(const char** cursor) {
+    const auto* p = reinterpret_cast<const unsigned char*>(*cursor);
+    const uint32_t lead = p[0];
+    int extra = 0;
+    uint32_t c = lead;
+    if (lead < 0x80) {
+        extra = 0;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 7;
+    } else if ((lead & 0x20) != 0) {
+        extra = 2;
+        c = lead & 15;
+    } else {
+        extra = 1;
+        c = lead & 31;
+    }
+    ++p;
+    for (int i = 0; i < extra && *p != 0; ++i, ++p)
+        c = (c << 6) | (*p & 0x3F);
+    *cursor = reinterpret_cast<const char*>(p);
+    return c;
+}
+
+} // namespace
+
 C_UTF16String::C_UTF16String(const char* text) {
     if (text == nullptr) text = "";
     int32_t n = 0;
     for (const char* p = text; *p != 0;)
-        n += JS_ReadUTF8(&p) >= 0x10000 ? 2 : 1;
+        n += ReadUnitSource(&p) >= 0x10000 ? 2 : 1;
     units = new uint16_t[n > 0 ? n : 1]();
     count = n;
     int32_t i = 0;
     for (const char* p = text; *p != 0;) {
-        const uint32_t c = JS_ReadUTF8(&p);
+        const uint32_t c = ReadUnitSource(&p);
         if (c < 0x10000) {
             units[i++] = static_cast<uint16_t>(c);
         } else {

@@ -69,6 +69,11 @@ TEST_F(JsJson, TextsHaveTheirUTF16Units) {
     EXPECT_EQ(Units(""), "");
     // A sequence cut by the terminator reads no further.
     EXPECT_EQ(C_UTF16String("\xF0\x9F").count, 1);
+    // Bytes that cannot lead go by bit 5: 0xA0 and 0xF8 take two more bytes
+    // (one unit for three bytes), 0x80 one more.
+    EXPECT_EQ(Units("\xA0" "ab"), "0862");
+    EXPECT_EQ(Units("\xF8\x81\x82"), "8042");
+    EXPECT_EQ(Units("\x80" "ab"), "0021 0062");
 }
 
 TEST_F(JsJson, SlicesJoinPairsAndKeepAHighSurrogateThatEndsTheRange) {
