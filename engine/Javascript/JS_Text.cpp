@@ -356,10 +356,14 @@ void JSON_TreeToValue(json_object* node, ScriptValue* out) {
     case json_type_array:
         JSON_ArrayToValue(node, out);
         break;
+    case json_type_int:
+        // JSON.parse reads an integer as the library's 32-bit integer
+        // (json_decode keeps it exact).
+        ScriptValue_SetReal(out, json_object_get_int(node));
+        break;
     case json_type_null:
     case json_type_boolean:
     case json_type_double:
-    case json_type_int:
     case json_type_string:
         JSON_ToValue(node, out);
         break;

@@ -200,26 +200,29 @@ TEST_F(JsJson, ScalarsThatEndTheTextParse) {
     EXPECT_EQ(Thrown(), "");
 }
 
-// JSON.parse and json_decode share one reading of numbers: integers beyond
-// 32 bits are exact (to 2^53) through both.
-TEST_F(JsJson, NumbersReadAsTheSameRealsThroughJsonParseAndJsonDecode) {
+// JSON.parse reads an integer as the library's 32-bit integer (beyond the
+// range it clamps), while json_decode keeps it exact to 2^53; a double
+// reads the same through both.
+TEST_F(JsJson, JsonParseReadsIntegersIn32BitsAndJsonDecodeExactly) {
     if (Builtin_FindByName("json_decode") < 0) FileFamily_Register();
     if (Builtin_FindByName("ds_map_create") < 0) DS_RegisterBuiltins();
     struct Case {
         const char* number;
-        double expected;
+        double parsed;
+        double decoded;
     };
     const Case cases[] = {
-        {"4294967296", 4294967296.0},
-        {"-2147483649", -2147483649.0},
-        {"9007199254740992", 9007199254740992.0},
-        {"1e3", 1000.0},
+        {"4294967296", 2147483647.0, 4294967296.0},
+        {"-2147483649", -2147483648.0, -2147483649.0},
+        {"9007199254740992", 2147483647.0, 9007199254740992.0},
+        {"-7", -7.0, -7.0},
+        {"1e3", 1000.0, 1000.0},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("{\"v\": ") + c.number + "}";
         const ScriptValue parsed = Get(Parse(text.c_str()).obj, "v");
         EXPECT_EQ(parsed.Kind(), VALUE_REAL) << c.number;
-        EXPECT_EQ(parsed.real, c.expected) << c.number;
+        EXPECT_EQ(parsed.real, c.parsed) << c.number;
         const int32_t map = static_cast<int32_t>(CallHook("json_decode", {Str(text.c_str())}).real);
         CDS_Map* m = DsMap_Get(map);
         ASSERT_NE(m, nullptr) << c.number;
@@ -227,7 +230,7 @@ TEST_F(JsJson, NumbersReadAsTheSameRealsThroughJsonParseAndJsonDecode) {
         ScriptValue_SetString(&key, "v");
         DsMapEntry* e = m->Find(key);
         ASSERT_NE(e, nullptr) << c.number;
-        EXPECT_EQ(e->value.real, parsed.real) << c.number;
+        EXPECT_EQ(e->value.real, c.decoded) << c.number;
     }
     DS_FreeAll();
 }
