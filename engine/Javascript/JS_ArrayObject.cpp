@@ -385,17 +385,18 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValu
 
 namespace {
 
-// A name seen on a nearer object of the chain is not listed again for a
-// prototype, whatever its value or attributes there.
+// A prototype's name is listed when the object the walk started from finds
+// the same cell for it as the prototype does (same kind, same payload): a
+// nearer property that holds another value shadows it, one that holds the
+// same number or object does not, so such a name is listed twice.
 bool ShadowedBelow(const JS_ForInIterator* it, const char* name) {
-    for (KKObjectBase* o = it->origin; o != nullptr && o != it->object; o = o->prototype) {
-        ScriptValue cell;
-        JS_GetOwnProperty(o, &cell, name);
-        const bool has = !JS_IsUnset(&cell);
-        JS_SetUnset(&cell);
-        if (has) return true;
-    }
-    return false;
+    ScriptValue fromOrigin, fromHere;
+    JS_FindProperty(it->origin, &fromOrigin, name);
+    JS_FindProperty(it->object, &fromHere, name);
+    const bool same = fromOrigin.kind == fromHere.kind && fromOrigin.i64 == fromHere.i64;
+    JS_SetUnset(&fromOrigin);
+    JS_SetUnset(&fromHere);
+    return !same;
 }
 
 } // namespace
