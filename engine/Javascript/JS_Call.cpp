@@ -156,7 +156,7 @@ int JS_Call(KKObjectBase* self, ScriptValue* result, KKObjectBase* function, int
 
 int ScriptValue_CallMethod(KKObjectBase* self, ScriptValue* result, const ScriptValue* value, int argc,
                            ScriptValue* args) {
-    if (!JS_IsCallable(value)) return 1;
+    if (value->Kind() != VALUE_OBJECT || AsFunction(value->obj) == nullptr) return 1;
     return JS_Call(self, result, value->obj, argc, args);
 }
 
