@@ -388,12 +388,8 @@ CScriptRef* JS_MakeCppBuiltinFunction(void* accessor, int32_t length) {
     ScriptValue value;
     ScriptValue_MakeMethodObject(&value);
     auto* f = static_cast<CScriptRef*>(value.obj);
-    // A function object like the library's others, so its chain ends at
-    // Object.prototype too.
-    JS_SetPrototypeOf(f, JS_Protos().functionPrototype);
-    f->flags |= OBJECT_FLAG_EXTENSIBLE;
-    f->className = "Function";
-    JS_SetDefaultHooks(f);
+    // A bare function object: no prototype, class name or hooks of its own;
+    // the getter and setter calls find its accessor by the cell's name.
     f->AddPointer("[[Call_Cpp_Builtin]]", accessor, 0);
     f->hasInstance = JS_HasInstanceRoutine;
     f->construct = JS_CppBuiltinConstruct;

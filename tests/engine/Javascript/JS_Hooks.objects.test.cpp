@@ -128,6 +128,13 @@ TEST_F(JsHooks, ConstructionAndInstanceTests) {
     EXPECT_EQ(PendingText(), "TypeError: Trying to find instances of something which isn't a function (2)");
     CallHook("@@instanceof@@", {ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)), made});
     EXPECT_EQ(PendingText(), "TypeError: Left-hand side of instanceof is not an object");
+    JS_ResetExceptions();
+    // The function's own prototype object is asked for first, also for a
+    // null object on the left.
+    CallHook("@@instanceof@@", {ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)), Object(nullptr)});
+    EXPECT_EQ(PendingText(), "TypeError: Left-hand side of instanceof is not an object");
+    JS_ResetExceptions();
+    EXPECT_EQ(Text(CallHook("@@instanceof@@", {typeErrorCtor, Object(nullptr)})), "false");
     CallHook("@@instanceof@@", {Unset(), made});
     EXPECT_EQ(PendingText(), "ReferenceError: rhs of instanceof does not exist");
 }

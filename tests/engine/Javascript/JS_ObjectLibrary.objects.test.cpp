@@ -340,14 +340,18 @@ TEST_F(JsObjectLibrary, GlobalValues) {
 }
 
 int g_probeScore = 0;
+// The array index the last accessor call was given.
+int32_t g_probeIndex = -1;
 void ProbeBuiltin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     ScriptValue_SetReal(&result, argc > 0 ? args[0].real * 2 : -1);
 }
-bool ProbeGet(CInstance*, int32_t, ScriptValue* out) {
+bool ProbeGet(CInstance*, int32_t index, ScriptValue* out) {
+    g_probeIndex = index;
     ScriptValue_SetReal(out, g_probeScore);
     return true;
 }
-bool ProbeSet(CInstance*, int32_t, const ScriptValue* value) {
+bool ProbeSet(CInstance*, int32_t index, const ScriptValue* value) {
+    g_probeIndex = index;
     g_probeScore = static_cast<int>(value->real);
     return true;
 }
@@ -388,14 +392,22 @@ TEST_F(JsObjectLibrary, CppAccessorPairs) {
     EXPECT_TRUE(JS_IsUnset(&getterOnly->slotArray[1])) << "no setter routine, no setter";
     KKObjectBase* pair = JS_MakeCppAccessorPair(ProbeGet, ProbeSet);
     auto* setter = static_cast<CScriptRef*>(pair->slotArray[1].obj);
-    EXPECT_EQ(Text(Get(pair->slotArray[0].obj, "length")), "0");
-    EXPECT_EQ(Text(Get(setter, "length")), "1");
-    // Read and written through a property of any object.
+    EXPECT_EQ(Text(*pair->slotArray[0].obj->FindVariableByName("length")), "0");
+    EXPECT_EQ(Text(*setter->FindVariableByName("length")), "1");
+    // The accessor functions are bare function objects.
+    EXPECT_EQ(setter->prototype, nullptr);
+    EXPECT_EQ(setter->className, nullptr);
+    // Read and written through a property of any object, as element 0 of
+    // the built-in variable.
     KKObjectBase* o = NewObject();
     Define(o, "score", ObjectValue(pair), 7);
+    g_probeIndex = -1;
     EXPECT_TRUE(JS_PutProperty(o, Ref(Real(5)), "score", false));
     EXPECT_EQ(g_probeScore, 5);
+    EXPECT_EQ(g_probeIndex, 0);
+    g_probeIndex = -1;
     EXPECT_EQ(Text(Get(o, "score")), "5");
+    EXPECT_EQ(g_probeIndex, 0);
     ScriptValue made;
     setter->construct(&made, setter, setter, 0, nullptr);
     EXPECT_TRUE(JS_ClassIs(made.obj, "Object"));
@@ -449,8 +461,10 @@ TEST_F(JsLibraryCollected, EveryChainEndsAtObjectPrototypeAndACollectionKeepsThe
     EXPECT_GT(all.size(), 150u);
     for (KKObjectBase* o : all) {
         if (o->objectKind == OBJECT_KIND_ACCESSOR_PAIR || JS_ClassIs(o, "ElementStore")) continue;
-        if (o == made[3].obj) {
-            EXPECT_EQ(o->prototype, nullptr) << "a bound function is a bare function object";
+        // Bound functions and the functions behind built-in variable
+        // accessors are bare function objects, with no chain at all.
+        if (o->objectKind == OBJECT_KIND_METHOD && o->className == nullptr) {
+            EXPECT_EQ(o->prototype, nullptr);
             continue;
         }
         KKObjectBase* end = o;
