@@ -16,7 +16,9 @@
 
 namespace jsobject {
 
-// The argument's object, or null (with the TypeError thrown) for any other value.
+// The argument's object, or null (with the TypeError thrown) for any other
+// value. A null object value is refused as well: there is no object to read
+// or change.
 KKObjectBase* RequireObject(const ScriptValue& value) {
     if (value.Kind() == VALUE_OBJECT && value.obj != nullptr) return value.obj;
     JS_ThrowTypeError("NoMessage");
@@ -116,11 +118,8 @@ void Constructed(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, Sc
         if (F_JS_ToObject(result, &a[0]) != JS_DONE) JS_ThrowTypeError("Could not convert argument to new Object");
         return;
     case VALUE_OBJECT:
-        if (a[0].obj != nullptr) {
-            ScriptValue_SetObject(result, a[0].obj);
-            return;
-        }
-        break;
+        ScriptValue_SetObject(result, a[0].obj);
+        return;
     default:
         break;
     }
@@ -212,7 +211,7 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
 void Create(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {
     const BuiltinArgs<2> a(argc, args);
     KKObjectBase* prototype = nullptr;
-    if (a[0].Kind() == VALUE_OBJECT && a[0].obj != nullptr) prototype = a[0].obj;
+    if (a[0].Kind() == VALUE_OBJECT) prototype = a[0].obj;
     else if (a[0].Kind() != VALUE_NULL) {
         JS_ThrowTypeError("NoMessage");
         return;

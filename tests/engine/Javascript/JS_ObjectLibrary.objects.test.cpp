@@ -58,6 +58,11 @@ TEST_F(JsObjectLibrary, CreateTakesAnObjectOrNull) {
     JS_SetUnset(&cell);
     CallWith(ObjectFn("create"), nullptr, {Real(5)});
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // A null object value is an object: no prototype, and no refusal.
+    const ScriptValue fromNullObject = CallWith(ObjectFn("create"), nullptr, {Object(nullptr)});
+    EXPECT_EQ(Thrown(), "");
+    ASSERT_EQ(fromNullObject.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(fromNullObject.obj->prototype, nullptr);
 }
 
 TEST_F(JsObjectLibrary, PrototypeMethodsAnswerWithTheirKinds) {
@@ -154,6 +159,10 @@ TEST_F(JsObjectLibrary, ObjectConstructorAndItsAttributes) {
     ScriptValue args[1] = {ObjectValue(p)};
     f->construct(&made, f, f, 1, args);
     EXPECT_EQ(made.obj, p) << "an object argument is the result";
+    args[0] = Object(nullptr);
+    f->construct(&made, f, f, 1, args);
+    EXPECT_EQ(made.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(made.obj, nullptr) << "a null object value as well";
 }
 
 TEST_F(JsObjectLibrary, BooleanObjects) {
