@@ -403,11 +403,9 @@ void SplitByRegExp(KKObjectBase* array, const std::string& s, KKObjectBase* r, i
     const bool step = JS_RegExpStepsAfterNoMatch(r);
     while (q != n) {
         const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, q, 0, vector, kMatchVectorSize);
-        if (rc < -1) {
-            // Every later offset would fail the same way: no more matches.
-            JS_PcreErrorLine(rc);
-            break;
-        }
+        // A run-time error prints its line and counts as no match at this
+        // offset: the search goes on at the next byte.
+        if (rc < -1) JS_PcreErrorLine(rc);
         if (rc == PCRE_ERROR_NOMATCH && !step) break;
         if (rc < 1 || vector[1] == p) {
             ++q;

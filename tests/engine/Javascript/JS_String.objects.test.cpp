@@ -225,7 +225,8 @@ TEST_F(JsString, MatchAndSearch) {
 }
 
 // A pattern past PCRE's match limit ends each search as no match, with one
-// console line.
+// console line; split counts it as no match at that offset and goes on at
+// the next byte, with a line for every offset that hits the limit.
 TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
     // Appended, not concatenated: g++ 12 at -O2 misreads the concatenation
     // as a copy past the first string (a false array-bounds error).
@@ -250,9 +251,14 @@ TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
         const ScriptValue out = Call(text.c_str(), c.method, args);
         if (std::string(c.method) == "split") {
             EXPECT_EQ(Parts(out), "1:" + text);
-        } else {
-            EXPECT_EQ(Text(out), c.result != nullptr ? std::string(c.result) : text) << c.method;
+            std::string lines;
+            while (lines.size() < console.text.size())
+                lines += c.line;
+            EXPECT_EQ(console.text, lines);
+            EXPECT_GT(console.text.size(), std::string(c.line).size()) << "more than one offset";
+            continue;
         }
+        EXPECT_EQ(Text(out), c.result != nullptr ? std::string(c.result) : text) << c.method;
         EXPECT_EQ(console.text, c.line) << c.method;
     }
 }
