@@ -287,7 +287,8 @@ void ReplaceByRegExp(ScriptValue* result, const std::string& s, KKObjectBase* r,
         for (;;) {
             int32_t e = JS_RegExpMatchFrom(r, s.c_str(), n, vector, kMatchVectorSize, &pairs, start);
             if (e < 0) break;
-            // Every match is kept, however many there are.
+            // Every match is kept, however many there are: a bound on the
+            // records would leave every match after it unreplaced.
             matches.push_back(JS_RecordMatch(s.c_str(), vector, pairs));
             // The next start moves on even when the last group ended at or
             // before this one (an empty match, a group in a look-behind).
@@ -536,6 +537,14 @@ void StringCall(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, Scr
 
 } // namespace jsstring
 
+namespace {
+
+// Hidden ids of the cells that keep a String object's characters once read:
+// index i at this base minus i (below every other hidden id).
+constexpr int32_t kUnitTextCellBase = -1000;
+
+} // namespace
+
 void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
     JS_DefaultGetOwnProperty(object, outCell, name);
     if (!JS_IsUnset(outCell) && outCell->Kind() != VALUE_UNDEFINED) return;
@@ -551,19 +560,19 @@ void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const c
     const ScriptValue* utf16 = object->FindVariableByName("[[PrimitiveValue_UTF16]]");
     const auto* units = utf16 != nullptr && utf16->Kind() == VALUE_PTR ? static_cast<C_UTF16String*>(utf16->ptr)
                                                                        : nullptr;
-    if (units == nullptr || i >= units->count) {
+    if (units == nullptr || i >= units->count || i > INT32_MAX + kUnitTextCellBase) {
         outCell->i64 = 0;
         outCell->flags = 0;
         outCell->kind = VALUE_UNDEFINED;
         return;
     }
-    // The character is kept in the object's own cell for the index (the
-    // hook hands out cells the object owns), enumerable only.
-    const std::string text = jsstring::UnitText(units->units[i]);
-    ScriptValue character;
-    ScriptValue_SetString(&character, text.c_str());
-    object->AddValue(name, &character, JS_PROP_ENUMERABLE);
-    JS_DefaultGetOwnProperty(object, outCell, name);
+    // The hook hands out cells the object owns: the character's text is kept
+    // in a hidden cell of its own, one per index, so the index's named cell
+    // stays as it was (undefined, enumerable, writable, configurable).
+    ScriptValue* kept = object->HiddenCell(static_cast<HiddenSlot>(kUnitTextCellBase - i));
+    if (kept->Kind() != VALUE_STRING) ScriptValue_SetString(kept, jsstring::UnitText(units->units[i]).c_str());
+    JS_RawCopy(outCell, kept);
+    outCell->flags = JS_PROP_ENUMERABLE;
 }
 
 void JS_StringConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {

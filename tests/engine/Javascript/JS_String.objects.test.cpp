@@ -56,6 +56,11 @@ TEST_F(JsString, ObjectsCountUnitsAndAnswerIndexNames) {
     JS_SetUnset(&own);
     EXPECT_EQ(Text(Invoke(made, "toString")), "a\xC3\xA9");
     EXPECT_EQ(Text(Invoke(G("Object"), "keys", {made})), "0,1");
+    // Reading an index leaves its own cell as it was: still configurable.
+    ScriptValue deleted;
+    JS_DeleteProperty(made.obj, &deleted, "1", true);
+    EXPECT_EQ(deleted.real, 1);
+    EXPECT_EQ(Text(Get(made.obj, "1")), "\xC3\xA9") << "the index still reads its unit";
     // A primitive used as an object is a String object.
     EXPECT_EQ(Text(Get(ThisObject(Str(kGrin)), "length")), "2");
     // String.prototype is no String object.
