@@ -270,6 +270,9 @@ void Restrict(ScriptValue* result, const ScriptValue& argument, uint32_t cleared
     for (const std::string& name : OwnNames(o, 0)) {
         ScriptValue raw;
         JS_GetOwnProperty(o, &raw, name.c_str());
+        // A name whose look-up shows no cell (an object without a look-up
+        // hook, such as a bound function) is left alone: defining that
+        // unset cell would erase the property.
         if (JS_IsUnset(&raw)) continue;
         // A counted copy: the define releases the cell it replaces.
         ScriptValue d;
