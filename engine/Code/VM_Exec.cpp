@@ -167,7 +167,7 @@ void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
 
 bool CatchHere(VMFrame* f, uint8_t*& sp) {
     JS_PendingException& p = JS_Pending();
-    if (!p.pending) return true;
+    if (!JS_ExceptionInFlight()) return true;
     if (p.redirected == f && p.stackPosition != nullptr) {
         uint8_t* at = p.stackPosition - 16;
         if (at < f->stackBlock || p.stackPosition > End(f)) {
@@ -180,9 +180,9 @@ bool CatchHere(VMFrame* f, uint8_t*& sp) {
         new (at) ScriptValue(p.value);
         VM_SetItemType(f, at, VM_VARIABLE);
         sp = at;
-        p.redirected = nullptr;
+        // The exception stays pending for the handler's body: its
+        // "@@finish_catch@@" ends it, or its "@@finish_finally@@" throws it on.
         p.stackPosition = nullptr;
-        p.pending = false;
         p.unwinding = false;
         return true;
     }
@@ -548,13 +548,13 @@ template <bool kDebug> void RunLoop(VMFrame* f, ScriptValue* result, bool freeGi
                 VM_InterpreterError(f, "Execution Error - the step budget of this run is spent");
                 f->stopped = 1;
             }
-            if (JS_Pending().pending && !CatchHere(f, sp)) break;
+            if (JS_ExceptionInFlight() && !CatchHere(f, sp)) break;
         }
         if (f->stopped) {
             sp = PopOpenCalls(f, sp);
             break;
         }
-        if (JS_Pending().pending && JS_Pending().redirected != f) {
+        if (JS_ExceptionInFlight() && JS_Pending().redirected != f) {
             sp = PopOpenCalls(f, sp);
             break;
         }
@@ -682,7 +682,7 @@ uint8_t* VM_CallBuiltin(int argc, uint8_t* sp, int32_t index, VMFrame* f) {
     VM_CurrentFrame() = f;
     TempStrings_Reset();
     if (profiling) Profiler::Pop();
-    if (JS_Pending().pending) {
+    if (JS_ExceptionInFlight()) {
         CallStack_Restore(&record);
         return sp;
     }

@@ -1400,7 +1400,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         GC_PopContext();
         VM_CurrentFrame() = f;
         ScriptValue_Free(&converted);
-        if (JS_Pending().pending) return first;
+        if (JS_ExceptionInFlight()) return first;
         for (int i = 0; i < n; ++i) {
             ScriptValue_Free(AsValue(first + 16 * i));
         }

@@ -23,6 +23,11 @@ namespace {
 
 constexpr uint32_t kElementAttributes = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
 
+// The most cells an element store holds (2^27 - 1): its growth by half and
+// its length stay within 32-bit counts, where an index up to 2^32 - 1 would
+// wrap the length into a negative one.
+constexpr uint32_t kMaxElementCells = 0x7FFFFFF;
+
 KKObjectBase* NewElementStore(int32_t capacity) {
     KKObjectBase* store = KKObjectBase::Allocate(capacity, VALUE_UNSET, true);
     store->slotCount = 0;
@@ -101,7 +106,8 @@ KKObjectBase* JS_NewArrayObject(ScriptValue* out, uint32_t length) {
     array->AddObject("length", JS_MakeNativeAccessorPair(JS_ArrayLengthGet, JS_ArrayLengthSet),
                      JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     JS_SetBackLink(array, "Object", 0);
-    const int32_t capacity = length > 0x7FFFFFF ? 0x7FFFFFF : static_cast<int32_t>(length);
+    const int32_t capacity = length > kMaxElementCells ? static_cast<int32_t>(kMaxElementCells)
+                                                       : static_cast<int32_t>(length);
     JS_SetHiddenObject(array, HIDDEN_SLOT_ELEMENT_STORE, NewElementStore(capacity), 0);
     return array;
 }
@@ -120,9 +126,9 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
     const uint32_t l = Arg_GetUInt32(args, 0);
     KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
     if (store == nullptr) return;
-    // Lengths beyond what a slot array can index are refused rather than
+    // Lengths beyond what an element store holds are refused rather than
     // wrapped into a negative size.
-    if (l > 0x7FFFFFFu) return;
+    if (l > kMaxElementCells) return;
     const int32_t n = static_cast<int32_t>(l);
     const int32_t c = store->slotCapacity;
     if (n < c) {
@@ -140,7 +146,7 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
 }
 
 bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* value) {
-    if (index >= 0x7FFFFFFu) return true; // beyond any slot array: nothing is stored
+    if (index >= kMaxElementCells) return true; // beyond any element store: nothing is stored
     const int32_t i = static_cast<int32_t>(index);
     GC_PushContext(store);
     if (i >= store->slotCapacity) {
@@ -385,17 +391,18 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValu
 
 namespace {
 
-// A name seen on a nearer object of the chain is not listed again for a
-// prototype, whatever its value or attributes there.
+// A prototype's name is listed when the object the walk started from finds
+// the same cell for it as the prototype does (same kind, same payload): a
+// nearer property that holds another value shadows it, one that holds the
+// same number or object does not, so such a name is listed twice.
 bool ShadowedBelow(const JS_ForInIterator* it, const char* name) {
-    for (KKObjectBase* o = it->origin; o != nullptr && o != it->object; o = o->prototype) {
-        ScriptValue cell;
-        JS_GetOwnProperty(o, &cell, name);
-        const bool has = !JS_IsUnset(&cell);
-        JS_SetUnset(&cell);
-        if (has) return true;
-    }
-    return false;
+    ScriptValue fromOrigin, fromHere;
+    JS_FindProperty(it->origin, &fromOrigin, name);
+    JS_FindProperty(it->object, &fromHere, name);
+    const bool same = fromOrigin.kind == fromHere.kind && fromOrigin.i64 == fromHere.i64;
+    JS_SetUnset(&fromOrigin);
+    JS_SetUnset(&fromHere);
+    return !same;
 }
 
 } // namespace

@@ -183,10 +183,10 @@ void ToLocaleString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int,
         if (!JS_IsCallable(&f)) return true;
         ScriptValue r;
         if (JS_Call(o.obj, &r, f.obj, 0, nullptr) == JS_EXCEPTION) return false;
-        ScriptValue holder;
-        const char* t = nullptr;
-        if (JS_ToText(&r, &holder, &t) == JS_EXCEPTION) return false;
-        text += t;
+        // The result's text as a built-in argument reads it (the runner's
+        // printed form of a number; a runtime error for undefined).
+        const char* t = Arg_GetString(&r, 0);
+        text += t != nullptr ? t : "";
         return true;
     });
 }
@@ -371,6 +371,10 @@ void Unshift(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, S
     for (int32_t i = 0; i < count; ++i) {
         JS_SetUnset(&cells[i]); // its record moved up; nothing to release
         cells[i] = args[i];
+        // Elements carry the writable and configurable bits every element
+        // store cell has: an argument's own flags word (0 for values of
+        // the running code) would make the new elements read-only, so an
+        // assignment to a[0] after a.unshift(x) would be refused.
         cells[i].flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
     }
     GC_PopContext();
@@ -565,12 +569,12 @@ void Sort(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     GC_PushContext(self);
     const int rc = JS_QuickSortCells(cells.data(), 0, len - 1, function, compare);
     GC_PopContext();
+    // Whole records move, their flags words with them.
     for (int32_t i = 0; i < len && i < store->slotCount; ++i) {
-        const uint32_t flags = store->slotArray[i].flags;
         GC_PushContext(store);
         store->slotArray[i] = cells[static_cast<size_t>(i)];
         GC_PopContext();
-        store->slotArray[i].flags = flags;
+        store->slotArray[i].flags = cells[static_cast<size_t>(i)].flags;
     }
     if (rc == JS_SORT_EXCEPTION) return;
     if (rc == JS_SORT_NOT_CONVERTED) {
@@ -681,6 +685,9 @@ void JS_ArrayConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int ar
             *result = made;
             return;
         }
+        // The element is stored as every element is (writable and
+        // configurable), not with the argument's flags word, which would
+        // leave it read-only.
         ScriptValue made;
         KKObjectBase* array = JS_NewArrayObject(&made, 1);
         KKObjectBase* store = JS_ElementStoreOf(array);

@@ -156,7 +156,7 @@ int JS_Call(KKObjectBase* self, ScriptValue* result, KKObjectBase* function, int
 
 int ScriptValue_CallMethod(KKObjectBase* self, ScriptValue* result, const ScriptValue* value, int argc,
                            ScriptValue* args) {
-    if (!JS_IsCallable(value)) return 1;
+    if (value->Kind() != VALUE_OBJECT || AsFunction(value->obj) == nullptr) return 1;
     return JS_Call(self, result, value->obj, argc, args);
 }
 
@@ -191,12 +191,12 @@ void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* ac
         if (which == 0) {
             ScriptValue out;
             ScriptValue_InitUnset(&out);
-            reinterpret_cast<JS_CppGetter>(wrapped->ptr)(AsInstance(self), ARRAY_INDEX_NONE, &out);
+            reinterpret_cast<JS_CppGetter>(wrapped->ptr)(AsInstance(self), 0, &out);
             if (JS_IsUnset(&out)) ScriptValue_SetUndefined(&out);
             ScriptValue_Free(result);
             *result = out;
         } else {
-            reinterpret_cast<JS_CppSetter>(wrapped->ptr)(AsInstance(self), ARRAY_INDEX_NONE, &argument);
+            reinterpret_cast<JS_CppSetter>(wrapped->ptr)(AsInstance(self), 0, &argument);
         }
         GC_PopContext();
     }
@@ -227,9 +227,11 @@ void JS_DefaultConstruct(ScriptValue* result, KKObjectBase* function, KKObjectBa
 }
 
 int JS_HasInstance(KKObjectBase* function, const ScriptValue* value) {
-    if (value->Kind() != VALUE_OBJECT || value->obj == nullptr) return 0;
+    if (value->Kind() != VALUE_OBJECT) return 0;
     KKObjectBase* prototype = JS_HiddenObject(function, HIDDEN_SLOT_PROTOTYPE);
     if (prototype == nullptr) return 2;
+    // A null object value has no chain to walk: it is no instance.
+    if (value->obj == nullptr) return 0;
     for (KKObjectBase* o = value->obj->prototype; o != nullptr; o = o->prototype)
         if (o == prototype) return 1;
     return 0;

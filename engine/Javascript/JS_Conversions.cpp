@@ -87,12 +87,10 @@ double JS_TextToNumber(const char* text) {
         result = std::numeric_limits<double>::infinity();
         rest = s + 8;
     } else if ((*s >= '0' && *s <= '9') || *s == '.' || *s == '+' || *s == '-') {
+        // Whatever strtod reads counts, its infinity, NaN and hexadecimal
+        // forms included.
         char* end = nullptr;
         result = std::strtod(s, &end);
-        // strtod reads "inf", "nan" and hexadecimal forms this grammar does
-        // not have; those count as not a number.
-        for (const char* c = s; c < end; ++c)
-            if ((*c >= 'a' && *c <= 'z' && *c != 'e') || (*c >= 'A' && *c <= 'Z' && *c != 'E')) return JS_NaN();
         if (end == s) return JS_NaN();
         rest = end;
     } else {
@@ -235,9 +233,11 @@ int F_JS_ToObject(ScriptValue* out, const ScriptValue* value) {
     switch (value->Kind()) {
     case VALUE_REAL:
     case VALUE_INT32:
-    case VALUE_INT64:
-        JS_NewPrimitiveWrapper(out, "Number", JS_Protos().numberPrototype, value);
+    case VALUE_INT64: {
+        ScriptValue argument = *value;
+        JS_NumberConstruct(out, nullptr, nullptr, 1, &argument);
         return JS_DONE;
+    }
     case VALUE_STRING:
         JS_NewStringObject(out, value);
         return JS_DONE;
@@ -370,5 +370,21 @@ int F_JS_ToUint32(ScriptValue* out, const ScriptValue* value) {
 }
 
 bool JS_IsCallable(const ScriptValue* value) {
-    return value->Kind() == VALUE_OBJECT && value->obj != nullptr && value->obj->objectKind == OBJECT_KIND_METHOD;
+    switch (value->Kind()) {
+    case VALUE_OBJECT:
+        return value->obj != nullptr && value->obj->objectKind == OBJECT_KIND_METHOD;
+    case VALUE_REAL:
+    case VALUE_STRING:
+    case VALUE_UNDEFINED:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_NULL:
+    case VALUE_BOOL:
+    case VALUE_UNSET:
+        return false;
+    default:
+        // A kind of the script language the object runtime does not know.
+        VM_Error("unhandled type for JS_IsCallable %d", static_cast<int>(value->Kind()));
+        return false;
+    }
 }

@@ -33,6 +33,9 @@ double JS_YearFromTime(double t) {
         while (JS_TimeFromYear(y + 1) <= t && y + 1 != y)
             y += 1;
     } else {
+        // The walk down stops as soon as a year no longer starts after t, so
+        // a NaN time (which no year starts at or before) ends at once with
+        // 1970 instead of walking for ever; the month of it is then -1.
         while (JS_TimeFromYear(y) > t && y - 1 != y)
             y -= 1;
     }

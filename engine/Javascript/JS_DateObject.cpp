@@ -158,7 +158,7 @@ void JS_DateConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int arg
     } else {
         double year = 0, month = 0, f[5];
         jsdate::Fields(argc, args, &year, &month, f);
-        t = JS_Pending().pending ? 0
+        t = JS_ExceptionInFlight() ? 0
                                  : JS_TimeClip(JS_MakeDate(JS_MakeDay(year, month, f[0]),
                                                            JS_MakeTime(f[1], f[2], f[3], f[4])));
     }

@@ -1,8 +1,8 @@
 // Strict equality (===), loose equality (==) and the relational comparison
 // behind <, >, <= and >= of the object runtime. Of the runtime's own kinds,
-// int32 and int64 count as numbers in both equalities; arrays, pointers,
-// vectors, accessors, iterators and unset values are never equal to
-// anything. Texts are ordered by code point.
+// int32 and int64 count as numbers for ===, and are never equal under ==;
+// arrays, pointers, vectors, accessors, iterators and unset values are never
+// equal to anything. Texts are ordered by code point.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -93,20 +93,19 @@ bool JS_StrictEquality(const ScriptValue* x, const ScriptValue* y) {
     }
 }
 
+// Loose equality knows the standard's types only: of the runtime's own
+// kinds, int32 and int64 are no numbers here, so they are never loosely
+// equal to anything, themselves included (=== treats them as numbers).
 int JS_AbstractEquality(ScriptValue* result, const ScriptValue* x, const ScriptValue* y) {
     const uint32_t kx = x->kind & KIND_MASK, ky = y->kind & KIND_MASK;
-    // int32 and int64 are numbers here as they are for ===, so an int32 5 is
-    // loosely equal to 5 and to itself.
-    if (IsNumeric(kx) && IsNumeric(ky)) {
-        const double a = ToReal(x), b = ToReal(y);
-        SetResult(result, !std::isnan(a) && !std::isnan(b) && a == b);
-        return JS_DONE;
-    }
     if (kx == ky) {
         switch (kx) {
         case VALUE_UNDEFINED:
         case VALUE_NULL:
             SetResult(result, true);
+            break;
+        case VALUE_REAL:
+            SetResult(result, !std::isnan(x->real) && !std::isnan(y->real) && x->real == y->real);
             break;
         case VALUE_BOOL:
             SetResult(result, x->real == y->real);
@@ -123,19 +122,19 @@ int JS_AbstractEquality(ScriptValue* result, const ScriptValue* x, const ScriptV
         }
         return JS_DONE;
     }
-    const bool xNumberOrString = IsNumeric(kx) || kx == VALUE_STRING;
-    const bool yNumberOrString = IsNumeric(ky) || ky == VALUE_STRING;
+    const bool xNumberOrString = kx == VALUE_REAL || kx == VALUE_STRING;
+    const bool yNumberOrString = ky == VALUE_REAL || ky == VALUE_STRING;
     if ((kx == VALUE_UNDEFINED && ky == VALUE_NULL) || (kx == VALUE_NULL && ky == VALUE_UNDEFINED)) {
         SetResult(result, true);
         return JS_DONE;
     }
     ScriptValue converted;
-    if ((IsNumeric(kx) && ky == VALUE_STRING) || ky == VALUE_BOOL) {
+    if ((kx == VALUE_REAL && ky == VALUE_STRING) || ky == VALUE_BOOL) {
         const int status = NumberOf(&converted, y, kRightNumber);
         if (status != JS_DONE) return status;
         return JS_AbstractEquality(result, x, &converted);
     }
-    if ((kx == VALUE_STRING && IsNumeric(ky)) || kx == VALUE_BOOL) {
+    if ((kx == VALUE_STRING && ky == VALUE_REAL) || kx == VALUE_BOOL) {
         const int status = NumberOf(&converted, x, kLeftNumber);
         if (status != JS_DONE) return status;
         return JS_AbstractEquality(result, &converted, y);

@@ -61,6 +61,14 @@ JS_PendingException& JS_Pending() {
     return g_pending;
 }
 
+// The pending flag stays set through a catch or finally body (it is that
+// body's exception until "@@finish_catch@@"), so what a throw just did is
+// told by the other fields: a frame has still to take the value, or no frame
+// had a handler for it.
+bool JS_ExceptionInFlight() {
+    return g_pending.unwinding || (g_pending.pending && g_pending.redirected == nullptr);
+}
+
 void JS_ResetExceptions() {
     ScriptValue_Free(&g_pending.value);
     g_pending.pending = false;
@@ -105,6 +113,7 @@ void JS_DispatchException() {
         }
     }
     g_pending.unwinding = false;
+    g_pending.redirected = nullptr;
     ReportUncaught();
 }
 

@@ -1,7 +1,8 @@
 // Function.prototype (toString, apply, call, bind), the Function constructor
 // and the test that tells function objects from other objects.
 //
-// A bound function is a new function object holding copies of its target's
+// A bound function is a bare function object (no prototype, class name,
+// hooks or instance test of its own) holding copies of its target's
 // properties, the bound self, the bound arguments as an Array in
 // "[[BoundArgs]]" and its target in a hidden cell; JS_Call runs the target
 // with the bound self and the bound arguments in front of its own.
@@ -108,11 +109,6 @@ void Bind(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc
     auto* f = static_cast<CScriptRef*>(made.obj);
     GC_PushContext(f);
     f->CopyVariables(target);
-    f->prototype = target->prototype;
-    f->className = target->className;
-    f->flags |= OBJECT_FLAG_EXTENSIBLE;
-    JS_SetDefaultHooks(f);
-    f->hasInstance = target->hasInstance;
     JS_BindObject(f, "caller", RefusalPair(), 0);
     JS_BindObject(f, "arguments", RefusalPair(), 0);
     ScriptValue* length = f->FindVariableByName("length");
@@ -127,7 +123,9 @@ void Bind(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc
     ScriptValue boundArgs;
     const int rest = argc > 1 ? argc - 1 : 0;
     if (rest == 1) {
-        // One argument would be read as a length by the constructor.
+        // The Array constructor reads one number as a length: f.bind(o, 5)
+        // would bind five undefined values and lose the 5. The one argument
+        // is the Array's element instead.
         JS_NewArrayObject(&boundArgs, 1);
         JS_ElementStorePut(JS_ElementStoreOf(boundArgs.obj), 0, &args[1]);
     } else {

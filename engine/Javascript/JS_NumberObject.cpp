@@ -132,7 +132,8 @@ void ToExponential(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int a
         JS_ThrowRangeError("Number.prototype.toExponential fraction digits should be >= 1 and <= 20");
         return;
     }
-    if (!std::isfinite(x)) {
+    // Only NaN has a text of its own; an infinity is formatted ("inf").
+    if (std::isnan(x)) {
         SetShortest(result, x);
         return;
     }
@@ -153,7 +154,7 @@ void ToPrecision(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int arg
         JS_ThrowRangeError("Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
         return;
     }
-    if (!std::isfinite(x)) {
+    if (std::isnan(x)) {
         SetShortest(result, x);
         return;
     }

@@ -16,7 +16,9 @@
 
 namespace jsobject {
 
-// The argument's object, or null (with the TypeError thrown) for any other value.
+// The argument's object, or null (with the TypeError thrown) for any other
+// value. A null object value is refused as well: there is no object to read
+// or change.
 KKObjectBase* RequireObject(const ScriptValue& value) {
     if (value.Kind() == VALUE_OBJECT && value.obj != nullptr) return value.obj;
     JS_ThrowTypeError("NoMessage");
@@ -116,11 +118,8 @@ void Constructed(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, Sc
         if (F_JS_ToObject(result, &a[0]) != JS_DONE) JS_ThrowTypeError("Could not convert argument to new Object");
         return;
     case VALUE_OBJECT:
-        if (a[0].obj != nullptr) {
-            ScriptValue_SetObject(result, a[0].obj);
-            return;
-        }
-        break;
+        ScriptValue_SetObject(result, a[0].obj);
+        return;
     default:
         break;
     }
@@ -194,7 +193,7 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
         if (JS_IsUnset(&v)) continue;
         ScriptValue d;
         if (JS_ToPropertyDescriptor(&d, &v) != JS_DONE) {
-            if (!JS_Pending().pending) JS_ThrowTypeError("NoMessage");
+            if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
             return false;
         }
         list.emplace_back(name, d);
@@ -212,7 +211,7 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
 void Create(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {
     const BuiltinArgs<2> a(argc, args);
     KKObjectBase* prototype = nullptr;
-    if (a[0].Kind() == VALUE_OBJECT && a[0].obj != nullptr) prototype = a[0].obj;
+    if (a[0].Kind() == VALUE_OBJECT) prototype = a[0].obj;
     else if (a[0].Kind() != VALUE_NULL) {
         JS_ThrowTypeError("NoMessage");
         return;
@@ -231,7 +230,7 @@ void DefineProperty(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc,
     ScriptValue holder, d;
     const char* name = nullptr;
     if (JS_ToText(&a[1], &holder, &name) != JS_DONE || JS_ToPropertyDescriptor(&d, &a[2]) != JS_DONE) {
-        if (!JS_Pending().pending) JS_ThrowTypeError("NoMessage");
+        if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
         return;
     }
     if (JS_FindDefineHook(o)(o, name, &d, true) == JS_DEFINE_THROW) {
@@ -271,6 +270,9 @@ void Restrict(ScriptValue* result, const ScriptValue& argument, uint32_t cleared
     for (const std::string& name : OwnNames(o, 0)) {
         ScriptValue raw;
         JS_GetOwnProperty(o, &raw, name.c_str());
+        // A name whose look-up shows no cell (an object without a look-up
+        // hook, such as a bound function) is left alone: defining that
+        // unset cell would erase the property.
         if (JS_IsUnset(&raw)) continue;
         // A counted copy: the define releases the cell it replaces.
         ScriptValue d;
@@ -388,12 +390,8 @@ CScriptRef* JS_MakeCppBuiltinFunction(void* accessor, int32_t length) {
     ScriptValue value;
     ScriptValue_MakeMethodObject(&value);
     auto* f = static_cast<CScriptRef*>(value.obj);
-    // A function object like the library's others, so its chain ends at
-    // Object.prototype too.
-    JS_SetPrototypeOf(f, JS_Protos().functionPrototype);
-    f->flags |= OBJECT_FLAG_EXTENSIBLE;
-    f->className = "Function";
-    JS_SetDefaultHooks(f);
+    // A bare function object: no prototype, class name or hooks of its own;
+    // the getter and setter calls find its accessor by the cell's name.
     f->AddPointer("[[Call_Cpp_Builtin]]", accessor, 0);
     f->hasInstance = JS_HasInstanceRoutine;
     f->construct = JS_CppBuiltinConstruct;

@@ -243,8 +243,9 @@ int DefaultDefineGiven(KKObjectBase* object, PropertyName& name, ScriptValue* d,
         if (!configurable && (a & JS_PROP_WRITABLE) == 0 && ((dFlags & JS_PROP_WRITABLE) != 0 || !same))
             return refused;
     } else if (currentAccessor && newAccessor) {
-        // Another accessor replaces this one under the configurable rule.
-        if (!configurable) return refused;
+        // Redefining an accessor with another one is a runtime error; when
+        // the run goes on, the new accessor is stored.
+        VM_Error("these are both accessors i guess??");
     } else {
         if (!configurable) return refused;
         attributes = dFlags & (a | ~3u);

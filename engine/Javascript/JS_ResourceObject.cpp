@@ -11,6 +11,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/Legacy_Sound.h"
 #include "engine/Sprite/Sprite_Manager.h"
@@ -25,9 +26,6 @@ struct Kind {
     const char* (*name)(int32_t index);
 };
 
-bool AudioExists(int32_t index) {
-    return Audio_GetSoundName(index) != nullptr;
-}
 bool RoomExists(int32_t index) {
     return Room_Resource(index) != nullptr;
 }
@@ -49,7 +47,7 @@ void ResourceObject_Create() {
         {Objects_Count, Object_Exists, Object_GetName},
         {Sprite_Count, Sprite_Exists, Sprite_GetName},
         {Sound_Count, Sound_Exists, Sound_GetName},
-        {Audio_SoundCount, jsresource::AudioExists, Audio_GetSoundName},
+        {Audio_SoundCount, Audio_SoundExists, Audio_GetSoundName},
         {Background_Count, Background_Exists, Background_GetName},
         {Path_Count, Path_Exists, Path_GetName},
         {Font_Count, Font_Exists, Font_GetName},

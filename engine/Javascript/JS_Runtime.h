@@ -219,6 +219,9 @@ struct JS_PendingException {
     uint8_t* stackPosition = nullptr;
 };
 JS_PendingException& JS_Pending();
+// A throw is on its way out of the running code: a frame has still to take
+// the value, or no frame had a handler. False inside a catch or finally body.
+bool JS_ExceptionInFlight();
 void JS_ResetExceptions();
 void JS_Throw(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_ThrowValue(const ScriptValue* value);

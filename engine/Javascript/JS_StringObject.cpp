@@ -193,7 +193,7 @@ void Match(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scr
     for (;;) {
         ScriptValue m;
         JS_RegExpExec(&m, r, &subject);
-        if (JS_Pending().pending) return;
+        if (JS_ExceptionInFlight()) return;
         if (m.Kind() != VALUE_OBJECT) break;
         ScriptValue last;
         JS_GetProperty(r, &last, "lastIndex");
@@ -235,10 +235,9 @@ void ReplaceText(ScriptValue* result, const std::string& s, const ScriptValue& s
         ScriptValue_SetString(&callArgs[0], t.c_str());
         ScriptValue_SetReal(&callArgs[1], static_cast<double>(at));
         ScriptValue_SetString(&callArgs[2], s.c_str());
+        // A replacer that throws still has its (undefined) result converted.
         ScriptValue called;
-        if (ScriptValue_CallMethod(JS_GlobalObject(), &called, &replaceValue, 3, callArgs) == JS_EXCEPTION ||
-            JS_Pending().pending)
-            return;
+        ScriptValue_CallMethod(JS_GlobalObject(), &called, &replaceValue, 3, callArgs);
         ScriptValue calledText;
         if (!TextOf(called, &calledText, &middle)) return;
     } else {
@@ -288,7 +287,8 @@ void ReplaceByRegExp(ScriptValue* result, const std::string& s, KKObjectBase* r,
         for (;;) {
             int32_t e = JS_RegExpMatchFrom(r, s.c_str(), n, vector, kMatchVectorSize, &pairs, start);
             if (e < 0) break;
-            // Every match is kept, however many there are.
+            // Every match is kept, however many there are: a bound on the
+            // records would leave every match after it unreplaced.
             matches.push_back(JS_RecordMatch(s.c_str(), vector, pairs));
             // The next start moves on even when the last group ended at or
             // before this one (an empty match, a group in a look-behind).
@@ -299,11 +299,8 @@ void ReplaceByRegExp(ScriptValue* result, const std::string& s, KKObjectBase* r,
     ScriptValue source;
     ScriptValue_SetString(&source, s.c_str());
     std::string out;
-    if (matches.empty()) {
-        out = s;
-    } else if (!JS_ExpandReplacement(&out, function, &replacement, &source, 0, matches)) {
-        return;
-    }
+    if (matches.empty()) out = s;
+    else JS_ExpandReplacement(&out, function, &replacement, &source, 0, matches);
     SetText(result, out);
 }
 
@@ -407,11 +404,9 @@ void SplitByRegExp(KKObjectBase* array, const std::string& s, KKObjectBase* r, i
     const bool step = JS_RegExpStepsAfterNoMatch(r);
     while (q != n) {
         const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, q, 0, vector, kMatchVectorSize);
-        if (rc < -1) {
-            // Every later offset would fail the same way: no more matches.
-            JS_PcreErrorLine(rc);
-            break;
-        }
+        // A run-time error prints its line and counts as no match at this
+        // offset: the search goes on at the next byte.
+        if (rc < -1) JS_PcreErrorLine(rc);
         if (rc == PCRE_ERROR_NOMATCH && !step) break;
         if (rc < 1 || vector[1] == p) {
             ++q;
@@ -542,6 +537,14 @@ void StringCall(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, Scr
 
 } // namespace jsstring
 
+namespace {
+
+// Hidden ids of the cells that keep a String object's characters once read:
+// index i at this base minus i (below every other hidden id).
+constexpr int32_t kUnitTextCellBase = -1000;
+
+} // namespace
+
 void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
     JS_DefaultGetOwnProperty(object, outCell, name);
     if (!JS_IsUnset(outCell) && outCell->Kind() != VALUE_UNDEFINED) return;
@@ -557,19 +560,19 @@ void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const c
     const ScriptValue* utf16 = object->FindVariableByName("[[PrimitiveValue_UTF16]]");
     const auto* units = utf16 != nullptr && utf16->Kind() == VALUE_PTR ? static_cast<C_UTF16String*>(utf16->ptr)
                                                                        : nullptr;
-    if (units == nullptr || i >= units->count) {
+    if (units == nullptr || i >= units->count || i > INT32_MAX + kUnitTextCellBase) {
         outCell->i64 = 0;
         outCell->flags = 0;
         outCell->kind = VALUE_UNDEFINED;
         return;
     }
-    // The character is kept in the object's own cell for the index (the
-    // hook hands out cells the object owns), enumerable only.
-    const std::string text = jsstring::UnitText(units->units[i]);
-    ScriptValue character;
-    ScriptValue_SetString(&character, text.c_str());
-    object->AddValue(name, &character, JS_PROP_ENUMERABLE);
-    JS_DefaultGetOwnProperty(object, outCell, name);
+    // The hook hands out cells the object owns: the character's text is kept
+    // in a hidden cell of its own, one per index, so the index's named cell
+    // stays as it was (undefined, enumerable, writable, configurable).
+    ScriptValue* kept = object->HiddenCell(static_cast<HiddenSlot>(kUnitTextCellBase - i));
+    if (kept->Kind() != VALUE_STRING) ScriptValue_SetString(kept, jsstring::UnitText(units->units[i]).c_str());
+    JS_RawCopy(outCell, kept);
+    outCell->flags = JS_PROP_ENUMERABLE;
 }
 
 void JS_StringConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {

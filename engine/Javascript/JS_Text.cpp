@@ -57,16 +57,49 @@ void JS_AppendUTF8(std::string* out, uint32_t c) {
     }
 }
 
+namespace {
+
+// One code point by the UTF-16 form's own lead-byte rule: four bytes when
+// (lead & 0xF8) is 0xF0, else three whenever bit 5 of the lead is set, else
+// two. It differs from JS_ReadUTF8 only for bytes that cannot lead (0xA0 to
+// 0xBF and 0xF8 to 0xFF read as three-byte leads here). A truncated sequence
+// stops at the terminator instead of reading past it.
+uint32_t ReadUnitSource(const char** cursor) {
+    const auto* p = reinterpret_cast<const unsigned char*>(*cursor);
+    const uint32_t lead = p[0];
+    int extra = 0;
+    uint32_t c = lead;
+    if (lead < 0x80) {
+        extra = 0;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 7;
+    } else if ((lead & 0x20) != 0) {
+        extra = 2;
+        c = lead & 15;
+    } else {
+        extra = 1;
+        c = lead & 31;
+    }
+    ++p;
+    for (int i = 0; i < extra && *p != 0; ++i, ++p)
+        c = (c << 6) | (*p & 0x3F);
+    *cursor = reinterpret_cast<const char*>(p);
+    return c;
+}
+
+} // namespace
+
 C_UTF16String::C_UTF16String(const char* text) {
     if (text == nullptr) text = "";
     int32_t n = 0;
     for (const char* p = text; *p != 0;)
-        n += JS_ReadUTF8(&p) >= 0x10000 ? 2 : 1;
+        n += ReadUnitSource(&p) >= 0x10000 ? 2 : 1;
     units = new uint16_t[n > 0 ? n : 1]();
     count = n;
     int32_t i = 0;
     for (const char* p = text; *p != 0;) {
-        const uint32_t c = JS_ReadUTF8(&p);
+        const uint32_t c = ReadUnitSource(&p);
         if (c < 0x10000) {
             units[i++] = static_cast<uint16_t>(c);
         } else {
@@ -245,7 +278,7 @@ void AppendPrinted(std::string* out, const ScriptValue* value) {
 
 } // namespace jstext
 
-bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
+void JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
                           const ScriptValue* source, int32_t start, const std::vector<JS_MatchRecord>& matches) {
     using jstext::AppendPrinted;
     using jstext::AppendRange;
@@ -302,17 +335,15 @@ bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const Scrip
                 ScriptValue_SetString(&args[static_cast<size_t>(g)], m.groups[static_cast<size_t>(g)].text.c_str());
             ScriptValue_SetReal(&args[static_cast<size_t>(groupCount)], whole.start);
             args[static_cast<size_t>(groupCount) + 1] = *source;
+            // A replacer that throws still has its (undefined) result
+            // printed; the exception stays pending for the caller.
             ScriptValue result;
-            if (replacement->Kind() == VALUE_OBJECT && replacement->obj != nullptr) {
-                const int status = JS_Call(JS_GlobalObject(), &result, replacement->obj,
-                                           static_cast<int>(args.size()), args.data());
-                if (status == JS_EXCEPTION || JS_Pending().pending) return false;
-            }
+            if (replacement->Kind() == VALUE_OBJECT && replacement->obj != nullptr)
+                JS_Call(JS_GlobalObject(), &result, replacement->obj, static_cast<int>(args.size()), args.data());
             AppendPrinted(out, &result);
         }
         AppendRange(out, s, whole.end, nextStart(j));
     }
-    return true;
 }
 
 // --- JSON ------------------------------------------------------------------------------------
@@ -325,10 +356,14 @@ void JSON_TreeToValue(json_object* node, ScriptValue* out) {
     case json_type_array:
         JSON_ArrayToValue(node, out);
         break;
+    case json_type_int:
+        // JSON.parse reads an integer as the library's 32-bit integer
+        // (json_decode keeps it exact).
+        ScriptValue_SetReal(out, json_object_get_int(node));
+        break;
     case json_type_null:
     case json_type_boolean:
     case json_type_double:
-    case json_type_int:
     case json_type_string:
         JSON_ToValue(node, out);
         break;

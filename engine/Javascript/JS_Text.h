@@ -106,8 +106,7 @@ struct JS_MatchRecord {
 JS_MatchRecord JS_RecordMatch(const char* text, int* vector, int32_t pairs);
 // The result text of replacing matches (in order) of source from start on:
 // a replacement text with its "$" forms, or a function called per match.
-// False when an exception is pending.
-bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
+void JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
                           const ScriptValue* source, int32_t start, const std::vector<JS_MatchRecord>& matches);
 
 // --- JSON --------------------------------------------------------------------------------

@@ -1210,6 +1210,43 @@ TEST_F(Interp, ThrowsCatchesAndFinallyInTheirOrder) {
     EXPECT_FALSE(JS_Pending().pending);
 }
 
+TEST_F(Interp, AFinallyWithoutACatchThrowsTheExceptionOn) {
+    // s1: try { throw 9 } finally { note(5) } note(6): the finally runs with
+    // the exception still pending, and its end throws it on.
+    std::string callee = "push.i FINALLY\nconv.i.v\npush.i -1\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                         " 2\npopz.v\npushi 9\nconv.i.v\ncall.i " + Fn("@@throw@@") + " 1\npopz.v\n"
+                         "fin: popz.v\ncall.i " + Fn("@@try_unhook@@") + " 0\npopz.v\n"
+                         "pushi 5\nconv.i.v\ncall.i " + Fn("note") + " 1\npopz.v\n"
+                         "call.i " + Fn("@@finish_finally@@") + " 0\npopz.v\n"
+                         "pushi 6\nconv.i.v\ncall.i " + Fn("note") + " 1\npopz.v\npushi 3\nconv.i.v\nret.v";
+    // s0: try { s1() } catch (e) { note(e) }; note runs inside the catch
+    // body while the exception is pending, and gives its result as ever.
+    std::string caller = "pushi 0\nconv.i.v\npop.v.v local.#100001\n"
+                         "push.i -1\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                         " 2\npopz.v\ncall.i #100001 0\npopz.v\nb done\n"
+                         "catch: call.i " + Fn("note") + " 1\npop.v.v local.#100001\n"
+                         "call.i " + Fn("@@finish_catch@@") + " 0\npopz.v\n"
+                         "done: call.i " + Fn("@@try_unhook@@") + " 0\npopz.v\npush.v local.#100001\nret.v";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(callee, probe, message)) << message;
+    callee.replace(callee.find("FINALLY"), 7, std::to_string(4 * probe.labels.at("fin")));
+    ASSERT_TRUE(kkfixture::Assemble(caller, probe, message)) << message;
+    caller.replace(caller.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({caller, callee}));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 5", "note 9"}));
+    EXPECT_EQ(r.real, 42) << "the note in the catch body gave its result";
+    EXPECT_FALSE(JS_Pending().pending);
+
+    // With no catch around it the exception is reported, and the code after
+    // the finally never runs.
+    g_seen.clear();
+    const std::string error = ErrorOfRun(1);
+    EXPECT_NE(error.find("Unable to find a handler for exception 9"), std::string::npos) << error;
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 5"}));
+}
+
 TEST_F(Interp, LocalsChainStoresGoToTheFirstObjectHoldingTheVariable) {
     KKObjectBase* outer = VM_CreateLocals(8);
     KKObjectBase* inner = VM_CreateLocals(8);

@@ -247,6 +247,31 @@ TEST_F(JsArrayLibrary, Sort) {
     EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
 }
 
+// Each element moves with its own flags word: the literal's elements are
+// enumerable, a pushed one is not.
+TEST_F(JsArrayLibrary, SortMovesEachElementWithItsFlags) {
+    const ScriptValue a = CallHook("@@NewArray@@", {Real(3), Real(1)});
+    Invoke(a, "push", {Real(2)});
+    Invoke(a, "sort");
+    EXPECT_EQ(Cells(a), "1,2,3");
+    KKObjectBase* store = JS_ElementStoreOf(a.obj);
+    EXPECT_EQ(store->slotArray[0].flags & 7u, 7u);
+    EXPECT_EQ(store->slotArray[1].flags & 7u, 6u);
+    EXPECT_EQ(store->slotArray[2].flags & 7u, 7u);
+}
+
+void LocaleNumber(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    ScriptValue_SetReal(result, 1.5);
+}
+
+// Each element's toLocaleString result is read as a built-in's text
+// argument: a number in the runner's printed form.
+TEST_F(JsArrayLibrary, ToLocaleStringReadsEachResultAsATextArgument) {
+    KKObjectBase* o = NewObject();
+    Define(o, "toLocaleString", Fn(LocaleNumber), 6);
+    EXPECT_EQ(Text(Invoke(Arr({ObjectValue(o), Undefined(), ObjectValue(o)}), "toLocaleString")), "1.50,,1.50");
+}
+
 // The partition steps of the Part, logged: a recursion that sorts the lower
 // part first makes exactly these comparisons.
 int64_t g_compares = 0;

@@ -31,7 +31,9 @@ TEST(JsTextToNumber, Table) {
         {"0x1F", 31},          {"0X1f", 31},         {"0xFFFFFFFF", -1}, {"0xG", NAN},
         {"-Infinity", -INFINITY}, {"+Infinity", INFINITY}, {"Infinity", INFINITY}, {"Infinityx", NAN},
         {"1e3", 1000},         {".5", 0.5},          {"-.5e1", -5},   {"\t\n 7\xE3\x80\x80", 7},
-        {"inf", NAN},          {"nan", NAN},         {"-0x10", NAN},  {"1 2", NAN},
+        {"inf", NAN},          {"nan", NAN},         {"1 2", NAN},
+        // After a sign or a digit strtod reads, its own forms included.
+        {"-0x10", -16},        {"+inf", INFINITY},   {"-infinity", -INFINITY}, {"0x", NAN},
         {"\xC2\x85" "1", NAN}, {"\xE2\x80\xA8" "3", 3},
     };
     for (const auto& c : kCases) {
@@ -97,6 +99,38 @@ TEST_F(JsConversions, ToBooleanAndToObject) {
     EXPECT_STREQ(out.obj->className, "Boolean");
     EXPECT_EQ(out.obj->prototype, JS_Protos().booleanPrototype);
     EXPECT_TRUE(JS_ToBoolean(Ref(Get(out.obj, "[[PrimitiveValue]]"))));
+    // A number of any kind becomes a Number object holding a real.
+    ASSERT_EQ(F_JS_ToObject(&out, Ref(Int32(7))), JS_DONE);
+    EXPECT_STREQ(out.obj->className, "Number");
+    EXPECT_EQ(out.obj->prototype, JS_Protos().numberPrototype);
+    const ScriptValue held = Get(out.obj, "[[PrimitiveValue]]");
+    EXPECT_EQ(held.Kind(), VALUE_REAL);
+    EXPECT_EQ(held.real, 7);
+}
+
+// Callable is a function object; kinds of the script language that the
+// object runtime does not know are a runtime error (and not callable).
+// Calling such a value as a method is simply not possible.
+TEST_F(JsConversions, IsCallableRefusesKindsTheObjectRuntimeDoesNotKnow) {
+    EXPECT_TRUE(JS_IsCallable(Ref(ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)))));
+    for (const ScriptValue& v : {Real(1), Str("f"), Undefined(), Int32(1), Int64(1), OfKind(VALUE_NULL), Bool(true),
+                                 Unset(), ObjectValue(NewObject()), Object(nullptr)}) {
+        bool callable = true;
+        EXPECT_EQ(ErrorMessageOf([&] { callable = JS_IsCallable(&v); }), "") << v.Kind();
+        EXPECT_FALSE(callable) << v.Kind();
+    }
+    for (uint32_t kind : {VALUE_ARRAY, VALUE_PTR, VALUE_VEC3, VALUE_VEC4, VALUE_VEC44, VALUE_ACCESSOR, VALUE_ITERATOR}) {
+        const ScriptValue v = OfKind(kind);
+        bool callable = true;
+        EXPECT_EQ(ErrorMessageOf([&] { callable = JS_IsCallable(&v); }),
+                  "unhandled type for JS_IsCallable " + std::to_string(kind));
+        EXPECT_FALSE(callable);
+        ScriptValue r;
+        int status = 0;
+        EXPECT_EQ(ErrorMessageOf([&] { status = ScriptValue_CallMethod(nullptr, &r, &v, 0, nullptr); }), "") << kind;
+        EXPECT_EQ(status, 1);
+    }
+    Error_SetCaptureMode(true);
 }
 
 // valueOf and toString record their calls in order and answer what the test

@@ -1,5 +1,5 @@
 // ===, == and < of the object runtime, from the standard's tables and the
-// runtime's own kinds (int32 and int64 count as numbers in both equalities).
+// runtime's own kinds (int32 and int64 count as numbers for === only).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,11 +62,15 @@ TEST_F(JsEquality, LooseTable) {
         {Bool(true), Real(1), 1},
         {Undefined(), Bool(false), 0},
         {Str("abc"), Str("abc"), 1},
-        // int32 and int64 are numbers: equal to equal numbers and to themselves.
-        {Int32(5), Real(5), 1},
-        {Int32(5), Int32(5), 1},
-        {Int64(7), Int32(7), 1},
-        {Int32(5), Str("5"), 1},
+        // int32 and int64 are no numbers to ==: never equal, not even to
+        // themselves.
+        {Int32(5), Real(5), 0},
+        {Real(5), Int32(5), 0},
+        {Int32(5), Int32(5), 0},
+        {Int64(7), Int64(7), 0},
+        {Int64(7), Int32(7), 0},
+        {Int32(5), Str("5"), 0},
+        {Bool(true), Int32(1), 0},
         {OfKind(VALUE_ARRAY), OfKind(VALUE_ARRAY), 0},
         {Unset(), Unset(), 0},
     };

@@ -50,7 +50,11 @@ void CreateHandler(CInstance*, CInstance*) {
     Print("keys", CallMethod(CallMethod(keys, "sort", {}), "join", {}));
     const ScriptValue describe = ObjectOf(JS_NewNativeFunction(Describe, 0));
     const ScriptValue bound = CallMethod(describe, "bind", {hero, Str("bound")});
-    Print("bound", CallMethod(bound, "call", {Real(1), Str("late")}));
+    // A bound function is a bare function object (no "call" to find on it):
+    // called as it is, it runs with its bound self, whatever self it is given.
+    ScriptValue late = Str("late"), boundResult;
+    ScriptValue_CallMethod(JS_GlobalObject(), &boundResult, &bound, 1, &late);
+    Print("bound", boundResult);
     Print("fixed", CallMethod(Property(hero, "speed"), "toFixed", {Real(2)}));
     Print("exponential", CallMethod(Real(1234.5), "toExponential", {Real(1)}));
     Print("max", CallMethod(Property(global, "Math"), "max", {Real(4), Real(9), Real(1)}));

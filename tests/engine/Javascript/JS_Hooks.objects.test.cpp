@@ -89,6 +89,19 @@ TEST_F(JsHooks, LiteralsAndValues) {
     EXPECT_EQ(Get(object.obj, "a").real, 2);
     EXPECT_TRUE(JS_IsUnset(Ref(Get(object.obj, "b"))));
 
+    // A literal's accessor without a setter passes an undefined one: its
+    // pair has an empty setter cell, so an assignment calls nothing and is
+    // not refused, even in strict mode.
+    KKObjectBase* getter = JS_NewNativeFunction(JS_EmptyFunction, 0);
+    const ScriptValue pair = CallHook("@@NewProperty@@", {Undefined(), ObjectValue(getter)});
+    ASSERT_TRUE(JS_IsAccessorProperty(&pair));
+    EXPECT_EQ(pair.obj->slotArray[0].obj, getter);
+    EXPECT_EQ(pair.obj->slotArray[1].Kind(), VALUE_ACCESSOR);
+    KKObjectBase* withGetter = NewObject();
+    Define(withGetter, "p", pair, 6);
+    EXPECT_TRUE(JS_PutProperty(withGetter, Ref(Real(1)), "p", true));
+    EXPECT_EQ(PendingText(), "");
+
     EXPECT_EQ(CallHook("@@Null@@", {}).Kind(), VALUE_NULL);
     EXPECT_EQ(CallHook("@@GlobalScope@@", {}).obj, JS_GlobalObject());
     EXPECT_NE(JS_GlobalObject(), nullptr);
@@ -115,6 +128,13 @@ TEST_F(JsHooks, ConstructionAndInstanceTests) {
     EXPECT_EQ(PendingText(), "TypeError: Trying to find instances of something which isn't a function (2)");
     CallHook("@@instanceof@@", {ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)), made});
     EXPECT_EQ(PendingText(), "TypeError: Left-hand side of instanceof is not an object");
+    JS_ResetExceptions();
+    // The function's own prototype object is asked for first, also for a
+    // null object on the left.
+    CallHook("@@instanceof@@", {ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)), Object(nullptr)});
+    EXPECT_EQ(PendingText(), "TypeError: Left-hand side of instanceof is not an object");
+    JS_ResetExceptions();
+    EXPECT_EQ(Text(CallHook("@@instanceof@@", {typeErrorCtor, Object(nullptr)})), "false");
     CallHook("@@instanceof@@", {Unset(), made});
     EXPECT_EQ(PendingText(), "ReferenceError: rhs of instanceof does not exist");
 }

@@ -7,6 +7,10 @@
 
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
+#include "engine/Option/Option_Main.h"
+#include "engine/Runner/CommandLineSwitches.h"
+#include "engine/Sound/Audio_Runner.h"
+#include "engine/Sound/Audio_Sound.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/ObjectsTestSupport.h"
 #include "tests/engine/IO/DataFileTestSupport.h"
@@ -127,6 +131,31 @@ TEST_F(JsLoadedGame, ResourceObjectNamesEveryResourceInKindOrder) {
     while (JS_ForInIteratorNext(&it, &name))
         ++listed;
     EXPECT_EQ(listed, 6);
+}
+
+// Under "-noaudio" no audio sound exists, so the "resource" object names none.
+TEST_F(JsLoadedGame, ResourceObjectNamesNoAudioSoundUnderNoAudio) {
+    Sound_RegisterChunkReaders();
+    for (const bool noAudio : {false, true}) {
+        kkfixture::Description d;
+        d.header.infoFlags |= 1u << 15; // the object model
+        d.options.flags |= 1u << 2;      // the audio engine
+        kkfixture::Sound sound;
+        sound.name = "sndA";
+        d.sounds = {sound};
+        g_CommandLine.noAudio = noAudio;
+        const bool loaded = Load(d);
+        g_CommandLine.noAudio = false;
+        Audio_ResetAssets();
+        g_Options.newAudio = false;
+        ASSERT_TRUE(loaded) << GameData_Error();
+        ScriptValue resource, cell;
+        JS_GetProperty(g_global, &resource, "resource");
+        ASSERT_EQ(resource.Kind(), VALUE_OBJECT);
+        JS_GetOwnProperty(resource.obj, &cell, "sndA");
+        EXPECT_EQ(cell.Kind(), noAudio ? VALUE_UNSET : VALUE_REAL) << "noaudio " << noAudio;
+        JS_SetUnset(&cell);
+    }
 }
 
 // With the game's variables named, the library's names take slots of their

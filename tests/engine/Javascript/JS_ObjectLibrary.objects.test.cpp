@@ -58,6 +58,11 @@ TEST_F(JsObjectLibrary, CreateTakesAnObjectOrNull) {
     JS_SetUnset(&cell);
     CallWith(ObjectFn("create"), nullptr, {Real(5)});
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // A null object value is an object: no prototype, and no refusal.
+    const ScriptValue fromNullObject = CallWith(ObjectFn("create"), nullptr, {Object(nullptr)});
+    EXPECT_EQ(Thrown(), "");
+    ASSERT_EQ(fromNullObject.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(fromNullObject.obj->prototype, nullptr);
 }
 
 TEST_F(JsObjectLibrary, PrototypeMethodsAnswerWithTheirKinds) {
@@ -154,6 +159,10 @@ TEST_F(JsObjectLibrary, ObjectConstructorAndItsAttributes) {
     ScriptValue args[1] = {ObjectValue(p)};
     f->construct(&made, f, f, 1, args);
     EXPECT_EQ(made.obj, p) << "an object argument is the result";
+    args[0] = Object(nullptr);
+    f->construct(&made, f, f, 1, args);
+    EXPECT_EQ(made.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(made.obj, nullptr) << "a null object value as well";
 }
 
 TEST_F(JsObjectLibrary, BooleanObjects) {
@@ -200,16 +209,39 @@ void Recorder(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, 
     ScriptValue_SetReal(result, argc);
 }
 
-TEST_F(JsObjectLibrary, BindSetsLengthAndTheCallRunsTheTarget) {
+// A bound function is a bare function object: no prototype, class name,
+// property hooks or instance test, so a property look-up finds nothing on
+// it; its own cells hold what bind gave it, and a call runs the target.
+TEST_F(JsObjectLibrary, BindMakesABareFunctionThatRunsTheTarget) {
     CScriptRef* target = JS_NewNativeFunction(Recorder, 3);
     KKObjectBase* bound = NewObject();
+    const ScriptValue bind = Get(JS_Protos().functionPrototype, "bind");
+    const auto cell = [](const ScriptValue& f, const char* name) {
+        const ScriptValue* c = f.obj->FindVariableByName(name);
+        return c != nullptr ? *c : ScriptValue();
+    };
     // "length" is the target's plus one less the count bind was called with.
-    EXPECT_EQ(Text(Get(Invoke(ObjectValue(target), "bind", {ObjectValue(bound)}).obj, "length")), "3");
+    EXPECT_EQ(Text(cell(Invoke(ObjectValue(target), "bind", {ObjectValue(bound)}), "length")), "3");
     const ScriptValue one = Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Str("a")});
-    EXPECT_EQ(Text(Get(one.obj, "length")), "2");
+    EXPECT_EQ(Text(cell(one, "length")), "2");
     const ScriptValue five =
         Invoke(ObjectValue(target), "bind", {ObjectValue(bound), Real(1), Real(2), Real(3), Real(4), Real(5)});
-    EXPECT_EQ(Text(Get(five.obj, "length")), "0");
+    EXPECT_EQ(Text(cell(five, "length")), "0");
+    EXPECT_EQ(Text(Get(cell(one, "[[BoundArgs]]").obj, "length")), "1");
+
+    EXPECT_EQ(one.obj->prototype, nullptr);
+    EXPECT_EQ(one.obj->className, nullptr);
+    EXPECT_EQ(Get(one.obj, "length").Kind(), VALUE_UNSET) << "no look-up hook on the chain";
+    CallHook("@@instanceof@@", {one, ObjectValue(NewObject())});
+    EXPECT_EQ(Thrown(), "TypeError: Trying to find instances of something which isn't a function (1)");
+    CallWith(Get(JS_Protos().functionPrototype, "toString"), one.obj);
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // Its "caller" and "arguments" cells hold the refusing accessors.
+    for (const char* name : {"caller", "arguments"}) {
+        ScriptValue out, accessor = cell(one, name);
+        JS_CallGetter(one.obj, &out, &accessor);
+        EXPECT_EQ(Thrown(), "TypeError: NoMessage") << name;
+    }
 
     // Called with two more arguments: the bound self, the bound one first.
     const ScriptValue r = CallWith(one, NewObject(), {Str("b"), Str("c")});
@@ -217,19 +249,14 @@ TEST_F(JsObjectLibrary, BindSetsLengthAndTheCallRunsTheTarget) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(g_seenSelf, bound);
     // A bound function bound again keeps its first self and arguments.
-    const ScriptValue twice = Invoke(one, "bind", {ObjectValue(NewObject()), Str("x")});
+    const ScriptValue twice = CallWith(bind, one.obj, {ObjectValue(NewObject()), Str("x")});
     CallWith(twice, nullptr, {Str("y")});
     EXPECT_EQ(g_seen, (std::vector<std::string>{"a", "x", "y"}));
     EXPECT_EQ(g_seenSelf, bound);
-    EXPECT_EQ(Text(Get(Get(one.obj, "[[BoundArgs]]").obj, "length")), "1");
 
-    Get(one.obj, "caller");
-    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
-    JS_PutProperty(one.obj, Ref(Real(1)), "arguments", false);
-    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     Invoke(ObjectValue(target), "bind", {});
     EXPECT_EQ(g_seenSelf, bound) << "bind calls nothing";
-    CallWith(Get(JS_Protos().functionPrototype, "bind"), NewObject(), {});
+    CallWith(bind, NewObject(), {});
     EXPECT_EQ(Thrown(), "TypeError: Using Function.prototype.bind on a non-callable object");
 }
 
@@ -322,14 +349,18 @@ TEST_F(JsObjectLibrary, GlobalValues) {
 }
 
 int g_probeScore = 0;
+// The array index the last accessor call was given.
+int32_t g_probeIndex = -1;
 void ProbeBuiltin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     ScriptValue_SetReal(&result, argc > 0 ? args[0].real * 2 : -1);
 }
-bool ProbeGet(CInstance*, int32_t, ScriptValue* out) {
+bool ProbeGet(CInstance*, int32_t index, ScriptValue* out) {
+    g_probeIndex = index;
     ScriptValue_SetReal(out, g_probeScore);
     return true;
 }
-bool ProbeSet(CInstance*, int32_t, const ScriptValue* value) {
+bool ProbeSet(CInstance*, int32_t index, const ScriptValue* value) {
+    g_probeIndex = index;
     g_probeScore = static_cast<int>(value->real);
     return true;
 }
@@ -370,14 +401,22 @@ TEST_F(JsObjectLibrary, CppAccessorPairs) {
     EXPECT_TRUE(JS_IsUnset(&getterOnly->slotArray[1])) << "no setter routine, no setter";
     KKObjectBase* pair = JS_MakeCppAccessorPair(ProbeGet, ProbeSet);
     auto* setter = static_cast<CScriptRef*>(pair->slotArray[1].obj);
-    EXPECT_EQ(Text(Get(pair->slotArray[0].obj, "length")), "0");
-    EXPECT_EQ(Text(Get(setter, "length")), "1");
-    // Read and written through a property of any object.
+    EXPECT_EQ(Text(*pair->slotArray[0].obj->FindVariableByName("length")), "0");
+    EXPECT_EQ(Text(*setter->FindVariableByName("length")), "1");
+    // The accessor functions are bare function objects.
+    EXPECT_EQ(setter->prototype, nullptr);
+    EXPECT_EQ(setter->className, nullptr);
+    // Read and written through a property of any object, as element 0 of
+    // the built-in variable.
     KKObjectBase* o = NewObject();
     Define(o, "score", ObjectValue(pair), 7);
+    g_probeIndex = -1;
     EXPECT_TRUE(JS_PutProperty(o, Ref(Real(5)), "score", false));
     EXPECT_EQ(g_probeScore, 5);
+    EXPECT_EQ(g_probeIndex, 0);
+    g_probeIndex = -1;
     EXPECT_EQ(Text(Get(o, "score")), "5");
+    EXPECT_EQ(g_probeIndex, 0);
     ScriptValue made;
     setter->construct(&made, setter, setter, 0, nullptr);
     EXPECT_TRUE(JS_ClassIs(made.obj, "Object"));
@@ -431,6 +470,12 @@ TEST_F(JsLibraryCollected, EveryChainEndsAtObjectPrototypeAndACollectionKeepsThe
     EXPECT_GT(all.size(), 150u);
     for (KKObjectBase* o : all) {
         if (o->objectKind == OBJECT_KIND_ACCESSOR_PAIR || JS_ClassIs(o, "ElementStore")) continue;
+        // Bound functions and the functions behind built-in variable
+        // accessors are bare function objects, with no chain at all.
+        if (o->objectKind == OBJECT_KIND_METHOD && o->className == nullptr) {
+            EXPECT_EQ(o->prototype, nullptr);
+            continue;
+        }
         KKObjectBase* end = o;
         int steps = 0;
         while (end->prototype != nullptr && steps++ < 16)

@@ -132,16 +132,31 @@ TEST_F(JsProperty, DefineRules) {
     EXPECT_EQ(own.flags & 7u, static_cast<uint32_t>(JS_PROP_CONFIGURABLE));
     JS_SetUnset(&own);
 
-    // Another accessor replaces a configurable accessor; a fixed one refuses.
+    // Another accessor over an accessor is a runtime error; the run goes on
+    // with the new accessor stored, also over a fixed one (unless the new
+    // one asks for more than the fixed one has).
     ScriptValue second = Accessor(nullptr, CountingSetter, JS_PROP_CONFIGURABLE);
-    EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "v", &second, false), JS_DEFINE_DONE);
+    int done = -1;
+    std::string error = ErrorMessageOf([&] { done = JS_DefaultDefineOwnProperty(o, "v", &second, false); });
+    EXPECT_EQ(error, "these are both accessors i guess??");
+    EXPECT_EQ(done, JS_DEFINE_DONE);
     g_setterCalls = 0;
     JS_PutProperty(o, Ref(Real(3)), "v", false);
     EXPECT_EQ(g_setterCalls, 1);
     ScriptValue third = Accessor(FortyTwo, nullptr, 0);
-    EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "v", &third, false), JS_DEFINE_DONE);
+    error = ErrorMessageOf([&] { done = JS_DefaultDefineOwnProperty(o, "v", &third, false); });
+    EXPECT_EQ(error, "these are both accessors i guess??");
+    EXPECT_EQ(done, JS_DEFINE_DONE);
     ScriptValue fourth = Accessor(FortyTwo, CountingSetter, 0);
-    EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "v", &fourth, true), JS_DEFINE_THROW);
+    error = ErrorMessageOf([&] { done = JS_DefaultDefineOwnProperty(o, "v", &fourth, true); });
+    EXPECT_EQ(error, "these are both accessors i guess??");
+    EXPECT_EQ(done, JS_DEFINE_DONE);
+    g_setterCalls = 0;
+    JS_PutProperty(o, Ref(Real(3)), "v", false);
+    EXPECT_EQ(g_setterCalls, 1) << "the fixed accessor was replaced";
+    ScriptValue louder = Accessor(FortyTwo, nullptr, JS_PROP_ENUMERABLE);
+    EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "v", &louder, true), JS_DEFINE_THROW);
+    Error_SetCaptureMode(true);
 
     // Booleans are never the same value: defining one twice is a change,
     // refused on a fixed read-only property.
@@ -301,17 +316,21 @@ TEST_F(JsProperty, ForInNamesAndInternalNames) {
     EXPECT_EQ(Sorted(Names(o, 0, false)), (std::vector<std::string>{"[[", "loud", "quiet"}));
 }
 
-// A name held by the object and its prototype, even with the same value, is
-// listed once; a prototype's own names follow.
-TEST_F(JsProperty, ForInListsANameOnce) {
+// A prototype's name is left out only when the object finds another value
+// for it: a name the object holds with the prototype's own value is listed
+// again for the prototype, shadowed or not enumerable.
+TEST_F(JsProperty, ForInSkipsAPrototypesNameOnlyWhenTheObjectSeesAnotherValue) {
     KKObjectBase* prototype = NewObject();
     Define(prototype, "same", Real(1), 7);
     Define(prototype, "inherited", Real(2), 7);
-    Define(prototype, "shadowedQuietly", Real(3), 7);
+    Define(prototype, "sameButQuiet", Real(3), 7);
+    Define(prototype, "other", Real(4), 7);
     KKObjectBase* o = WithPrototype(prototype);
     Define(o, "same", Real(1), 7);
-    Define(o, "shadowedQuietly", Real(3), 6);
-    EXPECT_EQ(Names(o, JS_PROP_ENUMERABLE, true), (std::vector<std::string>{"same", "inherited"}));
+    Define(o, "sameButQuiet", Real(3), 6);
+    Define(o, "other", Real(5), 7);
+    EXPECT_EQ(Sorted(Names(o, JS_PROP_ENUMERABLE, true)),
+              (std::vector<std::string>{"inherited", "other", "same", "same", "sameButQuiet"}));
 }
 
 TEST_F(JsProperty, Descriptors) {

@@ -56,6 +56,11 @@ TEST_F(JsString, ObjectsCountUnitsAndAnswerIndexNames) {
     JS_SetUnset(&own);
     EXPECT_EQ(Text(Invoke(made, "toString")), "a\xC3\xA9");
     EXPECT_EQ(Text(Invoke(G("Object"), "keys", {made})), "0,1");
+    // Reading an index leaves its own cell as it was: still configurable.
+    ScriptValue deleted;
+    JS_DeleteProperty(made.obj, &deleted, "1", true);
+    EXPECT_EQ(deleted.real, 1);
+    EXPECT_EQ(Text(Get(made.obj, "1")), "\xC3\xA9") << "the index still reads its unit";
     // A primitive used as an object is a String object.
     EXPECT_EQ(Text(Get(ThisObject(Str(kGrin)), "length")), "2");
     // String.prototype is no String object.
@@ -158,6 +163,23 @@ TEST_F(JsString, ReplaceByRegExp) {
     EXPECT_EQ(Text(Get(r.obj, "lastIndex")), "2");
 }
 
+void ThrowingReplacer(ScriptValue*, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    JS_ThrowRangeError("no");
+}
+
+// A replacer that throws still gives replace its text: a RegExp match gets
+// the printed undefined result (a runtime error, nothing appended), a text
+// match the converted one; the exception stays pending for the caller.
+TEST_F(JsString, AThrowingReplacerStillGivesAText) {
+    const ScriptValue f = ObjectValue(JS_NewNativeFunction(ThrowingReplacer, 0));
+    const ScriptValue byRegExp = Call("cat", "replace", {RegExp("a", ""), f});
+    EXPECT_EQ(Text(byRegExp), "ct");
+    EXPECT_EQ(Thrown(), "RangeError: no");
+    const ScriptValue byText = Call("cat", "replace", {Str("a"), f});
+    EXPECT_EQ(Text(byText), "cundefinedt");
+    EXPECT_EQ(Thrown(), "RangeError: no");
+}
+
 // The result is not bounded by a work buffer, nor the number of matches.
 TEST_F(JsString, AGlobalReplaceProducesAMegabyte) {
     const std::string text(1000, 'a');
@@ -208,7 +230,8 @@ TEST_F(JsString, MatchAndSearch) {
 }
 
 // A pattern past PCRE's match limit ends each search as no match, with one
-// console line.
+// console line; split counts it as no match at that offset and goes on at
+// the next byte, with a line for every offset that hits the limit.
 TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
     // Appended, not concatenated: g++ 12 at -O2 misreads the concatenation
     // as a copy past the first string (a false array-bounds error).
@@ -233,9 +256,14 @@ TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
         const ScriptValue out = Call(text.c_str(), c.method, args);
         if (std::string(c.method) == "split") {
             EXPECT_EQ(Parts(out), "1:" + text);
-        } else {
-            EXPECT_EQ(Text(out), c.result != nullptr ? std::string(c.result) : text) << c.method;
+            std::string lines;
+            while (lines.size() < console.text.size())
+                lines += c.line;
+            EXPECT_EQ(console.text, lines);
+            EXPECT_GT(console.text.size(), std::string(c.line).size()) << "more than one offset";
+            continue;
         }
+        EXPECT_EQ(Text(out), c.result != nullptr ? std::string(c.result) : text) << c.method;
         EXPECT_EQ(console.text, c.line) << c.method;
     }
 }
