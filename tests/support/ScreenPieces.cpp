@@ -2,6 +2,7 @@
 #include "support/ScreenPieces.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -294,6 +295,32 @@ std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& 
             }
             found << other.Text() << "\n  over " << text.Text() << "\n";
         }
+    }
+    return found.str();
+}
+
+std::string StandInNames(const std::vector<Piece>& pieces) {
+    std::ostringstream found;
+    for (const Piece& p : pieces) {
+        if (!p.text) continue;
+        // A numbered name: two or three digits at the end after a word, the
+        // number written with its leading zero ("Sword 00", "Creature 070")
+        // or run on to a word of another script ("魔物140"). A word and a
+        // figure ("Attack 12") is no name.
+        const std::string& t = p.what;
+        size_t digits = 0;
+        while (digits < t.size() && std::isdigit(static_cast<unsigned char>(t[t.size() - 1 - digits]))) ++digits;
+        if (digits < 2 || digits > 3 || digits == t.size()) continue;
+        size_t end = t.size() - digits;
+        const bool spaced = t[end - 1] == ' ';
+        if (spaced) --end;
+        bool ascii = true, word = end > 0;
+        for (size_t i = 0; i < end && word; ++i) {
+            const unsigned char c = static_cast<unsigned char>(t[i]);
+            ascii = ascii && c < 0x80;
+            word = c >= 0x80 || std::isalpha(c);
+        }
+        if (word && (t[t.size() - digits] == '0' || (!ascii && !spaced))) found << p.Text() << "\n";
     }
     return found.str();
 }

@@ -70,6 +70,10 @@ std::string Overlaps(const std::vector<Piece>& pieces, const std::set<int32_t>& 
 // (a screen's own, not the room's scenery behind it).
 std::string CutByTheEdges(const std::vector<Piece>& pieces, const std::set<int32_t>& only = {});
 
+// The texts that read as a numbered stand-in name ("Creature 070", "Sword
+// 00", "魔物140"), one a line; "" when there is none.
+std::string StandInNames(const std::vector<Piece>& pieces);
+
 // Runs the next frame (false when it fails) and gives what it drew, where
 // the window shows it; the logged calls are cleared before and after.
 bool NextFrame(GameHarness& game, std::vector<Piece>& pieces);

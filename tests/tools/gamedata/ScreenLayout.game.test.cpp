@@ -153,6 +153,7 @@ void ExpectReadable(GameHarness& game, const std::string& screen, const std::vec
     EXPECT_FALSE(pieces.empty()) << screen << ": nothing drawn";
     EXPECT_EQ(screentest::Overlaps(pieces, backdrops), "") << screen;
     EXPECT_EQ(StandIns(pieces), "") << screen;
+    EXPECT_EQ(screentest::StandInNames(pieces), "") << screen;
 }
 
 // The next frame's pieces.
@@ -254,6 +255,7 @@ TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEach
             plate->x1 = plate->x0 + plateShown;
             EXPECT_EQ(screentest::Overlaps(pieces), "");
             EXPECT_EQ(screentest::CutByTheEdges(pieces), "");
+            EXPECT_EQ(screentest::StandInNames(pieces), "");
             // The name box: the plate and its widening, where the name's
             // event placed it on the screen.
             const double widening = V(panel, "vison_pluse");
@@ -266,6 +268,7 @@ TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEach
             const auto named = std::find_if(pieces.begin(), pieces.end(),
                                             [&](const Piece& p) { return p.text && p.what == shown; });
             ASSERT_NE(named, pieces.end()) << "the name \"" << shown << "\" is not drawn";
+            EXPECT_EQ(shown.find_first_of("0123456789"), std::string::npos) << "a numbered name: " << shown;
             EXPECT_TRUE(named->x0 >= left && named->x1 <= right && named->y0 >= top && named->y1 <= bottom)
                 << named->Text() << " outside its box [" << left << "," << top << " - " << right << "," << bottom
                 << "]";

@@ -119,6 +119,7 @@ protected:
             if (p.text)
                 EXPECT_TRUE(p.what.find("&&") == std::string::npos && p.what.find("namelist") == std::string::npos)
                     << screen << ": stand-in text \"" << p.what << "\"";
+        EXPECT_EQ(screentest::StandInNames(pieces), "") << screen;
     }
     // The pieces that `mine` selects, each over any piece of `theirs`.
     template <typename Mine, typename Theirs>
