@@ -231,8 +231,9 @@ KK_BUILTIN(F_directory_destroy) {
     std::string path;
     LoadSave_SavePath(path, name);
     if (path.empty() || !IsFolder(path)) return;
-    // "", "." and their kin map to the save folder itself: a place, or a
-    // folder holding one, is never deleted whole.
+    // "", "." and their kin map to the save folder itself, which goes with
+    // everything in it; a save folder that holds the game or the current
+    // folder is never deleted whole.
     if (LoadSave_IsPlaceFolder(path)) return;
     // Links inside are removed, never followed.
     std::error_code ec;

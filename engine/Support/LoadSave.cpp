@@ -540,8 +540,7 @@ bool LoadSave_IsPlaceFolder(const std::string& path) {
     const std::string current = CurrentFolder();
     const std::string lexical = FullPathFrom(path.c_str(), current);
     const std::string real = Resolve(lexical);
-    const std::string places[] = {GameFolder(current), WorkingFolder(current), SaveFolder(current), current,
-                                  g_LaunchingSaveFolder};
+    const std::string places[] = {GameFolder(current), WorkingFolder(current), current};
     for (const std::string& place : places) {
         if (place.empty()) continue;
         if (Under(place, lexical) || (!real.empty() && Under(Resolve(place), real))) return true;
@@ -710,6 +709,17 @@ void ForgetFailures(const std::string& path) {
 
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     if (path == nullptr || *path == '\0') return false;
+    // A name that spells the save folder itself names no file: written, it
+    // would stand in the folder's place while the folder is gone.
+    const std::string current = CurrentFolder();
+    const std::string save = SaveFolder(current);
+    if (!save.empty() && FullPathFrom(path, current) == save) {
+        const std::lock_guard<std::mutex> one(g_WriteLock);
+        if (FirstFailure(path, EISDIR))
+            g_ReleaseConsole->Output("The file '%s' could not be written (%s): nothing is written.\n", path,
+                                     Refusal(EISDIR, false).c_str());
+        return false;
+    }
     const std::lock_guard<std::mutex> one(g_WriteLock);
     const std::string target = path;
     const size_t slash = target.find_last_of('/');
