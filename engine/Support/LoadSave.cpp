@@ -16,6 +16,7 @@
 #include "engine/Runner/RunnerProcess.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -1102,9 +1103,14 @@ int LoadSave_ReadReal(LoadSaveFile* file, double& out) {
         ++file->position;
     }
     if (file->position >= size) return 0;
-    // A copy with a terminator, so the conversion stops at the contents' end;
-    // no number needs more than this many characters to be read exactly.
-    const size_t take = static_cast<size_t>(std::min<int64_t>(size - file->position, 512));
+    // A copy with a terminator, so the conversion stops at the contents'
+    // end: the run of bytes a number can be written with ("nan(...)" and hex
+    // included), however long.
+    size_t take = 0;
+    for (size_t at = static_cast<size_t>(file->position); at < file->data.size(); ++at, ++take) {
+        const unsigned char c = static_cast<unsigned char>(file->data[at]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.' && c != '_' && c != '(' && c != ')') break;
+    }
     const std::string text = file->data.substr(static_cast<size_t>(file->position), take);
     static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
