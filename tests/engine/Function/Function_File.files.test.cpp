@@ -188,6 +188,17 @@ TEST_F(FileBuiltins, SearchNamesAndExtensions) {
     EXPECT_EQ(found, (std::vector<std::string>{"a.map", "c.map"}));
     Call("file_find_close", {});
     EXPECT_EQ(CallText("file_find_next", {}), "");
+    // "*" finds hidden names as well; only "*" and "?" are wildcards.
+    WriteAll(Save("odd/.hidden"), "");
+    WriteAll(Save("odd/[a].txt"), "");
+    WriteAll(Save("odd/a.txt"), "");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(0)}), ".hidden");
+    EXPECT_EQ(CallText("file_find_next", {}), "[a].txt");
+    EXPECT_EQ(CallText("file_find_next", {}), "a.txt");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/[a].txt"), Real(0)}), "[a].txt");
+    EXPECT_EQ(CallText("file_find_next", {}), "");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/?.t*"), Real(0)}), "a.txt");
+    Call("file_find_close", {});
 
     EXPECT_EQ(CallText("filename_change_ext", {Str("a/b.txt"), Str(".ini")}), "a/b.ini");
     EXPECT_EQ(CallText("filename_change_ext", {Str("readme"), Str("txt")}), "readme.txt");
