@@ -84,7 +84,10 @@ std::string Fold(const std::string& absolute) {
 }
 
 // The rest of `path` after `folder` (both folded), starting with "/" or
-// empty; false when the path is not the folder or below it.
+// empty; false when the path is not the folder or below it. Only at a
+// separator: a bare byte prefix would take "/a/bc/x" as under "/a/b" and
+// map it to the file "c/x" of the place, a file the name never named (and
+// let a whitelisted folder's sibling through).
 bool Under(const std::string& path, const std::string& folder, std::string& rest) {
     if (folder.empty()) return false;
     if (folder == "/") {
