@@ -93,6 +93,7 @@ bool HostHttp_Perform(const HostHttpRequest& request, IHostHttpSink& sink, HostH
     Transfer transfer{curl, &sink};
     char message[CURL_ERROR_SIZE] = "";
     curl_slist* headers = nullptr;
+    bool givenAccept = false, givenType = false;
     size_t start = 0;
     while (start < request.headers.size()) {
         size_t end = request.headers.find("\r\n", start);
@@ -100,8 +101,15 @@ bool HostHttp_Perform(const HostHttpRequest& request, IHostHttpSink& sink, HostH
         const std::string line = request.headers.substr(start, end - start);
         // The body's length is given to the library, which writes the line.
         if (!line.empty() && !StartsWithNoCase(line, "Content-Length:")) headers = curl_slist_append(headers, line.c_str());
+        givenAccept = givenAccept || StartsWithNoCase(line, "Accept:");
+        givenType = givenType || StartsWithNoCase(line, "Content-Type:");
         start = end + 2;
     }
+    // The library's own lines, unless the request gives them: an empty
+    // value leaves a line out.
+    if (!givenAccept) headers = curl_slist_append(headers, request.acceptAny ? "Accept: */*" : "Accept:");
+    if (!givenType) headers = curl_slist_append(headers, "Content-Type:");
+    headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);

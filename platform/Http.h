@@ -14,8 +14,11 @@ struct HostHttpRequest {
     std::string method = "GET";
     std::string url;
     // "Name: value" lines separated by CR LF; a Content-Length line is
-    // taken from bodyLength instead.
+    // taken from bodyLength instead. Only these lines go with the request
+    // besides Host, User-Agent, Content-Length and, with acceptAny,
+    // "Accept: */*": the library adds none of its own.
     std::string headers;
+    bool acceptAny = false;
     const uint8_t* body = nullptr;
     size_t bodyLength = 0;
     bool sendBody = false;

@@ -36,7 +36,6 @@ struct HttpEntry final : HttpReqContext {
     std::string headerText;
     int32_t bodyLength = 0;
     std::string error; // set by the worker on a failed transfer
-    bool answered = false; // a response status line arrived
     std::string filePath; // http_get_file's name
     int32_t responseBuffer = -1; // http_request's empty buffer that takes the response
 };
@@ -59,7 +58,6 @@ class EntrySink final : public IHostHttpSink {
 public:
     explicit EntrySink(HttpEntry* entry) : m_entry(entry) {}
     void OnResponse(int32_t status) override {
-        m_entry->answered = true;
         m_entry->httpStatus = status;
         // A redirect's own headers are not the response's.
         DsMutexGuard guard(DsMutex());
@@ -115,6 +113,7 @@ void RunWorker(HttpEntry* entry) {
         request.method = "POST";
         request.headers = "Content-Type: application/x-www-form-urlencoded\r\n";
         request.sendBody = true;
+        request.acceptAny = true;
         entry->status = ASYNC_SENT;
         break;
     case HttpKind::Request:
@@ -123,6 +122,7 @@ void RunWorker(HttpEntry* entry) {
         request.sendBody = entry->bodyLength > 0 || entry->method == "POST";
         if (entry->method == "POST") entry->status = ASYNC_SENT_POST;
         else if (entry->method == "GET") entry->status = ASYNC_SENT;
+        request.acceptAny = entry->status != ASYNC_SENT;
         break;
     }
     // The request body leaves the buffer before the response fills it.
@@ -132,9 +132,9 @@ void RunWorker(HttpEntry* entry) {
     EntrySink sink(entry);
     HostHttpStage stage = HostHttpStage::Connect;
     std::string message;
+    // With no answer from any server the status stays the 200 it was made
+    // with; "status" -1 tells the failure.
     if (!HostHttp_Perform(request, sink, &stage, &message)) entry->error = std::string(StageName(stage)) + ": " + message + "\n";
-    // With no answer from any server there is no HTTP status to report.
-    if (!entry->answered) entry->httpStatus = 0;
 }
 
 // A failed transfer is a failure whatever bytes arrived before it.
@@ -165,18 +165,21 @@ int32_t ResultToText(HttpReqContext* context, void*, int32_t* map) {
     return kAsyncEventHttp;
 }
 
+// A failed transfer writes nothing: the file that stood there is kept, not
+// replaced by the part of the body that came (or by nothing at all), and
+// "status" is -1.
 int32_t ResultToFile(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
     std::string path;
     LoadSave_SavePath(path, entry->filePath.c_str());
     bool written = false;
-    if (!path.empty()) {
+    if (!path.empty() && entry->error.empty()) {
         File_CreateDirectoryForPath(path.c_str());
         written = LoadSave_WriteSaveFile(entry->filePath.c_str(), entry->body.data(),
                                          static_cast<size_t>(entry->received.load()));
     }
     *map = DsMap_CreateEmpty();
-    CommonKeys(entry, *map, path.c_str(), written && entry->error.empty());
+    CommonKeys(entry, *map, path.c_str(), written);
     return kAsyncEventHttp;
 }
 
@@ -218,9 +221,11 @@ bool StartThread(HttpEntry* entry) {
             ended->store(true);
         });
     } catch (const std::system_error& e) {
-        // The game still hears of the request: it fails like any other.
+        // The game still hears of the request, whose id it already has: it
+        // fails like any other, where dropping it would leave the game
+        // waiting for an event that never comes.
         entry->error = std::string("Create Http Thread: ") + e.what() + "\n";
-        entry->httpStatus = 0;
+        g_ReleaseConsole->Output("%s", entry->error.c_str());
         entry->status = ASYNC_DONE;
         return true;
     }

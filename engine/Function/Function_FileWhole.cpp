@@ -12,10 +12,10 @@
 #include "engine/Support/LoadSave.h"
 #include "engine/Support/Support_Various.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +50,31 @@ void SplitPath(const std::string& path, std::string& folder, std::string& leaf) 
     leaf = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A search mask's wildcards: "*" any run of characters, "?" any one; every
+// other character stands for itself ("[" included), and a leading dot is
+// no different from any other character, so "*" finds hidden files too.
+bool MaskMatches(const char* mask, const char* name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*mask == '*') {
+            star = mask++;
+            resume = name;
+        } else if (*mask == '?' || *mask == *name) {
+            ++mask;
+            ++name;
+        } else if (star != nullptr) {
+            mask = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*')
+        ++mask;
+    return *mask == '\0';
+}
+
 void CollectMatches(const std::string& mappedMask, unsigned wanted) {
     if (mappedMask.empty()) return;
     std::string folder, pattern;
@@ -58,9 +83,17 @@ void CollectMatches(const std::string& mappedMask, unsigned wanted) {
     if (pattern == "*.*") pattern = "*";
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
-    while (dirent* e = readdir(dir)) {
-        if (fnmatch(pattern.c_str(), e->d_name, FNM_PERIOD) != 0) continue;
-        const int bits = Attributes(folder, e->d_name);
+    // In name order, as a folder lists its names, whatever order the disk
+    // keeps them in.
+    std::vector<std::string> entries;
+    while (dirent* e = readdir(dir))
+        entries.emplace_back(e->d_name);
+    closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& entry : entries) {
+        const char* name = entry.c_str();
+        if (!MaskMatches(pattern.c_str(), name)) continue;
+        const int bits = Attributes(folder, name);
         if (bits < 0) continue;
         const unsigned attrs = static_cast<unsigned>(bits) & 0x37;
         bool take;
@@ -68,9 +101,8 @@ void CollectMatches(const std::string& mappedMask, unsigned wanted) {
             take = (wanted & ATTR_FOLDER) != 0;
         else
             take = (wanted & ~static_cast<unsigned>(ATTR_FOLDER)) == 0 || (wanted & attrs) != 0;
-        if (take) FileFind_AddName(g_Find.names, e->d_name);
+        if (take) FileFind_AddName(g_Find.names, name);
     }
-    closedir(dir);
 }
 
 // The mapped path where a name can be read: the save folder's when the

@@ -61,30 +61,22 @@ bool ReadsBackAs(const char* text, double x) {
     return end != text && *end == '\0' && back == x && std::signbit(back) == std::signbit(x);
 }
 
-// Writes a real as "%lf" (six decimals, as games have always read back what
-// they wrote) whenever that text reads back as the same double. json-c cuts
-// that text at 127 characters, which turns a real beyond about 1e126 into
-// an unrelated integer, and six decimals turn a tiny real into 0; such a
-// real is written instead in the shortest form that reads back exactly
-// (with an exponent where that is shorter).
+// The longest number text json-c writes whole; a longer one it cuts.
+constexpr int kLongestNumberText = 127;
+
+// Writes a real as "%lf" (six decimals). json-c cuts that text at 127
+// characters, which would turn a real beyond about 1e120 into an unrelated
+// integer; such a real is written instead in the shortest form that reads
+// back exactly (with an exponent).
 int WriteReal(json_object* number, printbuf* out, int level, int flags) {
     const double x = json_object_get_double(number);
-    printbuf* usual = printbuf_new();
-    if (usual == nullptr) return -1;
-    int written = json_object_double_to_json_string(number, usual, level, flags);
-    if (written >= 0 && (!std::isfinite(x) || ReadsBackAs(usual->buf, x))) {
-        printbuf_memappend(out, usual->buf, usual->bpos);
-        printbuf_free(usual);
-        return written;
-    }
-    printbuf_free(usual);
+    if (!std::isfinite(x) || std::snprintf(nullptr, 0, "%lf", x) <= kLongestNumberText)
+        return json_object_double_to_json_string(number, out, level, flags);
     char text[64];
     for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, x);
         if (ReadsBackAs(text, x)) break;
     }
-    // A text with neither a point nor an exponent would read as an integer.
-    if (std::strpbrk(text, ".eE") == nullptr) std::strcat(text, ".0");
     return printbuf_memappend(out, text, static_cast<int>(std::strlen(text)));
 }
 

@@ -418,7 +418,9 @@ KK_BUILTIN(F_KkgPlayerRun) {
         LoadSave_SavePath(path, game);
     }
     // The runner takes the save folder as a folder name of the save area
-    // and refuses one that could leave it.
+    // and refuses one that could leave it. The game started keeps this
+    // game's save folder open to its writes.
+    LoadSave_SetLaunchingSaveFolder(GetSavePrePend());
     Runner_RequestChainedGame(path.c_str(), saveFolder);
 }
 KK_BUILTIN(F_KkgPlayerRestarted) {

@@ -3,6 +3,7 @@
 // prefix, and the chained and "-exit" games that the next pass of the outer
 // loop starts.
 #include "engine/Runner/RunnerProcess.h"
+#include "engine/Support/LoadSave.h"
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
@@ -164,6 +165,8 @@ void Runner_PrepareRestart() {
             g_Runner.savePrefixOverride.clear();
         }
     } else if (!g_Runner.exitGamePath.empty()) {
+        // Back to the first game, which no game launched.
+        LoadSave_SetLaunchingSaveFolder("");
         Error_Reset();
         g_Runner.commandLine = "-game \"" + g_Runner.exitGamePath + "\"";
         g_Runner.chainedGame = false;

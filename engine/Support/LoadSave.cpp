@@ -16,6 +16,7 @@
 #include "engine/Runner/RunnerProcess.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -83,7 +84,10 @@ std::string Fold(const std::string& absolute) {
 }
 
 // The rest of `path` after `folder` (both folded), starting with "/" or
-// empty; false when the path is not the folder or below it.
+// empty; false when the path is not the folder or below it. Only at a
+// separator: a bare byte prefix would take "/a/bc/x" as under "/a/b" and
+// map it to the file "c/x" of the place, a file the name never named (and
+// let a whitelisted folder's sibling through).
 bool Under(const std::string& path, const std::string& folder, std::string& rest) {
     if (folder.empty()) return false;
     if (folder == "/") {
@@ -540,8 +544,7 @@ bool LoadSave_IsPlaceFolder(const std::string& path) {
     const std::string current = CurrentFolder();
     const std::string lexical = FullPathFrom(path.c_str(), current);
     const std::string real = Resolve(lexical);
-    const std::string places[] = {GameFolder(current), WorkingFolder(current), SaveFolder(current), current,
-                                  g_LaunchingSaveFolder};
+    const std::string places[] = {GameFolder(current), WorkingFolder(current), current};
     for (const std::string& place : places) {
         if (place.empty()) continue;
         if (Under(place, lexical) || (!real.empty() && Under(Resolve(place), real))) return true;
@@ -710,6 +713,17 @@ void ForgetFailures(const std::string& path) {
 
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     if (path == nullptr || *path == '\0') return false;
+    // A name that spells the save folder itself names no file: written, it
+    // would stand in the folder's place while the folder is gone.
+    const std::string current = CurrentFolder();
+    const std::string save = SaveFolder(current);
+    if (!save.empty() && FullPathFrom(path, current) == save) {
+        const std::lock_guard<std::mutex> one(g_WriteLock);
+        if (FirstFailure(path, EISDIR))
+            g_ReleaseConsole->Output("The file '%s' could not be written (%s): nothing is written.\n", path,
+                                     Refusal(EISDIR, false).c_str());
+        return false;
+    }
     const std::lock_guard<std::mutex> one(g_WriteLock);
     const std::string target = path;
     const size_t slash = target.find_last_of('/');
@@ -1092,9 +1106,14 @@ int LoadSave_ReadReal(LoadSaveFile* file, double& out) {
         ++file->position;
     }
     if (file->position >= size) return 0;
-    // A copy with a terminator, so the conversion stops at the contents' end;
-    // no number needs more than this many characters to be read exactly.
-    const size_t take = static_cast<size_t>(std::min<int64_t>(size - file->position, 512));
+    // A copy with a terminator, so the conversion stops at the contents'
+    // end: the run of bytes a number can be written with ("nan(...)" and hex
+    // included), however long.
+    size_t take = 0;
+    for (size_t at = static_cast<size_t>(file->position); at < file->data.size(); ++at, ++take) {
+        const unsigned char c = static_cast<unsigned char>(file->data[at]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.' && c != '_' && c != '(' && c != ')') break;
+    }
     const std::string text = file->data.substr(static_cast<size_t>(file->position), take);
     static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;

@@ -67,9 +67,10 @@ std::string LoadSave_FullPath(const char* name);
 int LoadSave_BundlePath(std::string& dst, const char* name);
 int LoadSave_SavePath(std::string& dst, const char* name);
 
-// Whether a path is one of the places (game, working, current or save
-// folder, after links) or a folder that holds one: such a folder is never
-// deleted whole.
+// Whether a path is one of the places game code reads from (the game,
+// working or current folder, after links) or a folder that holds one: such
+// a folder is never deleted whole, as they are not game code's to change.
+// The save folder itself is game code's own and may go.
 bool LoadSave_IsPlaceFolder(const std::string& path);
 
 // --- whole files ------------------------------------------------------------------------------------

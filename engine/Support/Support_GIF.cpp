@@ -60,6 +60,9 @@ NeuQuant::NeuQuant(int32_t samplingFactor) {
 void NeuQuant::Init(const uint32_t* pixels, int32_t width, int32_t height) {
     using namespace gifwriter;
     m_pixelCount = width > 0 && height > 0 ? width * height : 0;
+    // Too few pixels for the prime stride the learning samples along; when
+    // the error is caught the frame is quantised all the same.
+    if (m_pixelCount < kNeuQuantMinPixels) VM_Error("Gif too small");
     m_pixels.assign(pixels, pixels + m_pixelCount);
     SetUpArrays();
 }
@@ -374,7 +377,6 @@ int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, 
     default: sampling = 10; break;
     }
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (sampling > 0 && count < static_cast<size_t>(kNeuQuantMinPixels)) sampling = 0;
 
     SavedImage record;
     std::memset(&record, 0, sizeof record);

@@ -10,8 +10,8 @@
 void Gif_FixedPaletteEntry(int32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
 uint8_t Gif_FixedIndex(uint32_t red, uint32_t green, uint32_t blue);
 
-// Frames below this many pixels are not quantised (the quantiser's prime
-// stride needs more); they use the fixed palette.
+// Frames below this many pixels are too small for the quantiser's prime
+// stride: quantising one raises the runtime error "Gif too small".
 constexpr int32_t kNeuQuantMinPixels = 503;
 
 // A neural-net colour quantiser with three reserved colours (black, white
@@ -21,7 +21,8 @@ public:
     static constexpr int kNetSize = 256;
     // A factor outside 1..30 raises the runtime error "Sample must be 1..30".
     explicit NeuQuant(int32_t samplingFactor);
-    // Pixel words: red in bits 0-7, green 8-15, blue 16-23.
+    // Pixel words: red in bits 0-7, green 8-15, blue 16-23. Fewer than
+    // kNeuQuantMinPixels raise the runtime error "Gif too small".
     void Init(const uint32_t* pixels, int32_t width, int32_t height);
     void Build();
     int32_t Map(int32_t blue, int32_t green, int32_t red) const;

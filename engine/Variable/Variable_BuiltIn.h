@@ -191,7 +191,8 @@ public:
     virtual const char* ProjectName() { return ""; }
     virtual const char* SavePrepend() { return ""; }
     virtual const char* ExePath() { return ""; }
-    virtual const char* TempDirectory() { return ""; }
+    // The runner's temporary folder (engine/Support/Support_Runner.cpp).
+    virtual const char* TempDirectory();
     // The running room's instances that are neither destroyed nor
     // deactivated, and the id of the one at a position of that list (-4 for
     // a position outside it): the room's list by default

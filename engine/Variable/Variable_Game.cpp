@@ -15,6 +15,7 @@
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/Support/Support_Runner.h"
 #include "base/MemoryManager.h"
 
 namespace {
@@ -434,6 +435,10 @@ bool GV_WorkingDirectory(CInstance*, int32_t, ScriptValue* out) {
     BuiltinVar_DirectoryValue(out, BuiltinVar_WorkingDirectory());
     return true;
 }
+const char* IGameVariables::TempDirectory() {
+    return TempFolder_Get().c_str();
+}
+
 bool GV_TempDirectory(CInstance*, int32_t, ScriptValue* out) {
     BuiltinVar_DirectoryValue(out, g_game->TempDirectory());
     return true;

@@ -3,8 +3,8 @@
 // code gives (climbing, absolute, backslashes, odd bytes, empty, very long),
 // its game-folder and save-folder paths are refused (empty) or, with every
 // link on the way followed, inside the game folder and the save folder; and
-// a name that maps to the save folder itself or above it is known as a
-// place (so no built-in deletes it whole). The places are made once, with
+// a name that maps to the game folder itself is known as a place (so no
+// built-in deletes it whole). The places are made once, with
 // links out of the game and save folders, relative links that climb, a
 // link inside and a loop of links. The current folder stays where the
 // fuzzer runs (its corpus paths are relative to it); names under it are
@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSave_BundlePath(bundled, text);
     if (!saved.empty() && !Inside(saved, places.save)) std::abort();
     if (!bundled.empty() && !Inside(bundled, places.game)) std::abort();
-    // The save folder itself, reached by any spelling, is a place.
+    // The game folder itself, reached by any spelling, is a place.
     std::error_code ec;
-    if (!saved.empty() && fs::weakly_canonical(saved, ec) == fs::path(places.save) && !ec &&
-        !LoadSave_IsPlaceFolder(saved))
+    if (!bundled.empty() && fs::weakly_canonical(bundled, ec) == fs::path(places.game) && !ec &&
+        !LoadSave_IsPlaceFolder(bundled))
         std::abort();
     return 0;
 }

@@ -1,7 +1,9 @@
 // HTTP requests against a server on loopback that the test runs itself:
 // eight workers and a ninth request waiting, progress events for a large
-// body, the first of two equal headers, a body cut at Content-Length, and a
-// closed port reaching the game as a failure with its error.
+// body, the first of two equal headers, a body cut at Content-Length, a
+// closed port reaching the game as a failure with its error, a failed
+// download keeping the file it was to replace, and the header lines each
+// kind of request carries.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -78,6 +81,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_lastBody;
     }
+    // The request line and header lines of the last /echo request.
+    std::string LastHead() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastHead;
+    }
     int LoopHits() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_loopHits;
@@ -139,6 +147,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_lastBody = body;
+                m_lastHead = request.substr(0, headerEnd + 2);
             }
             SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);
@@ -185,6 +194,7 @@ private:
     int m_holding = 0;
     int m_loopHits = 0;
     std::string m_lastBody;
+    std::string m_lastHead;
 };
 
 struct Event {
@@ -381,7 +391,7 @@ TEST_F(Http, AClosedPortIsAFailureWithStatusMinusOneAndItsError) {
     const Event e = Finished()[0];
     EXPECT_EQ(e.fields.at("status"), "-1");
     EXPECT_EQ(e.fields.at("result"), "");
-    EXPECT_EQ(e.fields.at("http_status"), "0") << "no server answered";
+    EXPECT_EQ(e.fields.at("http_status"), "200") << "no server answered: the status it was made with";
     std::lock_guard<std::mutex> lock(m_console.mutex);
     EXPECT_NE(m_console.lines.find("HttpError:InternetConnect: "), std::string::npos) << m_console.lines;
 }
@@ -394,6 +404,51 @@ TEST_F(Http, AFileDownloadLandsInTheSaveFolderWithItsFolderMade) {
     EXPECT_EQ(e.fields.at("status"), "0");
     EXPECT_EQ(filestest::ReadAll(Save("downloads/page.txt")), "ok");
     EXPECT_NE(e.fields.at("result").find("downloads/page.txt"), std::string::npos) << e.fields.at("result");
+}
+
+// A failed download keeps the file that stood at its name.
+TEST_F(Http, AFailedFileDownloadWritesNothing) {
+    filestest::WriteAll(Save("page.txt"), "kept");
+    CallReal("http_get_file", {Str(m_server.Url("/cut").c_str()), Str("page.txt")});
+    FramesUntil(1);
+    ASSERT_EQ(Finished().size(), 1u);
+    EXPECT_EQ(Finished()[0].fields.at("status"), "-1");
+    EXPECT_EQ(filestest::ReadAll(Save("page.txt")), "kept");
+}
+
+// The lines a request carries: a GET accepts no types, a POST and a request
+// of another method accept "*/*"; only http_post_string names a content
+// type, and no line asks the server to confirm a large body first.
+TEST_F(Http, RequestsCarryOnlyTheirOwnHeaderLines) {
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<std::string> present, absent;
+    };
+    const std::string echo = m_server.Url("/echo");
+    const int32_t headers = DsMap_CreateEmpty();
+    DsMap_AddKeyString(headers, "X-Test", "yes");
+    const std::string large(2 << 20, 'z');
+    const Case cases[] = {
+        {"GET", [&] { CallReal("http_get", {Str(echo.c_str())}); }, {"User-Agent: Brennix HTTP"}, {"Accept", "Content-Type"}},
+        {"POST", [&] { CallReal("http_post_string", {Str(echo.c_str()), Str(large.c_str())}); },
+         {"Accept: */*", "Content-Type: application/x-www-form-urlencoded"}, {"Expect"}},
+        {"PUT", [&] { CallReal("http_request", {Str(echo.c_str()), Str("PUT"), Real(headers), Str("body")}); },
+         {"Accept: */*", "X-Test: yes"}, {"Content-Type", "Expect"}},
+        {"request GET", [&] { CallReal("http_request", {Str(echo.c_str()), Str("GET"), Real(headers), Str("")}); },
+         {"X-Test: yes"}, {"Accept", "Content-Type"}},
+    };
+    size_t done = 0;
+    for (const Case& c : cases) {
+        c.send();
+        FramesUntil(++done);
+        ASSERT_EQ(Finished().size(), done) << c.what;
+        const std::string head = m_server.LastHead();
+        for (const std::string& line : c.present)
+            EXPECT_NE(head.find("\r\n" + line + "\r\n"), std::string::npos) << c.what << ": " << line << "\n" << head;
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(head.find("\r\n" + name + ":"), std::string::npos) << c.what << ": " << name << "\n" << head;
+    }
 }
 
 TEST_F(Http, UrlsWithoutAnHttpSchemeAreRefused) {

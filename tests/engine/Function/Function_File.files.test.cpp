@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <zip.h>
 
 #include "engine/Code/Code_Function.h"
@@ -186,6 +188,17 @@ TEST_F(FileBuiltins, SearchNamesAndExtensions) {
     EXPECT_EQ(found, (std::vector<std::string>{"a.map", "c.map"}));
     Call("file_find_close", {});
     EXPECT_EQ(CallText("file_find_next", {}), "");
+    // "*" finds hidden names as well; only "*" and "?" are wildcards.
+    WriteAll(Save("odd/.hidden"), "");
+    WriteAll(Save("odd/[a].txt"), "");
+    WriteAll(Save("odd/a.txt"), "");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(0)}), ".hidden");
+    EXPECT_EQ(CallText("file_find_next", {}), "[a].txt");
+    EXPECT_EQ(CallText("file_find_next", {}), "a.txt");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/[a].txt"), Real(0)}), "[a].txt");
+    EXPECT_EQ(CallText("file_find_next", {}), "");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/?.t*"), Real(0)}), "a.txt");
+    Call("file_find_close", {});
 
     EXPECT_EQ(CallText("filename_change_ext", {Str("a/b.txt"), Str(".ini")}), "a/b.ini");
     EXPECT_EQ(CallText("filename_change_ext", {Str("readme"), Str("txt")}), "readme.txt");
@@ -242,4 +255,32 @@ TEST_F(FileBuiltins, AProgramWaitedForHasEndedWhenTheCallReturns) {
     ConsoleCapture console;
     EXPECT_EQ(CallReal("execute_program", {Str("kk-no-such-program"), Str(""), Real(0)}), -1);
     EXPECT_EQ(console.Text(), "Cannot execute kk-no-such-program\n");
+}
+
+TEST_F(FileBuiltins, ProgramsBesideTheGameRunWithTheirArgumentsThroughBothBuiltins) {
+    // A program in the current folder that writes down the words it got.
+    const std::string words = Work("words.txt");
+    WriteAll(Work("words.sh"), "#!/bin/sh\nfor w in \"$@\"; do echo \"[$w]\"; done > '" + words + ".part'\nmv '" +
+                                   words + ".part' '" + words + "'\n");
+    std::filesystem::permissions(Work("words.sh"), std::filesystem::perms::owner_all);
+
+    // A bare name is found in the current folder; quotes group and a
+    // backslash before a quote keeps it.
+    EXPECT_EQ(CallReal("execute_program", {Str("words.sh"), Str("a \"b c\" d\\\"e"), Real(1)}), 0);
+    EXPECT_EQ(ReadAll(words), "[a]\n[b c]\n[d\"e]\n");
+    // The program text's own words after the program's name come first.
+    EXPECT_EQ(CallReal("execute_program", {Str("words.sh first"), Str("second"), Real(1)}), 0);
+    EXPECT_EQ(ReadAll(words), "[first]\n[second]\n");
+
+    // Opening a program file through the shell runs it with the arguments.
+    std::filesystem::remove(words);
+    EXPECT_EQ(CallReal("execute_shell", {Str("words.sh"), Str("x \"y z\"")}), 0);
+    for (int i = 0; i < 500 && !Exists(words); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ReadAll(words), "[x]\n[y z]\n");
+
+    ConsoleCapture console;
+    EXPECT_EQ(CallReal("execute_shell", {Str("missing.txt"), Str("")}), -1);
+    EXPECT_EQ(console.Text(), "Cannot execute missing.txt\n");
+    EXPECT_EQ(CallReal("execute_shell", {Str(""), Str("x")}), 0);
 }

@@ -14,7 +14,9 @@
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_VirtualButtons.h"
 #include "engine/IO/IO_Window.h"
+#include "engine/Runner/RunnerProcess.h"
 #include "engine/Support/Digest.h"
+#include "engine/Support/LoadSave.h"
 #include "engine/Variable/Variable_Table.h"
 #include "platform/Window.h"
 #include "support/BuiltinTestSupport.h"
@@ -263,4 +265,22 @@ TEST_F(PlatformBuiltins, UrlOpenRefusesWithoutLaunching) {
         EXPECT_EQ(outcome.result.Kind(), VALUE_REAL);
         EXPECT_EQ(outcome.result.real, 0) << c.name;
     }
+}
+
+// A game started with kkg_player_run saves into a folder of its own and may
+// still write into the save folder of the game that started it.
+TEST_F(PlatformBuiltins, AChainedGameMayWriteIntoItsLaunchingGamesSaveFolder) {
+    const std::string parentSlot = Save("slot.sav");
+    const RunnerProcessState before = g_Runner;
+    kktest::DebugConsoleCapture quiet;
+    builtintest::Call("kkg_player_run", {Str("next.win"), Str("child"), Real(0), Real(0)});
+    Runner_PrepareRestart(); // as the frame's end makes it
+    std::string path;
+    LoadSave_SavePath(path, parentSlot.c_str());
+    EXPECT_EQ(path, parentSlot);
+    LoadSave_SavePath(path, "own.sav");
+    EXPECT_EQ(path, Root() + "/data/child/own.sav");
+    g_Runner = before;
+    Runner_ResetSavePrePend();
+    LoadSave_SetLaunchingSaveFolder("");
 }

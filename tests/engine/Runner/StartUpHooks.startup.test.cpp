@@ -3,6 +3,7 @@
 // declares is filled, except those whose declaration says they may stay
 // empty. The test runs the steps of one pass of the outer loop in their
 // order (without the loop itself), a few frames, and the pass's end.
+#include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Conversions.h"
@@ -39,6 +40,7 @@
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Runner.h"
 #include "engine/Steam/Steam_Main.h"
+#include "engine/Variable/Variable_Table.h"
 #include "platform/Window.h"
 #include "app/CommandLine.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -130,6 +132,7 @@ protected:
         home = std::filesystem::temp_directory_path() / ("kk_startup_" + std::to_string(getpid()));
         std::filesystem::create_directories(home);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("temp", (home / "temp").c_str(), 1);
     }
     void Start(const std::string& game, const std::string& switches) {
         game::InstallCodeTables();
@@ -152,6 +155,7 @@ protected:
             HostWindow_Shutdown();
             Runner_ResetGlobals();
         }
+        unsetenv("temp");
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
@@ -207,6 +211,16 @@ TEST_F(ProgramStartUp, FillsEveryHooksFieldThatIsNotDeclaredOptional) {
 // The window is sized from the visible view ports (or the room without
 // views) of each room that starts; a size the game asked for already is
 // left alone.
+// The temporary folder start-up takes from the environment reaches game
+// code as a folder ending in its separator.
+TEST_F(ProgramStartUp, TempDirectoryIsTheEnvironmentsTemporaryFolder) {
+    ScriptValue out;
+    ASSERT_TRUE(Instance_GetVariable(nullptr, BuiltinVar_Find("temp_directory"), ARRAY_INDEX_NONE, &out));
+    ASSERT_EQ(out.Kind(), VALUE_STRING);
+    EXPECT_EQ(std::string(out.str->text), (home / "temp").string() + "/");
+    ScriptValue_Free(&out);
+}
+
 TEST_F(ProgramStartUp, TheWindowTakesTheSizeOfTheRoomsViewPorts) {
     ASSERT_TRUE(Frame());
     CRoomData* first = Run_Room();

@@ -342,6 +342,14 @@ TEST_F(LoadSaveMapping, ReadRealSkipsBlanksAndNeverReadsPastTheContents) {
     EXPECT_EQ(LoadSave_ReadReal(g, x), 2);
     EXPECT_EQ(x, 42.0);
     LoadSave_fclose(g);
+    // However many digits a number is written with, it is read whole.
+    const std::string digits = std::string(600, '0') + "17 3";
+    LoadSaveFile* h = LoadSave_fopenMemory(digits.data(), digits.size());
+    EXPECT_EQ(LoadSave_ReadReal(h, x), 602);
+    EXPECT_EQ(x, 17.0);
+    EXPECT_EQ(LoadSave_ReadReal(h, x), 1);
+    EXPECT_EQ(x, 3.0);
+    LoadSave_fclose(h);
 }
 
 TEST_F(LoadSaveMapping, BeforeTheWorkingDirectoryIsSetTheGameFolderStandsForIt) {

@@ -2,7 +2,7 @@
 // built-ins game code calls: every writer (the file, INI, image, zip and
 // machine-bound map writers) with a link out of the save area in the name,
 // at its temporary name or at the name itself; directory_destroy of names
-// that map to a place; a folder where a map file should be; names deeper
+// that map to a place or to the save folder itself; a folder where a map file should be; names deeper
 // than the system's path limit; pipes named like save files; and a table of
 // hostile names through every file-touching built-in. Each case compares a
 // folder outside the places before and after.
@@ -258,11 +258,10 @@ TEST_F(Escapes, UnzipNeitherFollowsNorMakesLinks) {
     ExpectOutsideUntouched();
 }
 
-TEST_F(Escapes, DirectoryDestroyNeverDeletesAPlaceOrAFolderHoldingOne) {
+TEST_F(Escapes, DirectoryDestroyRemovesTheSaveFolderWholeButNeverTheGameOrCurrentFolder) {
     filestest::WriteAll(places.Save("game1.sav"), "slot");
     filestest::WriteAll(places.Save("dir/inner.txt"), "x");
-    const std::string names[] = {"", ".", "./", "dir/..", "a/b/../../", places.Work(), places.Save(),
-                                 places.Game(), places.Root(), places.Root() + "/data", "/"};
+    const std::string names[] = {places.Root(), places.Root() + "/data", "/"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Real("directory_destroy", {S(name.c_str())});
@@ -276,6 +275,24 @@ TEST_F(Escapes, DirectoryDestroyNeverDeletesAPlaceOrAFolderHoldingOne) {
     EXPECT_FALSE(fs::exists(places.Save("dir")));
     Real("directory_destroy", {S("linkdir")});
     EXPECT_TRUE(fs::is_symlink(places.Save("linkdir")));
+    ExpectOutsideUntouched();
+    // Every spelling of the save folder itself removes it with what it
+    // holds; the game and the current folder stay.
+    // holds; the game and the current folder stay. A file written under
+    // such a name is refused, and never stands in the folder's place.
+    for (const std::string& name : {std::string(""), std::string("."), std::string("a/b/../../"), places.Work(),
+                                    places.Save(), places.Game()}) {
+        SCOPED_TRACE(name);
+        filestest::WriteAll(places.Save("game1.sav"), "slot");
+        Real("directory_destroy", {S(name.c_str())});
+        EXPECT_FALSE(fs::exists(places.Save()));
+        EXPECT_TRUE(fs::is_directory(places.Game()));
+        EXPECT_TRUE(fs::is_directory(places.Work()));
+        const double id = Real("file_text_open_write", {S(name.c_str())});
+        Real("file_text_write_string", {R(id), S("x")});
+        Real("file_text_close", {R(id)});
+        EXPECT_FALSE(fs::exists(places.Save()) && !fs::is_directory(places.Save()));
+    }
     ExpectOutsideUntouched();
 }
 
@@ -389,7 +406,8 @@ TEST_F(Escapes, APipeNamedLikeASaveFileFailsEveryReaderAtOnce) {
 }
 
 // Hostile names through every built-in that touches a file: nothing outside
-// the places changes, no place is lost, and the secret outside is never read.
+// the places changes, no place but the save folder (game code's own) is
+// lost, and the secret outside is never read.
 TEST_F(Escapes, HostileNamesResolveInsideThePlacesForEveryFileBuiltin) {
     const std::string secret = outside + "/secret.txt";
     const std::string names[] = {"../secret.txt", "../../outside/secret.txt", "/etc/passwd", secret,
@@ -452,7 +470,10 @@ TEST_F(Escapes, HostileNamesResolveInsideThePlacesForEveryFileBuiltin) {
         Text("ini_close", {});
         ExpectOutsideUntouched();
         EXPECT_EQ(filestest::ReadAll(places.Game("data.win")), "data");
-        ASSERT_TRUE(fs::is_directory(places.Save()));
+        // The save folder may go whole (a name spelling it), never become
+        // something else.
+        ASSERT_FALSE(fs::exists(places.Save()) && !fs::is_directory(places.Save()));
+        fs::create_directories(places.Save());
         ASSERT_TRUE(fs::is_directory(places.Work()));
     }
 }

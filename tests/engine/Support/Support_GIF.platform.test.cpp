@@ -193,14 +193,19 @@ TEST_F(GifWriter, QuantisedFramesMapToTheirOwnPalette) {
     }
 }
 
-TEST_F(GifWriter, SmallFramesUseTheFixedPaletteInsteadOfFailing) {
-    // 20 x 20 = 400 pixels is below what the quantiser samples; 25 x 40
-    // samples only 33 pixels at factor 30 (a schedule of less than one
-    // cycle).
-    for (auto [w, h, quality] : {std::tuple{20, 20, 3}, std::tuple{25, 40, 1}}) {
+// 20 x 20 = 400 pixels is below what the quantiser samples: quantising it
+// raises "Gif too small", and caught, the frame is quantised all the same;
+// 25 x 40 samples only 33 pixels at factor 30 (a schedule of less than one
+// cycle) and is quantised without an error.
+TEST_F(GifWriter, QuantisingASmallFrameRaisesGifTooSmall) {
+    for (auto [width, height, level, error] : {std::tuple{20, 20, 3, "Gif too small"}, std::tuple{25, 40, 1, ""}}) {
+        const int32_t w = width, h = height, quality = level;
         const int32_t id = Gif_Open(w, h, false, 0);
         const std::vector<uint8_t> src = Ramp(w, h);
-        ASSERT_EQ(Gif_AddFrame(id, src.data(), w, h, 1, 0, 0, quality), 0);
+        int32_t added = -1;
+        EXPECT_EQ(valuetest::ErrorMessageOf([&] { added = Gif_AddFrame(id, src.data(), w, h, 1, 0, 0, quality); }),
+                  error);
+        ASSERT_EQ(added, 0);
         const ReadGif gif = ReadBack(BufferBytes(Gif_Finish(id)));
         ASSERT_EQ(gif.frames.size(), 1u);
         const GifColorType c = gif.frames[0].palette[gif.frames[0].raster[static_cast<size_t>(w) + 2]];
