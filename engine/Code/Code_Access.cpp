@@ -55,6 +55,15 @@ bool IsBuiltinId(int32_t id) {
     return id < kUserVarBase;
 }
 
+// A built-in id the global object and the scope chain can dispatch: one of
+// the table's global section, whose accessors take no instance. Those of
+// the instance section (x, alarm, depth, ...) act on the instance they are
+// given, and there is none here: such a variable reads unset and takes no
+// value, as variable_global_get and variable_global_set treat its name.
+bool IsGlobalBuiltin(int32_t id) {
+    return id >= BuiltinVar_FirstGlobalId && id >= 0 && id < g_BuiltinVarCount;
+}
+
 // The cell of a user slot for a read: null when the object has none.
 ScriptValue* FindCell(KKObjectBase* object, int32_t slot) {
     if (object->slotArray != nullptr &&
@@ -317,7 +326,7 @@ void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, Scrip
 bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     PresetUnset(out);
     if (IsBuiltinId(id)) {
-        if (id < 0 || id >= g_BuiltinVarCount) return false;
+        if (!IsGlobalBuiltin(id)) return false;
         return g_BuiltinVars[id].getter(nullptr, arrayIndex, out);
     }
     KKObjectBase* global = GC_GlobalObject();
@@ -330,8 +339,7 @@ bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
 void Global_SetVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value) {
     KKObjectBase* global = GC_GlobalObject();
     if (IsBuiltinId(id)) {
-        if (id >= 0 && id < g_BuiltinVarCount && g_BuiltinVars[id].canSet)
-            g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
+        if (IsGlobalBuiltin(id) && g_BuiltinVars[id].canSet) g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
         return;
     }
     if (global == nullptr) return;
@@ -393,7 +401,7 @@ void ScopeChain_SetAccessorHooks(ScopeChain_AccessorGet get, ScopeChain_Accessor
 bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     PresetUnset(out);
     if (IsBuiltinId(id)) {
-        if (id < 0 || id >= g_BuiltinVarCount) return false;
+        if (!IsGlobalBuiltin(id)) return false;
         return g_BuiltinVars[id].getter(nullptr, arrayIndex, out);
     }
     const int32_t slot = id - kUserVarBase;
@@ -412,8 +420,7 @@ bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
 
 void ScopeChain_WriteVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value) {
     if (IsBuiltinId(id)) {
-        if (id >= 0 && id < g_BuiltinVarCount && g_BuiltinVars[id].canSet)
-            g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
+        if (IsGlobalBuiltin(id) && g_BuiltinVars[id].canSet) g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
         return;
     }
     const int32_t slot = id - kUserVarBase;

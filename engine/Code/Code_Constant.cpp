@@ -6,6 +6,7 @@
 // that a later definition wins.
 #include "engine/Code/Code_Constant.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -370,9 +371,10 @@ bool ConstantTable_DefineByName(const char* definition) {
         ConstantTable_AddValue(name.c_str(), &zero);
         return true;
     }
-    // Sized from the name, not a fixed buffer: the name comes from the data file.
-    std::string text = "Constant name " + name + "  is not valid.";
-    if (g_hooks.messageBox != nullptr) g_hooks.messageBox(text.c_str());
+    // The message holds at most 1,023 characters: a longer name is cut.
+    char text[1024];
+    std::snprintf(text, sizeof text, "Constant name %s  is not valid.", name.c_str());
+    if (g_hooks.messageBox != nullptr) g_hooks.messageBox(text);
     return false;
 }
 

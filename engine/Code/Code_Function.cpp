@@ -222,8 +222,10 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
         ++g_BuiltinCount;
         return true;
     }
+    // A name of 64 bytes or more would not fit the entry's name with its
+    // terminator: it is refused rather than written past the entry.
     const size_t length = strnlen(name, kBuiltinNameSize);
-    if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
+    if (length >= static_cast<size_t>(kBuiltinNameSize)) return false;
     if (g_BuiltinCount < g_kept) EndKeptPart();
     MakeRoomForOne();
     BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];

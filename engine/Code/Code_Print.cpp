@@ -221,6 +221,8 @@ char* TextBuilder::Reserve(int32_t n) {
     if (static_cast<int64_t>(n) > static_cast<int64_t>(capacity) - length - 1) {
         int64_t grown = static_cast<int64_t>(capacity != 0 ? capacity : n) * 3 / 2;
         if (grown < static_cast<int64_t>(length) + n) grown = (static_cast<int64_t>(length) + n) * 3 / 2;
+        // The capacity is a 32-bit count: growth stops at its largest value
+        // instead of wrapping, and a text that would pass it is an error.
         if (grown > INT32_MAX) {
             grown = INT32_MAX;
             if (static_cast<int64_t>(length) + n + 1 > grown) {

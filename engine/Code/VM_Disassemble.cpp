@@ -218,7 +218,7 @@ void VM_Disassemble(const char* name, const VMBuffer* buffer, tagIConsole* conso
             }
             default: break;
             }
-        } else if (!operand && (opcode & 0x20) != 0 && VM_IsBranch(opcode)) {
+        } else if (!operand && (opcode & 0x20) != 0) {
             b.Printf("0x%08x", static_cast<uint32_t>(at + 4 * VM_BranchOffset(word)));
         }
         b.AppendText("\n");

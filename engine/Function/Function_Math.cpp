@@ -584,7 +584,8 @@ KK_BUILTIN(F_irandom) {
         SetReal(result, static_cast<double>(static_cast<int64_t>(r % bound)));
     } else {
         uint64_t bound = (0 - static_cast<uint64_t>(n)) + 1;
-        SetReal(result, -static_cast<double>(r % bound));
+        // Negated as an integer, so a draw of 0 is 0 and not -0.
+        SetReal(result, static_cast<double>(-static_cast<int64_t>(r % bound)));
     }
 }
 

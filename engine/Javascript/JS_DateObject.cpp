@@ -1,6 +1,7 @@
 // The Date constructor and Date.prototype. Construction, Date.now, Date.UTC,
 // Date.parse and toISOString compute; every other Date method exists and
 // throws "unimplemented function". Times are UTC throughout.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -66,8 +67,12 @@ void ToISOString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, Sc
         return;
     }
     const double t = Arg_GetReal(cell, 0);
-    // Not a time value (NaN, infinite, beyond the range of times): no text.
-    if (!std::isfinite(t) || std::fabs(t) > 8.64e15) {
+    // A time value that is not finite has no fields, and one so far out
+    // that its year passes the integer the text prints has none that fit:
+    // neither gives a text. Every other time (a Date made from one number
+    // is not clipped) prints its fields.
+    const double fullYear = std::isfinite(t) ? JS_YearFromTime(t) : 0;
+    if (!std::isfinite(t) || !(fullYear >= INT32_MIN && fullYear <= INT32_MAX)) {
         JS_ThrowRangeError("NoMessage");
         return;
     }
@@ -77,7 +82,7 @@ void ToISOString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, Sc
     const int hour = Field(std::floor(t / 3600000), 24);
     const int day = static_cast<int>(JS_DateFromTime(t));
     const int month = static_cast<int>(JS_MonthFromTime(t)) + 1;
-    const int year = static_cast<int>(JS_YearFromTime(t));
+    const int year = static_cast<int>(fullYear);
     char text[1024];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", year, month, day, hour, minute, second,
                   ms);

@@ -45,10 +45,11 @@ double Sin(double x) { return std::sin(x); }
 double Sqrt(double x) { return std::sqrt(x); }
 double Tan(double x) { return std::tan(x); }
 // To nearest, ties to even, as a 32-bit integer; 0 when it does not fit.
+// The integer has no sign of its own, so -0.4 and -0 round to +0.
 double Round(double x) {
     if (!std::isfinite(x)) return 0;
     const double r = std::nearbyint(x);
-    return r < -2147483648.0 || r > 2147483647.0 ? 0 : r;
+    return r < -2147483648.0 || r > 2147483647.0 ? 0 : static_cast<double>(static_cast<int32_t>(r));
 }
 
 void Atan2(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {

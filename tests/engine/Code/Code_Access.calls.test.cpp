@@ -204,6 +204,39 @@ TEST_F(Access, GlobalsKeepTheirAttributes) {
     EXPECT_EQ(out.real, 3.0);
 }
 
+// The instance section's built-in variables act on an instance, and the
+// global object and the scope chain give them none: read there they are
+// unset, and a write is not taken. The global section reads and writes as
+// everywhere.
+TEST_F(Access, AnInstanceBuiltinOnTheGlobalObjectIsUnsetAndTakesNoWrite) {
+    ScriptValue seven = Real(7);
+    ScriptValue out;
+    for (const char* name : {"x", "alarm", "depth", "layer", "delta_time"}) {
+        const int32_t id = BuiltinVar_Find(name);
+        ASSERT_GE(id, 0) << name;
+        ASSERT_LT(id, BuiltinVar_FirstGlobalId) << name;
+        EXPECT_EQ(CallsTest_ErrorOf([&] {
+                      Global_SetVariable(id, ARRAY_INDEX_NONE, &seven);
+                      EXPECT_FALSE(Global_GetVariable(id, ARRAY_INDEX_NONE, &out)) << name;
+                      EXPECT_EQ(out.Kind(), VALUE_UNSET) << name;
+                      ScopeChain_WriteVariable(id, 0, &seven);
+                      EXPECT_FALSE(ScopeChain_GetVariable(id, 0, &out)) << name;
+                      EXPECT_EQ(out.Kind(), VALUE_UNSET) << name;
+                  }),
+                  "")
+            << name;
+    }
+    const int32_t score = BuiltinVar_Find("score");
+    ASSERT_GE(score, BuiltinVar_FirstGlobalId);
+    Global_SetVariable(score, ARRAY_INDEX_NONE, &seven);
+    EXPECT_TRUE(Global_GetVariable(score, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 7.0);
+    ScriptValue zero = Real(0);
+    ScopeChain_WriteVariable(score, ARRAY_INDEX_NONE, &zero);
+    EXPECT_TRUE(ScopeChain_GetVariable(score, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 0.0);
+}
+
 void SomeBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
 
 TEST_F(Access, AnUnsetGlobalNamedLikeABuiltinIsAMethod) {

@@ -111,8 +111,8 @@ TEST_F(Registry, RegisteringAgainAfterEmptyingAnswersOnlyWhatIsRegistered) {
     EXPECT_EQ(Builtin_FindByName("a"), 0);
     EXPECT_EQ(Builtin_FindByName("c"), 4);
     EXPECT_EQ(Builtin_FindByName("e"), 5);
-    EXPECT_FALSE(Builtin_Register("", Noop, 0));
-    EXPECT_EQ(Builtin_Count(), 6);
+    EXPECT_TRUE(Builtin_Register("", Noop, 0));
+    EXPECT_EQ(Builtin_Count(), 7);
 }
 
 // A kept entry is matched without reading the name only when the name is
@@ -208,9 +208,14 @@ TEST_F(Registry, NamesOf64BytesOrMoreAreRefused) {
     EXPECT_EQ(std::string(Builtin_Entry(0)->name), longest);
     EXPECT_FALSE(Builtin_Register(std::string(64, 'n').c_str(), Noop, 0));
     EXPECT_FALSE(Builtin_Register(std::string(1000, 'n').c_str(), Noop, 0));
-    EXPECT_FALSE(Builtin_Register("", Noop, 0));
     EXPECT_FALSE(Builtin_Register(nullptr, Noop, 0));
     EXPECT_EQ(Builtin_Count(), 1);
+    // The empty name is an entry like any other, which no resolution finds.
+    EXPECT_TRUE(Builtin_Register("", Noop, 0));
+    EXPECT_EQ(Builtin_Count(), 2);
+    int32_t id = 0;
+    EXPECT_FALSE(Builtin_ResolveName("", &id));
+    EXPECT_EQ(id, -1);
 }
 
 } // namespace

@@ -79,14 +79,15 @@ TEST(Listing, OneLinePerInstructionWithNamesSuffixesAndOperands) {
                                     "push.e -2\n"
                                     "top: bt top\n"
                                     "push.v stack.#100001\n"
-                                    "word 0x01000000\n",
+                                    "word 0x01000000\n"
+                                    "word 0xA07FFFFF\n",
                                     b, error))
         << error;
     VMBuffer* code = VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(b.words.data()),
                                          static_cast<int32_t>(4 * b.words.size()));
     Capture out;
     VM_Disassemble("test", code, &out);
-    ASSERT_EQ(out.lines.size(), 7u);
+    ASSERT_EQ(out.lines.size(), 8u);
     auto body = [&](size_t i) { return out.lines[i].substr(22); }; // after "[address] offset : "
     EXPECT_EQ(out.lines[0].substr(11, 11), "00000000 : ");
     EXPECT_EQ(body(0).substr(0, 16), "ffff6545a48601a0");
@@ -98,6 +99,9 @@ TEST(Listing, OneLinePerInstructionWithNamesSuffixesAndOperands) {
     EXPECT_EQ(body(4).substr(36), "bt        0x00000020\n");
     EXPECT_EQ(body(5).substr(36), "push.v    $unknown$\n");
     EXPECT_EQ(body(6).substr(36), "unknown.d.d\n");
+    // Any opcode with bit 5 set and no operand lists a branch target: here
+    // an offset field of all ones, one word back from 0x30.
+    EXPECT_EQ(body(7).substr(36), "unknown   0x0000002c\n");
     delete code;
 }
 

@@ -304,7 +304,9 @@ TEST(MathBuiltins, RandomRanges) {
     std::set<double> irandomNeg, irandomFrac, rangeSwapped;
     for (int i = 0; i < 400; ++i) {
         EXPECT_EQ(CallReal("irandom", Reals({0})), 0.0);
-        irandomNeg.insert(CallReal("irandom", Reals({-3})));
+        const double negative = CallReal("irandom", Reals({-3}));
+        EXPECT_FALSE(negative == 0.0 && std::signbit(negative)) << "irandom(-3) gave -0";
+        irandomNeg.insert(negative);
         irandomFrac.insert(CallReal("irandom", Reals({2.9})));
         rangeSwapped.insert(CallReal("irandom_range", Reals({5, 2})));
         EXPECT_EQ(CallReal("irandom_range", Reals({4, 4})), 4.0);

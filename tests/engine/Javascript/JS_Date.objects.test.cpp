@@ -119,6 +119,8 @@ TEST_F(JsDate, ToISOStringFormatsUTCFieldsAndRefusesNonTimes) {
     // Before 1970 the fields are true ones.
     EXPECT_EQ(ISO(-1), "1969-12-31T23:59:59.999Z");
     EXPECT_EQ(ISO(Parse("1969-07-20T20:17:40.500Z")), "1969-07-20T20:17:40.500Z");
+    // A Date made from one number is not clipped, and prints its fields.
+    EXPECT_EQ(ISO(8.64e15 + 1), "275760-09-13T00:00:00.001Z");
     for (double bad : {JS_NaN(), double{INFINITY}, -double{INFINITY}, 1e300}) {
         Invoke(New({Real(bad)}), "toISOString");
         EXPECT_EQ(Thrown(), "RangeError: NoMessage") << bad;

@@ -57,6 +57,8 @@ TEST_F(JsMathNumber, MathResults) {
         {"round", {Real(0.5)}, "0"},
         {"round", {Real(3e9)}, "0"},
         {"round", {Real(nan)}, "0"},
+        {"round", {Real(-0.4)}, "0"}, // an integer: no negative zero
+        {"round", {Real(-0.0)}, "0"},
         {"atan2", {Real(1)}, "NaN"},
         {"floor", {Real(-1.5)}, "-2"},
         {"ceil", {Real(1.2)}, "2"},
