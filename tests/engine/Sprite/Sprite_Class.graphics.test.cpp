@@ -498,6 +498,18 @@ TEST_F(Sprites, TextureQueries) {
     ScriptValue_Free(&none);
     ScriptValue tex = graphicstest::Call("sprite_get_texture", {Real(kFour), Real(5)});
     EXPECT_EQ(TPE_FromHandle(ScriptValue_ToInt64(&tex)), Entry(3));
+    // The texture value goes back into the built-ins that take a texture:
+    // frame 5 of the four-frame sprite (its frame 1) starts at x 4 of its
+    // 16-wide page.
+    graphicstest::Outcome uv = graphicstest::CallCatching("texture_get_uvs", {tex});
+    EXPECT_EQ(uv.error, "");
+    EXPECT_EQ(ScriptValue_ToReal(ScriptArray_ElementForRead(&uv.result, 0)), 0.25);
+    ScriptValue_Free(&uv.result);
+    graphicstest::Outcome begin = graphicstest::CallCatching("draw_primitive_begin_texture", {Real(4), tex});
+    EXPECT_EQ(begin.error, "");
+    ScriptValue_Free(&tex);
+    graphicstest::Outcome text = graphicstest::CallCatching("texture_exists", {valuetest::Str("page")});
+    EXPECT_EQ(text.error, "texture_exists argument 1 incorrect type (string) expecting a Number or Pointer");
 }
 
 } // namespace
