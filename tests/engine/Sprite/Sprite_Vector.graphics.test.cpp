@@ -119,6 +119,14 @@ TEST_F(VectorSprites, SolidSquareLandsWhereTheFrameTransformPutsIt) {
     EXPECT_EQ(Pixel(25, 15), kGreen);
     EXPECT_EQ(Pixel(43, 15), kGreen);
     EXPECT_EQ(Pixel(45, 15), kBlack);
+    // Stretched to 20 x 5 at (30, 30), the origin not applied.
+    Clear(kBlack);
+    s.DrawStretched(0, 30, 30, 20, 5, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(30, 30), kGreen);
+    EXPECT_EQ(Pixel(49, 34), kGreen);
+    EXPECT_EQ(Pixel(29, 32), kBlack);
+    EXPECT_EQ(Pixel(50, 32), kBlack);
+    EXPECT_EQ(Pixel(40, 35), kBlack);
 }
 
 TEST_F(VectorSprites, ColourTransformAndCallColourMultiply) {
