@@ -105,6 +105,15 @@ TEST_F(VectorSprites, SolidSquareLandsWhereTheFrameTransformPutsIt) {
     EXPECT_FALSE(s.precise);
     ASSERT_NE(s.FindItem(7), nullptr);
     EXPECT_EQ(s.FindItem(8), nullptr);
+    // The frame's own bounds (a sprite font measures them).
+    EXPECT_EQ(s.GetFrameBounds(0), (std::array<int32_t, 4>{0, 0, 10, 10}));
+    // A vector sprite is not copied into a bitmap one.
+    CSprite bitmap;
+    bitmap.CreateFromBitmap(CBitmap32::CreateFilled(3, 3, 0), true, false, false, false, 0, 0, true);
+    bitmap.CopyFrom(s);
+    EXPECT_EQ(bitmap.kind, SPRITE_BITMAP);
+    EXPECT_EQ(bitmap.width, 3);
+    EXPECT_EQ(bitmap.frameCount, 1);
     Clear(kBlack);
     // Origin (2, 1): the 10-pixel square drawn at (20, 10) spans 18..28, 9..19.
     s.DrawExt(0, 20, 10, 1, 1, 0, 0xFFFFFF, 1);
