@@ -537,8 +537,12 @@ KK_BUILTIN(F_SurfaceGetDepthDisable) {
     ScriptValue_SetReal(&result, Surface_GetDepthDisabled() ? 1.0 : 0.0);
 }
 
+// One pixel read straight off the surface's texture: a pixel outside it
+// reads as 0 and is not reported as a grab outside the surface.
 double SurfacePixelValue(int32_t id, int32_t x, int32_t y) {
-    const std::vector<uint8_t> p = Surface_ReadPixels(id, x, y, 1, 1);
+    GRTexture* t = SurfaceTextureObject(Surface_Get(id));
+    if (t == nullptr || !GR_D3D_Device()) return 0.0;
+    const std::vector<uint8_t> p = GR_D3D_ReadTexturePixels(t, x, y, 1, 1);
     if (p.size() < 4) return 0.0;
     return static_cast<double>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);

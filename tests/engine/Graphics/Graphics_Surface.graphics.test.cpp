@@ -154,6 +154,10 @@ TEST_F(Surfaces, ReadBackOutsideGivesZerosThereAndPixelValuesPackAlpha) {
               std::string::npos);
     EXPECT_EQ(CallReal("surface_getpixel", {Real(s), Real(1), Real(1)}), 255.0);
     EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(1), Real(1)}), 4278190335.0);
+    // A single pixel off the surface reads as 0 without the grab's message.
+    ClearPrinted();
+    EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(5), Real(0)}), 0.0);
+    EXPECT_EQ(Printed().find("outside surface bounds"), std::string::npos);
 }
 
 TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {
