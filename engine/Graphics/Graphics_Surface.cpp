@@ -280,7 +280,8 @@ bool Surface_SetTarget(int32_t slot, int32_t id) {
     GRTexture* texture = SurfaceTextureObject(r);
     if (texture == nullptr) return false;
     if (g_surfaces.count >= kSurfaceStackSize) {
-        VM_Error("Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
+        VM_Error(
+            "Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
         return false;
     }
     if (slot != 0) {

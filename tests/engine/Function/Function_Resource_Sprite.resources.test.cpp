@@ -420,7 +420,8 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     // size, and nothing is merged.
     const double empty = call.Real("sprite_create_from_surface", {99, 0, 0, 4, 4, 0, 0, 0, 0});
     call.Run("sprite_merge", {empty, a});
-    EXPECT_TRUE(BuiltinCaller::Reported("sprite_merge() requires the destination sprite to have been duplicated"));
+    EXPECT_TRUE(
+        BuiltinCaller::Reported("sprite_merge() requires the destination sprite to have been duplicated"));
     EXPECT_EQ(call.Real("sprite_get_number", {empty}), 0.0);
     EXPECT_EQ(call.Real("sprite_get_width", {empty}), 2.0);
     call.Run("sprite_merge", {a, 99});
