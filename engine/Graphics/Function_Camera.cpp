@@ -310,12 +310,17 @@ void CamerasEndRoom(CRoomData* room) {
     CameraManager::ReleaseRoomCameras();
 }
 
-// Before the rooms are read: no cameras, then (version 2) the default one,
-// so the rooms' cameras follow it.
-void CamerasReset(bool version2) {
+// Before the rooms are read: no cameras and no default one.
+void CamerasReset(bool) {
     CameraManager::Clear();
     Camera_SetDefault(-1);
-    if (version2) Camera_CreateDefault();
+}
+
+// After the rooms are read: cameras made from now on come after the rooms'
+// own, and the default camera is the first of them, whatever the runtime.
+void CamerasRoomsRead() {
+    CameraManager::FinishRoomCameras();
+    Camera_CreateDefault();
 }
 
 } // namespace
@@ -331,7 +336,7 @@ void Camera_InitBuiltins() {
     hooks.cameraFromView = CameraFromView;
     hooks.cameraClone = CameraClone;
     hooks.camerasReset = CamerasReset;
-    hooks.camerasRoomsRead = CameraManager::FinishRoomCameras;
+    hooks.camerasRoomsRead = CamerasRoomsRead;
     RoomLifeHooks& life = Room_LifeHooks();
     life.camerasPrepareRoom = CamerasPrepareRoom;
     life.camerasEndRoom = CamerasEndRoom;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Font_Manager.h"
 #include "engine/Graphics/Function_Background.h"
@@ -152,6 +153,10 @@ void Result_SetArray(ScriptValue& result, int32_t count, const double* reals, co
         }
         ScriptArray_SetElement(&result, &v, i);
     }
+}
+
+int64_t Arg_GetTextureValue(const ScriptValue* args, int32_t index) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(Arg_GetPtr(args, index)));
 }
 
 void Pixels_SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height) {

@@ -73,6 +73,11 @@ void Result_SetArray(ScriptValue& result, int32_t count, const double* reals, co
 void Pixels_SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height);
 // Byte 3 of every 4-byte pixel becomes 255.
 void Pixels_SetOpaque(uint8_t* pixels, int32_t width, int32_t height);
+// A texture argument: the pointer conversion of the runtime, so that a
+// texture value as the *_get_texture built-ins hand it out (a pointer value
+// holding a texture index or a page-entry handle) reads as that handle, and
+// a number as itself; another kind is reported and reads as -1 (no texture).
+int64_t Arg_GetTextureValue(const ScriptValue* args, int32_t index);
 
 // --- direct entries of compiled game code --------------------------------------
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);

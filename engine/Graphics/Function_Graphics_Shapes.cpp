@@ -177,7 +177,7 @@ KK_BUILTIN(F_DrawPrimitiveBegin) {
 }
 KK_BUILTIN(F_DrawPrimitiveBeginTexture) {
     BuiltinArgs<2> a(argc, args);
-    Draw_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetInt64(a, 1));
+    Draw_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetTextureValue(a, 1));
 }
 KK_BUILTIN(F_DrawPrimitiveEnd) {
     Draw_PrimitiveEnd();

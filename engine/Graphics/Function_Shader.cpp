@@ -8,6 +8,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
+#include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
@@ -194,7 +195,7 @@ KK_BUILTIN(F_TextureSetStage) {
     VertexBuilder_Flush();
     const int32_t stage = Arg_GetInt32(args, 0);
     bool named = false;
-    GRTexture* texture = ShaderBuiltinTexture(Arg_GetInt64(args, 1), named);
+    GRTexture* texture = ShaderBuiltinTexture(Arg_GetTextureValue(args, 1), named);
     if (!named || stage < 0 || stage > 7) return;
     GR_D3D_SetTexture(stage, texture);
 }
@@ -202,7 +203,7 @@ KK_BUILTIN(F_TextureSetStage) {
 template <bool Width> KK_BUILTIN(F_TextureGetTexelSize) {
     (void)self, (void)other, (void)argc;
     bool named = false;
-    const GRTexture* texture = ShaderBuiltinTexture(Arg_GetInt64(args, 0), named);
+    const GRTexture* texture = ShaderBuiltinTexture(Arg_GetTextureValue(args, 0), named);
     const int size = texture == nullptr ? 0 : (Width ? texture->width : texture->height);
     ScriptValue_SetReal(&result, size > 0 ? 1.0 / size : 1.0);
 }

@@ -17,20 +17,20 @@ namespace {
 
 KK_BUILTIN(F_TextureExists) {
     BuiltinArgs<1> a(argc, args);
-    ScriptValue_SetReal(&result, Texture_Exists(Arg_GetInt64(a, 0)) ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, Texture_Exists(Arg_GetTextureValue(a, 0)) ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_TextureGetWidth) {
     BuiltinArgs<1> a(argc, args);
-    ScriptValue_SetReal(&result, Texture_GetWidthUV(Arg_GetInt64(a, 0)));
+    ScriptValue_SetReal(&result, Texture_GetWidthUV(Arg_GetTextureValue(a, 0)));
 }
 KK_BUILTIN(F_TextureGetHeight) {
     BuiltinArgs<1> a(argc, args);
-    ScriptValue_SetReal(&result, Texture_GetHeightUV(Arg_GetInt64(a, 0)));
+    ScriptValue_SetReal(&result, Texture_GetHeightUV(Arg_GetTextureValue(a, 0)));
 }
 
 KK_BUILTIN(F_TextureGetUVs) {
     BuiltinArgs<1> a(argc, args);
-    const int64_t value = Arg_GetInt64(a, 0);
+    const int64_t value = Arg_GetTextureValue(a, 0);
     const double none[8] = {0, 0, 1, 1, 0, 0, 1, 1};
     if (value == -1 || value <= Texture_TableLength()) {
         Result_SetRealArray(result, none, 8);
@@ -68,11 +68,11 @@ KK_BUILTIN(F_TextureGlobalScale) {
 }
 KK_BUILTIN(F_TexturePreload) {
     BuiltinArgs<1> a(argc, args);
-    Texture_Acquire(Arg_GetInt64(a, 0));
+    Texture_Acquire(Arg_GetTextureValue(a, 0));
 }
 KK_BUILTIN(F_TextureSetPriority) {
     BuiltinArgs<2> a(argc, args);
-    Texture_SetPriority(Arg_GetInt64(a, 0), Arg_GetInt32(a, 1));
+    Texture_SetPriority(Arg_GetTextureValue(a, 0), Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_TextureSetBlending) {
     BuiltinArgs<1> a(argc, args);

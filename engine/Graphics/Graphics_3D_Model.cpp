@@ -443,7 +443,8 @@ KK_BUILTIN(F_D3DModelDraw) {
     BuiltinArgs<5> a(argc, args);
     Model3D* model = Model3DArg(a);
     if (model == nullptr) return;
-    Model3D_Draw(*model, Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3), Arg_GetInt64(a, 4));
+    Model3D_Draw(*model, Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
+                 Arg_GetTextureValue(a, 4));
 }
 KK_BUILTIN(F_D3DModelPrimitiveBegin) {
     BuiltinArgs<2> a(argc, args);

@@ -430,7 +430,7 @@ KK_BUILTIN(F_D3DPrimitiveBegin) {
 }
 KK_BUILTIN(F_D3DPrimitiveBeginTexture) {
     BuiltinArgs<2> a(argc, args);
-    GR3D_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetInt64(a, 1));
+    GR3D_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetTextureValue(a, 1));
 }
 KK_BUILTIN(F_D3DPrimitiveEnd) {
     GR3D_PrimitiveEnd();
@@ -485,34 +485,35 @@ KK_BUILTIN(F_D3DVertexNormalTextureColour) {
 KK_BUILTIN(F_D3DDrawBlock) {
     BuiltinArgs<9> a(argc, args);
     GR3D_DrawBlock(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                   Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+                   Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
 }
 KK_BUILTIN(F_D3DDrawCylinder) {
     BuiltinArgs<11> a(argc, args);
     GR3D_DrawCylinder(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                      Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8), Arg_GetBool(a, 9),
-                      Arg_GetInt32(a, 10));
+                      Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
+                      Arg_GetBool(a, 9), Arg_GetInt32(a, 10));
 }
 KK_BUILTIN(F_D3DDrawCone) {
     BuiltinArgs<11> a(argc, args);
     GR3D_DrawCone(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                  Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8), Arg_GetBool(a, 9),
-                  Arg_GetInt32(a, 10));
+                  Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
+                  Arg_GetBool(a, 9), Arg_GetInt32(a, 10));
 }
 KK_BUILTIN(F_D3DDrawEllipsoid) {
     BuiltinArgs<10> a(argc, args);
     GR3D_DrawEllipsoid(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                       Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8), Arg_GetInt32(a, 9));
+                       Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
+                       Arg_GetInt32(a, 9));
 }
 KK_BUILTIN(F_D3DDrawWall) {
     BuiltinArgs<9> a(argc, args);
     GR3D_DrawWall(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                  Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+                  Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
 }
 KK_BUILTIN(F_D3DDrawFloor) {
     BuiltinArgs<9> a(argc, args);
     GR3D_DrawFloor(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                   Legacy3DF(a, 5), Arg_GetInt64(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+                   Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
 }
 
 const GraphicsBuiltin kLegacy3DBuiltins[] = {

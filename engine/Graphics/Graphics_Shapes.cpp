@@ -361,6 +361,8 @@ void Draw_PrimitiveBegin(int32_t kind, int64_t handle) {
         p.texture = static_cast<int32_t>(handle);
         return;
     }
+    // A page entry is named by its handle, never by an address: a value
+    // that names no entry is refused like one that names no texture.
     TPageEntry* e = handle > 16384 ? TPE_FromHandle(handle) : nullptr;
     if (e == nullptr) {
         VM_Error("Illegal texture supplied.");

@@ -547,7 +547,9 @@ bool CameraManager::ReadFromBuffer(IBuffer* buffer) {
         if (id < 0 || id >= count) return false;
         read.emplace_back(id, std::move(camera));
     }
-    Clear();
+    // Every camera goes; the script instance of the room under way stays.
+    for (std::unique_ptr<CCamera>& slot : M().slots)
+        if (slot) DestroyCamera(slot->id);
     for (auto& [id, camera] : read)
         AddCameraAt(camera.release(), id);
     return true;

@@ -61,7 +61,7 @@ void SurfaceLog(const char* format, int32_t a, int32_t b, int32_t c) {
     if (!g_GameHeader.debuggerOff) Debug_AddMessage(4, "%s", line);
 }
 
-int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {
+int32_t SurfaceMake(int32_t width, int32_t height, int32_t id, bool extra, int32_t formatKind) {
     if (id < 0) {
         id = g_surfaces.nextId;
         while (g_surfaces.table.count(id) != 0)
@@ -75,7 +75,7 @@ int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {
     // A size the device cannot make fails as its texture creation would.
     const bool makeable = width > 0 && height > 0 && width <= Texture_GetMaxSize() && height <= Texture_GetMaxSize();
     const int32_t texture =
-        makeable ? Texture_CreateRenderTarget(width, height, true, false, 0) : -1;
+        makeable ? Texture_CreateRenderTarget(width, height, true, extra, formatKind) : -1;
     if (texture < 0) {
         if (id == g_surfaces.app.id) g_surfaces.app.width = g_surfaces.app.height = 1;
         g_surfaces.table.erase(id);
@@ -101,10 +101,10 @@ int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {
 // --- table --------------------------------------------------------------------------------------
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id) {
-    return SurfaceMake(width, height, id);
+    return SurfaceMake(width, height, id, false, 0);
 }
-int32_t Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t) {
-    return SurfaceMake(width, height, id);
+int32_t Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t formatKind) {
+    return SurfaceMake(width, height, id, true, formatKind);
 }
 SurfaceRecord* Surface_Get(int32_t id) {
     auto it = g_surfaces.table.find(id);
@@ -279,14 +279,15 @@ bool Surface_SetTarget(int32_t slot, int32_t id) {
     }
     GRTexture* texture = SurfaceTextureObject(r);
     if (texture == nullptr) return false;
+    if (g_surfaces.count >= kSurfaceStackSize) {
+        VM_Error(
+            "Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
+        return false;
+    }
     if (slot != 0) {
         if (id == g_surfaces.targets[slot]) return true;
         g_surfaces.targets[slot] = id;
         return GR_D3D_SetRenderTarget(slot, texture);
-    }
-    if (g_surfaces.count >= kSurfaceStackSize) {
-        VM_Error("Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
-        return false;
     }
     SurfaceStackEntry& e = g_surfaces.stack[g_surfaces.count];
     GR_GetViewportStored(&e.viewport[0], &e.viewport[1], &e.viewport[2], &e.viewport[3]);
@@ -345,7 +346,12 @@ bool Surface_ResetTarget() {
     --g_surfaces.count;
     std::memcpy(g_surfaces.targets, e.targets, sizeof e.targets);
     GR_SetSpriteNoCull(e.noCull);
-    if (changed) {
+    if (Room_InGUI() && g_surfaces.count == 0) {
+        // The GUI pass draws in GUI pixels: its own set-up comes back, not
+        // the room view that stood when the pass began.
+        GUI_Setup();
+        if (changed) GR_MarkCullBoundsDirty();
+    } else if (changed) {
         GR_D3D_SetViewportStored(e.viewport[0], e.viewport[1], e.viewport[2], e.viewport[3]);
         CCamera* camera = Graphics_Version2Runtime() ? CameraManager::GetActiveCamera() : nullptr;
         if (!Graphics_Version2Runtime()) {
@@ -532,8 +538,12 @@ KK_BUILTIN(F_SurfaceGetDepthDisable) {
     ScriptValue_SetReal(&result, Surface_GetDepthDisabled() ? 1.0 : 0.0);
 }
 
+// One pixel read straight off the surface's texture: a pixel outside it
+// reads as 0 and is not reported as a grab outside the surface.
 double SurfacePixelValue(int32_t id, int32_t x, int32_t y) {
-    const std::vector<uint8_t> p = Surface_ReadPixels(id, x, y, 1, 1);
+    GRTexture* t = SurfaceTextureObject(Surface_Get(id));
+    if (t == nullptr || !GR_D3D_Device()) return 0.0;
+    const std::vector<uint8_t> p = GR_D3D_ReadTexturePixels(t, x, y, 1, 1);
     if (p.size() < 4) return 0.0;
     return static_cast<double>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);

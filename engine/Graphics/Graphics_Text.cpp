@@ -188,6 +188,10 @@ void Text_SplitLines(const char* text, int32_t wrap, TStringList& out) {
         } else if (found) {
             ++L; // a leading space before a word that does not fit is dropped
         } else {
+            // A word wider than the line stands alone; it ends at the next
+            // space, or at a line feed, which breaks the line wherever it
+            // stands (a text without spaces would otherwise run on past
+            // its breaks, drawing them as glyphs).
             size_t q = L;
             while (q < n && b[q] != 32 && b[q] != 10)
                 ++q;

@@ -58,7 +58,10 @@ bool SpriteAddReadFile(const char* name, std::string& bytes) {
 
 bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d) {
     if (SpriteAddEndsWith(name, ".kks")) return sprite.LoadVectorFile(name, d.xorigin, d.yorigin);
-    if (SpriteAddEndsWith(name, ".json")) return sprite.LoadSkeletonFile(name);
+    // A ".json" name that holds no skeleton (or lacks its atlas) is tried as
+    // an image like any other file.
+    if (std::strlen(name) > 4 && SpriteAddEndsWith(name, ".json") && sprite.LoadSkeletonFile(name))
+        return true;
     std::string bytes;
     if (!SpriteAddReadFile(name, bytes)) return false;
     const PNGSource source("", name);

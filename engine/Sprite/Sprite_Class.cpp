@@ -353,6 +353,14 @@ int64_t CSprite::GetFrameTexture(int32_t frame) {
 
 std::array<int32_t, 4> CSprite::GetFrameBounds(int32_t frame) {
     if (frame < 0 || frame >= frameCount) return {0, 0, 0, 0};
+    if (kind == SPRITE_VECTOR) {
+        if (m_vector == nullptr || static_cast<size_t>(frame) >= m_vector->frames.size()) return {0, 0, 0, 0};
+        const std::array<float, 4>& b = m_vector->frames[static_cast<size_t>(frame)].bounds;
+        const auto whole = [](float v) {
+            return v == v ? static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f)) : 0;
+        };
+        return {whole(b[0]), whole(b[2]), whole(b[1]), whole(b[3])};
+    }
     if (!m_hasPageEntries) {
         if (static_cast<size_t>(frame) < m_bitmaps.size() && m_bitmaps[static_cast<size_t>(frame)])
             return m_bitmaps[static_cast<size_t>(frame)]->GetOpaqueBounds();

@@ -172,8 +172,9 @@ void CSprite::SetCollisionMask(bool separateMasks, int32_t mode, const std::arra
         bboxLeft = l, bboxTop = t, bboxRight = r, bboxBottom = b;
         if (m_ownsPageEntries) {
             // Each frame's own entry is cut to that frame's drawn pixels,
-            // always measured from the whole frame so a second call trims
-            // the same way.
+            // placed from the whole frame: moving the entry by the box would
+            // move an entry a call before had trimmed once more, and a second
+            // call would draw pixels beside the frame.
             for (size_t i = 0; i < m_frameRefCount; ++i) {
                 TPageEntry* e = m_frames[i].entry;
                 if (e == nullptr) continue;

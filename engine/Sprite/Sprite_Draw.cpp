@@ -97,7 +97,9 @@ void CSprite::DrawSimple(int32_t subimg, float x, float y) {
     if (kind != SPRITE_SKELETON && !GR_GetSpriteNoCull() && Culled(x, y, static_cast<float>(boundingRadius)))
         return;
     if (kind == SPRITE_SKELETON) {
-        // The frame index is the skeleton's frame count; white, alpha 1.
+        // The index itself is the skeleton's frame count (white, alpha 1):
+        // wrapped by the 2147483647 frames, a negative one would become a
+        // count no float holds exactly, and the pose would jump.
         if (m_skeleton != nullptr)
             m_skeleton->Draw(this, static_cast<float>(subimg), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 1.0f);
         return;
@@ -188,6 +190,10 @@ void CSprite::DrawStretched(int32_t subimg, float x, float y, float w, float h, 
     if (frameCount < 1 || w <= 0.0f || h <= 0.0f || width <= 0 || height <= 0 || kind == SPRITE_SKELETON) return;
     const int32_t frame = WrapFrame(subimg);
     const float xscale = w / static_cast<float>(width), yscale = h / static_cast<float>(height);
+    if (kind == SPRITE_VECTOR) {
+        DrawVectorFrame(frame, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     const bool ok =
         m_hasPageEntries

@@ -34,6 +34,7 @@ void CSprite::RebuildFromBitmaps() {
     InitTextures();
     BuildPageEntries();
     ComputeBoundingBox();
+    BuildMasks();
 }
 
 bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_,
@@ -41,7 +42,14 @@ bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames
                                 int32_t yorigin_, bool keepAlpha) {
     Clear();
     const DecodedImage image = Image_Decode(data, size);
-    if (!image.Valid()) return false;
+    if (!image.Valid()) {
+        // Whatever its first bytes, an image that decoded as nothing else is
+        // put to the PNG decoder last, which tells on the console why not.
+        const bool png = size >= 4 && data[0] == 0x89 && std::memcmp(data + 1, "PNG", 3) == 0;
+        int32_t w = -1, h = -1;
+        if (!png && ReadPNG_Decode(data, size, &w, &h, false) != nullptr) ReadPNG_Cleanup();
+        return false;
+    }
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
     std::memcpy(pixels.data(), image.pixels.data(), pixels.size() * 4);
     if (!keepAlpha)
@@ -130,26 +138,26 @@ std::unique_ptr<CBitmap32> CSprite::PageFrameBitmap(int32_t frame) const {
 }
 
 void CSprite::CopyFrom(const CSprite& other) {
+    // Only a bitmap sprite is copied; any other source leaves this one as
+    // it is.
+    if (other.kind != SPRITE_BITMAP) return;
     Clear();
-    kind = other.kind;
     frameCount = other.frameCount;
     width = other.width, height = other.height;
     xorigin = other.xorigin, yorigin = other.yorigin;
     bboxMode = other.bboxMode;
     bboxLeft = other.bboxLeft, bboxTop = other.bboxTop, bboxRight = other.bboxRight, bboxBottom = other.bboxBottom;
     boundingRadius = other.boundingRadius;
-    playbackSpeed = other.playbackSpeed;
-    playbackSpeedType = other.playbackSpeedType;
     transparent = other.transparent, smooth = other.smooth, preload = other.preload, precise = other.precise;
     rotatedRectangle = other.rotatedRectangle;
-    m_packedMasks = other.m_packedMasks;
-    m_packedMaskCount = other.m_packedMaskCount;
-    m_masksPerFrame = other.m_masksPerFrame;
+    // The playback speed and the file's packed masks stay the source's; the
+    // copy's masks are built from its own frames.
     if (!other.m_bitmaps.empty()) {
         for (const auto& b : other.m_bitmaps)
             m_bitmaps.push_back(b ? std::make_unique<CBitmap32>(*b) : nullptr);
         InitTextures();
         BuildPageEntries();
+        BuildMasks();
         return;
     }
     // A data-file sprite: its frames are copied off the texture pages when
@@ -165,6 +173,7 @@ void CSprite::CopyFrom(const CSprite& other) {
             m_bitmaps = std::move(frames);
             InitTextures();
             BuildPageEntries();
+            BuildMasks();
             return;
         }
     }
@@ -180,18 +189,17 @@ void CSprite::CopyFrom(const CSprite& other) {
 }
 
 void CSprite::Merge(const CSprite& source) {
-    if (!HasOwnBitmaps() && frameCount > 0) {
+    if (frameCount <= 0) {
+        width = source.width;
+        height = source.height;
+    }
+    if (!HasOwnBitmaps()) {
         Error_Report("sprite_merge() requires the destination sprite to have been duplicated", false);
         return;
     }
     if (!source.HasOwnBitmaps()) {
         Error_Report("sprite_merge() requires the source sprite to have been duplicated", false);
         return;
-    }
-    if (frameCount <= 0) {
-        width = source.width;
-        height = source.height;
-        m_bitmaps.clear();
     }
     // Copied first: a sprite may be merged with itself.
     std::vector<std::unique_ptr<CBitmap32>> added;
@@ -236,5 +244,8 @@ void CSprite::SetAlphaFromSprite(const CSprite& source) {
         const CBitmap32& mask = *source.m_bitmaps[i % source.m_bitmaps.size()];
         m_bitmaps[i]->SetAlphaFromBitmap(mask);
     }
-    RebuildFromBitmaps();
+    // New textures for the new alpha; the box and the masks stay.
+    FreePageEntries();
+    InitTextures();
+    BuildPageEntries();
 }

@@ -249,6 +249,20 @@ TEST_F(ResourceMembers, AMissingFileGivesMinusOneAndTheNextSpriteTakesItsIndex) 
     EXPECT_EQ(BuiltinCaller::Text(call.Call("sprite_get_name", BuiltinCaller::Reals({-5}))), "<undefined>");
 }
 
+// A file is decoded by what it holds: a ".json" name that holds an image
+// is that image, and a file no decoder takes is put to the PNG decoder last,
+// which tells why on the console.
+TEST_F(ResourceMembers, WhatAFileHoldsDecidesHowItLoads) {
+    WriteImage("picture.json", 3, 2);
+    const double index = AddSprite("picture.json", 1);
+    ASSERT_EQ(index, base);
+    EXPECT_EQ(call.Real("sprite_get_width", {index}), 3.0);
+    filestest::WriteAll(Game("broken.png"), "GIF89a but not really");
+    filestest::ConsoleCapture console(g_DebugConsole);
+    EXPECT_EQ(AddSprite("broken.png", 1), -1.0);
+    EXPECT_NE(console.Text().find("Not a PNG"), std::string::npos) << console.Text();
+}
+
 TEST_F(ResourceMembers, DuplicateAndSaveRoundTrips) {
     const std::vector<uint32_t> pixels = WriteImage("strip.png", 4, 2);
     const double original = AddSprite("strip.png", 2);
@@ -402,6 +416,14 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     EXPECT_EQ(call.Real("sprite_get_width", {a}), 2.0) << "the source is resized to the destination";
     call.Run("sprite_assign", {b, a});
     EXPECT_EQ(call.Real("sprite_get_number", {b}), 2.0);
+    // A sprite without frames is no duplicate either: it takes the source's
+    // size, and nothing is merged.
+    const double empty = call.Real("sprite_create_from_surface", {99, 0, 0, 4, 4, 0, 0, 0, 0});
+    call.Run("sprite_merge", {empty, a});
+    EXPECT_TRUE(
+        BuiltinCaller::Reported("sprite_merge() requires the destination sprite to have been duplicated"));
+    EXPECT_EQ(call.Real("sprite_get_number", {empty}), 0.0);
+    EXPECT_EQ(call.Real("sprite_get_width", {empty}), 2.0);
     call.Run("sprite_merge", {a, 99});
     EXPECT_TRUE(BuiltinCaller::Reported("Cannot merge to or from non-existing sprite"));
     call.Run("sprite_assign", {99, a});

@@ -189,6 +189,24 @@ TEST_F(Cameras, AClearedManagerNumbersItsCamerasFromTheStartAgain) {
     EXPECT_EQ(CameraManager::CreateCamera()->GetID(), 0);
 }
 
+// The loader's order: no cameras, the rooms' own, then the default camera
+// after them, in either runtime (a version-1 game's rooms make none).
+TEST_F(Cameras, TheDefaultCameraComesAfterTheRoomsCameras) {
+    graphicstest::EnsureRegistered();
+    for (bool version2 : {true, false}) {
+        SCOPED_TRACE(version2 ? "version-2 runtime" : "version-1 runtime");
+        Room_Hooks().camerasReset(version2);
+        EXPECT_EQ(CallReal("camera_get_default", {}), -1);
+        if (version2) {
+            Room_Hooks().cameraFromView(RoomView{});
+            Room_Hooks().cameraFromView(RoomView{});
+        }
+        Room_Hooks().camerasRoomsRead();
+        EXPECT_EQ(CallReal("camera_get_default", {}), version2 ? 2 : 0);
+        EXPECT_EQ(CallReal("camera_create", {}), version2 ? 3 : 1);
+    }
+}
+
 TEST_F(Cameras, SaveAndRestore) {
     CCamera* a = ViewCamera(10, 20, 320, 180, 30);
     a->target = 100005;
@@ -205,8 +223,13 @@ TEST_F(Cameras, SaveAndRestore) {
     CameraManager::WriteToBuffer(&buffer);
     CameraManager::Clear();
     CameraManager::CreateCamera()->viewX = 77; // replaced by the load
+    CameraManager::PrepareForRoom();
+    CInstance* scripts = CameraManager::ScriptInstance();
     buffer.Seek(0, 0);
     ASSERT_TRUE(CameraManager::ReadFromBuffer(&buffer));
+    // The room under way keeps the instance its camera scripts run on.
+    EXPECT_EQ(CameraManager::ScriptInstance(), scripts);
+    EXPECT_NE(scripts, nullptr);
 
     CCamera* ra = CameraManager::GetCamera(0);
     ASSERT_NE(ra, nullptr);

@@ -83,6 +83,11 @@ TEST_F(Surfaces, TheStackHoldsSeventeenEntriesAndEightGPULevels) {
     graphicstest::Outcome full = CallCatching("surface_set_target", {Real(s)});
     EXPECT_EQ(full.error, "Surface stack is full - ensure surface_reset_target() is called for each "
                           "surface_set_target().");
+    // A full stack refuses the other slots too.
+    const int32_t other = Make(2, 2);
+    graphicstest::Outcome slot1 = CallCatching("surface_set_target_ext", {Real(1), Real(other)});
+    EXPECT_EQ(slot1.error, full.error);
+    EXPECT_EQ(CallReal("surface_get_target_ext", {Real(1)}), -1.0);
     for (int i = 0; i < 17; ++i)
         ASSERT_EQ(CallReal("surface_reset_target", {}), 1.0) << i;
     // Nine different surfaces need nine GPU levels; there are eight.
@@ -149,6 +154,10 @@ TEST_F(Surfaces, ReadBackOutsideGivesZerosThereAndPixelValuesPackAlpha) {
               std::string::npos);
     EXPECT_EQ(CallReal("surface_getpixel", {Real(s), Real(1), Real(1)}), 255.0);
     EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(1), Real(1)}), 4278190335.0);
+    // A single pixel off the surface reads as 0 without the grab's message.
+    ClearPrinted();
+    EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(5), Real(0)}), 0.0);
+    EXPECT_EQ(Printed().find("outside surface bounds"), std::string::npos);
 }
 
 TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {

@@ -673,6 +673,26 @@ TEST_F(LegacyRoomDraw, BackgroundSlotsTileBehindTheInstancesAndForegroundSlotsCo
     ExpectGolden(Frame(), kBlack, golden(3));
 }
 
+// A surface set and reset inside the GUI pass gives the pass its GUI view
+// back, scaled GUI pixels and all, not the window's view of before.
+TEST_F(LegacyRoomDraw, AResetSurfaceTargetInTheGuiPassLeavesTheGuiView) {
+    const int32_t red = Solid(kRed, 8, 8);
+    const int32_t surface = Surface_Create(4, 4, -1);
+    const int32_t o = game->Object("oHud");
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) {
+        Surface_SetTarget(0, surface);
+        Surface_ResetTarget();
+        Sprite_Get(red)->DrawExt(0, 4, 2, 1, 1, 0, 0xFFFFFF, 1);
+    });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Show(room, id, -1, 0);
+    Platform_GUISettings().width = kW / 2;
+    Platform_GUISettings().height = kH / 2;
+    ExpectGolden(Frame(), kBlack, {{8, 4, 24, 20, kRed}});
+}
+
 TEST_F(LegacyRoomDraw, TilesAndParticleSystemsInterleaveWithTheInstancesByDepth) {
     // 16 x 8: an 8 x 8 red tile, then an 8 x 8 green one.
     const int32_t tiles = LegacyBackground(16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });

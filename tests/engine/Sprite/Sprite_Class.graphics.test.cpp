@@ -292,6 +292,42 @@ TEST_F(Sprites, AStripOfOneHundredCutIntoThreeDropsTheLastColumn) {
     EXPECT_FALSE(Sprite_GetFrameInfo(index + 1, 0, &info));
 }
 
+// Frames made, added or merged at run time get masks from their alpha; a
+// copy takes the source's frames but not its playback speed, and alpha
+// taken from another sprite leaves the box as it was.
+TEST_F(Sprites, RunTimeFramesBuildTheirMasksAndCopiesKeepTheirOwnSpeed) {
+    // Two rows: the frame's row over a row of the key colour (the
+    // bottom-left pixel), which the background removal clears.
+    const auto frame = [](int solid) {
+        CBitmap32 b = CBitmap32::CreateFilled(2, 2, 0xFF0000);
+        b.Pixels()[static_cast<size_t>(solid)] = 0xFF0000FFu;
+        b.Pixels()[static_cast<size_t>(1 - solid)] = 0x00000000u;
+        return b;
+    };
+    CSprite s;
+    s.CreateFromBitmap(frame(0), true, true, false, false, 0, 0, true);
+    ASSERT_TRUE(s.MasksBuilt());
+    EXPECT_EQ(*s.ByteMask(0), (std::vector<uint8_t>{1, 0, 0, 0}));
+    s.AddFrameFromBitmap(frame(1), true, false, true);
+    ASSERT_EQ(s.MaskCount(), 2);
+    EXPECT_EQ(*s.ByteMask(1), (std::vector<uint8_t>{0, 1, 0, 0}));
+
+    s.playbackSpeed = 12.0f;
+    CSprite copy;
+    copy.CopyFrom(s);
+    EXPECT_EQ(copy.frameCount, 2);
+    EXPECT_EQ(copy.playbackSpeed, 30.0f);
+    EXPECT_EQ(*copy.ByteMask(1), (std::vector<uint8_t>{0, 1, 0, 0}));
+
+    // Black takes the alpha away; the box stays the one of the frames.
+    CSprite black;
+    black.CreateFromBitmap(CBitmap32::CreateFilled(2, 2, 0x000000), true, false, false, false, 0, 0, true);
+    const std::array<int32_t, 4> box = {copy.bboxLeft, copy.bboxTop, copy.bboxRight, copy.bboxBottom};
+    copy.SetAlphaFromSprite(black);
+    EXPECT_EQ(copy.GetFrameBitmap(0)->Pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ((std::array<int32_t, 4>{copy.bboxLeft, copy.bboxTop, copy.bboxRight, copy.bboxBottom}), box);
+}
+
 TEST_F(Sprites, DrawSpriteExtGoldens) {
     ASSERT_TRUE(Load(Art())) << GameData_Error();
     Clear(0);
@@ -498,6 +534,18 @@ TEST_F(Sprites, TextureQueries) {
     ScriptValue_Free(&none);
     ScriptValue tex = graphicstest::Call("sprite_get_texture", {Real(kFour), Real(5)});
     EXPECT_EQ(TPE_FromHandle(ScriptValue_ToInt64(&tex)), Entry(3));
+    // The texture value goes back into the built-ins that take a texture:
+    // frame 5 of the four-frame sprite (its frame 1) starts at x 4 of its
+    // 16-wide page.
+    graphicstest::Outcome uv = graphicstest::CallCatching("texture_get_uvs", {tex});
+    EXPECT_EQ(uv.error, "");
+    EXPECT_EQ(ScriptValue_ToReal(ScriptArray_ElementForRead(&uv.result, 0)), 0.25);
+    ScriptValue_Free(&uv.result);
+    graphicstest::Outcome begin = graphicstest::CallCatching("draw_primitive_begin_texture", {Real(4), tex});
+    EXPECT_EQ(begin.error, "");
+    ScriptValue_Free(&tex);
+    graphicstest::Outcome text = graphicstest::CallCatching("texture_exists", {valuetest::Str("page")});
+    EXPECT_EQ(text.error, "texture_exists argument 1 incorrect type (string) expecting a Number or Pointer");
 }
 
 } // namespace

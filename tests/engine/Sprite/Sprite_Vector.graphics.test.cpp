@@ -105,6 +105,15 @@ TEST_F(VectorSprites, SolidSquareLandsWhereTheFrameTransformPutsIt) {
     EXPECT_FALSE(s.precise);
     ASSERT_NE(s.FindItem(7), nullptr);
     EXPECT_EQ(s.FindItem(8), nullptr);
+    // The frame's own bounds (a sprite font measures them).
+    EXPECT_EQ(s.GetFrameBounds(0), (std::array<int32_t, 4>{0, 0, 10, 10}));
+    // A vector sprite is not copied into a bitmap one.
+    CSprite bitmap;
+    bitmap.CreateFromBitmap(CBitmap32::CreateFilled(3, 3, 0), true, false, false, false, 0, 0, true);
+    bitmap.CopyFrom(s);
+    EXPECT_EQ(bitmap.kind, SPRITE_BITMAP);
+    EXPECT_EQ(bitmap.width, 3);
+    EXPECT_EQ(bitmap.frameCount, 1);
     Clear(kBlack);
     // Origin (2, 1): the 10-pixel square drawn at (20, 10) spans 18..28, 9..19.
     s.DrawExt(0, 20, 10, 1, 1, 0, 0xFFFFFF, 1);
@@ -119,6 +128,14 @@ TEST_F(VectorSprites, SolidSquareLandsWhereTheFrameTransformPutsIt) {
     EXPECT_EQ(Pixel(25, 15), kGreen);
     EXPECT_EQ(Pixel(43, 15), kGreen);
     EXPECT_EQ(Pixel(45, 15), kBlack);
+    // Stretched to 20 x 5 at (30, 30), the origin not applied.
+    Clear(kBlack);
+    s.DrawStretched(0, 30, 30, 20, 5, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(30, 30), kGreen);
+    EXPECT_EQ(Pixel(49, 34), kGreen);
+    EXPECT_EQ(Pixel(29, 32), kBlack);
+    EXPECT_EQ(Pixel(50, 32), kBlack);
+    EXPECT_EQ(Pixel(40, 35), kBlack);
 }
 
 TEST_F(VectorSprites, ColourTransformAndCallColourMultiply) {
