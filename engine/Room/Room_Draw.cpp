@@ -427,21 +427,25 @@ void Room_DrawInstance(CInstance* in) {
 
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number) {
     if (script == -1) return;
-    CInstance* self = nullptr;
-    if ((g_GameData.infoFlags & kRoomDrawScriptsOnGlobal) != 0) {
-        self = dynamic_cast<CInstance*>(GC_GlobalObject());
-    } else {
-        self = Layer_ScriptInstance(true);
-    }
-    if (self == nullptr) return;
     const CurrentEvent saved = CurrentEvent_Get();
+    auto run = g_roomDraw.hooks.runScript != nullptr ? g_roomDraw.hooks.runScript : RoomDraw_RunLayerScript;
+    if ((g_GameData.infoFlags & kRoomDrawScriptsOnGlobal) != 0) {
+        CInstance* global = GC_GlobalAsSelf();
+        if (global == nullptr) return;
+        CurrentEvent_SetEvent(type, number, layerId);
+        run(script, global);
+        CurrentEvent_Set(saved);
+        return;
+    }
+    CInstance* self = Layer_ScriptInstance(true);
+    if (self == nullptr) return;
     CurrentEvent_SetEvent(type, number, layerId);
+    // For the call the script instance stands on the layer it draws.
     const uint32_t savedFlags = self->instanceFlags;
     const int32_t savedLayer = self->layerId;
     self->instanceFlags |= INSTANCE_ON_LAYER;
     self->layerId = layerId;
-    (g_roomDraw.hooks.runScript != nullptr ? g_roomDraw.hooks.runScript : RoomDraw_RunLayerScript)(script,
-                                                                                                   self);
+    run(script, self);
     self->instanceFlags = savedFlags;
     self->layerId = savedLayer;
     CurrentEvent_Set(saved);

@@ -38,6 +38,7 @@
 #include "engine/Sprite/Sprite_Manager.h"
 #include "platform/Graphics/GfxDisplay.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
@@ -222,6 +223,30 @@ TEST_F(RoomDraw, LayersDrawDeepestFirstInsideTheirScriptsAndEveryDrawEventComesI
     add(EventPass(64, {}, {"gui"}));
     add(EventPass(75, {}, {"guiend"}));
     EXPECT_EQ(game->TakeLog(), want);
+}
+
+// With the header's global-object switch a layer's scripts run on the
+// global object, left as it is; without it on the layer-script instance,
+// which stands on the layer for the call only.
+TEST_F(RoomDraw, LayerScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
+    static CInstance* seen = nullptr;
+    static int32_t seenLayer = 0;
+    RoomDraw_Hooks().runScript = [](int32_t, CInstance* self) {
+        seen = self;
+        if (self != GC_GlobalAsSelf()) seenLayer = self->layerId;
+    };
+    const uint32_t saved = g_GameData.infoFlags;
+    g_GameData.infoFlags |= 0x8000;
+    Layer_RunScript(7, 1, 8, 0);
+    EXPECT_EQ(seen, GC_GlobalAsSelf());
+    EXPECT_NE(seen, nullptr);
+    g_GameData.infoFlags = saved & ~0x8000u;
+    Layer_RunScript(7, 1, 8, 0);
+    g_GameData.infoFlags = saved;
+    ASSERT_NE(seen, GC_GlobalAsSelf());
+    EXPECT_EQ(seen, Layer_ScriptInstance(false));
+    EXPECT_EQ(seenLayer, 7);
+    EXPECT_NE(seen->layerId, 7);
 }
 
 TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
