@@ -205,6 +205,33 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
         }
         return cleared;
     }
+    // Without layer scripts the layers are walked only for the instances
+    // that can take the event: none, no walk; a single one, its own layer.
+    if (Layer_ScriptInstance(false) == nullptr) {
+        int32_t objects = 0;
+        CInstance* only = nullptr;
+        const ObjectIndexList listed = ObjectLists_Get(type, number);
+        for (int32_t i = 0; i < listed.count; ++i) {
+            const CObjectDef* def = Object_Find(listed.items[i]);
+            if (def == nullptr || def->instances.count == 0) continue;
+            ++objects;
+            only = def->instances.count == 1 ? def->instances.head->instance : nullptr;
+        }
+        if (objects == 0) return false;
+        if (objects == 1 && only != nullptr) {
+            CRoomLayer* layer = Layer_FindById(room, only->layerId);
+            if (layer == nullptr || !layer->visible) return false;
+            RoomDrawLayerShader(layer);
+            Layer_RunScript(layer->id, layer->script_begin, type, number);
+            if (RoomDrawIsDrawable(only) && RoomDrawHasEvent(only, type, number)) {
+                if (setDepth) RoomDrawLayerDepth(layer);
+                perform(only);
+            }
+            Layer_RunScript(layer->id, layer->script_end, type, number);
+            RoomDrawLayerShaderReset(layer);
+            return cleared;
+        }
+    }
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         RoomDrawLayerShader(layer);

@@ -25,6 +25,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Particle/Particle_System.h"
@@ -203,6 +204,7 @@ TEST_F(RoomDraw, LayersDrawDeepestFirstInsideTheirScriptsAndEveryDrawEventComesI
     CRoomLayer* front = Layer_Create(room, -100, "Front");
     back->script_begin = 1, back->script_end = 2;
     front->script_begin = 3, front->script_end = 4;
+    Layer_ScriptInstance(true); // made with the scripts, as layer_script_begin makes it
     Move(room, idRed, back);
     Move(room, idBlue, front)->spriteIndex = blue;
     Move(room, idWatch, front);
@@ -247,6 +249,29 @@ TEST_F(RoomDraw, LayerScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
     EXPECT_EQ(seen, Layer_ScriptInstance(false));
     EXPECT_EQ(seenLayer, 7);
     EXPECT_NE(seen->layerId, 7);
+}
+
+// Without layer scripts a draw-type event visits no layer when no instance
+// can take it, and only its own layer when a single one can: the draw
+// depth the pass leaves behind tells which layers it visited.
+TEST_F(RoomDraw, ADrawEventPassWithoutScriptsVisitsOnlyTheLayersItNeeds) {
+    const int32_t o = game->Object("oGui");
+    float seen = 0.0f;
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { seen = GR_GetDrawDepth(); });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* back = Layer_Create(room, 100, "Back");
+    Layer_Create(room, -100, "Front");
+    Move(room, id, back);
+    ASSERT_EQ(Layer_ScriptInstance(false), nullptr);
+    const CullRect all{0.0f, 0.0f, static_cast<float>(kW), static_cast<float>(kH)};
+    GR_SetDrawDepth(7.0f);
+    Layer_PerformDrawEvent(all, 8, 73); // no object has a Draw End
+    EXPECT_EQ(GR_GetDrawDepth(), 7.0f);
+    Layer_PerformDrawEvent(all, 8, 64);
+    EXPECT_EQ(seen, 100.0f);
+    EXPECT_EQ(GR_GetDrawDepth(), 100.0f);
 }
 
 TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
