@@ -371,19 +371,12 @@ void F_InstanceChange(ScriptValue&, CInstance* self, CInstance*, int, ScriptValu
 }
 
 void F_PositionDestroy(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    CollisionHits hits;
-    Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), kTargetAll, &hits);
-    for (CInstance* hit : hits)
-        Instance_DestroyWithEvents(hit);
+    Instance_DestroyAt(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 
 void F_PositionChange(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    CollisionHits hits;
-    Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), kTargetAll, &hits);
-    const int32_t object = Arg_GetInt32(args, 2);
-    const bool events = Arg_GetBool(args, 3);
-    for (CInstance* hit : hits)
-        Instance_Change(hit, object, events);
+    Instance_ChangeAt(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2),
+                      Arg_GetBool(args, 3));
 }
 
 } // namespace

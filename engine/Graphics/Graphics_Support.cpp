@@ -323,7 +323,7 @@ void CCamera::RunScript(int32_t script) {
     if (script == -1) return;
     CInstance* self = nullptr;
     if ((g_GameData.infoFlags & kInfoScriptsOnGlobal) != 0) {
-        self = dynamic_cast<CInstance*>(GC_GlobalObject());
+        self = GC_GlobalAsSelf();
     } else {
         self = M().scriptInstance.get();
     }

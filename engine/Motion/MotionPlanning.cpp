@@ -9,6 +9,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Collision/Collision.h"
+#include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/ScriptObjects/CInstance.h"
 
@@ -185,8 +186,9 @@ bool MP_PotentialPath(CInstance* self, CPathData* path, float xgoal, float ygoal
 
 namespace {
 
-#define KK_MP_BUILTIN(name) \
-    void name(ScriptValue& result, CInstance* self, CInstance* /*other*/, int /*argc*/, ScriptValue* args)
+#define KK_MP_BUILTIN(name)                                                                                  \
+    void name(ScriptValue& result, CInstance* self, [[maybe_unused]] CInstance* other, int /*argc*/,         \
+              ScriptValue* args)
 
 void SetFlag(ScriptValue& result, bool value) {
     ScriptValue_SetReal(&result, value ? 1.0 : 0.0);
@@ -301,22 +303,12 @@ KK_MP_BUILTIN(F_GridAddInstances) {
     (void)result;
     CGrid* grid = Grid_Get(Arg_GetInt32(args, 0));
     if (grid == nullptr) return;
-    const int32_t target = Arg_GetInt32(args, 1);
     const bool precise = Arg_GetBool(args, 2);
-    std::vector<CInstance*> named;
-    IInstanceTargets* world = Target_World();
-    if (target == kTargetSelf) {
-        if (self != nullptr) named.push_back(self);
-    } else if (world == nullptr) {
-        return;
-    } else if (target >= kInstanceIdBase) {
-        if (CInstance* one = world->FindInstance(target)) named.push_back(one);
-    } else if (target == kTargetAll || target >= 0) {
-        const InstanceSpan span = target == kTargetAll ? world->RoomInstances() : world->ObjectInstances(target);
-        named.assign(span.items, span.items + span.count);
-    }
-    for (CInstance* in : named)
-        if (Instance_Counts(in)) grid->AddInstance(in, precise);
+    CInstanceIterator it;
+    it.Begin(Arg_GetInt32(args, 1), self, other, false);
+    for (CInstance* in = it.Current(); in != nullptr; it.Advance(), in = it.Current())
+        if ((in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0)
+            grid->AddInstance(in, precise);
 }
 KK_MP_BUILTIN(F_GridPath) {
     (void)self;

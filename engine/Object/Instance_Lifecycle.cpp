@@ -154,6 +154,31 @@ void Instance_Change(CInstance* instance, int32_t object, bool runEvents) {
     }
 }
 
+namespace {
+
+// Walks the room's active list, taking each successor before acting, and
+// hands on every instance whose precise mask holds the point.
+template <typename Act> void ForEachAt(float x, float y, Act&& act) {
+    CRoomData* room = Run_Room();
+    if (room == nullptr) return;
+    for (CInstance* at = room->instances.first; at != nullptr;) {
+        CInstance* next = at->depthNext;
+        if (at->CollisionPoint(x, y, true)) act(at);
+        at = next;
+    }
+}
+
+} // namespace
+
+void Instance_ChangeAt(float x, float y, int32_t object, bool runEvents) {
+    if (ReportMissingObject("Asking to change into non-existing object: ", object)) return;
+    ForEachAt(x, y, [&](CInstance* at) { Instance_Change(at, object, runEvents); });
+}
+
+void Instance_DestroyAt(float x, float y) {
+    ForEachAt(x, y, [](CInstance* at) { Instance_DestroyWithEvents(at); });
+}
+
 // --- destruction ----------------------------------------------------------------------
 
 void Instance_DestroyWithEvents(CInstance* instance) {

@@ -55,6 +55,10 @@ void Instance_NotifyCreated(CInstance* instance);
 
 int32_t Instance_Copy(CInstance* source, bool runEvents);
 void Instance_Change(CInstance* instance, int32_t object, bool runEvents);
+// Every instance of the room's active list whose precise mask holds the
+// point changes object (once the object is known to exist) or is destroyed.
+void Instance_ChangeAt(float x, float y, int32_t object, bool runEvents);
+void Instance_DestroyAt(float x, float y);
 void Instance_DestroyWithEvents(CInstance* instance);
 void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/Debug/Profiler.h"
+#include "engine/Graphics/Graphics_Support.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
@@ -207,6 +208,15 @@ void BoundaryViewPass(int32_t v, const ViewShape& s) {
     });
 }
 
+// The bounds of a shape: its least and greatest corner coordinates,
+// truncated toward zero.
+void SetBoundsFromCorners(ViewShape& s) {
+    s.left = static_cast<int32_t>(std::trunc(std::min({s.px[0], s.px[1], s.px[2], s.px[3]})));
+    s.right = static_cast<int32_t>(std::trunc(std::max({s.px[0], s.px[1], s.px[2], s.px[3]})));
+    s.top = static_cast<int32_t>(std::trunc(std::min({s.py[0], s.py[1], s.py[2], s.py[3]})));
+    s.bottom = static_cast<int32_t>(std::trunc(std::max({s.py[0], s.py[1], s.py[2], s.py[3]})));
+}
+
 AsyncHooks g_asyncHooks;
 
 } // namespace
@@ -241,8 +251,20 @@ ViewShape Event_ViewShape(int32_t v) {
     if (room == nullptr || v < 0 || v > 7 || !room->views_enabled || !room->views[v].visible) return s;
     const RoomView& view = room->views[v];
     if (g_GameData.version2Runtime) {
-        // The cameras belong to the graphics front end, which has none to
-        // give yet: a view without a camera has an empty shape.
+        // The view's camera gives the shape: the room's corners of clip
+        // space through its inverse view-projection. A view without a
+        // camera has an empty shape.
+        CCamera* camera = CameraManager::GetCamera(view.camera);
+        if (camera == nullptr) return s;
+        if (camera->NeedsUpdate()) camera->FollowTarget();
+        const float* m = camera->GetInverseViewProjMat().m;
+        const float ux = m[0], uy = m[1], vx = m[4], vy = m[5], cx = m[12], cy = m[13];
+        s.px[0] = cx - ux + vx, s.py[0] = cy - uy + vy;
+        s.px[1] = cx + ux + vx, s.py[1] = cy + uy + vy;
+        s.px[2] = cx + ux - vx, s.py[2] = cy + uy - vy;
+        s.px[3] = cx - ux - vx, s.py[3] = cy - uy - vy;
+        SetBoundsFromCorners(s);
+        s.marker = -1.0f;
         return s;
     }
     if (view.angle > 0.0001f) {
@@ -254,14 +276,7 @@ ViewShape Event_ViewShape(int32_t v) {
         s.px[1] = cx + hw * c + hh * sn, s.py[1] = cy - hw * sn + hh * c;
         s.px[2] = cx + hw * c - hh * sn, s.py[2] = cy - hw * sn - hh * c;
         s.px[3] = cx - hw * c - hh * sn, s.py[3] = cy + hw * sn - hh * c;
-        const double minX = std::min({s.px[0], s.px[1], s.px[2], s.px[3]});
-        const double maxX = std::max({s.px[0], s.px[1], s.px[2], s.px[3]});
-        const double minY = std::min({s.py[0], s.py[1], s.py[2], s.py[3]});
-        const double maxY = std::max({s.py[0], s.py[1], s.py[2], s.py[3]});
-        s.left = static_cast<int32_t>(std::trunc(minX));
-        s.right = static_cast<int32_t>(std::trunc(maxX));
-        s.top = static_cast<int32_t>(std::trunc(minY));
-        s.bottom = static_cast<int32_t>(std::trunc(maxY));
+        SetBoundsFromCorners(s);
         s.marker = view.angle;
         return s;
     }

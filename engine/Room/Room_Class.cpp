@@ -553,9 +553,14 @@ CInstance* CRoomData::CreateInstanceAtDepth(float x, float y, float depth, int32
 }
 
 void CRoomData::AddInstance(CInstance* instance) {
+    LinkInstance(instance);
+    if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
+    if (g_roomHooks.collisionInsert != nullptr) g_roomHooks.collisionInsert(instance);
+}
+
+void CRoomData::LinkInstance(CInstance* instance) {
     InsertByDepth(instance);
     Instance_IdTable().Insert(instance->id, instance);
-    if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
     if (auto* def = dynamic_cast<CObjectDef*>(instance->objectDef)) {
         for (CObjectDef* at = def->parent; at != nullptr; at = at->parent) {
             if ((at->flags & OBJECT_IN_COLLISION_TREE) != 0) {
@@ -565,7 +570,6 @@ void CRoomData::AddInstance(CInstance* instance) {
             if (at == def) break;
         }
     }
-    if (g_roomHooks.collisionInsert != nullptr) g_roomHooks.collisionInsert(instance);
 }
 
 void CRoomData::UnlinkInstance(CInstance* instance) {

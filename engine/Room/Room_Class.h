@@ -203,6 +203,9 @@ public:
     CInstance* CreateInstance(float x, float y, int32_t object);
     CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t object);
     void AddInstance(CInstance* instance);
+    // Into the active list and the id hash, with its object's inherited
+    // collision mark, but on no layer and outside the collision tree.
+    void LinkInstance(CInstance* instance);
     void RemoveInstance(CInstance* instance);
     void UnlinkInstance(CInstance* instance);
     void RemoveDestroyedInstances();

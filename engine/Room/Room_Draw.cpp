@@ -205,6 +205,33 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
         }
         return cleared;
     }
+    // Without layer scripts the layers are walked only for the instances
+    // that can take the event: none, no walk; a single one, its own layer.
+    if (Layer_ScriptInstance(false) == nullptr) {
+        int32_t objects = 0;
+        CInstance* only = nullptr;
+        const ObjectIndexList listed = ObjectLists_Get(type, number);
+        for (int32_t i = 0; i < listed.count; ++i) {
+            const CObjectDef* def = Object_Find(listed.items[i]);
+            if (def == nullptr || def->instances.count == 0) continue;
+            ++objects;
+            only = def->instances.count == 1 ? def->instances.head->instance : nullptr;
+        }
+        if (objects == 0) return false;
+        if (objects == 1 && only != nullptr) {
+            CRoomLayer* layer = Layer_FindById(room, only->layerId);
+            if (layer == nullptr || !layer->visible) return false;
+            RoomDrawLayerShader(layer);
+            Layer_RunScript(layer->id, layer->script_begin, type, number);
+            if (RoomDrawIsDrawable(only) && RoomDrawHasEvent(only, type, number)) {
+                if (setDepth) RoomDrawLayerDepth(layer);
+                perform(only);
+            }
+            Layer_RunScript(layer->id, layer->script_end, type, number);
+            RoomDrawLayerShaderReset(layer);
+            return cleared;
+        }
+    }
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         RoomDrawLayerShader(layer);
@@ -427,21 +454,25 @@ void Room_DrawInstance(CInstance* in) {
 
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number) {
     if (script == -1) return;
-    CInstance* self = nullptr;
-    if ((g_GameData.infoFlags & kRoomDrawScriptsOnGlobal) != 0) {
-        self = dynamic_cast<CInstance*>(GC_GlobalObject());
-    } else {
-        self = Layer_ScriptInstance(true);
-    }
-    if (self == nullptr) return;
     const CurrentEvent saved = CurrentEvent_Get();
+    auto run = g_roomDraw.hooks.runScript != nullptr ? g_roomDraw.hooks.runScript : RoomDraw_RunLayerScript;
+    if ((g_GameData.infoFlags & kRoomDrawScriptsOnGlobal) != 0) {
+        CInstance* global = GC_GlobalAsSelf();
+        if (global == nullptr) return;
+        CurrentEvent_SetEvent(type, number, layerId);
+        run(script, global);
+        CurrentEvent_Set(saved);
+        return;
+    }
+    CInstance* self = Layer_ScriptInstance(true);
+    if (self == nullptr) return;
     CurrentEvent_SetEvent(type, number, layerId);
+    // For the call the script instance stands on the layer it draws.
     const uint32_t savedFlags = self->instanceFlags;
     const int32_t savedLayer = self->layerId;
     self->instanceFlags |= INSTANCE_ON_LAYER;
     self->layerId = layerId;
-    (g_roomDraw.hooks.runScript != nullptr ? g_roomDraw.hooks.runScript : RoomDraw_RunLayerScript)(script,
-                                                                                                   self);
+    run(script, self);
     self->instanceFlags = savedFlags;
     self->layerId = savedLayer;
     CurrentEvent_Set(saved);

@@ -75,23 +75,24 @@ void TakeOverCarried(CRoomData* room) {
         if (target != nullptr) {
             if (g_GameData.version2Runtime) target->depth = c->depth;
             if (hooks.layerRemoveInstance != nullptr) hooks.layerRemoveInstance(room, target);
+            // Its tree entry goes with the box it gives up for the carried one.
+            Instance_Services()->CollisionRemoveInstance(target);
             target->CopyFrom(c, true);
         } else {
             target = new CInstance(c->x, c->y, c->id, c->objectIndex, true);
             if (g_GameData.version2Runtime) target->depth = c->depth;
             target->CopyFrom(c, true);
-            target->instanceFlags &= ~INSTANCE_ON_LAYER;
-            target->layerId = -1;
-            room->AddInstance(target);
-            // Adding put it on a layer of its own depth; it goes on the
-            // carried layer below instead.
-            if (hooks.layerRemoveInstance != nullptr) hooks.layerRemoveInstance(room, target);
+            room->LinkInstance(target);
         }
         target->instanceFlags &= ~INSTANCE_ON_LAYER;
         target->layerId = layer;
         if (g_life.layerAddInstance != nullptr) g_life.layerAddInstance(room, target);
         target->instanceFlags |= INSTANCE_CARRIED;
+        // The copied flags tell of the last room's tree. Clearing the mark
+        // alone would leave an entry the instance no longer knows of, which
+        // outlives it; it enters this room's tree afresh instead.
         target->instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
+        if (hooks.collisionInsert != nullptr) hooks.collisionInsert(target);
         if (target->physics != nullptr) target->RebuildPhysics();
         delete c;
         std::free(carried.layerName);
@@ -142,7 +143,7 @@ void RunRoomCreationCode(CRoomData* room) {
     CurrentEvent_SetEvent(-2, -1, -1);
     CInstance* self = nullptr;
     CInstance* temporary = nullptr;
-    if ((g_GameData.infoFlags & kInfoGlobalRoomCode) != 0) self = dynamic_cast<CInstance*>(GC_GlobalObject());
+    if ((g_GameData.infoFlags & kInfoGlobalRoomCode) != 0) self = GC_GlobalAsSelf();
     if (self == nullptr) {
         temporary = new CInstance(0.0f, 0.0f, 0, 0, false);
         self = temporary;

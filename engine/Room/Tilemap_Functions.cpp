@@ -177,7 +177,7 @@ CLayerTilemapElement* PixelTilemap(const ScriptValue* args, const char* missing,
         Error_Report(corrupted, false);
         return nullptr;
     }
-    if (!Tileset(t, info) || info->tileWidth <= 0 || info->tileHeight <= 0) {
+    if (!Tileset(t, info)) {
         Error_Report(noTileset, false);
         return nullptr;
     }

@@ -112,6 +112,13 @@ inline bool GC_IsOn() {
 inline KKObjectBase* GC_GlobalObject() {
     return g_GCGlobal;
 }
+class CInstance;
+// The global object as the self and other of code run on it. Compiled code
+// takes its self as an instance and reaches the global object's variables
+// by slot; nothing may treat it as an instance's fields.
+inline CInstance* GC_GlobalAsSelf() {
+    return reinterpret_cast<CInstance*>(g_GCGlobal);
+}
 uint32_t GC_CollectionNumber();
 GC_GenerationRecord& GC_Generation(int32_t g);
 GC_ObjectTable& GC_Table();

@@ -63,7 +63,6 @@ bool CTimeLine::LoadFromData(uint32_t entryOffset, const DataImage& image, std::
         image.U32(at + 4, &list);
         if (!image.U32(list, &actions) || !image.Has(list + 4ull, static_cast<uint64_t>(actions) * 4))
             return fail("moment action list", list);
-        if (!m_times.empty() && step <= m_times.back()) return fail("moment out of order", at);
         int32_t codeIndex = -1;
         if (actions > 0) {
             uint32_t action = 0;

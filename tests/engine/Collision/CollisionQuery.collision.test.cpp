@@ -11,6 +11,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
 
 namespace {
@@ -139,6 +140,26 @@ TEST_P(CollisionQueries, PositionAndCountingBuiltins) {
     EXPECT_EQ(Call("place_snapped", second, {10, 0}), 1.0);
     second->x = 21;
     EXPECT_EQ(Call("place_snapped", second, {10, 0}), 0.0);
+}
+
+// position_change and position_destroy act on every instance whose mask
+// holds the point; a change into a missing object is told once, whether
+// or not anything stands there.
+TEST_P(CollisionQueries, PositionChangeAndDestroyActOnThePointsInstances) {
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* b = AddObject(sprite);
+    CInstance* near = Spawn(a, 0, 0);
+    CInstance* far = Spawn(a, 40, 0);
+    BuiltinCaller call;
+    Call("position_change", nullptr, {5, 5, static_cast<double>(b->index), 0});
+    EXPECT_EQ(near->objectIndex, b->index);
+    EXPECT_EQ(far->objectIndex, a->index);
+    Error_Reset();
+    Call("position_change", nullptr, {200, 200, 999, 0});
+    EXPECT_TRUE(BuiltinCaller::Reported("Asking to change into non-existing object: 999"));
+    Call("position_destroy", nullptr, {45, 5});
+    EXPECT_NE(far->instanceFlags & INSTANCE_DESTROYED, 0u);
+    EXPECT_EQ(near->instanceFlags & INSTANCE_DESTROYED, 0u);
 }
 
 // An object index names its descendants' instances too: place_meeting

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Buffer/IBuffer.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/IO/GameData_Image.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Script/Script_Main.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/MemoryBuffer.h"
@@ -277,6 +282,63 @@ TEST_F(Cameras, RoomCamerasAreClonedAndReleased) {
     EXPECT_EQ(CameraManager::GetCamera(cloneId), nullptr);
     EXPECT_NE(CameraManager::GetCamera(fromRoom->GetID()), nullptr);
     EXPECT_EQ(CameraManager::ViewCameraCache(1), nullptr);
+}
+
+CInstance* g_cameraScriptSelf = nullptr;
+
+ScriptValue& RecordCameraScriptSelf(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    g_cameraScriptSelf = self;
+    return result;
+}
+
+const CompiledFunction kCameraScript[] = {
+    {"vsl_Script_cam", reinterpret_cast<void*>(&RecordCameraScriptSelf)}};
+CompiledCodeInfo g_cameraScriptInfo{0, 0, 1, nullptr, nullptr, kCameraScript, nullptr};
+
+// With the header's global-object switch a camera's scripts run on the
+// global object; without it on the cameras' own script instance.
+TEST_F(Cameras, ScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
+    // A SCPT chunk of one script bound to code 0.
+    std::vector<uint8_t> image(8, 0);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            image.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const uint32_t name = static_cast<uint32_t>(image.size());
+    for (const char* c = "cam"; *c != 0; ++c)
+        image.push_back(static_cast<uint8_t>(*c));
+    image.push_back(0);
+    const uint32_t entry = static_cast<uint32_t>(image.size());
+    u32(name);
+    u32(0);
+    const uint32_t list = static_cast<uint32_t>(image.size());
+    u32(1);
+    u32(entry);
+    CChunk chunk;
+    chunk.image = CDataImage{image.data(), static_cast<uint32_t>(image.size())};
+    chunk.payload = list;
+    chunk.length = 8;
+    ASSERT_TRUE(Scripts_LoadChunk(chunk));
+    CompiledCode_SetInfo(&g_cameraScriptInfo);
+    ASSERT_TRUE(Script_Get(0)->Link());
+
+    CCamera* c = ViewCamera(0, 0, 320, 180);
+    c->beginScript = 0;
+    const uint32_t saved = g_GameData.infoFlags;
+    g_GameData.infoFlags |= 0x8000;
+    g_cameraScriptSelf = nullptr;
+    c->RunBeginScript();
+    EXPECT_EQ(g_cameraScriptSelf, GC_GlobalAsSelf());
+    EXPECT_NE(g_cameraScriptSelf, nullptr);
+    g_GameData.infoFlags = saved & ~0x8000u;
+    CameraManager::PrepareForRoom();
+    g_cameraScriptSelf = nullptr;
+    c->RunBeginScript();
+    EXPECT_EQ(g_cameraScriptSelf, CameraManager::ScriptInstance());
+    EXPECT_NE(g_cameraScriptSelf, nullptr);
+    g_GameData.infoFlags = saved;
+    Scripts_Free();
+    CompiledCode_SetInfo(nullptr);
 }
 
 } // namespace

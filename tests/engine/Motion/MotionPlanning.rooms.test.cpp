@@ -8,7 +8,10 @@
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Motion/MotionPlanning.h"
+#include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/Run/Run_Deferred.h"
 #include "engine/Path/Path_Main.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
@@ -143,6 +146,23 @@ TEST_F(Planning, AddInstancesForbidsTheCellsUnderTheirBoxes) {
     EXPECT_EQ(call.Real("mp_grid_get_cell", {g, 3, 3}), -1.0);
     EXPECT_EQ(call.Real("mp_grid_get_cell", {g, 1, 1}), 0.0);
     EXPECT_EQ(call.Real("mp_grid_get_cell", {g, 4, 4}), 0.0);
+}
+
+// The instances the target names are those of the target rules: one
+// activated this step counts, though it still waits in the room's inactive
+// list.
+TEST_F(Planning, AddInstancesTakesAnInstanceActivatedThisStep) {
+    CObjectDef* block = AddObject(AddSprite(16, 16));
+    CInstance* in = Spawn(block, 20, 20);
+    Instance_SetDeactivated(in, true);
+    room->SyncActivation();
+    Deferred_ClearActivations();
+    Instance_Activate(nullptr, nullptr, in->id);
+    const double g = call.Real("mp_grid_create", {0, 0, 5, 5, 10, 10});
+    call.Run("mp_grid_add_instances", {g, static_cast<double>(block->index), 0});
+    EXPECT_EQ(call.Real("mp_grid_get_cell", {g, 2, 2}), -1.0);
+    room->SyncActivation();
+    Deferred_ClearActivations();
 }
 
 TEST_F(Planning, LinearStepToABlockedGoalReportsReachedWithoutMoving) {

@@ -8,9 +8,12 @@
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/ScriptValue.h"
+#include "engine/Graphics/Graphics_Support.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Events.h"
 #include "engine/Object/Object_Lists.h"
+#include "engine/Object/Object_Passes.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/Runner_EventNames.h"
 #include "base/ProcessExit.h"
@@ -171,6 +174,39 @@ TEST_F(Events, PerformAllWalksTheRoomInDepthOrderAndHonoursARoomChange) {
     OnCode(1, [](CInstance*, CInstance*) { g_PendingRoom = 2; });
     Event_PerformAll(7, 4);
     EXPECT_EQ(Calls().size(), 1u);
+}
+
+// Under the version-2 runtime a view's camera gives the shape that the
+// outside-view events test against; a view without one has none.
+TEST_F(Events, OutsideViewTestsAgainstTheViewsCameraUnderTheVersion2Runtime) {
+    LoadObjects({{.name = "watcher", .events = {{7, 40, 1}}}});
+    CInstance* inside = Make(0);
+    inside->SetPosition(150, 120);
+    CInstance* outside = Make(0);
+    outside->SetPosition(10, 10);
+    CCamera* camera = CameraManager::CreateCamera();
+    camera->viewX = 100, camera->viewY = 100, camera->viewWidth = 200, camera->viewHeight = 100;
+    camera->needsUpdate = true;
+    room->views_enabled = true;
+    room->views[0].visible = true;
+    room->views[0].camera = camera->GetID();
+    const bool savedV2 = g_GameData.version2Runtime;
+    g_GameData.version2Runtime = true;
+    const ViewShape shape = Event_ViewShape(0);
+    Event_PerformOutsideEvents();
+    room->views[0].camera = -1;
+    const ViewShape none = Event_ViewShape(0);
+    g_GameData.version2Runtime = savedV2;
+    CameraManager::Clear();
+
+    EXPECT_EQ((std::vector<int32_t>{shape.left, shape.top, shape.right, shape.bottom}),
+              (std::vector<int32_t>{100, 100, 300, 200}));
+    EXPECT_EQ(shape.marker, -1.0f);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].self, outside->id);
+    EXPECT_EQ((std::vector<int32_t>{none.left, none.top, none.right, none.bottom}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(none.marker, 0.0f);
 }
 
 TEST_F(Events, EventBuiltins) {

@@ -302,4 +302,8 @@ TEST_F(LayersTest, PersistentInstancesKeepTheirLayerNameAcrossRooms) {
     ASSERT_NE(dynamic, nullptr);
     EXPECT_TRUE(dynamic->dynamic);
     EXPECT_EQ(dynamic->depth, 33);
+    // Carrying them in used no layer id on the way: the ids go on from
+    // the first room's last (HUD 41, its dynamic layer 42).
+    EXPECT_EQ(dynamic->id, 43);
+    EXPECT_EQ(CallReal("layer_create", {Real(0)}), 44);
 }

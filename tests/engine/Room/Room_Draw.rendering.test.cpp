@@ -25,6 +25,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Particle/Particle_System.h"
@@ -38,6 +39,7 @@
 #include "engine/Sprite/Sprite_Manager.h"
 #include "platform/Graphics/GfxDisplay.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
@@ -202,6 +204,7 @@ TEST_F(RoomDraw, LayersDrawDeepestFirstInsideTheirScriptsAndEveryDrawEventComesI
     CRoomLayer* front = Layer_Create(room, -100, "Front");
     back->script_begin = 1, back->script_end = 2;
     front->script_begin = 3, front->script_end = 4;
+    Layer_ScriptInstance(true); // made with the scripts, as layer_script_begin makes it
     Move(room, idRed, back);
     Move(room, idBlue, front)->spriteIndex = blue;
     Move(room, idWatch, front);
@@ -222,6 +225,53 @@ TEST_F(RoomDraw, LayersDrawDeepestFirstInsideTheirScriptsAndEveryDrawEventComesI
     add(EventPass(64, {}, {"gui"}));
     add(EventPass(75, {}, {"guiend"}));
     EXPECT_EQ(game->TakeLog(), want);
+}
+
+// With the header's global-object switch a layer's scripts run on the
+// global object, left as it is; without it on the layer-script instance,
+// which stands on the layer for the call only.
+TEST_F(RoomDraw, LayerScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
+    static CInstance* seen = nullptr;
+    static int32_t seenLayer = 0;
+    RoomDraw_Hooks().runScript = [](int32_t, CInstance* self) {
+        seen = self;
+        if (self != GC_GlobalAsSelf()) seenLayer = self->layerId;
+    };
+    const uint32_t saved = g_GameData.infoFlags;
+    g_GameData.infoFlags |= 0x8000;
+    Layer_RunScript(7, 1, 8, 0);
+    EXPECT_EQ(seen, GC_GlobalAsSelf());
+    EXPECT_NE(seen, nullptr);
+    g_GameData.infoFlags = saved & ~0x8000u;
+    Layer_RunScript(7, 1, 8, 0);
+    g_GameData.infoFlags = saved;
+    ASSERT_NE(seen, GC_GlobalAsSelf());
+    EXPECT_EQ(seen, Layer_ScriptInstance(false));
+    EXPECT_EQ(seenLayer, 7);
+    EXPECT_NE(seen->layerId, 7);
+}
+
+// Without layer scripts a draw-type event visits no layer when no instance
+// can take it, and only its own layer when a single one can: the draw
+// depth the pass leaves behind tells which layers it visited.
+TEST_F(RoomDraw, ADrawEventPassWithoutScriptsVisitsOnlyTheLayersItNeeds) {
+    const int32_t o = game->Object("oGui");
+    float seen = 0.0f;
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { seen = GR_GetDrawDepth(); });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* back = Layer_Create(room, 100, "Back");
+    Layer_Create(room, -100, "Front");
+    Move(room, id, back);
+    ASSERT_EQ(Layer_ScriptInstance(false), nullptr);
+    const CullRect all{0.0f, 0.0f, static_cast<float>(kW), static_cast<float>(kH)};
+    GR_SetDrawDepth(7.0f);
+    Layer_PerformDrawEvent(all, 8, 73); // no object has a Draw End
+    EXPECT_EQ(GR_GetDrawDepth(), 7.0f);
+    Layer_PerformDrawEvent(all, 8, 64);
+    EXPECT_EQ(seen, 100.0f);
+    EXPECT_EQ(GR_GetDrawDepth(), 100.0f);
 }
 
 TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {

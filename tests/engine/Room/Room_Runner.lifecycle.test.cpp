@@ -2,7 +2,11 @@
 // instances carried across rooms, stored persistent rooms, room changes.
 #include <gtest/gtest.h>
 
+#include "engine/Collision/Collision.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/IO/LoadGame.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
@@ -10,6 +14,7 @@
 #include "engine/Variable/Variable_Table.h"
 #include "base/ProcessExit.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "support/GameHarness.h"
 
@@ -51,6 +56,27 @@ TEST(RoomStart, PlacedInstancesThenGameStartThenRoomCodeThenRoomStart) {
                                    "create:100002", "creationcode:100002", "gamestart:100001",
                                    "gamestart:100002", "roomcode", "roomstart:100001", "roomstart:100002"}));
     EXPECT_EQ(Room_Current(), r);
+}
+
+// With the header's global-object switch the room's code runs on the
+// global object itself: what it sets there stays for the rest of the game.
+TEST(RoomStart, RoomCodeRunsOnTheGlobalObjectWhenTheHeaderSaysSo) {
+    GameHarness game;
+    const int32_t r = game.Room("rFirst");
+    KKObjectBase* seen = nullptr;
+    game.RoomCode(r, [&](CInstance* self, CInstance* other) {
+        seen = self;
+        EXPECT_EQ(other, self);
+        ScriptValue_SetReal(self->GetOrCreateVariable(3), 12);
+    });
+    const uint32_t saved = g_GameData.infoFlags;
+    g_GameData.infoFlags |= 0x8000;
+    game.Start();
+    g_GameData.infoFlags = saved;
+    EXPECT_EQ(seen, GC_GlobalObject());
+    const ScriptValue* cell = GC_GlobalObject()->GetOrCreateVariable(3);
+    ASSERT_EQ(cell->Kind(), VALUE_REAL);
+    EXPECT_EQ(cell->real, 12);
 }
 
 TEST(RoomStart, InstanceCreatedByCreateGetsItsEventsAtOnceAndDestroyedOnesGetNone) {
@@ -128,6 +154,66 @@ TEST(RoomChange, CarriedInstanceReplacesAPlacedInstanceOfTheSameId) {
     EXPECT_EQ(game.Find(id)->x, 7.0f);
     EXPECT_EQ((game.Find(id)->instanceFlags & INSTANCE_CARRIED), 0u);
     EXPECT_EQ(game.TakeLog(), (Log{"roomend:100001", "roomstart:100001"}));
+}
+
+// The tree's entries pointing at one instance.
+int32_t TreeEntriesOf(const CInstance* instance, const RTreeRect* within = nullptr) {
+    InstanceTree* tree = Collision_Tree();
+    if (tree == nullptr) return 0;
+    struct Count {
+        const CInstance* of;
+        int32_t n = 0;
+    } count{instance};
+    tree->Search(
+        within != nullptr ? *within : tree->Cover(),
+        [](CInstance* hit, void* user) {
+            auto* c = static_cast<Count*>(user);
+            if (hit == c->of) ++c->n;
+            return true;
+        },
+        &count);
+    return count.n;
+}
+
+// A carried instance stands in the next room's tree once, under its own
+// box, whether it takes over a placed instance of its id or comes alone,
+// and takes its entry with it when it goes.
+TEST(RoomChange, CarriedInstanceHasOneTreeEntryUnderItsBoxAndLeavesNone) {
+    GameHarness game;
+    Collision_SetTreeEnabled(true);
+    Collision_InstallRoomHooks();
+    const int32_t keeper = game.Object("oKeeper", -1, true);
+    Object_Find(keeper)->flags |= OBJECT_SOLID;
+    const int32_t r1 = game.Room("rOne");
+    const int32_t r2 = game.Room("rTwo");
+    const int32_t r3 = game.Room("rThree");
+    const int32_t id = game.Place(r1, keeper, 5, 6);
+    game.Place(r2, keeper, 50, 50, nullptr, nullptr, id);
+    game.Start();
+    auto boxOf = [](const CInstance* in) {
+        return RTreeRect{in->bboxLeft, in->bboxTop, in->bboxRight, in->bboxBottom};
+    };
+    for (const int32_t next : {r2, r3}) {
+        g_PendingRoom = next;
+        game.Frame();
+        CInstance* in = game.Find(id);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->x, 5.0f);
+        EXPECT_NE(in->instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u) << "room " << next;
+        const RTreeRect box = boxOf(in);
+        EXPECT_EQ(TreeEntriesOf(in, &box), 1) << "room " << next;
+        EXPECT_EQ(TreeEntriesOf(in), 1) << "room " << next;
+    }
+    CInstance* in = game.Find(id);
+    in->SetPosition(300, 300);
+    Collision_QueryCandidates();
+    EXPECT_EQ(TreeEntriesOf(in), 1);
+    Instance_DestroyWithEvents(in);
+    Run_Room()->RemoveDestroyedInstances();
+    ASSERT_NE(Collision_Tree(), nullptr);
+    EXPECT_EQ(Collision_Tree()->Search(Collision_Tree()->Cover(), nullptr, nullptr), 0);
+    Collision_ResetTree();
+    Collision_SetTreeEnabled(false);
 }
 
 TEST(RoomChange, StoredPersistentRoomGetsNoCreationEventsOnReturn) {

@@ -87,6 +87,13 @@ TEST_F(TilemapTest, MissingTilemapOrTilesetIsReported) {
     // Without a tile set tilemap_set skips the count test.
     EXPECT_TRUE(Stored(Call("tilemap_set", {Real(map), Real(5000), Real(0), Real(0)})));
     EXPECT_EQ(CallReal("tilemap_get_global_mask", {}), 0x7FFFFFFF);
+    // A tile set whose tiles are 0 pixels wide is a tile set all the same:
+    // its map covers no pixel, so every pixel is outside, without an error.
+    layerstest::Tilesets()[3] = TilesetInfo{0, 8, 16, 4, 250000};
+    Call("tilemap_tileset", {Real(map), Real(3)});
+    const auto zero = CallCatching("tilemap_get_at_pixel", {Real(map), Real(105), Real(50)});
+    EXPECT_EQ(zero.error, "");
+    EXPECT_EQ(zero.result.real, -1);
 }
 
 TEST_F(TilemapTest, SetChecksTheMaskedIndexAgainstTheTileCount) {

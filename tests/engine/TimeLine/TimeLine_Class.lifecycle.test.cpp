@@ -160,6 +160,12 @@ TEST(TimeLine, TmlnEntryIsReadAndBrokenOnesAreRefused) {
     ASSERT_TRUE(line.LoadFromData(0, image, &error)) << error;
     EXPECT_EQ(line.GetCount(), 2);
     EXPECT_EQ(line.GetMomentTime(1), 4);
+    // Moments are taken in file order, as the file gives them.
+    words[4] = 0;
+    ASSERT_TRUE(line.LoadFromData(0, image, &error)) << error;
+    EXPECT_EQ(line.GetCount(), 2);
+    EXPECT_EQ(line.GetMomentTime(1), 0);
+    words[4] = 4;
 
     words[1] = 1000; // more moments than the image holds
     EXPECT_FALSE(line.LoadFromData(0, image, &error));
