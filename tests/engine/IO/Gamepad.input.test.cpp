@@ -416,6 +416,12 @@ TEST_F(VirtualPads, GamepadBuiltinsOnTheTable) {
     EXPECT_EQ(call.Real("gamepad_get_device_count", {}), 12.0);
     EXPECT_EQ(call.Real("gamepad_is_connected", {0}), 0.0);
     EXPECT_EQ(call.Real("gamepad_is_connected", {12}), 0.0);
+    // The counts of a slot outside the table stay undefined; a pad that is
+    // not connected has none.
+    for (const char* count : {"gamepad_button_count", "gamepad_axis_count", "gamepad_hat_count"}) {
+        EXPECT_EQ(call.Call(count, BuiltinCaller::Reals({12})).Kind(), VALUE_UNDEFINED) << count;
+        EXPECT_EQ(call.Real(count, {0}), 0.0) << count;
+    }
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({0}))), "none");
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({-1}))), "device index out of range");
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_mapping", BuiltinCaller::Reals({12}))),
