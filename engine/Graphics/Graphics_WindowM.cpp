@@ -315,6 +315,10 @@ KK_BUILTIN(F_WindowNothing) {}
 KK_BUILTIN(F_WindowZero) {
     ScriptValue_SetReal(&result, 0);
 }
+// Nothing hides the window on this platform, so it is always visible.
+KK_BUILTIN(F_WindowOne) {
+    ScriptValue_SetReal(&result, 1);
+}
 
 KK_BUILTIN(F_ClipboardHasText) {
     ScriptValue_SetReal(&result, HostWindow_ClipboardHasText() ? 1 : 0);
@@ -368,7 +372,7 @@ struct ModeEntry {
 // options, window properties, window and view mouse).
 const GraphicsBuiltin kWindowBuiltins[] = {
     {"window_set_visible", F_WindowNothing, 1},
-    {"window_get_visible", F_WindowZero, 0},
+    {"window_get_visible", F_WindowOne, 0},
     {"window_set_fullscreen", F_WindowSetFullscreen, 1},
     {"window_get_fullscreen", F_WindowGetFullscreen, 0},
     {"window_set_showborder", F_WindowNothing, 1},

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
-#include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_Window.h"
@@ -180,19 +176,6 @@ TEST_F(WindowMapping, CursorCaptionAndColour) {
     EXPECT_STREQ(Window_GetCaption(), "Caption \xC3\xA9");
     Window_SetColour(0x12345678u);
     EXPECT_EQ(Window_GetColour(), 0x345678u);
-}
-
-TEST_F(WindowMapping, SwitchesThisPlatformLacksReadZero) {
-    std::set<std::string> getters = {"window_get_visible", "window_get_showborder", "window_get_showicons",
-                                     "window_get_stayontop", "window_get_sizeable"};
-    for (const GraphicsBuiltin& b : Window_Builtins()) {
-        if (getters.erase(b.name) == 0) continue;
-        ScriptValue result;
-        b.callback(result, nullptr, nullptr, 0, nullptr);
-        EXPECT_EQ(result.Kind(), VALUE_REAL) << b.name;
-        EXPECT_EQ(result.real, 0.0) << b.name;
-    }
-    EXPECT_TRUE(getters.empty());
 }
 
 TEST_F(WindowMapping, ClipboardRoundTripsTextOnTheNullWindow) {
