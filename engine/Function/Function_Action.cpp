@@ -26,6 +26,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/IO/IO_Main.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
@@ -44,6 +45,7 @@
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Support/Support_Runner.h"
+#include "engine/Support/Support_Various.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/ScriptObjects/CInstance.h"
 
@@ -109,18 +111,14 @@ std::string Printed(const ScriptValue& v) {
     return text;
 }
 
-// The editor's line breaks: '#' starts a new line, "\#" stays a '#'.
+// The legacy line breaks of the support layer: '#' starts a new line and
+// "\#" stays a '#', except under the version-2 runtime, which keeps the
+// text as it is.
 std::string HashLines(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
-            out += '#';
-            ++i;
-        } else {
-            out += text[i] == '#' ? '\n' : text[i];
-        }
-    }
-    return out;
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back('\0');
+    Support_HashToNewline(copy.data());
+    return copy.data();
 }
 
 void Offset(CInstance* self, float& x, float& y) {
@@ -455,10 +453,20 @@ KK_BUILTIN(A_kill_position) {
     Call("position_destroy", self, other, {Real(x), Real(y)});
 }
 
+// The instance takes a sprite that exists; any other index is reported and
+// changes nothing.
+void SetSprite(CInstance* self, int32_t sprite) {
+    if (!Sprite_Exists(sprite)) {
+        Fail("Setting instance to non-existing sprite: " + std::to_string(sprite));
+        return;
+    }
+    self->SetSpriteIndex(sprite);
+}
+
 KK_BUILTIN(A_set_sprite) {
     BuiltinArgs<2> a(argc, args);
     if (self == nullptr) return;
-    self->SetSpriteIndex(Arg_GetInt32(a, 0));
+    SetSprite(self, Arg_GetInt32(a, 0));
     const float scale = Arg_GetFloat(a, 1);
     if (scale > 0.0f) {
         self->SetImageXScale(scale);
@@ -469,7 +477,7 @@ KK_BUILTIN(A_set_sprite) {
 KK_BUILTIN(A_sprite_set) {
     BuiltinArgs<3> a(argc, args);
     if (self == nullptr) return;
-    self->SetSpriteIndex(Arg_GetInt32(a, 0));
+    SetSprite(self, Arg_GetInt32(a, 0));
     const float subimage = Arg_GetFloat(a, 1);
     if (subimage >= 0.0f) self->imageIndex = subimage;
     self->imageSpeed = Arg_GetFloat(a, 2);
@@ -489,7 +497,7 @@ KK_BUILTIN(A_sprite_transform) {
 
 void SyncSimpleDraw(CInstance* in) {
     const bool simple = in->xScale == 1.0f && in->yScale == 1.0f && in->angle == 0.0f &&
-                        (in->blend & 0xFFFFFFu) == 0xFFFFFFu && in->alpha == 1.0f;
+                        in->blend == 0xFFFFFFu && in->alpha == 1.0f;
     if (simple) {
         in->instanceFlags |= kFlagSimpleDraw;
     } else {
@@ -564,13 +572,11 @@ KK_BUILTIN(A_if_dice) {
     Answer(result, Random_Below(static_cast<int32_t>(n)) <= 1000);
 }
 
-// The dialogs are not part of this runner yet: with no show_question
-// registered the question answers as a cancelled dialog.
+// The question of show_question, which turns the printed text's '#' into
+// line breaks itself (once) and clears the input after its dialog.
 KK_BUILTIN(A_if_question) {
     BuiltinArgs<1> a(argc, args);
-    const std::string text = HashLines(Printed(a[0]));
-    ScriptValue answer;
-    if (Builtin_FindByName("show_question") >= 0) answer = Call("show_question", self, other, {Text(text)});
+    const ScriptValue answer = Call("show_question", self, other, {Text(Printed(a[0]))});
     IO_Clear();
     Answer(result, Truthy(answer));
 }
@@ -761,17 +767,22 @@ KK_BUILTIN(A_show_info) {
     IO_Clear();
 }
 
+// The action's flag asks for a window, show_video's for full screen. Its
+// player shows nothing and so never fails: "Video file not found (or name
+// too long)." has nothing to report here.
 KK_BUILTIN(A_show_video) {
     BuiltinArgs<3> a(argc, args);
-    const ScriptValue played = Call("show_video", self, other, {a[0], Real(Arg_GetBool(a, 1)), Real(Arg_GetBool(a, 2))});
-    if (!Truthy(played)) Fail("Video file not found (or name too long).");
+    Call("show_video", self, other, {a[0], Real(!Arg_GetBool(a, 1)), Real(Arg_GetBool(a, 2))});
     IO_Clear();
 }
 
+// execute_shell answers 0 when the shell took the address and -1 when it
+// failed.
 KK_BUILTIN(A_webpage) {
     BuiltinArgs<1> a(argc, args);
-    if (a[0].Kind() != VALUE_STRING || !Truthy(Call("execute_shell", self, other, {a[0], Text("")})))
-        Fail("Failed to open the webpage.");
+    if (a[0].Kind() != VALUE_STRING) return Fail("Failed to open the webpage.");
+    const ScriptValue opened = Call("execute_shell", self, other, {a[0], Text("")});
+    if (Arg_GetReal(&opened, 0) < 0.0) Fail("Failed to open the webpage.");
 }
 
 // --- sounds and resources --------------------------------------------------------------------------
@@ -974,7 +985,7 @@ KK_BUILTIN(A_set_caption) {
     game->SetCaption(2, TextArg(a, 5));
 }
 
-// Draws nothing while the high-score table is not part of this runner.
+// The high-score table in a 200 x 200 square at the middle of the room.
 KK_BUILTIN(A_highscore_show) {
     CRoomData* room = Room();
     if (room == nullptr) return;
@@ -1121,7 +1132,9 @@ KK_BUILTIN(A_set_cursor) {
     const int32_t sprite = Arg_GetInt32(a, 0);
     Game()->CursorSprite() = sprite;
     g_GameState.cursorSprite = sprite;
-    Window_SetCursor(Arg_GetInt32(a, 1) > 0 ? 0 : -1);
+    const bool show = Arg_GetInt32(a, 1) > 0;
+    g_GameData.showCursor = show;
+    Window_SetCursor(show ? 0 : -1);
 }
 
 KK_BUILTIN(A_fullscreen) {

@@ -81,8 +81,7 @@ KK_BUILTIN(F_PhysicsWorldUpdateSpeed) {
 }
 KK_BUILTIN(F_PhysicsWorldUpdateIterations) {
     BuiltinArgs<1> a(argc, args);
-    // The library needs at least one iteration of each kind.
-    if (CRoomPhysicsWorld* w = WorldOrReport()) w->iterations = std::max(1, Arg_GetInt32(a, 0));
+    if (CRoomPhysicsWorld* w = WorldOrReport()) w->iterations = Arg_GetInt32(a, 0);
 }
 KK_BUILTIN(F_PhysicsPauseEnable) {
     BuiltinArgs<1> a(argc, args);

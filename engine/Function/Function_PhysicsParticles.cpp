@@ -43,8 +43,11 @@ void ParticleColourBytes(uint8_t out[4], int32_t colour, double alpha) {
     out[0] = static_cast<uint8_t>(colour & 255);
     out[1] = static_cast<uint8_t>((colour >> 8) & 255);
     out[2] = static_cast<uint8_t>((colour >> 16) & 255);
+    // Alpha times 255 as a whole number, of which the byte keeps the low
+    // eight bits (2 gives 254); a value no 32-bit integer holds gives 0.
     const double a = alpha * 255.0;
-    out[3] = static_cast<uint8_t>(std::isfinite(a) ? std::min(255.0, std::max(0.0, a)) : 0.0);
+    const bool fits = std::isfinite(a) && a > -2147483649.0 && a < 2147483648.0;
+    out[3] = static_cast<uint8_t>(fits ? static_cast<uint32_t>(static_cast<int32_t>(a)) & 255u : 0u);
 }
 
 #define KK_PARTICLE_WORLD(name)                                                                             \
@@ -130,7 +133,10 @@ KK_BUILTIN(F_ParticleCount) {
     SetParticleResult(result, ps.Count());
 }
 
-#define KK_PARTICLE_SETTING(Get, Set, getName, setName, field, toWorld, fromWorld)                          \
+// A negative gravity scale lifts the particles; a negative count, density
+// or damping would turn the solver's pressure and damping into pushes that
+// grow without end, so those keep the value they had.
+#define KK_PARTICLE_SETTING(Get, Set, getName, setName, field, toWorld, fromWorld, negativeAllowed)         \
     KK_BUILTIN(Get) {                                                                                        \
         SetParticleResult(result, -1.0);                                                                               \
         KK_PARTICLE_WORLD(getName);                                                                          \
@@ -140,19 +146,19 @@ KK_BUILTIN(F_ParticleCount) {
         BuiltinArgs<1> a(argc, args);                                                                        \
         KK_PARTICLE_WORLD(setName);                                                                          \
         const float v = toWorld(Arg_GetFloat(a, 0));                                                         \
-        if (std::isfinite(v) && v >= 0.0f) ps.field = decltype(ps.field)(v);                                 \
+        if (std::isfinite(v) && (v >= 0.0f || negativeAllowed)) ps.field = decltype(ps.field)(v);            \
     }
 #define KK_SAME(x) (x)
 #define KK_TO_METRES(x) ((x) * s)
 #define KK_TO_PIXELS(x) ((x) / s)
 KK_PARTICLE_SETTING(F_ParticleGetMaxCount, F_ParticleSetMaxCount, "physics_particle_max_count",
-                    "physics_particle_set_max_count", max_count, KK_SAME, KK_SAME)
+                    "physics_particle_set_max_count", max_count, KK_SAME, KK_SAME, false)
 KK_PARTICLE_SETTING(F_ParticleGetDensity, F_ParticleSetDensity, "physics_particle_density",
-                    "physics_particle_set_density", density, KK_SAME, KK_SAME)
+                    "physics_particle_set_density", density, KK_SAME, KK_SAME, false)
 KK_PARTICLE_SETTING(F_ParticleGetDamping, F_ParticleSetDamping, "physics_particle_damping",
-                    "physics_particle_set_damping", damping, KK_SAME, KK_SAME)
+                    "physics_particle_set_damping", damping, KK_SAME, KK_SAME, false)
 KK_PARTICLE_SETTING(F_ParticleGetGravityScale, F_ParticleSetGravityScale, "physics_particle_gravity_scale",
-                    "physics_particle_set_gravity_scale", gravity_scale, KK_SAME, KK_SAME)
+                    "physics_particle_set_gravity_scale", gravity_scale, KK_SAME, KK_SAME, true)
 #undef KK_PARTICLE_SETTING
 
 KK_BUILTIN(F_ParticleGetRadius) {

@@ -64,8 +64,8 @@ KK_BUILTIN(F_GamepadSetAxisDeadzone) {
 }
 KK_BUILTIN(F_GamepadButtonCount) {
     BuiltinArgs<1> a(argc, args);
-    const GamepadDevice* d = SlotArg(a);
-    ScriptValue_SetReal(&result, d ? d->ButtonCount() : 0);
+    // A slot outside the table leaves the result undefined.
+    if (const GamepadDevice* d = SlotArg(a)) ScriptValue_SetReal(&result, d->ButtonCount());
 }
 
 // The four button readers differ only in the device operation.
@@ -92,8 +92,8 @@ KK_BUILTIN(F_GamepadButtonValue) {
 }
 KK_BUILTIN(F_GamepadAxisCount) {
     BuiltinArgs<1> a(argc, args);
-    const GamepadDevice* d = SlotArg(a);
-    ScriptValue_SetReal(&result, d ? d->AxisCount() : 0);
+    // A slot outside the table leaves the result undefined.
+    if (const GamepadDevice* d = SlotArg(a)) ScriptValue_SetReal(&result, d->AxisCount());
 }
 KK_BUILTIN(F_GamepadAxisValue) {
     BuiltinArgs<2> a(argc, args);
@@ -112,8 +112,8 @@ KK_BUILTIN(F_GamepadHatValue) {
 }
 KK_BUILTIN(F_GamepadHatCount) {
     BuiltinArgs<1> a(argc, args);
-    const GamepadDevice* d = SlotArg(a);
-    ScriptValue_SetReal(&result, d ? d->HatCount() : 0);
+    // A slot outside the table leaves the result undefined.
+    if (const GamepadDevice* d = SlotArg(a)) ScriptValue_SetReal(&result, d->HatCount());
 }
 KK_BUILTIN(F_GamepadRemoveMapping) {
     BuiltinArgs<1> a(argc, args);

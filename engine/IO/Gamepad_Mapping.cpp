@@ -2,14 +2,12 @@
 #include "engine/IO/Gamepad_Mapping.h"
 
 #include "engine/Base/Console.h"
-#include "engine/Runner/RunnerProcess.h"
+#include "engine/Support/LoadSave.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
 
 namespace {
@@ -53,18 +51,13 @@ int32_t LeadingInt(const char* text) {
     return static_cast<int32_t>(negative ? -v : v);
 }
 
-// Reads a file whole. Mapping files go through here only, so that they can
-// follow the file rules of the rest of the runner.
+// Reads a file whole through the file layer, as every read of the runner
+// goes: the save folder first, then the game folder.
 bool ReadMappingFile(const char* name, std::string& text) {
-    const std::string n = name ? name : "";
-    // Only names inside the game folder: nothing absolute, nothing that climbs.
-    if (n.empty() || n[0] == '/' || n[0] == '\\' || n.find("..") != std::string::npos) return false;
-    std::ifstream in(Runner_GetGameFolder() + n, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+    if (name == nullptr || *name == '\0') return false;
+    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, text);
+    if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, text);
+    return false;
 }
 
 } // namespace

@@ -483,7 +483,10 @@ public:
 struct FingerPair {
     TouchTrack* a = nullptr;
     TouchTrack* b = nullptr;
-    bool Over() const { return !a || !b || a->ended || b->ended || a->Empty() || b->Empty(); }
+    // Both tracks still hold their newest samples (an ended track keeps
+    // them for the frame after its release).
+    bool Present() const { return a && b && !a->Empty() && !b->Empty(); }
+    bool Over() const { return !Present() || a->ended || b->ended; }
 };
 
 // Angle of the vector from p to q in inches: 0 "down", growing through
@@ -559,7 +562,10 @@ public:
     void Process(int64_t) override {
         const FingerPair f = Pair();
         if (state == 0) {
-            if (f.Over()) {
+            // A finger lifted since the pair was found still starts the
+            // gesture from its last sample; only a track that is gone
+            // leaves nothing to start from.
+            if (!f.Present()) {
                 state = -1;
                 return;
             }
@@ -612,7 +618,10 @@ public:
     void Process(int64_t) override {
         const FingerPair f = Pair();
         if (state == 0) {
-            if (f.Over()) {
+            // A finger lifted since the pair was found still starts the
+            // gesture from its last sample; only a track that is gone
+            // leaves nothing to start from.
+            if (!f.Present()) {
                 state = -1;
                 return;
             }

@@ -178,22 +178,6 @@ void IO_UpdateVirtualButtons() {
     g_PreviousHits = hits;
 }
 
-void IO_ReleaseVirtualButtons() {
-    if (g_Buttons.empty() || g_PreviousHits == 0) return;
-    InputState& s = IO_Current();
-    for (int i = 0; i < 32; ++i) {
-        const VirtualButton& b = g_Buttons[i];
-        if (!InUse(b) || ((g_PreviousHits >> i) & 1u) == 0) continue;
-        if (b.key > 0 && b.key < IO_KEY_COUNT) {
-            Apply(false, true, s.keyPressed[b.key], s.keyDown[b.key], s.keyReleased[b.key]);
-        } else if (b.key == 0 && b.mouseButton >= 1 && b.mouseButton <= 3) {
-            const int slot = b.mouseButton - 1;
-            Apply(false, true, s.buttonPressed[slot], s.buttonDown[slot], s.buttonReleased[slot]);
-        }
-    }
-    g_PreviousHits = 0;
-}
-
 void IO_DrawVirtualButtons() {
     std::vector<float> xy;
     int32_t left, top, right, bottom;

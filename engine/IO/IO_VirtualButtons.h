@@ -44,10 +44,9 @@ void IO_FreeVirtualButtons();
 VirtualButton* IO_VirtualButtonRecord(int32_t index);
 int32_t IO_FindFreeVirtualKey();
 void IO_DeleteVirtualButton(int32_t index);
+// Room end: every button goes, those of the settings too.
 void IO_ClearVirtualButtons();
 void IO_UpdateVirtualButtons();
-// Room end: every key or button held through a virtual button goes up.
-void IO_ReleaseVirtualButtons();
 void IO_DrawVirtualButtons();
 void IO_SaveVirtualButtons(IBuffer* buffer);
 bool IO_LoadVirtualButtons(IBuffer* buffer);

@@ -110,6 +110,8 @@ bool CPhysicsFixtureDef::AddPoint(float x, float y) {
         VM_Error("physics_fixture_add_point called without shape having been set");
         return false;
     }
+    // A box keeps no point list (its shape is made whole), so a point added
+    // to it is refused rather than written where no list is.
     if (kind == PHYSICS_FIXTURE_POLYGON && !m_box) {
         if (points.size() >= 8) return false;
         points.emplace_back(x, y);

@@ -101,7 +101,8 @@ bool PhysicsJoint_Delete(CRoomPhysicsWorld* world, int32_t id) {
     if (it == JointTable().end()) return false;
     std::unique_ptr<PhysicsJointRecord> record = std::move(it->second);
     JointTable().erase(it);
-    // A gear joint leans on the joint it gears: it goes first.
+    // A gear joint keeps pointers to the joints it gears, which the library
+    // leaves dangling when one of them goes: the gear joints go first.
     std::vector<int32_t> gears;
     for (auto& [gid, g] : JointTable())
         if (g->kind == PHYSICS_JOINT_GEAR && g->world == record->world) {

@@ -201,7 +201,9 @@ void CRoomPhysicsWorld::AdvancePaths() {
     if (room == nullptr) return;
     for (CInstance* in = room->instances.first; in != nullptr;) {
         CInstance* next = in->depthNext;
-        if (in->pathTimeline != nullptr && in->pathTimeline->pathIndex >= 0) {
+        // Every instance with a path record takes part, on a path or not: a
+        // body that is not dynamic is put where its instance stands.
+        if (in->pathTimeline != nullptr) {
             if (in->AdvancePath()) Event_Perform(in, in, kEventOther, kOtherEndOfPath);
             auto* record = dynamic_cast<CInstancePhysics*>(in->physics);
             if (record != nullptr && record->body->GetType() != b2_dynamicBody)
@@ -566,8 +568,12 @@ CRoomPhysicsWorld* Physics_WorldOf(CRoomData* room) {
     auto it = PhysicsWorlds().find(room);
     if (it != PhysicsWorlds().end()) return it->second.get();
     if (!room->has_physics_world) return nullptr;
-    // A world from the room's settings, made the first time the room is asked for it.
-    const int32_t speed = g_GameData.version2Runtime ? static_cast<int32_t>(std::trunc(g_GameClock.GetSpeed()))
+    // A world from the room's settings, made the first time the room is asked
+    // for it. Its update speed is the one the room's entry was made with:
+    // the header's game speed under the version-2 runtime, the entry's room
+    // speed otherwise, whatever the clock or room_speed say by then.
+    const int32_t speed = g_GameData.version2Runtime ? static_cast<int32_t>(std::trunc(g_GameData.gameSpeed))
+                          : room->entry != nullptr   ? room->entry->speed
                                                      : room->speed;
     auto world = std::make_unique<CRoomPhysicsWorld>(room->pixels_to_metres, speed);
     world->SetGravity(static_cast<float>(room->gravity_x), static_cast<float>(room->gravity_y));

@@ -208,7 +208,7 @@ void Runner_ConnectHooks() {
     life.resizeWindow = ResizeWindowForRoom;
     life.displaySize = DisplaySize;
     life.requestedWindowSize = RequestedWindowSize;
-    life.releaseVirtualKeys = IO_ReleaseVirtualButtons;
+    life.releaseVirtualKeys = IO_ClearVirtualButtons;
     Room_Hooks().backgroundSize = BackgroundSize;
     Layer_ResourceHooks().spriteFrames = SpriteFrames;
 

@@ -14,12 +14,17 @@
 #include "engine/Base/Common.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Action.h"
+#include "engine/Function/Function_Interaction.h"
+#include "engine/Base/Console.h"
 #include "engine/Graphics/Graphics_Window.h"
+#include "engine/IO/IO_Window.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "platform/Dialog.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
 
@@ -373,6 +378,8 @@ TEST_F(ActionsTest, SpriteTransformMirrorsAndSpriteColourKeepsTheSimpleDrawFlag)
     EXPECT_NE(self->instanceFlags & 0x4000u, 0u);
     Act("action_sprite_colour", {Real(0xFFFFFF), Real(0.5)});
     EXPECT_EQ(self->instanceFlags & 0x4000u, 0u);
+    Act("action_sprite_colour", {Real(-1), Real(1)}); // more than white
+    EXPECT_EQ(self->instanceFlags & 0x4000u, 0u);
 }
 
 TEST_F(ActionsTest, MoveRandomWithoutAFreePlaceStaysAfter99Tries) {
@@ -535,11 +542,84 @@ TEST_F(ActionsTest, ParticleNumbersOutsideTheTablesAreRefused) {
 }
 
 TEST_F(ActionsTest, DrawTextBreaksLinesAtHashButDrawVariableDoesNot) {
+    const bool version2 = Console_Version2Runtime();
+    Console_SetVersion2Runtime(false);
     Act("action_draw_variable", {Text("a#b"), Real(1), Real(2)});
     Act("action_draw_text", {Text("a#b"), Real(1), Real(2)});
     Act("action_draw_text", {Text("a\\#b"), Real(1), Real(2)});
+    // The version-2 runtime keeps the '#'.
+    Console_SetVersion2Runtime(true);
+    Act("action_draw_text", {Text("a#b"), Real(1), Real(2)});
+    Act("action_draw_score", {Real(1), Real(2), Text("s#")});
+    Console_SetVersion2Runtime(version2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"draw_text(1,2,\"a#b\")", "draw_text(1,2,\"a\nb\")",
-                                                 "draw_text(1,2,\"a#b\")"}));
+                                                 "draw_text(1,2,\"a#b\")", "draw_text(1,2,\"a#b\")",
+                                                 "draw_text(1,2,\"s#0\")"}));
+}
+
+TEST_F(ActionsTest, AQuestionTurnsItsHashesIntoLineBreaksOnce) {
+    const bool version2 = Console_Version2Runtime();
+    if (Builtin_FindByName("show_question") < 0) InteractionDialogs_RegisterBuiltins();
+    HostDialog_SetHeadless(true);
+    HostDialog_ClearShown();
+    struct Case {
+        bool version2;
+        const char* shown;
+    } cases[] = {{false, "a#b\nc"}, {true, "a\\#b#c"}};
+    for (const Case& c : cases) {
+        Console_SetVersion2Runtime(c.version2);
+        HostDialog_QueueAnswer(HostDialogAnswer{true, "", ""});
+        EXPECT_EQ(Answer("action_if_question", {Text("a\\#b#c")}), 1.0);
+        HostDialog_QueueAnswer(HostDialogAnswer{});
+        EXPECT_EQ(Answer("action_if_question", {Text("a\\#b#c")}), 0.0);
+    }
+    Console_SetVersion2Runtime(version2);
+    ASSERT_EQ(HostDialog_Shown().size(), 4u);
+    EXPECT_EQ(HostDialog_Shown()[0].text, cases[0].shown);
+    EXPECT_EQ(HostDialog_Shown()[2].text, cases[1].shown);
+    HostDialog_ClearShown();
+}
+
+std::vector<double> g_shellAnswers;
+void ShellStandIn(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    ScriptValue_SetReal(&result, g_shellAnswers.front());
+    g_shellAnswers.erase(g_shellAnswers.begin());
+}
+
+TEST_F(ActionsTest, VideosAndWebPagesFailOnlyWhenTheirBackEndsDo) {
+    // The video player shows nothing and never fails.
+    Act("action_show_video", {Text("intro.mp4"), Real(1), Real(0)});
+    // The shell answers 0 when it took the address, -1 when it did not.
+    Builtin_Register("execute_shell", ShellStandIn, 2);
+    g_shellAnswers = {0, -1};
+    Act("action_webpage", {Text("https://example.org/")});
+    EXPECT_NE(Try("action_webpage", {Text("https://example.org/")}).error.find("Failed to open the webpage."),
+              std::string::npos);
+    EXPECT_NE(Try("action_webpage", {Real(3)}).error.find("Failed to open the webpage."), std::string::npos);
+}
+
+TEST_F(ActionsTest, SetCursorSwitchesTheSystemCursorOption) {
+    const bool was = g_GameData.showCursor;
+    for (bool show : {true, false, true}) {
+        Act("action_set_cursor", {Real(-1), Real(show ? 1 : 0)});
+        EXPECT_EQ(g_GameData.showCursor, show);
+        EXPECT_EQ(Window_GetCursor(), show ? 0 : -1);
+    }
+    g_GameData.showCursor = was;
+}
+
+TEST_F(ActionsTest, ANonExistingSpriteIsReportedAndNotSet) {
+    const uint32_t pixel = 0xFFFFFFFF;
+    const int32_t sprite = Sprite_AddFromPixels(&pixel, 1, 1, 1, 0, 0);
+    Act("action_set_sprite", {Real(sprite), Real(2)});
+    EXPECT_EQ(self->spriteIndex, sprite);
+    EXPECT_FLOAT_EQ(self->xScale, 2);
+    const std::string error = "Setting instance to non-existing sprite: -1";
+    EXPECT_NE(Try("action_set_sprite", {Real(-1), Real(0)}).error.find(error), std::string::npos);
+    EXPECT_EQ(self->spriteIndex, sprite);
+    EXPECT_NE(Try("action_sprite_set", {Real(-1), Real(0), Real(1)}).error.find(error), std::string::npos);
+    EXPECT_EQ(self->spriteIndex, sprite);
+    Sprite_Delete(sprite);
 }
 
 TEST_F(ActionsTest, FullscreenZeroSwitchesEachTime) {

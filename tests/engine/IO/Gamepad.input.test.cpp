@@ -19,6 +19,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/FilesTestSupport.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -154,23 +156,30 @@ TEST_F(MappingList, CrLfFileWithCommentsAndPlatforms) {
     EXPECT_EQ(Gamepad_FindMapping(guid), nullptr); // listed, but for another platform
 }
 
-TEST_F(MappingList, MappingFileFromTheGameFolder) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kk_gamepad_mappings";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "pads.txt", std::ios::binary)
+struct MappingFiles : filestest::FilePlaces {
+    void TearDown() override {
+        Gamepad_FreeMappingList();
+        FilePlaces::TearDown();
+    }
+};
+
+TEST_F(MappingFiles, TheSaveFolderFirstThenTheGameFolder) {
+    std::ofstream(Game("pads.txt"), std::ios::binary)
         << "# pads\r\n\r\nabc,One,a:b1,\r\n# more\r\ndef,Two,b:b2,\r\n\r\n";
-    const std::string saved = g_Runner.gameFilePath;
-    g_Runner.gameFilePath = (folder / "data.win").string();
-    Runner_ClearGameFolderCache();
     EXPECT_EQ(Gamepad_LoadMappingFile("pads.txt"), 2);
-    EXPECT_EQ(Gamepad_LoadMappingFile("missing.txt"), 0);
-    EXPECT_EQ(Gamepad_LoadMappingFile("../kk_gamepad_mappings/pads.txt"), 0); // never outside the folder
-    EXPECT_EQ(Gamepad_LoadMappingFile((folder / "pads.txt").string().c_str()), 0);
     ASSERT_NE(Gamepad_MappingListHead(), nullptr);
     EXPECT_EQ(Gamepad_MappingListHead()->ToString(), "def,Two,platform:Windows,b:b2,");
-    g_Runner.gameFilePath = saved;
-    Runner_ClearGameFolderCache();
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(Gamepad_LoadMappingFile("missing.txt"), 0);
+    // A file of the same name in the save folder is the one read.
+    std::filesystem::create_directories(Save());
+    std::ofstream(Save("pads.txt"), std::ios::binary) << "ghi,Saved,x:b4,\n";
+    EXPECT_EQ(Gamepad_LoadMappingFile("pads.txt"), 1);
+    EXPECT_EQ(Gamepad_MappingListHead()->name, "Saved");
+    // Names outside the places the file layer allows are refused.
+    std::filesystem::create_directories(Root() + "/elsewhere");
+    std::ofstream(Root() + "/elsewhere/pads.txt", std::ios::binary) << "jkl,Far,a:b0,\n";
+    EXPECT_EQ(Gamepad_LoadMappingFile("../elsewhere/pads.txt"), 0);
+    EXPECT_EQ(Gamepad_LoadMappingFile((Root() + "/elsewhere/pads.txt").c_str()), 0);
 }
 
 TEST_F(MappingList, DatabaseRowsAndTheMappedLayout) {
@@ -407,6 +416,12 @@ TEST_F(VirtualPads, GamepadBuiltinsOnTheTable) {
     EXPECT_EQ(call.Real("gamepad_get_device_count", {}), 12.0);
     EXPECT_EQ(call.Real("gamepad_is_connected", {0}), 0.0);
     EXPECT_EQ(call.Real("gamepad_is_connected", {12}), 0.0);
+    // The counts of a slot outside the table stay undefined; a pad that is
+    // not connected has none.
+    for (const char* count : {"gamepad_button_count", "gamepad_axis_count", "gamepad_hat_count"}) {
+        EXPECT_EQ(call.Call(count, BuiltinCaller::Reals({12})).Kind(), VALUE_UNDEFINED) << count;
+        EXPECT_EQ(call.Real(count, {0}), 0.0) << count;
+    }
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({0}))), "none");
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({-1}))), "device index out of range");
     EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_mapping", BuiltinCaller::Reals({12}))),

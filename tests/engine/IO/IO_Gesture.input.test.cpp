@@ -231,6 +231,19 @@ TEST_F(Gestures, FingersMovingApartPinchOut) {
     EXPECT_TRUE(TwoFinger(Frame()).empty());
 }
 
+TEST_F(Gestures, AFingerLiftedRightAfterThePinchIsFoundStillStartsAndEndsIt) {
+    Down(200, 200);
+    Finger1(true, 300, 200);
+    Frame();
+    Move(180, 200);
+    Finger1(true, 320, 200);
+    EXPECT_TRUE(TwoFinger(Frame()).empty()); // the pinch is found here
+    Finger1(false, 320, 200);
+    EXPECT_EQ(Types(TwoFinger(Frame())), std::vector<int32_t>{6}) << "its track is ended, not gone yet";
+    EXPECT_EQ(Types(TwoFinger(Frame())), std::vector<int32_t>{9});
+    EXPECT_TRUE(TwoFinger(Frame()).empty());
+}
+
 TEST_F(Gestures, OlderRuntimeRecognisesNothing) {
     g_GameData.version2Runtime = false;
     Down(100, 100);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Code/Code_Constant.h"
+#include "engine/Function/Function_Game.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_Window.h"
+#include "engine/Room/Room_Runner.h"
 #include "engine/Support/IniFile.h"
 #include "platform/Window.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -75,6 +78,18 @@ TEST_F(VirtualButtons, OnlyTheFirstThirtyTwoButtonsCanBeHit) {
     EXPECT_TRUE(IO_KeyDown('Y'));
     IO_ClearVirtualButtons();
     EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a room change leaves no button";
+}
+
+TEST(VirtualButtonsInAGame, ARoomChangeLeavesNoButton) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.Frame();
+    ASSERT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'V'), 1);
+    ASSERT_EQ(IO_AddVirtualKey(200, 0, 100, 100, 'W'), 2);
+    Room_Goto(Room_Current()); // the room ends and starts again
+    game.Frames(2);
+    EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a button outlived its room";
+    EXPECT_EQ(IO_VirtualButtonRecord(1)->flags, 0);
 }
 
 } // namespace

@@ -121,6 +121,12 @@ TEST_F(PhysicsParticleGame, FlagsCategoriesAndSettings) {
     const double b = calls.Real("physics_particle_create", {0, 30, 10, 0, 0, 0x00FF00, 1, 4});
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 1.0);
+    // Alpha times 255 as a whole number, its low byte kept.
+    for (auto [alpha, byte] : {std::pair{0.5, 127}, std::pair{2.0, 254}, std::pair{-0.01, 254}}) {
+        const double c = calls.Real("physics_particle_create", {0, 60, 60, 0, 0, 0, alpha, 0});
+        EXPECT_EQ(Store().Get(int32_t(c))->colour[3], byte) << alpha;
+        calls.Run("physics_particle_delete", {c});
+    }
     calls.Run("physics_particle_set_category_flags", {4, 2});
     EXPECT_EQ(Store().Get(0)->flags, 0u);
     EXPECT_EQ(Store().Get(1)->flags, 2u);
@@ -132,8 +138,8 @@ TEST_F(PhysicsParticleGame, FlagsCategoriesAndSettings) {
     calls.Run("physics_particle_set_max_count", {2});
     EXPECT_EQ(calls.Real("physics_particle_get_max_count", {}), 2.0);
     EXPECT_EQ(calls.Real("physics_particle_create", {0, 50, 10, 0, 0, 0, 1, 0}), -1.0);
-    calls.Run("physics_particle_set_gravity_scale", {0.5});
-    EXPECT_EQ(calls.Real("physics_particle_get_gravity_scale", {}), 0.5);
+    calls.Run("physics_particle_set_gravity_scale", {-0.5});
+    EXPECT_EQ(calls.Real("physics_particle_get_gravity_scale", {}), -0.5) << "a negative scale lifts them";
     calls.Run("physics_particle_set_damping", {0.25});
     EXPECT_EQ(calls.Real("physics_particle_get_damping", {}), 0.25);
     calls.Run("physics_particle_set_density", {2});

@@ -15,7 +15,9 @@
 #include "engine/Physics/PhysicsFixture_Class.h"
 #include "engine/Physics/PhysicsJoint.h"
 #include "engine/Physics/PhysicsWorld_Class.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/GameHarness.h"
@@ -168,6 +170,70 @@ TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
     game.Frames(2);
     EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"end:100001"}));
     Paths_Free();
+}
+
+TEST_F(PhysicsGame, ABodyWithAPathRecordButNoPathStandsOnItsInstance) {
+    const int32_t path = Path_Add();
+    CPathData* p = Path_Get(path);
+    p->SetClosed(false);
+    p->AddPoint(0, 0, 100);
+    p->AddPoint(0, 60, 100);
+    const int32_t o = game.Object("oLift");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, o, 300, 100, nullptr, nullptr, 100002);
+    Start();
+    CInstance* lift = game.Find(100001);
+    CInstance* mover = game.Find(100002);
+    Bind(Box(5, 0), lift);
+    lift->PathRecord(); // a record without a path, as a time line leaves one
+    mover->StartPath(path, 20, 1, 0, /*relative*/ true, 0);
+    // The body is moved away behind the instance's back; the path pass of
+    // the next step puts it back where the instance stands.
+    Body(lift)->body->SetTransform(b2Vec2(50.0f, 50.0f), 0.0f);
+    World()->Step(Physics_GameSpeed(), true);
+    EXPECT_NEAR(Body(lift)->body->GetPosition().x, 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(lift->x, 100.0f);
+    EXPECT_FLOAT_EQ(lift->y, 100.0f);
+    Paths_Free();
+}
+
+TEST_F(PhysicsGame, ARoomsWorldStepsAtTheSpeedItsEntryWasMadeWith) {
+    // The clock or the room's speed changed before the world is first asked
+    // for: the world keeps the header's game speed (version-2 runtime) or
+    // the entry's room speed (otherwise).
+    game.RoomResource(room)->speed = 30;
+    Start();
+    const bool wasVersion2 = g_GameData.version2Runtime;
+    const double wasSpeed = g_GameData.gameSpeed;
+    const double wasClock = g_GameClock.GetSpeed();
+    g_GameData.gameSpeed = 60;
+    g_GameClock.SetSpeed(20);
+    Run_Room()->speed = 15;
+    for (auto [version2, expected] : {std::pair{true, 60}, std::pair{false, 30}}) {
+        g_GameData.version2Runtime = version2;
+        Physics_RoomGone(Run_Room()); // asked for afresh below
+        ASSERT_NE(World(), nullptr);
+        EXPECT_EQ(World()->update_speed, expected) << version2;
+    }
+    g_GameData.version2Runtime = wasVersion2;
+    g_GameData.gameSpeed = wasSpeed;
+    g_GameClock.SetSpeed(wasClock);
+}
+
+TEST_F(PhysicsGame, NoIterationsSolveNoContacts) {
+    const int32_t ball = game.Object("oBall");
+    const int32_t floor = game.Object("oFloor");
+    game.On(ball, kCollision, floor, [](CInstance*, CInstance*) {});
+    game.Place(room, floor, 100, 120, nullptr, nullptr, 100001);
+    game.Place(room, ball, 100, 100, nullptr, nullptr, 100002);
+    game.RoomResource(room)->gravity_y = 10;
+    Start();
+    Bind(Box(10, 0), game.Find(100001));
+    Bind(Box(5, 1), game.Find(100002));
+    calls.Run("physics_world_update_iterations", {0.0});
+    EXPECT_EQ(World()->iterations, 0);
+    game.Frames(60);
+    EXPECT_GT(game.Find(100002)->y, 110.0f); // sank into the floor
 }
 
 TEST_F(PhysicsGame, TestOverlapPlacesSelfAndTestsTheTargets) {
