@@ -396,13 +396,15 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // False when no window could be made.
-    bool Open() {
+    // False when no window could be made. A modal form stands over every
+    // window; a modeless one only over its owner, which the caller names.
+    bool Open(bool overAll) {
         if (!m_video.Ok()) return false;
         int height = 0;
         Layout(m_form, m_font, height);
+        const uint32_t flags = SDL_WINDOW_SHOWN | (overAll ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
         m_window = SDL_CreateWindow(m_form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    m_form.width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
+                                    m_form.width, height, flags);
         if (m_window == nullptr) return false;
         m_id = SDL_GetWindowID(m_window);
         SDL_RaiseWindow(m_window);
@@ -433,7 +435,8 @@ public:
                 done = true;
             break;
         case SDL_TEXTINPUT:
-            if (e.text.windowID == m_id && !m_form.fields.empty()) m_form.fields[m_form.focus].text += e.text.text;
+            if (e.text.windowID == m_id && !m_form.fields.empty())
+                m_form.fields[m_form.focus].text += e.text.text;
             break;
         case SDL_KEYDOWN:
             if (e.key.windowID != m_id) break;
@@ -488,7 +491,7 @@ bool RunForm(Form& form, bool* shown = nullptr) {
         return false;
     }
     FormWindow window(form);
-    if (!window.Open()) return false;
+    if (!window.Open(true)) return false;
     if (shown) *shown = true;
     for (;;) {
         // Woken now and then to see whether a quit signal came: it ends
@@ -672,7 +675,7 @@ struct Modeless {
     // Shows the form over its owner; false when it could not.
     bool Show() {
         window = std::make_unique<FormWindow>(form);
-        if (!window->Open()) {
+        if (!window->Open(false)) {
             window.reset();
             return false;
         }

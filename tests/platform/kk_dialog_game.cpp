@@ -43,9 +43,9 @@ BuiltinCell g_dsMapFindValue{"ds_map_find_value", -1};
 BuiltinCell g_gameEnd{"game_end", -1};
 
 VarCell* g_variables[] = {nullptr};
-BuiltinCell* g_builtins[] = {&g_showMessage,       &g_showDebugMessage, &g_showError,      &g_debugEvent,
-                             &g_arrayEquals,       &g_showQuestionAsync, &g_showMessageAsync, &g_dsMapExists,
-                             &g_dsMapFindValue,    &g_gameEnd,          nullptr};
+BuiltinCell* g_builtins[] = {&g_showMessage, &g_showDebugMessage, &g_showError, &g_debugEvent, &g_arrayEquals,
+                             &g_showQuestionAsync, &g_showMessageAsync, &g_dsMapExists, &g_dsMapFindValue,
+                             &g_gameEnd, nullptr};
 const CompiledFunction kCodeTable[] = {
     {"vsl_Object_oAsk_Create_0", reinterpret_cast<void*>(&vsl_Object_oAsk_Create_0)},
     {"vsl_Object_oFail_Step_0", reinterpret_cast<void*>(&vsl_Object_oFail_Step_0)},
@@ -128,7 +128,8 @@ void vsl_Object_oQuestion_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_oQuestion_Step_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_oQuestion_Step_0");
     frame.Line(0);
-    if (!g_questionAnswered && ++g_framesWithQuestionUp == 30) Say(self, other, "30 frames ran with the question up");
+    if (!g_questionAnswered && ++g_framesWithQuestionUp == 30)
+        Say(self, other, "30 frames ran with the question up");
     if (g_questionAnswered && IO_GetLastChar() == 'g') {
         Say(self, other, "the game read a typed g");
         vsl::Call(self, other, g_gameEnd);
