@@ -184,8 +184,8 @@ void ShowNext() {
     void* owner = HostWindow_NativeHandle(g_Runner.mainWindow);
     switch (d->kind) {
     case KIND_INPUT:
-        HostDialog_OpenModeless(HOSTDIALOG_INPUT, d->caption.c_str(), d->message.c_str(), d->defaultText.c_str(), "",
-                                owner);
+        HostDialog_OpenModeless(HOSTDIALOG_INPUT, d->caption.c_str(), d->message.c_str(),
+                                d->defaultText.c_str(), "", owner);
         break;
     case KIND_QUESTION:
         HostDialog_OpenModeless(HOSTDIALOG_QUESTION, d->caption.c_str(), d->message.c_str(), "", "", owner);
@@ -195,8 +195,8 @@ void ShowNext() {
         break;
     // The defaults travel as the caption and message fields.
     default:
-        HostDialog_OpenModeless(HOSTDIALOG_LOGIN, Support_GetCaption(), "", d->caption.c_str(), d->message.c_str(),
-                                owner);
+        HostDialog_OpenModeless(HOSTDIALOG_LOGIN, Support_GetCaption(), "", d->caption.c_str(),
+                                d->message.c_str(), owner);
         break;
     }
     // An answer that needed nobody is taken at once.
