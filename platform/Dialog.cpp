@@ -1,9 +1,12 @@
 // The runner's own dialogs. Message and question go through SDL's message
 // box; the text, login and file dialogs are a small modal SDL window whose
-// text is drawn with FreeType in the system's DejaVu Sans.
+// text is drawn with FreeType in the system's DejaVu Sans. The dialogs
+// shown without waiting are that same window, fed once a frame.
 //
 // Must stay true: with no display, or head-less, nothing waits for a
-// player: an empty answer queue answers Cancel.
+// player: an empty answer queue answers Cancel. No event of a modeless
+// dialog's window reaches the game's window, nor one of the game's window
+// the dialog.
 #include "platform/Dialog.h"
 
 #include "platform/DialogForks.h"
@@ -14,9 +17,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -380,6 +386,100 @@ void EraseLastCharacter(std::string& text) {
     }
 }
 
+// A form's window, fed its events one at a time: the modal form waits for
+// them in a loop of its own, the modeless one is fed once a frame. The font
+// and the video system it needs live as long as it does.
+class FormWindow {
+public:
+    explicit FormWindow(Form& form) : m_form(form) {}
+    ~FormWindow() { Close(); }
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    // False when no window could be made. A modal form stands over every
+    // window; a modeless one only over its owner, which the caller names.
+    bool Open(bool overAll) {
+        if (!m_video.Ok()) return false;
+        int height = 0;
+        Layout(m_form, m_font, height);
+        const uint32_t flags = SDL_WINDOW_SHOWN | (overAll ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+        m_window = SDL_CreateWindow(m_form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_form.width, height, flags);
+        if (m_window == nullptr) return false;
+        m_id = SDL_GetWindowID(m_window);
+        SDL_RaiseWindow(m_window);
+        // Text input is the whole program's: the game's window may have it
+        // on already, and keeps it after the form.
+        m_stopTextInput = SDL_IsTextInputActive() == SDL_FALSE;
+        SDL_StartTextInput();
+        Paint();
+        return true;
+    }
+    void Close() {
+        if (m_window == nullptr) return;
+        if (m_stopTextInput) SDL_StopTextInput();
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    uint32_t Id() const { return m_id; }
+    SDL_Window* Native() const { return m_window; }
+    bool Ok() const { return m_ok; }
+
+    // Takes one event of this window (others are let be); true once it
+    // ends the form: OK (Ok()), Cancel, Escape or the close button.
+    bool Take(const SDL_Event& e) {
+        bool done = false;
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == m_id && e.window.event == SDL_WINDOWEVENT_CLOSE && m_form.closeCancels)
+                done = true;
+            break;
+        case SDL_TEXTINPUT:
+            if (e.text.windowID == m_id && !m_form.fields.empty())
+                m_form.fields[m_form.focus].text += e.text.text;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.windowID != m_id) break;
+            switch (e.key.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: m_ok = done = true; break;
+            case SDLK_ESCAPE: done = m_form.closeCancels; break;
+            case SDLK_BACKSPACE:
+                if (!m_form.fields.empty()) EraseLastCharacter(m_form.fields[m_form.focus].text);
+                break;
+            case SDLK_TAB:
+                if (!m_form.fields.empty()) m_form.focus = (m_form.focus + 1) % m_form.fields.size();
+                break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.windowID != m_id) break;
+            if (Inside(m_form.ok, e.button.x, e.button.y)) m_ok = done = true;
+            if (Inside(m_form.cancel, e.button.x, e.button.y)) done = true;
+            for (size_t i = 0; i < m_form.fields.size(); ++i)
+                if (Inside(m_form.fields[i].box, e.button.x, e.button.y)) m_form.focus = i;
+            break;
+        default: break;
+        }
+        if (!done) Paint();
+        return done;
+    }
+
+private:
+    void Paint() const {
+        if (m_window != nullptr) hostdialog::Paint(m_window, m_font.Face(), m_form);
+    }
+
+    Form& m_form;
+    VideoScope m_video;
+    DialogFont m_font;
+    SDL_Window* m_window = nullptr;
+    uint32_t m_id = 0;
+    bool m_ok = false;
+    bool m_stopTextInput = false;
+};
+
 // Runs the form until OK (true) or Cancel, Escape or the close button;
 // shown tells whether the window could be made at all.
 bool RunForm(Form& form, bool* shown = nullptr) {
@@ -390,65 +490,21 @@ bool RunForm(Form& form, bool* shown = nullptr) {
         if (shown) *shown = true;
         return false;
     }
-    VideoScope video;
-    if (!video.Ok()) return false;
-    const DialogFont font;
-    FT_Face face = font.Face();
-    int height = 0;
-    Layout(form, font, height);
-    SDL_Window* window = SDL_CreateWindow(form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          form.width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
-    if (window == nullptr) return false;
+    FormWindow window(form);
+    if (!window.Open(true)) return false;
     if (shown) *shown = true;
-    const uint32_t id = SDL_GetWindowID(window);
-    SDL_RaiseWindow(window);
-    SDL_StartTextInput();
-    bool done = false;
-    bool ok = false;
-    Paint(window, face, form);
-    while (!done) {
+    for (;;) {
         // Woken now and then to see whether a quit signal came: it ends
         // the dialog as Cancel does.
-        if (HostWindow_QuitSignalled()) break;
+        if (HostWindow_QuitSignalled()) return false;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, kQuitCheckMilliseconds) == 0) continue;
-        switch (e.type) {
-        case SDL_QUIT: done = form.closeCancels; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE && form.closeCancels) done = true;
-            break;
-        case SDL_TEXTINPUT:
-            if (e.text.windowID == id && !form.fields.empty()) form.fields[form.focus].text += e.text.text;
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.windowID != id) break;
-            switch (e.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: ok = done = true; break;
-            case SDLK_ESCAPE: done = form.closeCancels; break;
-            case SDLK_BACKSPACE:
-                if (!form.fields.empty()) EraseLastCharacter(form.fields[form.focus].text);
-                break;
-            case SDLK_TAB:
-                if (!form.fields.empty()) form.focus = (form.focus + 1) % form.fields.size();
-                break;
-            default: break;
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.windowID != id) break;
-            if (Inside(form.ok, e.button.x, e.button.y)) ok = done = true;
-            if (Inside(form.cancel, e.button.x, e.button.y)) done = true;
-            for (size_t i = 0; i < form.fields.size(); ++i)
-                if (Inside(form.fields[i].box, e.button.x, e.button.y)) form.focus = i;
-            break;
-        default: break;
+        if (e.type == SDL_QUIT) {
+            if (form.closeCancels) return false;
+            continue;
         }
-        if (!done) Paint(window, face, form);
+        if (window.Take(e)) return window.Ok();
     }
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window);
-    return ok;
 }
 
 bool RunFormShown(Form& form) {
@@ -471,6 +527,193 @@ std::string LaidOut(const std::string& text, int width) {
     for (const std::string& line : HostDialog_LayOutText(text, width))
         out += (out.empty() ? "" : "\n") + line;
     return out;
+}
+
+// The forms of the boxes, after their templates.
+Form MessageForm(const char* caption, const std::string& text) {
+    Form form;
+    form.caption = Text(caption);
+    form.text = text;
+    form.width = kMessageWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kMessageTextWidth;
+    form.cancelLabel.clear();
+    return form;
+}
+// Only its two buttons close it.
+Form QuestionForm(const char* caption, const std::string& text) {
+    Form form;
+    form.caption = Text(caption);
+    form.text = text;
+    form.width = kQuestionWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kQuestionTextWidth;
+    form.centred = true;
+    form.okLabel = "Yes";
+    form.cancelLabel = "No";
+    form.closeCancels = false;
+    return form;
+}
+Form InputForm(const char* caption, const char* prompt, const char* value) {
+    Form form;
+    form.caption = Text(caption);
+    form.text = WithoutCarriageReturns(Text(prompt));
+    form.width = kInputWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kInputTextWidth;
+    form.fields.push_back(Field{"", Text(value), false, {}});
+    return form;
+}
+Form LoginForm(const char* caption, const char* user, const char* password) {
+    Form form;
+    form.caption = Text(caption);
+    form.fields.push_back(Field{"Username", Text(user), false, {}});
+    form.fields.push_back(Field{"Password", Text(password), true, {}});
+    return form;
+}
+
+// An answer as its dialog hands it back: the typed text cut to the
+// input's limit, nothing of it after Cancel.
+HostDialogAnswer Handed(HostDialogKind kind, const HostDialogAnswer& given) {
+    HostDialogAnswer answer;
+    answer.ok = given.ok;
+    if (!given.ok) return answer;
+    if (kind == HOSTDIALOG_INPUT) answer.text = CutToUnits(given.text, kHostDialogInputUnits);
+    if (kind == HOSTDIALOG_LOGIN) {
+        answer.text = given.text;
+        answer.second = given.second;
+    }
+    return answer;
+}
+
+// What a form's fields say.
+HostDialogAnswer FormAnswer(HostDialogKind kind, bool ok, const Form& form) {
+    HostDialogAnswer answer;
+    answer.ok = ok;
+    if (!form.fields.empty()) answer.text = form.fields[0].text;
+    if (form.fields.size() > 1) answer.second = form.fields[1].text;
+    return Handed(kind, answer);
+}
+
+// --- the modeless dialog ----------------------------------------------------------------------------
+
+// The events of the modeless dialog's window never reach the game's window
+// (whose pump takes every event of the program): a filter takes them out
+// of the event queue as they come, from any thread, into the dialog's own
+// list, which the dialog reads at its poll.
+std::atomic<uint32_t> g_routedWindow{0};
+std::mutex g_routedLock;
+std::vector<SDL_Event> g_routed;
+SDL_EventFilter g_otherFilter = nullptr;
+void* g_otherFilterData = nullptr;
+
+uint32_t WindowOf(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+    }
+}
+
+int RouteDialogEvents(void*, SDL_Event* e) {
+    const uint32_t id = g_routedWindow.load();
+    if (id != 0 && WindowOf(*e) == id) {
+        const std::lock_guard<std::mutex> lock(g_routedLock);
+        g_routed.push_back(*e);
+        return 0;
+    }
+    return g_otherFilter != nullptr ? g_otherFilter(g_otherFilterData, e) : 1;
+}
+
+// SDL drops every queued event when its filter changes: they are taken out
+// first and put back after, in their order, except those of the dialog's
+// window, which the dialog takes while it is up and which go with it.
+void SetFilterKeepingEvents(SDL_EventFilter filter, void* data, uint32_t dialog, bool dialogTakes) {
+    std::vector<SDL_Event> pending;
+    SDL_Event batch[64];
+    for (int n; (n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;)
+        pending.insert(pending.end(), batch, batch + n);
+    SDL_SetEventFilter(filter, data);
+    std::vector<SDL_Event> kept;
+    for (const SDL_Event& e : pending) {
+        if (WindowOf(e) != dialog) {
+            kept.push_back(e);
+        } else if (dialogTakes) {
+            const std::lock_guard<std::mutex> lock(g_routedLock);
+            g_routed.push_back(e);
+        }
+    }
+    if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+}
+
+// The dialog that is up without waiting, or its answer when it needed
+// nobody (or could not be shown).
+struct Modeless {
+    explicit Modeless(HostDialogKind k) : kind(k) {}
+    ~Modeless() {
+        if (window == nullptr) return;
+        const uint32_t id = window->Id();
+        // Closed while the filter still takes what the closing sends it.
+        window.reset();
+        if (id != 0) {
+            SetFilterKeepingEvents(g_otherFilter, g_otherFilterData, id, false);
+            g_routedWindow.store(0);
+            const std::lock_guard<std::mutex> lock(g_routedLock);
+            g_routed.clear();
+        }
+    }
+    Modeless(const Modeless&) = delete;
+    Modeless& operator=(const Modeless&) = delete;
+
+    // Shows the form over its owner; false when it could not.
+    bool Show() {
+        window = std::make_unique<FormWindow>(form);
+        if (!window->Open(false)) {
+            window.reset();
+            return false;
+        }
+        if (owner != nullptr) SDL_SetWindowModalFor(window->Native(), owner);
+        SDL_GetEventFilter(&g_otherFilter, &g_otherFilterData);
+        g_routedWindow.store(window->Id());
+        SetFilterKeepingEvents(RouteDialogEvents, nullptr, window->Id(), true);
+        return true;
+    }
+    // Feeds the window what came for it; true once it is answered.
+    bool Feed() {
+        SDL_PumpEvents();
+        std::vector<SDL_Event> events;
+        {
+            const std::lock_guard<std::mutex> lock(g_routedLock);
+            events.swap(g_routed);
+        }
+        for (const SDL_Event& e : events)
+            if (window->Take(e)) {
+                answer = FormAnswer(kind, window->Ok(), form);
+                return answered = true;
+            }
+        return false;
+    }
+
+    HostDialogKind kind;
+    Form form;
+    SDL_Window* owner = nullptr;
+    std::unique_ptr<FormWindow> window;
+    bool answered = false;
+    HostDialogAnswer answer;
+};
+// Never freed at exit: the game closes it before the video system ends.
+Modeless* g_modeless = nullptr;
+
+void CloseModeless() {
+    delete g_modeless;
+    g_modeless = nullptr;
 }
 
 } // namespace hostdialog
@@ -550,13 +793,7 @@ bool HostDialog_ShowBox(const char* caption, const char* text) {
     if (HostWindow_QuitSignalled()) return true;
     // SDL's box needs the X server's own fonts; without them our window
     // shows the text.
-    Form form;
-    form.caption = Text(caption);
-    form.text = message;
-    form.width = kMessageWidth;
-    form.textLeft = kTextLeft;
-    form.textWidth = kMessageTextWidth;
-    form.cancelLabel.clear();
+    Form form = MessageForm(caption, message);
     return RunFormShown(form);
 }
 
@@ -600,16 +837,7 @@ bool HostDialog_Question(const char* caption, const char* text) {
         if (SDL_ShowMessageBox(&data, &pressed) != 0) break;
         if (pressed >= 0) return pressed == 1;
     }
-    Form form;
-    form.caption = title;
-    form.text = message;
-    form.width = kQuestionWidth;
-    form.textLeft = kTextLeft;
-    form.textWidth = kQuestionTextWidth;
-    form.centred = true;
-    form.okLabel = "Yes";
-    form.cancelLabel = "No";
-    form.closeCancels = false;
+    Form form = QuestionForm(caption, message);
     return RunForm(form);
 }
 
@@ -617,13 +845,7 @@ bool HostDialog_Input(const char* caption, const char* prompt, const char* value
     using namespace hostdialog;
     HostDialogAnswer answer;
     if (!Scripted(HOSTDIALOG_INPUT, caption, prompt, value, answer)) {
-        Form form;
-        form.caption = Text(caption);
-        form.text = WithoutCarriageReturns(Text(prompt));
-        form.width = kInputWidth;
-        form.textLeft = kTextLeft;
-        form.textWidth = kInputTextWidth;
-        form.fields.push_back(Field{"", Text(value), false, {}});
+        Form form = InputForm(caption, prompt, value);
         answer.ok = RunForm(form);
         answer.text = form.fields[0].text;
     }
@@ -636,10 +858,7 @@ bool HostDialog_Login(const char* caption, const char* user, const char* passwor
     using namespace hostdialog;
     HostDialogAnswer answer;
     if (!Scripted(HOSTDIALOG_LOGIN, caption, "", user, answer)) {
-        Form form;
-        form.caption = Text(caption);
-        form.fields.push_back(Field{"Username", Text(user), false, {}});
-        form.fields.push_back(Field{"Password", Text(password), true, {}});
+        Form form = LoginForm(caption, user, password);
         answer.ok = RunForm(form);
         answer.text = form.fields[0].text;
         answer.second = form.fields[1].text;
@@ -672,4 +891,59 @@ bool HostDialog_File(bool save, const char* caption, const char* patterns, const
         path = base + path;
     }
     return true;
+}
+
+void HostDialog_OpenModeless(HostDialogKind kind, const char* caption, const char* text, const char* value,
+                             const char* second, void* owner) {
+    using namespace hostdialog;
+    CloseModeless();
+    auto* dialog = new Modeless(kind);
+    g_modeless = dialog;
+    const bool message = kind == HOSTDIALOG_MESSAGE;
+    // A message box that nobody has to close counts as seen: OK.
+    if (Scripted(kind, caption, kind == HOSTDIALOG_LOGIN ? "" : text, value, dialog->answer)) {
+        if (message && (g_headless || !DisplayAvailable())) {
+            std::fprintf(stderr, "%s\n", WithoutCarriageReturns(Text(text)).c_str());
+            std::fflush(stderr);
+        }
+        dialog->answer = message ? HostDialogAnswer{true, "", ""} : Handed(kind, dialog->answer);
+        dialog->answered = true;
+        return;
+    }
+    switch (kind) {
+    case HOSTDIALOG_MESSAGE: dialog->form = MessageForm(caption, WithoutCarriageReturns(Text(text))); break;
+    case HOSTDIALOG_QUESTION: dialog->form = QuestionForm(caption, WithoutCarriageReturns(Text(text))); break;
+    case HOSTDIALOG_INPUT: dialog->form = InputForm(caption, text, value); break;
+    default: dialog->form = LoginForm(caption, value, second); break;
+    }
+    dialog->owner = static_cast<SDL_Window*>(owner);
+    // A quit on its way answers it as it answers a modal one, and a box
+    // that cannot be shown is Cancel (a message goes to standard error).
+    if (HostWindow_QuitSignalled() || !dialog->Show()) {
+        dialog->answer = HostDialogAnswer{message, "", ""};
+        dialog->answered = true;
+        if (message && !HostWindow_QuitSignalled()) {
+            std::fprintf(stderr, "%s\n", dialog->form.text.c_str());
+            std::fflush(stderr);
+        }
+    }
+}
+
+bool HostDialog_PollModeless(HostDialogAnswer& answer) {
+    using namespace hostdialog;
+    if (g_modeless == nullptr) return false;
+    if (!g_modeless->answered && !g_modeless->Feed()) return false;
+    answer = g_modeless->answer;
+    CloseModeless();
+    return true;
+}
+
+bool HostDialog_ModelessAnswered() {
+    using namespace hostdialog;
+    return g_modeless != nullptr && g_modeless->answered;
+}
+
+void HostDialog_CloseModeless() {
+    using namespace hostdialog;
+    CloseModeless();
 }

@@ -1,6 +1,7 @@
 // Host stand-in for the runner's own dialogs: the message box, the Yes/No
 // question, and the text, login and file dialogs. Message and question are
-// SDL message boxes; the others are a small modal SDL window of our own.
+// SDL message boxes; the others are a small modal SDL window of our own,
+// which also shows the dialogs that the game does not wait for.
 //
 // Answers may come from a queue instead of a person: whenever the queue
 // holds an answer the next dialog takes it and shows nothing. A head-less
@@ -55,6 +56,25 @@ bool HostDialog_Login(const char* caption, const char* user, const char* passwor
 // folder is where a relative answer is taken from.
 bool HostDialog_File(bool save, const char* caption, const char* patterns, const char* folder, const char* name,
                      std::string& path);
+
+// A dialog shown without waiting (message, question, input or login; the
+// login's user name is value, its password second), owned by the game's
+// window (an SDL_Window*, or null), which a window manager keeps it over:
+// one at a time, up while the game runs on. An answer that needs nobody
+// (the queue, the responder, a head-less run, no display) is there at
+// once, without a window; so is Cancel for a box that cannot be shown (a
+// message: OK, its text on standard error). Closing a message box without
+// OK answers Cancel.
+void HostDialog_OpenModeless(HostDialogKind kind, const char* caption, const char* text, const char* value,
+                             const char* second, void* owner);
+// From the message pump: takes what came for the dialog's window and
+// draws it; true with the answer once it has one, and then the window is
+// gone.
+bool HostDialog_PollModeless(HostDialogAnswer& answer);
+// Whether the dialog has its answer already (one that needed nobody).
+bool HostDialog_ModelessAnswered();
+// Closes the dialog unanswered (nobody waits for its answer any more).
+void HostDialog_CloseModeless();
 
 // Asked for an answer when the queue is empty, before a head-less run's
 // Cancel (a harness that answers while the dialog is up); null: none.

@@ -4,9 +4,10 @@
 // settings that nothing shows on this platform.
 //
 // What must stay true: asynchronous dialogs are shown one at a time,
-// oldest first; each answer finishes its own request (found by id under
-// "HttpMutex") and the next dialog is shown when that request's event is
-// sent.
+// oldest first, and the game runs on while one is up (the message pump
+// feeds it, InteractionDialogs_Poll); each answer finishes its own request
+// (found by id under "HttpMutex") and the next dialog is shown when that
+// request's event is sent.
 #include "engine/Function/Function_Interaction.h"
 
 #include <algorithm>
@@ -24,10 +25,12 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_Window.h"
+#include "engine/Runner/RunnerProcess.h"
 #include "engine/Support/LoadSave.h"
 #include "engine/Support/Support_Runner.h"
 #include "engine/Support/Support_Various.h"
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 
 namespace dialogbuiltins {
 
@@ -96,12 +99,19 @@ struct DialogRequest final : HttpReqContext {
     int32_t kind;
 };
 
-// Oldest first; the front is the one being shown.
+// Oldest first; the front is the one being shown or answered.
 std::vector<DialogRequest*> g_Queue;
-bool g_Showing = false;
+// The request whose dialog is up (-1: none).
+int32_t g_ShownId = -1;
 
+// A request that goes before its answer (the game ends) takes its dialog
+// with it.
 DialogRequest::~DialogRequest() {
     g_Queue.erase(std::remove(g_Queue.begin(), g_Queue.end(), this), g_Queue.end());
+    if (g_ShownId == id) {
+        HostDialog_CloseModeless();
+        g_ShownId = -1;
+    }
 }
 
 // Finishes the request of that id with the answer; an id no longer in the
@@ -120,36 +130,31 @@ void Complete(int32_t id, int32_t httpStatus, const std::string& body, int32_t r
     }
 }
 
-void ShowNext() {
-    if (g_Queue.empty() || g_Showing) return;
-    g_Showing = true;
-    DialogRequest* d = g_Queue.front();
-    const int32_t id = d->id;
-    const std::string caption = d->caption;
-    switch (d->kind) {
-    case KIND_INPUT: {
-        std::string text;
-        if (HostDialog_Input(caption.c_str(), d->message.c_str(), d->defaultText.c_str(), text))
-            Complete(id, 1, text, static_cast<int32_t>(text.size()) + 1);
+// The answer of the dialog that is up finishes its request.
+void Answered(int32_t id, int32_t kind, const HostDialogAnswer& answer) {
+    switch (kind) {
+    case KIND_INPUT:
+        if (answer.ok)
+            Complete(id, 1, answer.text, static_cast<int32_t>(answer.text.size()) + 1);
         else
             Complete(id, 0, "", 1);
         break;
-    }
     case KIND_QUESTION:
-        if (HostDialog_Question(caption.c_str(), d->message.c_str()))
+        if (answer.ok)
             Complete(id, 1, "1", 2);
         else
             Complete(id, 0, "", 1);
         break;
     case KIND_MESSAGE:
-        HostDialog_Message(caption.c_str(), d->message.c_str());
-        Complete(id, 1, "OK", 3);
+        if (answer.ok)
+            Complete(id, 1, "OK", 3);
+        else
+            Complete(id, 0, "", 1);
         break;
-    case KIND_LOGIN: {
-        // The defaults travel as the caption and message fields.
-        std::string user, password;
-        if (HostDialog_Login(Support_GetCaption(), d->caption.c_str(), d->message.c_str(), user, password)) {
-            std::string body = user + '#' + password;
+    case KIND_LOGIN:
+        if (answer.ok) {
+            const std::string& user = answer.text;
+            std::string body = user + '#' + answer.second;
             if (!user.empty()) body[user.size()] = '\0';
             Complete(id, user.empty() ? 0 : static_cast<int32_t>(user.size()) + 1, body,
                      static_cast<int32_t>(user.size()));
@@ -157,10 +162,45 @@ void ShowNext() {
             Complete(id, 0, "", 0);
         }
         break;
-    }
     default: break;
     }
-    g_Showing = false;
+}
+
+void Poll() {
+    if (g_ShownId < 0) return;
+    HostDialogAnswer answer;
+    if (!HostDialog_PollModeless(answer)) return;
+    const int32_t id = g_ShownId;
+    g_ShownId = -1;
+    for (const DialogRequest* d : g_Queue)
+        if (d->id == id) Answered(id, d->kind, answer);
+}
+
+// Shows the oldest waiting dialog without waiting for it.
+void ShowNext() {
+    if (g_Queue.empty() || g_ShownId >= 0) return;
+    DialogRequest* d = g_Queue.front();
+    g_ShownId = d->id;
+    void* owner = HostWindow_NativeHandle(g_Runner.mainWindow);
+    switch (d->kind) {
+    case KIND_INPUT:
+        HostDialog_OpenModeless(HOSTDIALOG_INPUT, d->caption.c_str(), d->message.c_str(),
+                                d->defaultText.c_str(), "", owner);
+        break;
+    case KIND_QUESTION:
+        HostDialog_OpenModeless(HOSTDIALOG_QUESTION, d->caption.c_str(), d->message.c_str(), "", "", owner);
+        break;
+    case KIND_MESSAGE:
+        HostDialog_OpenModeless(HOSTDIALOG_MESSAGE, d->caption.c_str(), d->message.c_str(), "", "", owner);
+        break;
+    // The defaults travel as the caption and message fields.
+    default:
+        HostDialog_OpenModeless(HOSTDIALOG_LOGIN, Support_GetCaption(), "", d->caption.c_str(),
+                                d->message.c_str(), owner);
+        break;
+    }
+    // An answer that needed nobody is taken at once.
+    if (HostDialog_ModelessAnswered()) Poll();
 }
 
 int32_t DialogResult(HttpReqContext* entry, void*, int32_t* map) {
@@ -489,8 +529,14 @@ struct DialogEntry {
 
 void InteractionDialogs_Reset() {
     using namespace dialogbuiltins;
+    HostDialog_CloseModeless();
+    g_ShownId = -1;
     HostDialog_ClearAnswers();
     g_Splash = SplashSettings{};
+}
+
+void InteractionDialogs_Poll() {
+    dialogbuiltins::Poll();
 }
 
 void InteractionDialogs_RegisterBuiltins() {

@@ -7,6 +7,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Interaction.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "base/ProcessExit.h"
 #include "platform/Window.h"
@@ -50,6 +51,8 @@ bool Runner_IsMainThread() {
 
 void Runner_PumpMessages() {
     if (!Runner_IsMainThread()) return;
+    // The dialogs the game does not wait for are served with the window.
+    InteractionDialogs_Poll();
     HostMessage msg;
     while (HostWindow_PeekMessage(msg)) {
         if (msg.message == WM_QUIT) {

@@ -22,6 +22,19 @@
 #     it when continued; run without a tracer it shows the report and ends
 #     with exit code 1, no stop. No display: the dialog is the report on
 #     the error stream, so the order of the two is seen in one log.
+#   async_question: a game whose first instance asks a question without
+#     waiting for it (its box the program's own window, captioned with the
+#     game's name): the game runs on, 30 frames and more, while the box is
+#     up; Return answers Yes, and the game's asynchronous dialog event
+#     brings the question's id with status 1, result "1" and value 1. Then
+#     a "g" typed into the game's window reaches it as a character: the
+#     box left the game's text input on.
+#   async_messages: two message boxes asked for in a row show one at a
+#     time: only the first until it is answered, then the second; their two
+#     events come in the order of the calls, each with its id and status 1.
+#   async_quit: with the question up, SIGTERM, and (a second run) a close
+#     request to the game's window, end the program within a second, with
+#     the exit code of a quit in play (0), and no window of it stays.
 #   broken_game: a data file cut short, one that is no data file and one
 #     with a damaged chunk (also far down folders of long names) each show
 #     the box "Broken game data file" (as a missing one shows its own) across
@@ -52,6 +65,8 @@ else
   object=0
   [ "$case" = error_killed ] && object=1
   [ "$case" = break_on_error ] && object=2
+  [ "$case" = async_question ] || [ "$case" = async_quit ] && object=3
+  [ "$case" = async_messages ] && object=4
   sed "s/OBJECT/$object/" > "$work/game.json" <<'JSON'
 {
   "header": { "formatVersion": 17, "runtimeMajor": 2, "displayName": "Dialog Fixture", "windowWidth": 320,
@@ -59,11 +74,18 @@ else
   "options": { "newLayout": true },
   "objects": [{ "name": "oAsk", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] },
               { "name": "oFail", "visible": true, "events": [{ "type": 3, "subtype": 0, "codeId": 1 }] },
-              { "name": "oBreak", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 2 }] }],
+              { "name": "oBreak", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 2 }] },
+              { "name": "oQuestion", "visible": true,
+                "events": [{ "type": 0, "subtype": 0, "codeId": 3 }, { "type": 3, "subtype": 0, "codeId": 4 },
+                           { "type": 7, "subtype": 63, "codeId": 5 }] },
+              { "name": "oMessages", "visible": true,
+                "events": [{ "type": 0, "subtype": 0, "codeId": 6 }, { "type": 7, "subtype": 63, "codeId": 7 }] }],
   "rooms": [{ "name": "rFirst", "width": 320, "height": 240,
               "instances": [{ "x": 0, "y": 0, "object": OBJECT, "id": 100001 }],
               "layers": [{ "name": "Instances", "id": 1, "type": 2, "depth": 0, "instances": [100001] }] }],
-  "code": ["vsl_Object_oAsk_Create_0", "vsl_Object_oFail_Step_0", "vsl_Object_oBreak_Create_0"]
+  "code": ["vsl_Object_oAsk_Create_0", "vsl_Object_oFail_Step_0", "vsl_Object_oBreak_Create_0",
+           "vsl_Object_oQuestion_Create_0", "vsl_Object_oQuestion_Step_0", "vsl_Object_oQuestion_Other_63",
+           "vsl_Object_oMessages_Create_0", "vsl_Object_oMessages_Other_63"]
 }
 JSON
 fi
@@ -270,6 +292,114 @@ if [ "$case" = broken_game ]; then
   kill -KILL "$run"
   wait "$run" 2> /dev/null
   no_child_left "$run" "$children" || fail=1
+  exit "$fail"
+fi
+# wait_line <file> <pattern> <seconds>: the line shows in the file in time.
+wait_line() {
+  for _ in $(seq 1 $(($3 * 20))); do
+    grep -q -- "$2" "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# ended <pid> <seconds>: the program ends in time (killed if it does not);
+# sets $rc to its exit code.
+ended() {
+  for _ in $(seq 1 $(($2 * 100))); do
+    kill -0 "$1" 2> /dev/null || break
+    sleep 0.01
+  done
+  if kill -0 "$1" 2> /dev/null; then
+    kill -KILL "$1"
+    wait "$1" 2> /dev/null
+    rc=kill
+    return 1
+  fi
+  wait "$1"
+  rc=$?
+}
+# The boxes that the game does not wait for are the program's own window,
+# which needs no font of the X server, owned by the game's window: a window
+# manager (a test package of the project's) keeps them over it, as on a
+# desktop.
+start_manager() {
+  command -v openbox > /dev/null || { echo "no window manager (openbox) to run under"; exit 1; }
+  XDG_CONFIG_HOME="$work/config" openbox --sm-disable --startup "touch $work/manager.ready" > openbox.out 2>&1 &
+  manager=$!
+  trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null; kill "$manager" 2> /dev/null' EXIT
+  for _ in $(seq 1 200); do
+    [ -e "$work/manager.ready" ] && return 0
+    sleep 0.05
+  done
+  echo "the window manager did not start"
+  exit 1
+}
+if [ "$case" = async_question ]; then
+  start_xvfb built-ins
+  start_manager
+  ./bin/program -game "$folder/game.win" > q.out 2> q.err &
+  run=$!
+  # The program's window and the box, both captioned with the game's name.
+  "$xtype" "Dialog Fixture" "" 30 2 > q.xtype || { echo "no question box"; fail=1; }
+  wait_line q.out "30 frames ran with the question up" 10 ||
+    { echo "the game's frames did not run on while the question was up"; fail=1; }
+  "$xtype" "Dialog Fixture" "
+" 30 2 >> q.xtype || { echo "the box could not be answered"; fail=1; }
+  wait_line q.out "dialog event" 10 || { echo "no event after the answer"; fail=1; }
+  id=$(sed -n 's/.*asked question \([0-9]*\)$/\1/p' q.out)
+  [ -n "$id" ] || { echo "no id of the question"; fail=1; }
+  grep -q "dialog event id=$id status=1 result=\"1\" value=1$" q.out ||
+    { echo "no event of the question $id with status 1, result \"1\" and value 1"; fail=1; }
+  "$xtype" "Dialog Fixture" "g" 10 >> q.xtype || { echo "the game's window could not be typed into"; fail=1; }
+  ended "$run" 10 || { echo "the game did not read the g typed into its window after the box"; fail=1; }
+  [ "$rc" = 0 ] || { echo "exit code $rc"; fail=1; }
+  [ "$fail" -ne 0 ] && cat q.xtype q.out q.err
+  exit "$fail"
+fi
+if [ "$case" = async_messages ]; then
+  start_xvfb built-ins
+  start_manager
+  ./bin/program -game "$folder/game.win" > m.out 2> m.err &
+  run=$!
+  "$xtype" "Dialog Fixture" "" 30 2 > m.xtype || { echo "no message box"; fail=1; }
+  # One box only, while the game runs on.
+  "$xtype" "Dialog Fixture" "" 2 3 >> m.xtype 2>&1 && { echo "both boxes were up at once"; fail=1; }
+  "$xtype" "Dialog Fixture" "
+" 30 2 >> m.xtype || { echo "the first box could not be answered"; fail=1; }
+  wait_line m.out "dialog event" 10 || { echo "no event after the first box"; fail=1; }
+  # The second box was shown when the first one's event was sent.
+  "$xtype" "Dialog Fixture" "
+" 30 2 >> m.xtype || { echo "no second box"; fail=1; }
+  ended "$run" 10 || { echo "the game did not end after the second event"; fail=1; }
+  read -r first second < <(sed -n 's/.*asked messages \([0-9]*\) \([0-9]*\)$/\1 \2/p' m.out)
+  events=$(grep "dialog event" m.out | sed 's/.*dialog event/dialog event/' | tr '\n' ';')
+  [ -n "$first" ] && [ "$events" = "dialog event id=$first status=1;dialog event id=$second status=1;" ] ||
+    { echo "the events were '$events', not those of $first and then $second with status 1"; fail=1; }
+  [ "$rc" = 0 ] || { echo "exit code $rc"; fail=1; }
+  [ "$fail" -ne 0 ] && cat m.xtype m.out m.err
+  exit "$fail"
+fi
+if [ "$case" = async_quit ]; then
+  start_xvfb built-ins
+  start_manager
+  for how in TERM close; do
+    ./bin/program -game "$folder/game.win" > $how.out 2> $how.err &
+    run=$!
+    "$xtype" "Dialog Fixture" "" 30 2 > $how.xtype || { echo "$how: no question box"; fail=1; }
+    start=$(date +%s%N)
+    if [ $how = TERM ]; then
+      kill -TERM "$run"
+    else
+      "$xtype" "Dialog Fixture" "" 5 2 close >> $how.xtype || { echo "close: no window to close"; fail=1; }
+    fi
+    ended "$run" 5 || { echo "$how: the program did not end"; fail=1; }
+    took=$((($(date +%s%N) - start) / 1000000))
+    [ "$took" -le 1000 ] || { echo "$how: the program took ${took} ms to end"; fail=1; }
+    [ "$rc" = 0 ] || { echo "$how: exit code $rc"; fail=1; }
+    # Nothing of it is left on the screen.
+    "$xtype" "Dialog Fixture" "" 1 > /dev/null 2>&1 && { echo "$how: a window outlived the program"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat $how.xtype $how.out $how.err; break; }
+  done
   exit "$fail"
 fi
 if [ "$case" = error_killed ]; then

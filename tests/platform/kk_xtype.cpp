@@ -6,9 +6,11 @@
 // stands on the screen ("at 364x104+778+325 on 1920x1080"). The X
 // libraries are loaded at run time; the few entry points used are
 // declared here.
-//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT]]
+//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT [close]]]
 // COUNT (default 1) is how many windows of that title must be there, for a
-// dialog captioned like the program's own window.
+// dialog captioned like the program's own window. With "close" nothing is
+// typed: the first such window (the program's own, under its dialogs) is
+// asked to close, as a window manager's close button asks.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,6 +27,21 @@ using Window = unsigned long;
 using Atom = unsigned long;
 using KeySym = unsigned long;
 using KeyCode = unsigned char;
+
+struct XClientMessageEvent {
+    int type;
+    unsigned long serial;
+    int send_event;
+    Display* display;
+    Window window;
+    Atom message_type;
+    int format;
+    long l[5];
+};
+union XEvent {
+    XClientMessageEvent client;
+    long pad[24];
+};
 
 struct XTextProperty {
     unsigned char* value;
@@ -57,6 +74,7 @@ struct X {
     int (*TestFakeKeyEvent)(Display*, unsigned int, int, unsigned long);
     int (*TestFakeMotionEvent)(Display*, int, int, int, unsigned long);
     void* (*SetErrorHandler)(int (*)(Display*, void*));
+    int (*SendEvent)(Display*, Window, int, long, XEvent*);
 };
 
 template <typename F> bool Bind(void* lib, const char* name, F& out) {
@@ -78,7 +96,7 @@ bool Load(X& x) {
            Bind(x11, "XSync", x.Sync) && Bind(x11, "XDisplayKeycodes", x.DisplayKeycodes) &&
            Bind(x11, "XChangeKeyboardMapping", x.ChangeKeyboardMapping) &&
            Bind(x11, "XKeysymToKeycode", x.KeysymToKeycode) && Bind(xtst, "XTestFakeKeyEvent", x.TestFakeKeyEvent) &&
-           Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent) && Bind(x11, "XSetErrorHandler", x.SetErrorHandler);
+           Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent) && Bind(x11, "XSetErrorHandler", x.SetErrorHandler) && Bind(x11, "XSendEvent", x.SendEvent);
 }
 
 // A window's title as a window manager reads it: _NET_WM_NAME (UTF-8),
@@ -199,6 +217,18 @@ int main(int argc, char** argv) {
                     NameEncoding(x, d, w).c_str(), width, height, left, top, screenWidth, screenHeight);
     }
     std::fflush(stdout);
+    if (argc > 5 && std::strcmp(argv[5], "close") == 0) {
+        XEvent close{};
+        close.client.type = 33; // ClientMessage
+        close.client.window = windows.front();
+        close.client.message_type = x.InternAtom(d, "WM_PROTOCOLS", 0);
+        close.client.format = 32;
+        close.client.l[0] = static_cast<long>(x.InternAtom(d, "WM_DELETE_WINDOW", 0));
+        close.client.l[1] = 0; // CurrentTime
+        x.SendEvent(d, windows.front(), 0, 0, &close);
+        x.Sync(d, 0);
+        return 0;
+    }
     // The topmost such window (the last found: a dialog opens over the
     // program's window) gets the keyboard, as a window manager gives it to
     // a new dialog, and the pointer in its middle.
