@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_EmbeddedImages.h"
 #include "engine/Graphics/Graphics_Shapes.h"
@@ -225,7 +226,7 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     if ((flags & 2u) != 0) {
         // While the debugger holds the game paused the frames' timings say
         // nothing: the bars and their scale wait for it to go on.
-        if (!g_Runner.debuggerPaused) {
+        if (!Debug_Link().paused) {
             const int count = DebugOverlay_BarCount();
             const int64_t frameStart = count > 0 ? DebugOverlay_Bar(0).start : 0;
             for (int i = 0; i < count; ++i) {

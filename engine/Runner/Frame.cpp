@@ -137,7 +137,7 @@ int Runner_Frame() {
     if (!g_CommandLine.noAudio) Audio_FrameTick();
     if (Profiler::IsActive()) Profiler::Pop();
 
-    if (!g_Runner.debuggerPaused) {
+    if (!Debug_Link().paused) {
         Runner_TickDisplayChange();
         GR_StartFrame();
         Profiler::BeginStep();

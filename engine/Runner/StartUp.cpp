@@ -431,12 +431,10 @@ bool Runner_DoTheWork() {
 
 void Run_Start() {
     // A game that waits for its debugger starts paused; the link's service
-    // starts the first room once the debugger releases it.
+    // starts the first room once the debugger releases it. Only the pause
+    // switch is set: the profiler starts below as it always does.
     const bool waiting = Debug_Link().waitForDebugger;
-    if (waiting) {
-        g_DebugConsole->Output("...Waiting for debugger to connect...\n");
-        Debug_SetPaused(true);
-    }
+    if (waiting) g_DebugConsole->Output("...Waiting for debugger to connect...\n");
     if (!g_Runner.running) {
         g_Runner.running = true;
         StartGame();
@@ -444,7 +442,7 @@ void Run_Start() {
     // A quit that came while the game started up (the splash pumps the
     // messages) is kept: the main loop then ends before its first frame.
     g_Runner.running = !g_Runner.quitReceived;
-    g_Runner.debuggerPaused = waiting;
+    Debug_Link().paused = waiting;
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Debug/DebugOverlay_Render.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
@@ -85,9 +86,9 @@ TEST_F(DebugOverlayPicture, TheBarsAndTicksWaitWhileTheDebuggerHoldsTheGame) {
         Timing_AdvanceVirtualClock(33333);
         DebugOverlay_EndTiming();
         Timing_SetVirtualClock(false);
-        g_Runner.debuggerPaused = paused;
+        Debug_Link().paused = paused;
         DebugOverlay_Render(2, 60.0f);
-        g_Runner.debuggerPaused = false;
+        Debug_Link().paused = false;
         EXPECT_EQ(Pixel(8, 15) & 0xFFFFFFu, paused ? 0u : 0x0000FFu) << "the bar, red";
         EXPECT_EQ(Pixel(16, 19) & 0xFFFFFFu, paused ? 0u : 0xFFFFFFu) << "the tick at a quarter";
         bool text = false;

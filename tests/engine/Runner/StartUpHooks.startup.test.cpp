@@ -366,7 +366,7 @@ protected:
         EXPECT_TRUE(done());
     }
     void Release() {
-        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused && !g_Runner.debuggerPaused; });
+        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused; });
     }
     // The game state's answer up to its render-state block.
     static void SkipToRenderState(debugwire::Read& r) {
@@ -452,6 +452,17 @@ TEST_F(DebuggedProgram, TheStateRepliesCarryRenderStatesSurfacesTexturesAndThePr
     }
     Release();
     Surface_Free(surface, true);
+}
+
+// A step command lets a game that waits for its debugger go on as the
+// release does: its first room starts and every frame then runs its step.
+TEST_F(DebuggedProgram, AStepCommandLetsTheWaitingGameGoOn) {
+    ASSERT_TRUE(Debug_Link().waitForDebugger);
+    Tell(debugwire::Packet(6, {0}), [] { return Run_Room() != nullptr && !Debug_Link().waitForDebugger; });
+    const uint32_t steps = g_GameState.stepCounter;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    EXPECT_EQ(g_GameState.stepCounter, steps + 3) << "the frames run the game's step";
 }
 
 // A runtime error while the debugger is attached pauses the game in the
