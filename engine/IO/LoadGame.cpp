@@ -16,6 +16,7 @@
 #include "engine/IO/GameData_DebugInfo.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/GameData_Link.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Language/Language_Manager.h"
@@ -25,6 +26,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Main.h"
 #include "engine/Runner/StartUp.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Support/IniFile.h"
 #include "engine/Support/Support_Runner.h"
@@ -292,6 +294,9 @@ bool ReadHeader2(const CChunk& chunk) {
     if (chunk.tag != ChunkTag("GEN8")) g_GameHeader.compatibilityLevel = 700;
     if (!Header_Load(chunk, g_CommandLine.inAWindow)) return false;
     SyncGameData();
+    // The game's speed holds from here on: the global initialisation code,
+    // which runs before the game starts, already reads it.
+    if (g_GameHeader.hasGameSpeed) g_GameClock.SetSpeed(g_GameHeader.gameSpeed);
     if (GameData_Runtime().initPrototypes != nullptr) GameData_Runtime().initPrototypes();
     return true;
 }
@@ -312,6 +317,8 @@ bool ReadOptions(const CChunk& chunk) {
     Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
                       g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
+    Window_SetColour(g_Options.windowColour);
+    if (g_Options.hasSleepMargin) g_SleepMarginMs = g_Options.sleepMargin;
     return true;
 }
 bool ReadExtensions(const CChunk& chunk) {

@@ -39,6 +39,7 @@
 #include "engine/Graphics/Font_Manager.h"
 #include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Function_Shader.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_EmbeddedImages.h"
 #include "engine/Graphics/Graphics_Runner.h"
 #include "engine/Graphics/Graphics_Surface.h"
@@ -455,7 +456,12 @@ void Run_Start() {
 
 void StartGame() {
     RoomWorld_Install();
-    if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    if (g_GameData.version2Runtime) {
+        // The default draw colour ("@@DrawColour" of the options, black
+        // without it).
+        Draw_SetColour(static_cast<int32_t>(g_Options.drawColour));
+        g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    }
     Random_SetSeed(0);
     ObjectLists_Build();
     g_GameState.score = 0;

@@ -3,11 +3,13 @@
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Main.h"
 #include "engine/Room/Room_Runner.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
 
 #include <sys/stat.h>
@@ -120,6 +122,7 @@ TEST_F(DataFileTest, OldFormatsKeepTheDefaultWindowAndLaterOnesReadIt) {
     ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 2, {1, 2}, 30.0f)}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_TRUE(g_GameHeader.hasGameSpeed);
     EXPECT_EQ(g_GameHeader.gameSpeed, 30.0);
+    EXPECT_EQ(g_GameClock.TargetSpeed(), 30.0) << "the game clock runs at the game's speed from the load on";
     EXPECT_TRUE(g_GameData.version2Runtime);
 }
 
@@ -137,8 +140,15 @@ TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
     Description d = Game();
     d.options.flags = (1u << 2) | (1u << 15) | (1u << 21);
     d.options.scale = 150;
+    d.options.windowColour = 0x123456;
     d.options.constants = {{"@@SleepMargin", "12"}, {"@@DrawColour", "0x10"}, {"max_hp", "5"}};
+    const int savedMargin = g_SleepMarginMs;
+    const uint32_t savedColour = Window_GetColour();
     ASSERT_TRUE(Load(d));
+    const int loadedMargin = g_SleepMarginMs;
+    g_SleepMarginMs = savedMargin;
+    const uint32_t loadedColour = Window_GetColour();
+    Window_SetColour(savedColour);
     EXPECT_TRUE(g_Options.newAudio);
     EXPECT_FALSE(g_Options.showCursor);
     EXPECT_TRUE(g_Options.pauseInBackground);
@@ -146,8 +156,10 @@ TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
     EXPECT_TRUE(g_Options.fastCollision); // forced on by the version-2 runtime
     EXPECT_EQ(g_Options.scale, 150);
     EXPECT_EQ(g_Options.sleepMargin, 12);
+    EXPECT_EQ(loadedMargin, 12) << "the sleep margin of the frame's wait";
     EXPECT_EQ(g_Options.drawColour, 0x10u);
     EXPECT_EQ(g_Options.constantNames, (std::vector<std::string>{"max_hp"}));
+    EXPECT_EQ(loadedColour, 0x123456u) << "the window's colour, handed on at once";
 }
 
 TEST_F(DataFileTest, NewOptionsLayoutWithAnotherVersionIsRejectedAndDefaultsStay) {

@@ -11,6 +11,7 @@
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
@@ -126,6 +127,18 @@ TEST_F(FrameTest, RestartStartsTheGameAgain) {
     EXPECT_EQ(g_PendingRoom, ROOM_NONE);
     EXPECT_EQ(StateManager::GetRenderState(RS_CULL), cull);
     EXPECT_EQ(Draw_GetPackedColour(), 0xFF000000u);
+}
+
+// A game of the version-2 runtime starts with the default draw colour of
+// its options, also after a restart.
+TEST_F(FrameTest, AVersionTwoGameStartsWithItsDefaultDrawColour) {
+    g_GameData.version2Runtime = true;
+    g_Options.drawColour = 0x10A0F0;
+    Draw_SetColour(0x0000FF);
+    g_PendingRoom = ROOM_RESTART_GAME;
+    Runner_Frame();
+    g_Options.drawColour = 0;
+    EXPECT_EQ(Draw_GetPackedColour(), 0xFF10A0F0u);
 }
 
 // A room change tells an attached debugger both rooms' names, a missing
