@@ -234,16 +234,22 @@ bool IsHeaderTag(uint32_t tag) {
     return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
 }
 
-// The container check both passes share. A file larger than 4 GiB, a size
+// The container check both passes share. The first word is not looked at
+// ("FORM", or "MROF", names the container, but a file whose size field and
+// chunks hold is read whatever it says); a file larger than 4 GiB, a size
 // field that does not match, or a chunk that runs past the end is broken.
+// A file whose size field does not match loads nothing, so it is refused
+// with its reason, not started as an empty game.
 bool CheckContainer() {
     const GameImageBytes& data = g_GameData.image;
     const char* path = g_Runner.gameFilePath.c_str();
-    if (data.size() < 8 ||
-        (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
-        return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
+    const bool formMagic = data.size() >= 4 && (std::memcmp(data.data(), "FORM", 4) == 0 ||
+                                                std::memcmp(data.data(), "MROF", 4) == 0);
+    if (data.size() < 8) return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
     if (data.size() > 0xFFFFFFFFu) return GameData_FailFile("\"%s\" is larger than 4 GiB", path);
     const uint64_t formSize = ReadLE32(data.data() + 4);
+    if (formSize + 8 != data.size() && !formMagic)
+        return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
     if (formSize + 8 != data.size())
         return GameData_FailFile("\"%s\": the container's size field says %llu bytes, the file holds %llu",
                                  path, static_cast<unsigned long long>(formSize),
@@ -619,6 +625,8 @@ bool GameData_ProcessChunks() {
     WalkChunks([&](const CChunk& chunk) {
         const std::string tag = ChunkTag_Text(chunk.tag);
         g_DebugConsole->Output("Process Chunk: %s   %d\n", tag.c_str(), static_cast<int>(chunk.length));
+        // A chunk without payload is passed over, whatever its tag.
+        if (chunk.length == 0) return;
         ChunkReaderFunction read = nullptr;
         const Lookup found = FindReader(chunk.tag, read);
         if (found == Lookup::Unknown) {
@@ -627,7 +635,7 @@ bool GameData_ProcessChunks() {
             result = false;
             return;
         }
-        if (chunk.length == 0 || read == nullptr) return;
+        if (read == nullptr) return;
         if (chunk.tag == ChunkTag("OBJT")) objectsRead = true;
         if (!read(chunk)) result = false;
     });

@@ -205,6 +205,29 @@ TEST_F(DataFileTest, MrofIsAcceptedAsTheContainerMagic) {
     EXPECT_EQ(Script_Count(), 2);
 }
 
+// The first word is not checked: a file whose size field and chunks hold is
+// read whatever it says there; one whose size field does not hold either is
+// said to be no game data file.
+TEST_F(DataFileTest, AnotherContainerMagicIsReadWhenTheContainerHolds) {
+    std::vector<uint8_t> bytes = kkfixture::Build(Game());
+    std::memcpy(bytes.data(), "XXXX", 4);
+    ASSERT_TRUE(LoadBytes(bytes)) << GameData_Error();
+    EXPECT_EQ(Script_Count(), 2);
+    bytes.push_back(0);
+    GameData_ClearError();
+    EXPECT_FALSE(LoadBytes(bytes));
+    EXPECT_NE(GameData_Error().find("is not a game data file"), std::string::npos) << GameData_Error();
+}
+
+// A chunk without payload is passed over, also one whose tag no reader
+// knows; its line is still printed.
+TEST_F(DataFileTest, AnEmptyChunkOfAnUnknownTagIsPassedOver) {
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", header}, {"XBAD", {}}}))) << GameData_Error();
+    EXPECT_NE(debug.text.find("Process Chunk: XBAD   0\n"), std::string::npos);
+    EXPECT_EQ(release.text.find("unknown Chunk"), std::string::npos);
+}
+
 TEST_F(DataFileTest, BrokenVariantsFailWithTheirError) {
     struct Case {
         Break variant;
