@@ -64,6 +64,9 @@
 #include "engine/Room/Room_Draw.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Room/Room_Chunks.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Room/Room_World.h"
 #include "engine/Object/Object_Events.h"
 #include "engine/Runner/Caption.h"
@@ -511,7 +514,11 @@ void Runner_Shutdown() {
     BuiltinVar_Clear();
     FileBuiltins_End();
     Sound_DeleteAll();
+    // The game's rooms are gone with its end; any instance the id table
+    // still holds goes now, before the collector frees the objects it holds.
+    InstanceIdTable_DeleteAll(Instance_IdTable());
     Runtime_End();
+    GC_Reset();
     GameData_Free();
     SoundHardware_End();
     Profiler::Shutdown();
@@ -519,6 +526,9 @@ void Runner_Shutdown() {
     Window_Destroy();
     g_Runner.mainWindow = nullptr;
     g_Runner.windowDestroyed = true;
+    // The buffers the game left: none outlives its game (a chained game
+    // starts with none).
+    Buffer_FreeAll();
 }
 
 void Runner_ResetGlobals() {

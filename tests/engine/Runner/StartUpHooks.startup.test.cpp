@@ -44,6 +44,7 @@
 #include "engine/Runner/RunnerProcess.h"
 #include "game/system/code_table.h"
 #include "support/GameHarness.h"
+#include "support/RunnerProgram.h"
 #include "tests/engine/Debug/DebugLinkClient.h"
 
 #include <gtest/gtest.h>
@@ -492,6 +493,28 @@ TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
     EXPECT_EQ(Debug_Link().pendingError, "");
     EXPECT_FALSE(Debug_Link().paused);
     Error_Reset();
+}
+
+// A game that ends with a buffer still held: the buffer goes with the game,
+// so the program ends without a leak.
+TEST(ProgramEnd, TheBuffersAGameLeavesGoWithIt) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText create;
+    create.Store("kept", "buffer_create", {64, 1, 1})
+        .Print("buffer_exists", {runnerprogram::Arg::Global("kept")})
+        .Call("game_end", {});
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 64;
+    d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oKeep_Create_0"};
+    runnerprogram::UseScripts(d, {&create});
+    runnerprogram::OneObjectRoom(d, "oKeep", {{0, 0, 0}}, "rKeep", 64, 64, 0, 0);
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "bufferend");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("1\n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
 }
 
 } // namespace
