@@ -8,6 +8,7 @@
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Buffer.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
@@ -502,6 +503,9 @@ bool RunnerLoadGame() {
         return false;
     }
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
+    // working_directory is the chosen file's folder.
+    BuiltinVar_ResetProgramDirectory();
+    BuiltinVar_ProgramDirectory(path.c_str());
     g_DebugConsole->Output("KKG Game launching. Game file: %s\n", path.c_str());
     ReadOptionsIni(path);
     ReadDebugCompanion(path);

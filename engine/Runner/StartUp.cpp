@@ -13,6 +13,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Runtime_Runner.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Table.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Debug/Profiler.h"
@@ -534,6 +535,7 @@ void Runner_Shutdown() {
 void Runner_ResetGlobals() {
     Caption_Reset();
     g_Runner.gameFilePath.clear();
+    BuiltinVar_ResetProgramDirectory();
     Runner_ClearGameFolderCache();
     g_GameData = GameDataState();
     g_Runner.quitReceived = false;

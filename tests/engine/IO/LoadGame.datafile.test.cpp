@@ -11,6 +11,7 @@
 #include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 
 #include <sys/stat.h>
 #include <thread>
@@ -198,6 +199,14 @@ TEST_F(DataFileTest, ZeroLengthChunkIsSkippedButStillLogged) {
     ASSERT_TRUE(Load(Game(), Break::ZeroLengthChunk));
     EXPECT_NE(debug.text.find("Process Chunk: LANG   0\n"), std::string::npos);
     EXPECT_EQ(g_Languages.current, -1);
+}
+
+// working_directory is the folder of the file the load chose.
+TEST_F(DataFileTest, TheWorkingDirectoryIsTheGameFilesFolder) {
+    ASSERT_TRUE(Load(Game()));
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    EXPECT_EQ(std::string(BuiltinVar_WorkingDirectory()), folder);
+    BuiltinVar_ResetProgramDirectory();
 }
 
 TEST_F(DataFileTest, MrofIsAcceptedAsTheContainerMagic) {
