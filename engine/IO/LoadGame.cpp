@@ -165,9 +165,10 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-    // Kept for extension_get_string.
+    // Kept for extension_get_string. A chained game keeps the options of
+    // the game that started it.
     static std::optional<IniFile> kept;
-    kept.emplace(IniFile::FromPath(iniPath.c_str()));
+    if (!(kept.has_value() && g_Runner.chainedGame)) kept.emplace(IniFile::FromPath(iniPath.c_str()));
     const IniFile& ini = *kept;
     Extension_SetOptions(&ini);
     IO_ReadVirtualButtons(ini);

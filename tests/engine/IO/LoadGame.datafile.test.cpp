@@ -13,6 +13,8 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -199,6 +201,37 @@ TEST_F(DataFileTest, ZeroLengthChunkIsSkippedButStillLogged) {
     ASSERT_TRUE(Load(Game(), Break::ZeroLengthChunk));
     EXPECT_NE(debug.text.find("Process Chunk: LANG   0\n"), std::string::npos);
     EXPECT_EQ(g_Languages.current, -1);
+}
+
+// "options.ini" beside the data file is read at every load, but a chained
+// game keeps the options file of the game that started it.
+TEST_F(DataFileTest, AChainedGameKeepsTheOptionsFileOfTheGameBeforeIt) {
+    const std::string base = ::testing::TempDir() + "chained_options_" + std::to_string(getpid());
+    const std::string first = base + "/first", next = base + "/next";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(next);
+    const std::vector<uint8_t> bytes = kkfixture::Build(Game());
+    ASSERT_TRUE(kkfixture::WriteFile(first + "/data.win", bytes));
+    ASSERT_TRUE(kkfixture::WriteFile(next + "/data.win", bytes));
+    std::ofstream(first + "/options.ini") << "[Windows]\nSleepMargin=4\n";
+    std::ofstream(next + "/options.ini") << "[Windows]\nSleepMargin=7\n";
+    const int savedMargin = g_SleepMarginMs;
+    struct Load {
+        const std::string& folder;
+        bool chained;
+        int margin;
+    };
+    for (const Load& load : {Load{first, false, 4}, Load{next, true, 4}, Load{next, false, 7}}) {
+        g_Runner.chainedGame = load.chained;
+        g_Runner.gameFilePath = load.folder + "/data.win";
+        ASSERT_TRUE(RunnerLoadGame());
+        EXPECT_EQ(g_SleepMarginMs, load.margin) << load.folder << (load.chained ? " chained" : "");
+    }
+    g_Runner.chainedGame = false;
+    g_Runner.gameFilePath = path;
+    g_SleepMarginMs = savedMargin;
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
 }
 
 // working_directory is the folder of the file the load chose.
