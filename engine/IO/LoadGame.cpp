@@ -565,6 +565,7 @@ bool GameData_ReadHeaderChunks() {
             g_StartupConsole->Output("Get Header Information\n");
             ok = Header_ReadPass1(chunk, g_CommandLine.inAWindow, g_Runner.chainedGame);
             if (!ok) return;
+            if (g_GameHeader.steam) g_CommandLine.sandbox = true;
             SyncGameData();
             VarName_SetFormatVersion(g_GameHeader.formatVersion);
             Console_SetVersion2Runtime(g_GameHeader.version2Runtime);

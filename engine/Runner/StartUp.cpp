@@ -127,9 +127,10 @@ struct BuiltinFamily {
 // so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
     // "-ext" silences every external call; the definers and callers are
-    // absent for games that opt out and for a game started by another.
+    // absent in the sandbox ("-steam", or a game that opts out or was
+    // started by another, which the header pass turns it on for).
     DLL_SetCallsDisabled(g_CommandLine.externalCallsDisabled);
-    if ((g_GameHeader.infoFlags & 0x1000u) == 0 && !g_Runner.chainedGame) DLL_RegisterBuiltins();
+    if (!g_CommandLine.sandbox) DLL_RegisterBuiltins();
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
     if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
@@ -238,7 +239,7 @@ bool Runner_PreInit() {
     Window_InitViewMappings();
     DrawState_Init();
     ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
-    Constants_Init();
+    Constants_Init(g_CommandLine.sandbox);
     Particles_Init();
     Caption_Init();
     BuiltinVar_Init();

@@ -321,6 +321,34 @@ TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
     }
 }
 
+// The external calls' built-ins and constants, outside the sandbox and in
+// it ("-steam", which the header pass also turns on for a game that opts
+// out or was started by another).
+bool HasExternalCalls() {
+    return Builtin_FindByName("external_define") >= 0 && ConstantTable_Find("dll_cdecl") != nullptr;
+}
+
+TEST_F(ProgramStartUp, ExternalCallsCanBeDefinedOutsideTheSandbox) {
+    EXPECT_TRUE(HasExternalCalls());
+}
+
+class SandboxedProgram : public ProgramStartUp {
+protected:
+    void SetUp() override {
+        MakeHome();
+        Start(GameHarness::GameFolder() + "data.win", " -steam");
+    }
+    void TearDown() override {
+        ProgramStartUp::TearDown();
+        g_CommandLine.sandbox = false; // the switch lasts for the process
+    }
+};
+
+TEST_F(SandboxedProgram, HasNeitherTheExternalCallsNorTheirConstants) {
+    EXPECT_FALSE(HasExternalCalls());
+    EXPECT_GE(Builtin_FindByName("show_debug_message"), 0) << "the rest of the family is there";
+}
+
 // The program started with the debugger link: a debugger of the test's
 // own on loopback releases the game and reads its state.
 class DebuggedProgram : public ProgramStartUp {
