@@ -46,6 +46,7 @@
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
+#include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -100,6 +101,7 @@
 #include "engine/Runner/ErrorForm.h"
 #include "engine/Runner/RunnerProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -300,6 +302,7 @@ void SetFailedStart() {
 
 bool Runner_StartUp() {
     ConnectErrorPath();
+    Skeleton_ResetLoadErrors();
     g_StartupConsole->Output("Create Error Form\n");
     ErrorForm_Get().SetText(nullptr);
     g_StartupConsole->Output(
@@ -359,6 +362,15 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Create Load Form\n");
     g_StartupConsole->Output("Do The Work\n");
     if (!Runner_DoTheWork()) SetFailedStart();
+    if (Skeleton_LoadErrorCount() > 0) {
+        // Shown as fatal: the game ends.
+        char text[1024];
+        std::snprintf(text, sizeof text,
+                      "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further "
+                      "errors",
+                      Skeleton_LoadErrorCount(), Skeleton_LastLoadError().c_str());
+        Error_Show(text, true);
+    }
     return true;
 }
 

@@ -545,4 +545,39 @@ TEST(ProgramEnd, TheBuffersAGameLeavesGoWithIt) {
     EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
 }
 
+// A skeleton sprite of the data file whose skeleton does not read is told
+// once the game is loaded, as a fatal error that ends the game.
+TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText step;
+    step.Call("$PRINT", {"stepped\n"});
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 64;
+    d.header.windowHeight = 64;
+    kkfixture::Sprite bad;
+    bad.name = "spr_bad";
+    bad.width = bad.height = 1;
+    kkfixture::Sprite::SkeletonBody body;
+    body.json = "{\"bones\": []}";
+    body.atlas = "page.png\nsize: 1,1\n";
+    body.pages = {kkfixture::RawPageImage(1, 1, {0xFFFFFFFFu})};
+    body.pageWidth = body.pageHeight = 1;
+    bad.skeleton = body;
+    d.sprites = {bad};
+    d.code = {"vsl_Object_oStep_Step_1"};
+    runnerprogram::UseScripts(d, {&step});
+    runnerprogram::OneObjectRoom(d, "oStep", {{3, 1, 0}}, "rStep", 64, 64, 0, 0);
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "spineerrors");
+    EXPECT_NE(run.log.find("Spine Errors Detected: 1 errors found - last error:\nspr_bad - "), std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("\n see console output for further errors"), std::string::npos) << run.log;
+    // The quit it posts ends the main loop in its first frame (at the
+    // latest after that frame's Begin Step).
+    EXPECT_NE(run.code, -1) << run.err;
+    const size_t first = run.log.find("stepped");
+    EXPECT_TRUE(first == std::string::npos || run.log.find("stepped", first + 1) == std::string::npos) << run.log;
+}
+
 } // namespace
