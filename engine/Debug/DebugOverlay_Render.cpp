@@ -17,6 +17,7 @@
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/RunnerProcess.h"
 
@@ -249,8 +250,10 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
         OverlayPrintCentred(40.0f, fw, banner);
         if (g_GameHeader.headerRead) {
             char game[512];
+            // The game's version is that of its option constants
+            // "VersionMajor" and "VersionMinor".
             std::snprintf(game, sizeof game, "Game : %s v%d.%d", g_GameHeader.displayName.c_str(),
-                          g_GameHeader.runtimeMajor, g_GameHeader.runtimeMinor);
+                          g_Options.versionMajor, g_Options.versionMinor);
             OverlayPrintCentred(54.0f, fw, game);
         }
         OverlayText(fw - 80.0f, 80.0f, 0xFFFFFF, "CLOSE");

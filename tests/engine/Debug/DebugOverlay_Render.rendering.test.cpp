@@ -18,6 +18,7 @@
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -234,7 +235,7 @@ TEST_F(DebugOverlayReleases, AreReadInTheRoomsSizeOrInViewZerosPort) {
 
 // The whole overlay as a player sees it with the banner, the timing strip
 // and the menu on (bits 0, 1 and 3), over a game with a known name and
-// version and one object carrying the sprite marker: kept as a golden
+// version (its option constants') and one object carrying the sprite marker: kept as a golden
 // picture beside this file (one letter per colour, the palette first),
 // re-recorded only on purpose with KK_RECORD_BASELINE=1.
 class DebugOverlayGolden : public BackEndFrame {
@@ -245,8 +246,9 @@ protected:
         saved = g_GameHeader;
         g_GameHeader.headerRead = true;
         g_GameHeader.displayName = "Overlay Fixture";
-        g_GameHeader.runtimeMajor = 2;
-        g_GameHeader.runtimeMinor = 3;
+        savedOptions = g_Options;
+        g_Options.versionMajor = 2;
+        g_Options.versionMinor = 3;
         Object_ResetSpriteMarker();
         roomstest::ObjectSpec marked{.name = "marked", .sprite = static_cast<int32_t>(0x80000000u)};
         const roomstest::ChunkSpan span = roomstest::WriteObjectChunk(writer, {&marked}, 17);
@@ -266,6 +268,7 @@ protected:
         Objects_Free();
         Object_ResetSpriteMarker();
         g_GameHeader = saved;
+        g_Options = savedOptions;
         Draw_ResetState();
         BackEndFrame::TearDown();
     }
@@ -297,6 +300,7 @@ protected:
         return out + rows;
     }
     GameHeader saved;
+    GameOptions savedOptions;
     roomstest::ImageWriter writer;
 };
 
