@@ -48,10 +48,11 @@ struct Parser {
             ++p;
         return text[p] == '\0';
     }
-    // The value of an option; a missing value at the end is empty.
+    // The value of an option: the next token, which enters the parameter
+    // list like any other; at the end of the line it is an empty one.
     std::string Value() {
         std::string token;
-        if (!AtEnd()) pos = CommandLine_NextToken(text, pos, token, ok);
+        pos = CommandLine_NextToken(text, pos, token, ok);
         return token;
     }
 };
@@ -118,9 +119,9 @@ void ApplyOption(const std::string& tok, Parser& in, std::string& gameFilePath) 
         if (!args.empty() && args.back() == '/') args.pop_back();
         s.launchArgs = args;
     } else if (tok == "-sleepmargin") {
-        int margin = ParseDecimal(in.Value());
-        // A negative margin would make every frame oversleep its slot.
-        g_SleepMarginMs = margin < 0 ? 0 : margin;
+        // Kept as given, as display_set_sleep_margin keeps it; the wait
+        // itself never gives the timer more than the wait (Timing.cpp).
+        g_SleepMarginMs = ParseDecimal(in.Value());
         s.sleepMarginGiven = true;
     } else if (tok == "-multivb") {
         CommandLine_SetVertexBufferMethod(1);

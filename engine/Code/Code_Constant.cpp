@@ -211,8 +211,8 @@ void AddEvents() {
            {"ev_system_event", 75}});
 }
 
-void AddSystem() {
-    Pairs({{"ty_real", 0}, {"ty_string", 1}, {"dll_cdecl", 0}, {"dll_stdcall", 1}});
+void AddSystem(bool externalCalls) {
+    if (externalCalls) Pairs({{"ty_real", 0}, {"ty_string", 1}, {"dll_cdecl", 0}, {"dll_stdcall", 1}});
     Pairs({{"fa_readonly", 1},
            {"fa_hidden", 2},
            {"fa_sysfile", 4},
@@ -397,11 +397,11 @@ void ConstantTable_Clear() {
     g_count = 0;
 }
 
-void ConstantTable_RegisterBuiltins() {
+void ConstantTable_RegisterBuiltins(bool externalCalls) {
     AddGeneral();
     AddKeys();
     AddEvents();
-    AddSystem();
+    AddSystem(externalCalls);
     AddPhysicsAndServices();
     if (g_hooks.registerPlatformConstants != nullptr) g_hooks.registerPlatformConstants();
 }

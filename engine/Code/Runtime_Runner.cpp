@@ -10,8 +10,8 @@
 
 #include <cstring>
 
-void Constants_Init() {
-    ConstantTable_RegisterBuiltins();
+void Constants_Init(bool sandbox) {
+    ConstantTable_RegisterBuiltins(!sandbox);
 }
 void Constants_End() {
     ConstantTable_Clear();

@@ -3,7 +3,9 @@
 // collector steps. The runtime core fills these in; their meaning stays.
 #pragma once
 
-void Constants_Init();
+// The built-in constants; the sandbox ("-steam") leaves out those of the
+// external calls.
+void Constants_Init(bool sandbox);
 void Constants_End();
 void GlobalFlags_Clear();
 // GC_FrameStep: engine/ScriptObjects/GarbageCollector.h

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_EmbeddedImages.h"
 #include "engine/Graphics/Graphics_Shapes.h"
@@ -16,6 +17,7 @@
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/RunnerProcess.h"
 
@@ -225,7 +227,7 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     if ((flags & 2u) != 0) {
         // While the debugger holds the game paused the frames' timings say
         // nothing: the bars and their scale wait for it to go on.
-        if (!g_Runner.debuggerPaused) {
+        if (!Debug_Link().paused) {
             const int count = DebugOverlay_BarCount();
             const int64_t frameStart = count > 0 ? DebugOverlay_Bar(0).start : 0;
             for (int i = 0; i < count; ++i) {
@@ -248,8 +250,10 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
         OverlayPrintCentred(40.0f, fw, banner);
         if (g_GameHeader.headerRead) {
             char game[512];
+            // The game's version is that of its option constants
+            // "VersionMajor" and "VersionMinor".
             std::snprintf(game, sizeof game, "Game : %s v%d.%d", g_GameHeader.displayName.c_str(),
-                          g_GameHeader.runtimeMajor, g_GameHeader.runtimeMinor);
+                          g_Options.versionMajor, g_Options.versionMinor);
             OverlayPrintCentred(54.0f, fw, game);
         }
         OverlayText(fw - 80.0f, 80.0f, 0xFFFFFF, "CLOSE");

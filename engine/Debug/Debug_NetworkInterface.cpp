@@ -189,14 +189,12 @@ void Debug_DestroyPingSocket() {
 void Debug_SetPaused(bool paused) {
     Profiler::SetDebugPaused(paused);
     g_link.paused = paused;
-    g_Runner.debuggerPaused = paused;
     g_link.stepLine = -1;
     g_link.stepSource = nullptr;
 }
 
 int Debug_PauseLoop() {
     g_link.paused = true;
-    g_Runner.debuggerPaused = true;
     Debug_HandlesNewRound();
     int result = 0;
     for (;;) {

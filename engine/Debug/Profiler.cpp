@@ -206,21 +206,20 @@ std::string BuildDump() {
     int osType = kOsType;
     const char* platform = osType >= 0 && osType < 19 ? kPlatformNames[osType] : "?";
     AddLine(out, "%s (%s)\n", g_gameFile.c_str(), platform);
-    // With no frames counted the averages are reported as 0, not as a division by zero.
+    // With no frames counted the averages are not numbers, and say so.
     double frames = static_cast<double>(g_state.frames);
     double frameMs = static_cast<double>(g_state.totalFrameTime) * 0.001;
     double stepMs = static_cast<double>(g_state.totalStepTime) * 0.001;
     AddLine(out, "%-30s %d", "Frame Count:", static_cast<int>(g_state.frames));
     AddLine(out, "%-30s %d", "Frame total ms:", static_cast<int>(g_state.totalFrameTime / 1000));
-    AddLine(out, "%-30s %.2f", "Average frame time(ms):", frames > 0 ? frameMs / frames : 0.0);
-    AddLine(out, "%-30s %.2f", "Average step time(ms):", frames > 0 ? stepMs / frames : 0.0);
+    AddLine(out, "%-30s %.2f", "Average frame time(ms):", frameMs / frames);
+    AddLine(out, "%-30s %.2f", "Average step time(ms):", stepMs / frames);
     AddLine(out, "%s", "");
     AddLine(out, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
     for (const Merged& m : MergeByKey()) {
         double total = static_cast<double>(m.total), calls = static_cast<double>(m.calls);
-        AddLine(out, "%-50s %-12.3f %-12.3f %.3f", EntryName(m.key).c_str(),
-                frames > 0 ? total / frames * 0.001 : 0.0, calls > 0 ? total / calls * 0.001 : 0.0,
-                frames > 0 ? calls / frames : 0.0);
+        AddLine(out, "%-50s %-12.3f %-12.3f %.3f", EntryName(m.key).c_str(), total / frames * 0.001,
+                total / calls * 0.001, calls / frames);
     }
     return out;
 }

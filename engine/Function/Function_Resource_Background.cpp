@@ -94,8 +94,9 @@ KK_BUILTIN(F_BackgroundCreateFromScreen) {
         grab->pixels.size() != static_cast<size_t>(grab->width) * static_cast<size_t>(grab->height))
         return;
     if (argc != 6 && argc != 7) return;
-    const bool transparent = Arg_GetBool(a, 4), smooth = Arg_GetBool(a, 5);
-    const bool preload = argc == 7 && Arg_GetBool(a, 6);
+    // Flags that count above 0, as the sprite built-ins read theirs.
+    const bool transparent = Arg_GetInt32(a, 4) > 0, smooth = Arg_GetInt32(a, 5) > 0;
+    const bool preload = argc == 7 && Arg_GetInt32(a, 6) > 0;
     const bool keepAlpha = argc == 6 && !transparent;
     Background_Get(index)->CreateFromBitmap(BackgroundFromPixels(grab->pixels.data(), grab->width, grab->height),
                                             transparent, smooth, preload, keepAlpha);

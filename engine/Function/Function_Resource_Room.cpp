@@ -11,6 +11,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Resource.h"
+#include "engine/Graphics/Graphics_Support.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Path/Path_Main.h"
@@ -85,7 +86,9 @@ int32_t Room_Duplicate(int32_t index) {
 
 // The target's record is replaced by a copy of the source under the
 // target's own name. The copy gets the placed-instance table, not live
-// instances: a resource never holds instances of its own.
+// instances: live ones made in a resource would sit in the instance id
+// table outside any running room, and the room's start would make its
+// placed instances again under the same ids.
 bool Room_Assign(int32_t target, int32_t source) {
     const CRoomData* from = Room_Resource(source);
     CRoomData* to = Room_Resource(target);
@@ -102,8 +105,16 @@ KK_ROOM_BUILTIN(F_RoomAdd) {
     (void)args;
     ScriptValue_SetReal(&result, Room_Add());
 }
+// The copy's cameras are its own: not the room-made ones a room end
+// destroys.
 KK_ROOM_BUILTIN(F_RoomDuplicate) {
-    ScriptValue_SetReal(&result, Room_Duplicate(Arg_GetInt32(args, 0)));
+    const int32_t copy = Room_Duplicate(Arg_GetInt32(args, 0));
+    if (const CRoomData* room = Room_Resource(copy)) {
+        for (const RoomView& view : room->views)
+            if (view.camera != -1)
+                if (CCamera* camera = CameraManager::GetCamera(view.camera)) camera->roomMade = false;
+    }
+    ScriptValue_SetReal(&result, copy);
 }
 KK_ROOM_BUILTIN(F_RoomAssign) {
     (void)result;

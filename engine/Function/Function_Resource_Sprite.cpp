@@ -12,6 +12,7 @@
 #include "engine/Function/Function_Args.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Graphics/Font_Manager.h"
+#include "engine/Graphics/SkeletonAnimation_Class.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/Image_Codecs.h"
@@ -371,7 +372,7 @@ KK_BUILTIN(F_SpriteSave) {
         return;
     }
     TextArg name(a, 2);
-    std::unique_ptr<CBitmap32> bitmap = s->GetFrameBitmap(s->WrapFrame(Arg_GetInt32(a, 1)));
+    std::unique_ptr<CBitmap32> bitmap = s->GetFrameBitmap(Arg_GetInt32(a, 1));
     if (!bitmap || !bitmap->IsValid()) {
         g_ReleaseConsole->Output("sprite_save() failed - no bitmap data available\n");
         return;
@@ -429,12 +430,32 @@ GRTexture* SprFnFrameTexture(CSprite& s, int32_t frame) {
     return Texture_GetTexture(id);
 }
 
+void SprFnResidencyOf(GRTexture* t, bool flush) {
+    if (flush) Texture_Flush(t);
+    else Texture_Prefetch(t);
+}
+
 void SprFnResidency(CSprite& s, bool flush) {
     for (int32_t i = 0; i < s.frameCount; ++i)
-        if (GRTexture* t = SprFnFrameTexture(s, i)) {
-            if (flush) Texture_Flush(t);
-            else Texture_Prefetch(t);
+        if (GRTexture* t = SprFnFrameTexture(s, i)) SprFnResidencyOf(t, flush);
+}
+
+// A skeleton sprite's textures are its atlas pages'; `verb` names the
+// built-in in its console lines.
+void SprFnSkeletonResidency(const CSprite& s, int32_t index, bool flush, const char* verb) {
+    const CSkeletonSprite* skeleton = s.Skeleton();
+    if (skeleton == nullptr) {
+        g_ReleaseConsole->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", verb, index);
+        return;
+    }
+    for (int32_t page = 0; page < skeleton->GetAtlasPageCount(); ++page) {
+        const int32_t id = skeleton->GetAtlasPageTexture(page);
+        if (id == -1) {
+            g_ReleaseConsole->Output("%s: spine sprite atlas texture not valid (sprite id %d)\n", verb, index);
+            continue;
         }
+        if (GRTexture* t = Texture_GetTexture(id)) SprFnResidencyOf(t, flush);
+    }
 }
 
 void SprFnPrefetchOne(ScriptValue& result, int argc, ScriptValue* args, bool flush) {
@@ -454,7 +475,7 @@ void SprFnPrefetchOne(ScriptValue& result, int argc, ScriptValue* args, bool flu
         return;
     }
     if (s->kind == SPRITE_SKELETON) {
-        g_ReleaseConsole->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", verb, index);
+        SprFnSkeletonResidency(*s, index, flush, verb);
         return;
     }
     SprFnResidency(*s, flush);
@@ -495,7 +516,7 @@ void SprFnPrefetchMulti(ScriptValue& result, int argc, ScriptValue* args, bool f
             return;
         }
         if (s->kind == SPRITE_SKELETON) {
-            g_ReleaseConsole->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", verb, index);
+            SprFnSkeletonResidency(*s, index, flush, verb);
             return;
         }
         SprFnResidency(*s, flush);

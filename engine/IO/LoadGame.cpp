@@ -8,6 +8,7 @@
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Buffer.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
@@ -16,6 +17,7 @@
 #include "engine/IO/GameData_DebugInfo.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/GameData_Link.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Language/Language_Manager.h"
@@ -25,6 +27,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Main.h"
 #include "engine/Runner/StartUp.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Support/IniFile.h"
 #include "engine/Support/Support_Runner.h"
@@ -162,9 +165,10 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-    // Kept for extension_get_string.
+    // Kept for extension_get_string. A chained game keeps the options of
+    // the game that started it.
     static std::optional<IniFile> kept;
-    kept.emplace(IniFile::FromPath(iniPath.c_str()));
+    if (!(kept.has_value() && g_Runner.chainedGame)) kept.emplace(IniFile::FromPath(iniPath.c_str()));
     const IniFile& ini = *kept;
     Extension_SetOptions(&ini);
     IO_ReadVirtualButtons(ini);
@@ -232,16 +236,22 @@ bool IsHeaderTag(uint32_t tag) {
     return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
 }
 
-// The container check both passes share. A file larger than 4 GiB, a size
+// The container check both passes share. The first word is not looked at
+// ("FORM", or "MROF", names the container, but a file whose size field and
+// chunks hold is read whatever it says); a file larger than 4 GiB, a size
 // field that does not match, or a chunk that runs past the end is broken.
+// A file whose size field does not match loads nothing, so it is refused
+// with its reason, not started as an empty game.
 bool CheckContainer() {
     const GameImageBytes& data = g_GameData.image;
     const char* path = g_Runner.gameFilePath.c_str();
-    if (data.size() < 8 ||
-        (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
-        return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
+    const bool formMagic = data.size() >= 4 && (std::memcmp(data.data(), "FORM", 4) == 0 ||
+                                                std::memcmp(data.data(), "MROF", 4) == 0);
+    if (data.size() < 8) return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
     if (data.size() > 0xFFFFFFFFu) return GameData_FailFile("\"%s\" is larger than 4 GiB", path);
     const uint64_t formSize = ReadLE32(data.data() + 4);
+    if (formSize + 8 != data.size() && !formMagic)
+        return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
     if (formSize + 8 != data.size())
         return GameData_FailFile("\"%s\": the container's size field says %llu bytes, the file holds %llu",
                                  path, static_cast<unsigned long long>(formSize),
@@ -292,6 +302,9 @@ bool ReadHeader2(const CChunk& chunk) {
     if (chunk.tag != ChunkTag("GEN8")) g_GameHeader.compatibilityLevel = 700;
     if (!Header_Load(chunk, g_CommandLine.inAWindow)) return false;
     SyncGameData();
+    // The game's speed holds from here on: the global initialisation code,
+    // which runs before the game starts, already reads it.
+    if (g_GameHeader.hasGameSpeed) g_GameClock.SetSpeed(g_GameHeader.gameSpeed);
     if (GameData_Runtime().initPrototypes != nullptr) GameData_Runtime().initPrototypes();
     return true;
 }
@@ -312,6 +325,8 @@ bool ReadOptions(const CChunk& chunk) {
     Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
                       g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
+    Window_SetColour(g_Options.windowColour);
+    if (g_Options.hasSleepMargin) g_SleepMarginMs = g_Options.sleepMargin;
     return true;
 }
 bool ReadExtensions(const CChunk& chunk) {
@@ -489,6 +504,9 @@ bool RunnerLoadGame() {
         return false;
     }
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
+    // working_directory is the chosen file's folder.
+    BuiltinVar_ResetProgramDirectory();
+    BuiltinVar_ProgramDirectory(path.c_str());
     g_DebugConsole->Output("KKG Game launching. Game file: %s\n", path.c_str());
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
@@ -547,6 +565,7 @@ bool GameData_ReadHeaderChunks() {
             g_StartupConsole->Output("Get Header Information\n");
             ok = Header_ReadPass1(chunk, g_CommandLine.inAWindow, g_Runner.chainedGame);
             if (!ok) return;
+            if (g_GameHeader.steam) g_CommandLine.sandbox = true;
             SyncGameData();
             VarName_SetFormatVersion(g_GameHeader.formatVersion);
             Console_SetVersion2Runtime(g_GameHeader.version2Runtime);
@@ -612,6 +631,8 @@ bool GameData_ProcessChunks() {
     WalkChunks([&](const CChunk& chunk) {
         const std::string tag = ChunkTag_Text(chunk.tag);
         g_DebugConsole->Output("Process Chunk: %s   %d\n", tag.c_str(), static_cast<int>(chunk.length));
+        // A chunk without payload is passed over, whatever its tag.
+        if (chunk.length == 0) return;
         ChunkReaderFunction read = nullptr;
         const Lookup found = FindReader(chunk.tag, read);
         if (found == Lookup::Unknown) {
@@ -620,7 +641,7 @@ bool GameData_ProcessChunks() {
             result = false;
             return;
         }
-        if (chunk.length == 0 || read == nullptr) return;
+        if (read == nullptr) return;
         if (chunk.tag == ChunkTag("OBJT")) objectsRead = true;
         if (!read(chunk)) result = false;
     });

@@ -298,6 +298,8 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
 void Objects_Prepare() {
     ForEachDefinition([](CObjectDef* def) {
         def->parent = nullptr;
+        // An object named as its own parent is given none: inheriting from
+        // itself would never end.
         if (def->parent_index < 0 || def->parent_index > 99999 || def->parent_index == def->index) return;
         CObjectDef* parent = Object_Find(def->parent_index);
         if (parent == nullptr) return;

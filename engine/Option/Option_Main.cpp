@@ -132,6 +132,7 @@ bool LoadConstants(const CChunk& chunk, uint32_t at) {
     o.constantValues.clear();
     for (const auto& [name, value] : pairs) {
         if (std::strcmp(name, "@@SleepMargin") == 0) {
+            o.hasSleepMargin = true;
             o.sleepMargin = std::atoi(value);
         } else if (std::strcmp(name, "@@DrawColour") == 0) {
             o.hasDrawColour = true;

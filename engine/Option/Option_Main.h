@@ -45,7 +45,8 @@ struct GameOptions {
     const char* loadingBarImage = nullptr; // points into the data image
     int32_t loadingBarAlpha = 255;
     // Taken from the constants.
-    int32_t sleepMargin = -1; // -1: not given
+    bool hasSleepMargin = false;
+    int32_t sleepMargin = 0;
     bool hasDrawColour = false;
     uint32_t drawColour = 0;
     int32_t versionMajor = 0;

@@ -124,9 +124,9 @@ void Instance_AnimateImage(CInstance* in) {
     } else {
         in->imageIndex += in->imageSpeed;
     }
-    // Without frames there is no end of an animation to report.
+    // Without frames (no sprite) n is 0: the index never wraps, and every
+    // step ends an animation.
     const float n = static_cast<float>(in->GetImageNumber());
-    if (n <= 0.0f) return;
     if (in->imageIndex >= n) {
         in->imageIndex -= n;
         Event_Perform(in, in, kStepEventOther, kOtherAnimationEnd);

@@ -15,6 +15,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
@@ -137,7 +138,7 @@ int Runner_Frame() {
     if (!g_CommandLine.noAudio) Audio_FrameTick();
     if (Profiler::IsActive()) Profiler::Pop();
 
-    if (!g_Runner.debuggerPaused) {
+    if (!Debug_Link().paused) {
         Runner_TickDisplayChange();
         GR_StartFrame();
         Profiler::BeginStep();
@@ -194,10 +195,8 @@ bool Runner_ActOnPendingRoom() {
 }
 
 void Room_Switch(int32_t index) {
-    const CRoomData* from = Run_Room();
-    const CRoomData* to = Room_Resource(index);
-    const std::string text = "Room switch from " + (from != nullptr ? from->name : std::string("<null>")) + " to " +
-                             (to != nullptr ? to->name : std::string("<null>"));
+    const std::string text =
+        std::string("Room switch from ") + Room_GetName(Room_Current()) + " to " + Room_GetName(index);
     Game_DebugMessage(text.c_str());
     Room_End(false);
     Room_Start(index, false);
@@ -212,6 +211,7 @@ void Runner_EndSession() {
     Window_SetCursor(0);
     Audio_StopAll(true);
     DrawState_ResetColour();
+    StateManager::SetDefaults();
     Collision_ResetTree();
     GC_CollectAll();
 }

@@ -27,7 +27,6 @@ struct RunnerProcessState {
     bool restart = true;
     bool restarted = true; // cleared at the end of every pass
     bool chainedGame = false;
-    bool debuggerPaused = false;
     std::string nextGamePath; // set by kkg_player_run
     std::string exitGamePath;
     std::string saveFolderName;

@@ -13,6 +13,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Runtime_Runner.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Table.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Debug/Profiler.h"
@@ -39,11 +40,13 @@
 #include "engine/Graphics/Font_Manager.h"
 #include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Function_Shader.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_EmbeddedImages.h"
 #include "engine/Graphics/Graphics_Runner.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
+#include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -63,6 +66,9 @@
 #include "engine/Room/Room_Draw.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Room/Room_Chunks.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Room/Room_World.h"
 #include "engine/Object/Object_Events.h"
 #include "engine/Runner/Caption.h"
@@ -95,6 +101,7 @@
 #include "engine/Runner/ErrorForm.h"
 #include "engine/Runner/RunnerProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -122,9 +129,10 @@ struct BuiltinFamily {
 // so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
     // "-ext" silences every external call; the definers and callers are
-    // absent for games that opt out and for a game started by another.
+    // absent in the sandbox ("-steam", or a game that opts out or was
+    // started by another, which the header pass turns it on for).
     DLL_SetCallsDisabled(g_CommandLine.externalCallsDisabled);
-    if ((g_GameHeader.infoFlags & 0x1000u) == 0 && !g_Runner.chainedGame) DLL_RegisterBuiltins();
+    if (!g_CommandLine.sandbox) DLL_RegisterBuiltins();
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
     if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
@@ -233,7 +241,7 @@ bool Runner_PreInit() {
     Window_InitViewMappings();
     DrawState_Init();
     ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
-    Constants_Init();
+    Constants_Init(g_CommandLine.sandbox);
     Particles_Init();
     Caption_Init();
     BuiltinVar_Init();
@@ -294,6 +302,7 @@ void SetFailedStart() {
 
 bool Runner_StartUp() {
     ConnectErrorPath();
+    Skeleton_ResetLoadErrors();
     g_StartupConsole->Output("Create Error Form\n");
     ErrorForm_Get().SetText(nullptr);
     g_StartupConsole->Output(
@@ -353,6 +362,15 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Create Load Form\n");
     g_StartupConsole->Output("Do The Work\n");
     if (!Runner_DoTheWork()) SetFailedStart();
+    if (Skeleton_LoadErrorCount() > 0) {
+        // Shown as fatal: the game ends.
+        char text[1024];
+        std::snprintf(text, sizeof text,
+                      "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further "
+                      "errors",
+                      Skeleton_LoadErrorCount(), Skeleton_LastLoadError().c_str());
+        Error_Show(text, true);
+    }
     return true;
 }
 
@@ -431,12 +449,10 @@ bool Runner_DoTheWork() {
 
 void Run_Start() {
     // A game that waits for its debugger starts paused; the link's service
-    // starts the first room once the debugger releases it.
+    // starts the first room once the debugger releases it. Only the pause
+    // switch is set: the profiler starts below as it always does.
     const bool waiting = Debug_Link().waitForDebugger;
-    if (waiting) {
-        g_DebugConsole->Output("...Waiting for debugger to connect...\n");
-        Debug_SetPaused(true);
-    }
+    if (waiting) g_DebugConsole->Output("...Waiting for debugger to connect...\n");
     if (!g_Runner.running) {
         g_Runner.running = true;
         StartGame();
@@ -444,7 +460,7 @@ void Run_Start() {
     // A quit that came while the game started up (the splash pumps the
     // messages) is kept: the main loop then ends before its first frame.
     g_Runner.running = !g_Runner.quitReceived;
-    g_Runner.debuggerPaused = waiting;
+    Debug_Link().paused = waiting;
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;
@@ -457,7 +473,12 @@ void Run_Start() {
 
 void StartGame() {
     RoomWorld_Install();
-    if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    if (g_GameData.version2Runtime) {
+        // The default draw colour ("@@DrawColour" of the options, black
+        // without it).
+        Draw_SetColour(static_cast<int32_t>(g_Options.drawColour));
+        g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    }
     Random_SetSeed(0);
     ObjectLists_Build();
     g_GameState.score = 0;
@@ -507,7 +528,11 @@ void Runner_Shutdown() {
     BuiltinVar_Clear();
     FileBuiltins_End();
     Sound_DeleteAll();
+    // The game's rooms are gone with its end; any instance the id table
+    // still holds goes now, before the collector frees the objects it holds.
+    InstanceIdTable_DeleteAll(Instance_IdTable());
     Runtime_End();
+    GC_Reset();
     GameData_Free();
     SoundHardware_End();
     Profiler::Shutdown();
@@ -515,11 +540,15 @@ void Runner_Shutdown() {
     Window_Destroy();
     g_Runner.mainWindow = nullptr;
     g_Runner.windowDestroyed = true;
+    // The buffers the game left: none outlives its game (a chained game
+    // starts with none).
+    Buffer_FreeAll();
 }
 
 void Runner_ResetGlobals() {
     Caption_Reset();
     g_Runner.gameFilePath.clear();
+    BuiltinVar_ResetProgramDirectory();
     Runner_ClearGameFolderCache();
     g_GameData = GameDataState();
     g_Runner.quitReceived = false;

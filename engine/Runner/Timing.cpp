@@ -76,7 +76,9 @@ int64_t Timing_WaitWith(int64_t us, const TimingWaitHooks& host) {
     const int64_t start = host.now();
     const int64_t end = start + us;
     // The timer takes the wait less the sleep margin, in whole milliseconds;
-    // the margin absorbs its late wake-ups.
+    // the margin absorbs its late wake-ups. A negative margin (the command
+    // line and display_set_sleep_margin keep one as given) counts as 0: it
+    // would have the timer sleep past the end of the wait, beyond any bound.
     const int64_t margin = g_SleepMarginMs > 0 ? static_cast<int64_t>(g_SleepMarginMs) : 0;
     const int64_t ms = (us - margin * 1000) / 1000;
     if (ms > 0) host.sleepUntil(start + ms * 1000);

@@ -281,3 +281,10 @@ private:
 // it (floor, then wrapped).
 int32_t Sprite_FrameFromReal(float subimg, int32_t frameCount);
 float Sprite_WrapTime(float t, float length);
+
+// The skeleton bodies of the data file that did not read since the last
+// reset: how many, and the last one's error text. Start-up reports them
+// once the game is loaded.
+void Skeleton_ResetLoadErrors();
+int32_t Skeleton_LoadErrorCount();
+const std::string& Skeleton_LastLoadError();

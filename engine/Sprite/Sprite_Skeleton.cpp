@@ -7,9 +7,29 @@
 #include "engine/Sprite/Sprite_Class.h"
 #include "engine/ScriptObjects/CInstance.h"
 
+namespace {
+
+int32_t g_skeletonLoadErrors = 0;
+std::string g_lastSkeletonLoadError;
+
+} // namespace
+
+void Skeleton_ResetLoadErrors() {
+    g_skeletonLoadErrors = 0;
+    g_lastSkeletonLoadError.clear();
+}
+int32_t Skeleton_LoadErrorCount() {
+    return g_skeletonLoadErrors;
+}
+const std::string& Skeleton_LastLoadError() {
+    return g_lastSkeletonLoadError;
+}
+
 void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
     m_skeleton = std::make_unique<CSkeletonSprite>();
     if (m_skeleton->LoadFromPayload(body, available)) return;
+    ++g_skeletonLoadErrors;
+    g_lastSkeletonLoadError = name + " - " + m_skeleton->LastError();
     const std::string line(77, '!');
     g_ReleaseConsole->Output("%s\n%s\nSpine Error Detected: %s - %s\n%s\n%s\n", line.c_str(), line.c_str(),
                              name.c_str(), m_skeleton->LastError().c_str(), line.c_str(), line.c_str());

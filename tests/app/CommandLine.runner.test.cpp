@@ -42,6 +42,24 @@ TEST(CommandLine, TokenizerTable) {
     }
 }
 
+// An option's value is the next token and a parameter like any other, an
+// empty one at the end of the line.
+TEST(CommandLine, AnOptionsValueIsAParameterEvenAtTheEnd) {
+    const TokenCase cases[] = {
+        {"prog -game", {"prog", "-game", ""}},
+        {"prog -profiledump dump.txt", {"prog", "-profiledump", "dump.txt", ""}},
+        {"prog -output o.txt -noaudio", {"prog", "-output", "o.txt", "-noaudio"}},
+    };
+    for (const TokenCase& c : cases) {
+        std::string game = "kept.win";
+        ASSERT_TRUE(CommandLine_Parse(c.line, game)) << c.line;
+        EXPECT_EQ(Params(), c.tokens) << c.line;
+    }
+    std::string game = "kept.win";
+    ASSERT_TRUE(CommandLine_Parse("prog -game", game));
+    EXPECT_EQ(game, "");
+}
+
 TEST(CommandLine, QuotedGamePathWithSpacesIsOneToken) {
     std::string game;
     ASSERT_TRUE(CommandLine_Parse("prog -game \"/tmp/my game/data one.win\" -noaudio", game));
@@ -123,7 +141,9 @@ TEST(CommandLine, SleepMarginFromCommandLineBeatsOptionsIni) {
         {"prog", "[Windows]\nSleepMargin=4\n", 4},
         {"prog", "[Windows]\nSleepMargin=-3\n", 0},
         {"prog", "[Other]\nSleepMargin=4\n", 10},
-        {"-sleepmargin -5", "", 0},
+        // Kept as given, as display_set_sleep_margin keeps it; the wait
+        // treats it as 0.
+        {"-sleepmargin -5", "", -5},
     };
     for (const MarginCase& c : cases) {
         g_SleepMarginMs = 10;

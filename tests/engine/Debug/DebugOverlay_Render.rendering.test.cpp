@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Debug/DebugOverlay_Render.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
@@ -17,6 +18,7 @@
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -85,9 +87,9 @@ TEST_F(DebugOverlayPicture, TheBarsAndTicksWaitWhileTheDebuggerHoldsTheGame) {
         Timing_AdvanceVirtualClock(33333);
         DebugOverlay_EndTiming();
         Timing_SetVirtualClock(false);
-        g_Runner.debuggerPaused = paused;
+        Debug_Link().paused = paused;
         DebugOverlay_Render(2, 60.0f);
-        g_Runner.debuggerPaused = false;
+        Debug_Link().paused = false;
         EXPECT_EQ(Pixel(8, 15) & 0xFFFFFFu, paused ? 0u : 0x0000FFu) << "the bar, red";
         EXPECT_EQ(Pixel(16, 19) & 0xFFFFFFu, paused ? 0u : 0xFFFFFFu) << "the tick at a quarter";
         bool text = false;
@@ -233,7 +235,7 @@ TEST_F(DebugOverlayReleases, AreReadInTheRoomsSizeOrInViewZerosPort) {
 
 // The whole overlay as a player sees it with the banner, the timing strip
 // and the menu on (bits 0, 1 and 3), over a game with a known name and
-// version and one object carrying the sprite marker: kept as a golden
+// version (its option constants') and one object carrying the sprite marker: kept as a golden
 // picture beside this file (one letter per colour, the palette first),
 // re-recorded only on purpose with KK_RECORD_BASELINE=1.
 class DebugOverlayGolden : public BackEndFrame {
@@ -244,8 +246,9 @@ protected:
         saved = g_GameHeader;
         g_GameHeader.headerRead = true;
         g_GameHeader.displayName = "Overlay Fixture";
-        g_GameHeader.runtimeMajor = 2;
-        g_GameHeader.runtimeMinor = 3;
+        savedOptions = g_Options;
+        g_Options.versionMajor = 2;
+        g_Options.versionMinor = 3;
         Object_ResetSpriteMarker();
         roomstest::ObjectSpec marked{.name = "marked", .sprite = static_cast<int32_t>(0x80000000u)};
         const roomstest::ChunkSpan span = roomstest::WriteObjectChunk(writer, {&marked}, 17);
@@ -265,6 +268,7 @@ protected:
         Objects_Free();
         Object_ResetSpriteMarker();
         g_GameHeader = saved;
+        g_Options = savedOptions;
         Draw_ResetState();
         BackEndFrame::TearDown();
     }
@@ -296,6 +300,7 @@ protected:
         return out + rows;
     }
     GameHeader saved;
+    GameOptions savedOptions;
     roomstest::ImageWriter writer;
 };
 

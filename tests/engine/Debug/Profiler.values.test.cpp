@@ -210,6 +210,19 @@ TEST_F(ProfilerTest, DumpMergesAndNamesEntries) {
                                                "vsl_Object_oPlayer_Step_0"}));
 }
 
+// A dump before any frame was counted gives averages that are no numbers.
+TEST_F(ProfilerTest, ADumpWithoutFramesHasNoAverages) {
+    Profiler::Start(m_dump.c_str(), 60);
+    testing::internal::CaptureStdout();
+    Profiler::DumpIfDue();
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = Lines(m_dump);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2].substr(31), "0");
+    EXPECT_NE(lines[4].find("nan"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("nan"), std::string::npos) << lines[5];
+}
+
 TEST_F(ProfilerTest, DumpFileWithoutFolderGoesToTheSaveFolder) {
     Profiler::SetSaveFolder("/saves/demo/");
     Profiler::Start("profile.txt", 5);

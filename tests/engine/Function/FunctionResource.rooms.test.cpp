@@ -7,6 +7,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Function/Function_Resource.h"
+#include "engine/Graphics/Graphics_Support.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
@@ -311,6 +312,27 @@ TEST_F(Resources, DuplicatesOwnTheirTablesAndAssignKeepsTheTargetsName) {
     EXPECT_EQ(assigned->instances.count, 0);
     call.Run("room_assign", {a, 99});
     EXPECT_TRUE(call.Reported("Error assigning a room."));
+}
+
+// A duplicated room's cameras (cloned from the source's views) belong to
+// the copy: the end of a room, which destroys the cameras rooms made, leaves
+// them.
+TEST_F(Resources, ADuplicatedRoomKeepsItsCamerasPastARoomEnd) {
+    g_GameHeader.version2Runtime = true;
+    Room_Hooks().cameraClone = [](int32_t id) {
+        CCamera* c = CameraManager::CloneCamera(id);
+        return c != nullptr ? c->GetID() : -1;
+    };
+    const double a = call.Real("room_add", {});
+    CCamera* shown = CameraManager::CreateCamera();
+    Room_Resource(static_cast<int32_t>(a))->views[0].camera = shown->GetID();
+    const double b = call.Real("room_duplicate", {a});
+    const int32_t copied = Room_Resource(static_cast<int32_t>(b))->views[0].camera;
+    ASSERT_NE(copied, -1);
+    ASSERT_NE(copied, shown->GetID());
+    CameraManager::ReleaseRoomCameras();
+    EXPECT_NE(CameraManager::GetCamera(copied), nullptr);
+    CameraManager::Clear();
 }
 
 } // namespace

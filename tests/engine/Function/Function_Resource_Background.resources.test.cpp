@@ -8,6 +8,7 @@
 #include "engine/Graphics/Background_Class.h"
 #include "engine/Graphics/Background_Manager.h"
 #include "engine/Graphics_API/Image_Codecs.h"
+#include "support/BackEndTestKit.h"
 #include "support/FilesTestSupport.h"
 #include "support/NamedCallSupport.h"
 
@@ -187,6 +188,35 @@ TEST_F(BackgroundBuiltins, ResidencyAnswers) {
                             "background_flush_multi: Background id 9 not found\n");
     ScriptValue_Free(&row);
     ScriptValue_Free(&text);
+}
+
+// The screen form reads its flags as whole numbers that count above 0 (as
+// the sprite built-ins do), not by the runtime's bool rule: 0.7 is clear.
+class BackgroundFromScreen : public BackEndFrame {
+protected:
+    void SetUp() override {
+        BackEndFrame::SetUp();
+        Background_FreeAll();
+        Clear(0xFF204080u);
+    }
+    void TearDown() override {
+        Background_FreeAll();
+        BackEndFrame::TearDown();
+    }
+};
+
+TEST_F(BackgroundFromScreen, ItsFlagsAreWholeNumbersAboveZero) {
+    struct Case {
+        double flag;
+        double expected;
+    };
+    for (const Case c : {Case{0.7, 0}, Case{1, 1}, Case{2, 1}}) {
+        const double index =
+            Calls::Real("background_create_from_screen", {R(0), R(0), R(8), R(8), R(c.flag), R(c.flag)});
+        ASSERT_EQ(Calls::Real("background_get_width", {R(index)}), 8) << c.flag;
+        EXPECT_EQ(Calls::Real("background_get_transparent", {R(index)}), c.expected) << c.flag;
+        EXPECT_EQ(Calls::Real("background_get_smooth", {R(index)}), c.expected) << c.flag;
+    }
 }
 
 } // namespace

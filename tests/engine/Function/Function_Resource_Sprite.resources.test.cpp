@@ -292,6 +292,16 @@ TEST_F(ResourceMembers, DuplicateAndSaveRoundTrips) {
     call.Call("sprite_save", args);
     ScriptValue_Free(&args[2]);
     ASSERT_TRUE(filestest::Exists(Save("shots/frame1.png")));
+    // A frame the sprite does not have has no bitmap to save.
+    {
+        filestest::ConsoleCapture console;
+        ScriptValue_SetReal(&args[1], 2);
+        ScriptValue_SetString(&args[2], "shots/frame2.png");
+        call.Call("sprite_save", args);
+        ScriptValue_Free(&args[2]);
+        EXPECT_FALSE(filestest::Exists(Save("shots/frame2.png")));
+        EXPECT_NE(console.Text().find("sprite_save() failed - no bitmap data available\n"), std::string::npos);
+    }
     const double back = AddSprite("shots/frame1.png", 1);
     ASSERT_GE(back, 0);
     const std::unique_ptr<CBitmap32> saved = Sprite_Get(static_cast<int32_t>(back))->GetFrameBitmap(0);

@@ -6,6 +6,7 @@
 // without a skeleton, and the built-ins' results and error cases.
 #include "engine/Code/ScriptValue.h"
 #include "engine/Function/Function_Data_Structures.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Function/Function_DS_Registry.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -24,6 +25,7 @@
 #include "engine/Support/Support_DS_Map.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -567,6 +569,32 @@ TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     EXPECT_FALSE(loose.LastError().empty());
     const uint8_t other[4] = {3, 0, 0, 0};
     EXPECT_FALSE(loose.LoadFromPayload(other, sizeof other));
+}
+
+// The textures of a skeleton sprite are its atlas pages: sprite_prefetch and
+// sprite_flush make them resident and drop them, answering -1; a skeleton
+// sprite whose skeleton did not read says so.
+TEST_F(Skeletons, PrefetchAndFlushWalkTheAtlasPages) {
+    if (Builtin_FindByName("sprite_flush") < 0) ResourceFunctions_RegisterSprites();
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    const CSkeletonSprite* skeleton = Sprite_Get(0)->Skeleton();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_EQ(skeleton->GetAtlasPageCount(), 1);
+    GRTexture* page = Texture_GetTexture(skeleton->GetAtlasPageTexture(0));
+    ASSERT_NE(page, nullptr);
+    kktest::CaptureConsole console;
+    tagIConsole* saved = g_ReleaseConsole;
+    g_ReleaseConsole = &console;
+    EXPECT_EQ(graphicstest::CallReal("sprite_prefetch", {Real(0)}), -1.0);
+    EXPECT_TRUE(page->resident);
+    EXPECT_EQ(graphicstest::CallReal("sprite_flush", {Real(0)}), -1.0);
+    EXPECT_FALSE(page->resident);
+    EXPECT_EQ(console.text, "");
+    Sprite_FreeAll();
+    ASSERT_TRUE(Load({SkeletonSprite("spr_bad", "{\"bones\": []}", kAtlas)}));
+    EXPECT_EQ(graphicstest::CallReal("sprite_flush", {Real(0)}), -1.0);
+    g_ReleaseConsole = saved;
+    EXPECT_TRUE(console.Has("\nsprite_flush: spine sprite does not have skeleton (sprite id 0)\n")) << console.text;
 }
 
 TEST_F(Skeletons, BuiltinsOverSelfsSkeleton) {

@@ -3,13 +3,18 @@
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Base/Console.h"
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Language/Language_Manager.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Main.h"
 #include "engine/Room/Room_Runner.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -120,6 +125,7 @@ TEST_F(DataFileTest, OldFormatsKeepTheDefaultWindowAndLaterOnesReadIt) {
     ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 2, {1, 2}, 30.0f)}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_TRUE(g_GameHeader.hasGameSpeed);
     EXPECT_EQ(g_GameHeader.gameSpeed, 30.0);
+    EXPECT_EQ(g_GameClock.TargetSpeed(), 30.0) << "the game clock runs at the game's speed from the load on";
     EXPECT_TRUE(g_GameData.version2Runtime);
 }
 
@@ -137,8 +143,15 @@ TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
     Description d = Game();
     d.options.flags = (1u << 2) | (1u << 15) | (1u << 21);
     d.options.scale = 150;
+    d.options.windowColour = 0x123456;
     d.options.constants = {{"@@SleepMargin", "12"}, {"@@DrawColour", "0x10"}, {"max_hp", "5"}};
+    const int savedMargin = g_SleepMarginMs;
+    const uint32_t savedColour = Window_GetColour();
     ASSERT_TRUE(Load(d));
+    const int loadedMargin = g_SleepMarginMs;
+    g_SleepMarginMs = savedMargin;
+    const uint32_t loadedColour = Window_GetColour();
+    Window_SetColour(savedColour);
     EXPECT_TRUE(g_Options.newAudio);
     EXPECT_FALSE(g_Options.showCursor);
     EXPECT_TRUE(g_Options.pauseInBackground);
@@ -146,8 +159,10 @@ TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
     EXPECT_TRUE(g_Options.fastCollision); // forced on by the version-2 runtime
     EXPECT_EQ(g_Options.scale, 150);
     EXPECT_EQ(g_Options.sleepMargin, 12);
+    EXPECT_EQ(loadedMargin, 12) << "the sleep margin of the frame's wait";
     EXPECT_EQ(g_Options.drawColour, 0x10u);
     EXPECT_EQ(g_Options.constantNames, (std::vector<std::string>{"max_hp"}));
+    EXPECT_EQ(loadedColour, 0x123456u) << "the window's colour, handed on at once";
 }
 
 TEST_F(DataFileTest, NewOptionsLayoutWithAnotherVersionIsRejectedAndDefaultsStay) {
@@ -188,9 +203,71 @@ TEST_F(DataFileTest, ZeroLengthChunkIsSkippedButStillLogged) {
     EXPECT_EQ(g_Languages.current, -1);
 }
 
+// "options.ini" beside the data file is read at every load, but a chained
+// game keeps the options file of the game that started it.
+TEST_F(DataFileTest, AChainedGameKeepsTheOptionsFileOfTheGameBeforeIt) {
+    const std::string base = ::testing::TempDir() + "chained_options_" + std::to_string(getpid());
+    const std::string first = base + "/first", next = base + "/next";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(next);
+    const std::vector<uint8_t> bytes = kkfixture::Build(Game());
+    ASSERT_TRUE(kkfixture::WriteFile(first + "/data.win", bytes));
+    ASSERT_TRUE(kkfixture::WriteFile(next + "/data.win", bytes));
+    std::ofstream(first + "/options.ini") << "[Windows]\nSleepMargin=4\n";
+    std::ofstream(next + "/options.ini") << "[Windows]\nSleepMargin=7\n";
+    const int savedMargin = g_SleepMarginMs;
+    struct Load {
+        const std::string& folder;
+        bool chained;
+        int margin;
+    };
+    for (const Load& load : {Load{first, false, 4}, Load{next, true, 4}, Load{next, false, 7}}) {
+        g_Runner.chainedGame = load.chained;
+        g_Runner.gameFilePath = load.folder + "/data.win";
+        ASSERT_TRUE(RunnerLoadGame());
+        EXPECT_EQ(g_SleepMarginMs, load.margin) << load.folder << (load.chained ? " chained" : "");
+    }
+    g_Runner.chainedGame = false;
+    g_Runner.gameFilePath = path;
+    g_SleepMarginMs = savedMargin;
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}
+
+// working_directory is the folder of the file the load chose.
+TEST_F(DataFileTest, TheWorkingDirectoryIsTheGameFilesFolder) {
+    ASSERT_TRUE(Load(Game()));
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    EXPECT_EQ(std::string(BuiltinVar_WorkingDirectory()), folder);
+    BuiltinVar_ResetProgramDirectory();
+}
+
 TEST_F(DataFileTest, MrofIsAcceptedAsTheContainerMagic) {
     ASSERT_TRUE(Load(Game(), Break::Mrof));
     EXPECT_EQ(Script_Count(), 2);
+}
+
+// The first word is not checked: a file whose size field and chunks hold is
+// read whatever it says there; one whose size field does not hold either is
+// said to be no game data file.
+TEST_F(DataFileTest, AnotherContainerMagicIsReadWhenTheContainerHolds) {
+    std::vector<uint8_t> bytes = kkfixture::Build(Game());
+    std::memcpy(bytes.data(), "XXXX", 4);
+    ASSERT_TRUE(LoadBytes(bytes)) << GameData_Error();
+    EXPECT_EQ(Script_Count(), 2);
+    bytes.push_back(0);
+    GameData_ClearError();
+    EXPECT_FALSE(LoadBytes(bytes));
+    EXPECT_NE(GameData_Error().find("is not a game data file"), std::string::npos) << GameData_Error();
+}
+
+// A chunk without payload is passed over, also one whose tag no reader
+// knows; its line is still printed.
+TEST_F(DataFileTest, AnEmptyChunkOfAnUnknownTagIsPassedOver) {
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", header}, {"XBAD", {}}}))) << GameData_Error();
+    EXPECT_NE(debug.text.find("Process Chunk: XBAD   0\n"), std::string::npos);
+    EXPECT_EQ(release.text.find("unknown Chunk"), std::string::npos);
 }
 
 TEST_F(DataFileTest, BrokenVariantsFailWithTheirError) {

@@ -294,17 +294,24 @@ TEST(Animation, HalfSpeedOverFourFramesWrapsOnceWithOneAnimationEnd) {
     EXPECT_EQ(game.TakeLog(), (Log{"animationend@9:3.500000"}));
 }
 
-TEST(Animation, WithoutASpriteThereIsNoEndOfAnimation) {
+// Without a sprite the number of images is 0: the index runs on without
+// wrapping, and every step ends an animation, going forwards or backwards.
+TEST(Animation, WithoutASpriteEveryStepEndsAnAnimation) {
     GameHarness game;
     const int32_t o = game.Object("oPlain");
     game.On(o, kOther, 7, [&game](CInstance*, CInstance*) { game.Log("animationend"); });
     const int32_t r = game.Room("rMain");
     const int32_t id = game.Place(r, o, 0, 0);
     game.Start();
+    game.TakeLog();
     game.Find(id)->imageSpeed = 0.5f;
     game.Frames(8);
-    EXPECT_TRUE(game.TakeLog().empty());
+    EXPECT_EQ(game.TakeLog(), Log(8, "animationend"));
     EXPECT_EQ(game.Find(id)->imageIndex, 4.0f);
+    game.Find(id)->imageSpeed = -1.0f;
+    game.Frames(6);
+    EXPECT_EQ(game.TakeLog(), Log(6, "animationend"));
+    EXPECT_EQ(game.Find(id)->imageIndex, -2.0f);
 }
 
 // Motion through the step: friction and gravity change the speed first,

@@ -6,7 +6,12 @@
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "platform/Graphics/GfxDisplay.h"
 #include "platform/Graphics/GfxPresenters.h"
+#include "engine/Function/Function_Game.h"
+#include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
+#include "engine/IO/GameData_Header.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
@@ -16,6 +21,9 @@
 #include "engine/Runner/RunnerProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,17 +109,54 @@ TEST_F(FrameTest, ChainedGameQuitsEvenWithARoomChangePending) {
     EXPECT_FALSE(g_Runner.running);
 }
 
+// The restart ends the game (its draw colour and render states back at
+// their defaults) and starts it again.
 TEST_F(FrameTest, RestartStartsTheGameAgain) {
     Runner_Frame();
     Runner_Frame();
     ASSERT_EQ(g_GameState.stepCounter, 2u);
     g_GameState.score = 50;
+    const uint32_t cull = StateManager::GetRenderState(RS_CULL);
+    StateManager::SetRenderState(RS_CULL, cull + 1);
+    Draw_SetColour(0x0000FF);
     g_PendingRoom = ROOM_RESTART_GAME;
     Runner_Frame();
     EXPECT_TRUE(g_Runner.running);
     EXPECT_EQ(g_GameState.score, 0);
     EXPECT_EQ(g_GameState.stepCounter, 0u);
     EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+    EXPECT_EQ(StateManager::GetRenderState(RS_CULL), cull);
+    EXPECT_EQ(Draw_GetPackedColour(), 0xFF000000u);
+}
+
+// A game of the version-2 runtime starts with the default draw colour of
+// its options, also after a restart.
+TEST_F(FrameTest, AVersionTwoGameStartsWithItsDefaultDrawColour) {
+    g_GameData.version2Runtime = true;
+    g_Options.drawColour = 0x10A0F0;
+    Draw_SetColour(0x0000FF);
+    g_PendingRoom = ROOM_RESTART_GAME;
+    Runner_Frame();
+    g_Options.drawColour = 0;
+    EXPECT_EQ(Draw_GetPackedColour(), 0xFF10A0F0u);
+}
+
+// A room change tells an attached debugger both rooms' names, a missing
+// room's as "<undefined>".
+TEST_F(FrameTest, ARoomSwitchTellsTheDebuggerTheRoomsNames) {
+    static std::vector<std::string> told;
+    told.clear();
+    Game_SetDebugMessageSink([](int32_t kind, const char* text) {
+        if (kind == 2) told.emplace_back(text);
+    });
+    const GameHeader saved = g_GameHeader;
+    g_GameHeader.version2Runtime = true;
+    g_GameHeader.debuggerOff = false;
+    g_PendingRoom = 7;
+    Runner_Frame();
+    g_GameHeader = saved;
+    Game_SetDebugMessageSink(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"Room switch from <undefined> to <undefined>"}));
 }
 
 TEST_F(FrameTest, ClockGoingBackwardsResetsTheReference) {

@@ -46,6 +46,7 @@
 #include "engine/Runner/RunnerProcess.h"
 #include "game/system/code_table.h"
 #include "support/GameHarness.h"
+#include "support/RunnerProgram.h"
 #include "tests/engine/Debug/DebugLinkClient.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,34 @@ TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
     }
 }
 
+// The external calls' built-ins and constants, outside the sandbox and in
+// it ("-steam", which the header pass also turns on for a game that opts
+// out or was started by another).
+bool HasExternalCalls() {
+    return Builtin_FindByName("external_define") >= 0 && ConstantTable_Find("dll_cdecl") != nullptr;
+}
+
+TEST_F(ProgramStartUp, ExternalCallsCanBeDefinedOutsideTheSandbox) {
+    EXPECT_TRUE(HasExternalCalls());
+}
+
+class SandboxedProgram : public ProgramStartUp {
+protected:
+    void SetUp() override {
+        MakeHome();
+        Start(GameHarness::GameFolder() + "data.win", " -steam");
+    }
+    void TearDown() override {
+        ProgramStartUp::TearDown();
+        g_CommandLine.sandbox = false; // the switch lasts for the process
+    }
+};
+
+TEST_F(SandboxedProgram, HasNeitherTheExternalCallsNorTheirConstants) {
+    EXPECT_FALSE(HasExternalCalls());
+    EXPECT_GE(Builtin_FindByName("show_debug_message"), 0) << "the rest of the family is there";
+}
+
 // The program started with the debugger link: a debugger of the test's
 // own on loopback releases the game and reads its state.
 class DebuggedProgram : public ProgramStartUp {
@@ -380,7 +409,7 @@ protected:
         EXPECT_TRUE(done());
     }
     void Release() {
-        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused && !g_Runner.debuggerPaused; });
+        Tell(debugwire::Packet(4), [] { return !Debug_Link().paused; });
     }
     // The game state's answer up to its render-state block.
     static void SkipToRenderState(debugwire::Read& r) {
@@ -468,6 +497,17 @@ TEST_F(DebuggedProgram, TheStateRepliesCarryRenderStatesSurfacesTexturesAndThePr
     Surface_Free(surface, true);
 }
 
+// A step command lets a game that waits for its debugger go on as the
+// release does: its first room starts and every frame then runs its step.
+TEST_F(DebuggedProgram, AStepCommandLetsTheWaitingGameGoOn) {
+    ASSERT_TRUE(Debug_Link().waitForDebugger);
+    Tell(debugwire::Packet(6, {0}), [] { return Run_Room() != nullptr && !Debug_Link().waitForDebugger; });
+    const uint32_t steps = g_GameState.stepCounter;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame());
+    EXPECT_EQ(g_GameState.stepCounter, steps + 3) << "the frames run the game's step";
+}
+
 // A runtime error while the debugger is attached pauses the game in the
 // debugger with the report as its pending error, and no dialog. The
 // debugger stands in for the error dialog, which a head-less run never
@@ -495,6 +535,63 @@ TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
     EXPECT_EQ(Debug_Link().pendingError, "");
     EXPECT_FALSE(Debug_Link().paused);
     Error_Reset();
+}
+
+// A game that ends with a buffer still held: the buffer goes with the game,
+// so the program ends without a leak.
+TEST(ProgramEnd, TheBuffersAGameLeavesGoWithIt) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText create;
+    create.Store("kept", "buffer_create", {64, 1, 1})
+        .Print("buffer_exists", {runnerprogram::Arg::Global("kept")})
+        .Call("game_end", {});
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 64;
+    d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oKeep_Create_0"};
+    runnerprogram::UseScripts(d, {&create});
+    runnerprogram::OneObjectRoom(d, "oKeep", {{0, 0, 0}}, "rKeep", 64, 64, 0, 0);
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "bufferend");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("1\n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+}
+
+// A skeleton sprite of the data file whose skeleton does not read is told
+// once the game is loaded, as a fatal error that ends the game.
+TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText step;
+    step.Call("$PRINT", {"stepped\n"});
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 64;
+    d.header.windowHeight = 64;
+    kkfixture::Sprite bad;
+    bad.name = "spr_bad";
+    bad.width = bad.height = 1;
+    kkfixture::Sprite::SkeletonBody body;
+    body.json = "{\"bones\": []}";
+    body.atlas = "page.png\nsize: 1,1\n";
+    body.pages = {kkfixture::RawPageImage(1, 1, {0xFFFFFFFFu})};
+    body.pageWidth = body.pageHeight = 1;
+    bad.skeleton = body;
+    d.sprites = {bad};
+    d.code = {"vsl_Object_oStep_Step_1"};
+    runnerprogram::UseScripts(d, {&step});
+    runnerprogram::OneObjectRoom(d, "oStep", {{3, 1, 0}}, "rStep", 64, 64, 0, 0);
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "spineerrors");
+    EXPECT_NE(run.log.find("Spine Errors Detected: 1 errors found - last error:\nspr_bad - "), std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("\n see console output for further errors"), std::string::npos) << run.log;
+    // The quit it posts ends the main loop in its first frame (at the
+    // latest after that frame's Begin Step).
+    EXPECT_NE(run.code, -1) << run.err;
+    const size_t first = run.log.find("stepped");
+    EXPECT_TRUE(first == std::string::npos || run.log.find("stepped", first + 1) == std::string::npos) << run.log;
 }
 
 } // namespace

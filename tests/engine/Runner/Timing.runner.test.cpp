@@ -148,6 +148,18 @@ TEST(Timing, WaitSleepsTheTimerThenPumpsBetweenHalvingSlices) {
     g_SleepMarginMs = savedMargin;
 }
 
+// A negative margin, kept as the command line or display_set_sleep_margin
+// gave it, counts as none: the timer never sleeps past the wait's end.
+TEST(Timing, ANegativeSleepMarginNeverSleepsPastTheWait) {
+    const int savedMargin = g_SleepMarginMs;
+    g_SleepMarginMs = -5;
+    SimulatedHost host(1000, 0);
+    EXPECT_EQ(Timing_WaitWith(4300, SimulatedHost::kHooks), 5300);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log[0], "sleep 5000");
+    g_SleepMarginMs = savedMargin;
+}
+
 // A frame's wait with the default margin: wake-ups up to the host's usual
 // lateness never carry it past its deadline, messages are pumped at least
 // every millisecond and a half, and little of it is spun.
