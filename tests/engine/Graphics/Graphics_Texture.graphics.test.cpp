@@ -322,10 +322,11 @@ TEST_F(Textured, DamagedPagesFailTheirLoadWithAClearMessage) {
     }
 }
 
-TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
+TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
     kkfixture::Description d = Pages();
     std::vector<uint8_t> png = QuadrantPNG();
-    // Damage the compressed pixels after the header chunk.
+    // Damage the compressed pixels after the header chunk: the page has no
+    // device texture, and its stage samples the white texture instead.
     for (size_t i = 48; i < png.size() - 12; ++i)
         png[i] ^= 0x5A;
     d.texturePages[0].image = png;
@@ -336,11 +337,12 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
     Clear(0);
     kktest::DebugConsoleCapture console;
     TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
-    EXPECT_EQ(Picture(0, 0, 8, 2), "........\n........\n");
+    EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
     // The decoder's line names the page and the file it is in.
     EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n"))
         << console.text;
     // The RAW page still draws.
+    Clear(0);
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
     EXPECT_EQ(Picture(0, 4, 6, 1), ".RGBW.\n");
 }
