@@ -187,6 +187,17 @@ TEST_F(Textured, PartClipsToTheTrimmedImage) {
                                     "......................\n");
 }
 
+// The clip moves the position along the angle's axes also where the angle
+// is too small to turn the quad: clipping one pixel on the left at 0.0009
+// radians and y scale 3000 lifts the quad by trunc(sin a x 3000) = 2 and
+// moves it right by trunc(cos a) = 0.
+TEST_F(Textured, PartClipsAlongAnAngleTooSmallToTurnTheQuad) {
+    ASSERT_TRUE(Load(Pages())) << GameData_Error();
+    Clear(0);
+    EXPECT_TRUE(TPE_DrawPart(At(1), 0, 0, 2, 1, 2, 10, 1, 3000, 0.0009f, 0xFFFFFF, 1));
+    EXPECT_EQ(Picture(1, 7, 3, 4), "...\n.R.\n.R.\n.R.\n");
+}
+
 TEST_F(Textured, TiledRepeatsTheUntrimmedStepOverTheView) {
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
     GR_SetViewBounds(0, 0, 64, 48, 0);
