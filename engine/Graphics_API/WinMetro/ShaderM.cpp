@@ -489,23 +489,24 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t uniform, const v
     const uint32_t c = u.columns;
     // Arrays of vectors of any width but 4 take a register per element. A
     // reflection claiming 0 columns has elements of no bytes to count by:
-    // its data is copied plainly.
+    // its data is copied plainly. The element size is counted in 64 bits,
+    // as a claimed column count times 4 would wrap to 0 in 32.
     if (c != 0 && c != 4 && u.elements != 0 && u.rows == 1) {
-        const uint32_t e = 4 * c;
-        const uint32_t k = n / e;
+        const uint64_t e = uint64_t{4} * c;
+        const uint64_t k = n / e;
         if (k == 0) {
             Graphics_Print("Trying to set too little data for shader uniform %s...\n", u.name.c_str());
             return;
         }
-        if (u.size < 16 * (uint64_t{k} - 1) + e) {
+        if (u.size < 16 * (k - 1) + e) {
             Graphics_Print("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
             return;
         }
-        for (uint32_t i = 0; i < k; ++i)
+        for (uint64_t i = 0; i < k; ++i)
             std::memcpy(dst + 16 * i, src + e * i, e);
-        const uint32_t rest = n - k * e;
+        const uint64_t rest = n - k * e;
         if (rest > 0 && 16 * k < u.size) {
-            const uint32_t room = u.size - 16 * k;
+            const uint64_t room = u.size - 16 * k;
             std::memcpy(dst + 16 * k, src + k * e, rest < room ? rest : room);
         }
     } else if (g_shaderCurrent != nullptr && g_shaderCurrent->kind == 1 && u.columns == 4 && u.rows == 4 &&

@@ -380,6 +380,8 @@ TEST_F(Shaders, ArraysOfOtherWidthsTakeARegisterPerElement) {
     kkfixture::Description d = TwoGoodAndErrors();
     d.shaders[0].pixel.buffers[0].size = 208;
     d.shaders[0].pixel.uniforms.push_back({"wide", 0, 160, 40, 1, 5, 1, 2});
+    // Columns whose byte count would wrap to 0 in 32 bits.
+    d.shaders[0].pixel.uniforms.push_back({"vast", 0, 200, 8, 1, 0x40000000u, 1, 1});
     ASSERT_TRUE(Load(d));
     Shader_Set(0);
     const ShaderProgram& p = *ShaderProgram_Get(Shader_Get(0)->program);
@@ -388,6 +390,9 @@ TEST_F(Shaders, ArraysOfOtherWidthsTakeARegisterPerElement) {
     const float ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     ASSERT_TRUE(Shader_SetUniformFloats(wide, 10, ten));
     EXPECT_EQ(Floats(p, wide, 10), (std::vector<float>{1, 2, 3, 4, 6, 7, 8, 9, 10, 0}));
+    ClearPrinted();
+    ASSERT_TRUE(Shader_SetUniformFloats(Shader_FindUniform(Shader_Get(0), "vast"), 2, ten));
+    EXPECT_EQ(Printed(), "Trying to set too little data for shader uniform vast...\n");
     Shader_Reset();
 }
 
