@@ -36,6 +36,8 @@ KK_BUILTIN(F_TextureGetUVs) {
         Result_SetRealArray(result, none, 8);
         return;
     }
+    // A number above the table that names no page entry (or one whose page
+    // is gone) is refused: it is no address to read an entry from.
     const TPageEntry* e = TPE_FromHandle(value);
     const GRTexture* t = e ? Texture_GetTexture(e->texture) : nullptr;
     if (!t || t->width <= 0 || t->height <= 0) {
@@ -46,8 +48,7 @@ KK_BUILTIN(F_TextureGetUVs) {
         return;
     }
     const double W = t->width, H = t->height;
-    const double untrimmedW = e->untrimmedWidth != 0 ? e->untrimmedWidth : 1;
-    const double untrimmedH = e->untrimmedHeight != 0 ? e->untrimmedHeight : 1;
+    const double untrimmedW = e->untrimmedWidth, untrimmedH = e->untrimmedHeight;
     const double uvs[8] = {e->x / W,
                            e->y / H,
                            (e->x + e->targetWidth) / W,
@@ -63,7 +64,7 @@ KK_BUILTIN(F_TextureGlobalScale) {
     BuiltinArgs<1> a(argc, args);
     const int32_t scale = Arg_GetInt32(a, 0);
     if (scale <= 0 || (scale & (scale - 1)) != 0)
-        Error_Show("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)", false);
+        Error_Report("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)", false);
     ReadPNG_SetGlobalScale(scale);
 }
 KK_BUILTIN(F_TexturePreload) {

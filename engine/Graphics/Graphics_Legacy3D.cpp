@@ -192,10 +192,8 @@ void GR3D_PrimitiveEnd() {
         node->Record(s.kind, s.count, s.vertices);
         return;
     }
-    // Without a texture the batch samples the white texel: an unbound
-    // texture reads as transparent black on this device.
-    GRTexture* texture = Texture_Exists(s.textureKey) ? Texture_GetTexture(s.textureKey)
-                                                      : Texture_GetTexture(GR_GetWhiteTexture());
+    // Without a texture (-1) the batch has none; its stage samples white.
+    GRTexture* texture = Texture_GetTexture(s.textureKey);
     void* out = VertexBuilder_AllocVerts(s.kind, texture, sizeof(Vertex3D), s.count);
     if (out != nullptr) std::memcpy(out, s.vertices, sizeof(Vertex3D) * static_cast<size_t>(s.count));
 }

@@ -9,12 +9,15 @@
 #include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics/SkeletonAnimation_Class.h"
 #include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Runner/RunnerProcess.h"
+#include "engine/Sprite/Sprite_Class.h"
+#include "engine/Sprite/Sprite_Manager.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,23 +81,20 @@ constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
 }
 
-// Ties every file entry to its page's table index and checks that its
-// rectangle lies on the page; an entry that does not draws nothing.
+// Ties every file entry to its page's table index. An entry whose page the
+// table does not know draws nothing.
 void RemapEntries() {
     if (!g_textureTables.pagesLoaded) return;
     // Each page's table index and size looked up once, not once per page
     // entry (a page without a table entry has none).
     struct Page {
         int index;
-        int width, height;
         bool exists;
     };
     std::vector<Page> pages;
     pages.reserve(g_textureTables.remap.size());
-    for (int index : g_textureTables.remap) {
-        const TextureEntry* entry = Texture_GetEntry(index);
-        pages.push_back({index, entry ? entry->width : 0, entry ? entry->height : 0, entry != nullptr});
-    }
+    for (int index : g_textureTables.remap)
+        pages.push_back({index, Texture_Exists(index)});
     // The file's entries are those of its block; entries made at run time
     // are on no page of the file.
     TPageEntry* const first = g_textureTables.fileEntries.get();
@@ -105,15 +105,7 @@ void RemapEntries() {
             continue;
         }
         const Page& page = pages[static_cast<size_t>(e->page)];
-        if (!page.exists) continue;
-        const bool inside = e->x >= 0 && e->y >= 0 && e->width > 0 && e->height > 0 &&
-                            e->x + e->width <= page.width && e->y + e->height <= page.height;
-        if (!inside) {
-            Graphics_Print("texture-page entry at %u lies outside its page %d (%d x %d)\n", e->fileOffset, e->page,
-                           page.width, page.height);
-            continue;
-        }
-        e->texture = page.index;
+        if (page.exists) e->texture = page.index;
     }
 }
 
@@ -153,22 +145,18 @@ size_t BytesToEnd(const CDataImage& image, uint32_t offset) {
     return offset < image.size ? image.size - offset : 0;
 }
 
-// A page's size must be known at load: a PNG whose header cannot be read,
-// or raw texels that run past the chunk, fail the load here rather than
-// drawing garbage later.
-bool PageHeaderReadable(const CChunk& chunk, uint32_t i, const uint8_t* bytes, size_t size) {
-    if (size >= 4 && std::memcmp(bytes, "\x89PNG", 4) == 0) {
-        int32_t w = 0, h = 0;
-        if (!ReadPNG_GetSize(bytes, size, &w, &h) || w <= 0 || h <= 0)
-            return GameData_Fail(chunk, "texture page %u: its PNG header cannot be read", i);
-        return true;
-    }
+// A page whose image cannot be drawn still loads (a PNG header that cannot
+// be read keeps its texture at 1 x 1, raw texels that run past the file
+// are never read) and draws nothing, with its line on the console. Only a
+// header that is cut short fails the load: its size would be read from
+// bytes past the file.
+bool PageImageReadable(const CChunk& chunk, uint32_t i, const uint8_t* bytes, size_t size) {
     if (size >= 4 && std::memcmp(bytes, "RAW ", 4) == 0) {
         if (size < 16) return GameData_Fail(chunk, "texture page %u: its RAW header is cut short", i);
         const uint32_t w = ReadLE32(bytes + 4), h = ReadLE32(bytes + 8), depth = ReadLE32(bytes + 12);
         const uint64_t texels = uint64_t{w} * h * (depth == 1 ? 2 : 4);
-        if (w == 0 || h == 0 || w > 0x4000 || h > 0x4000 || texels > size - 16)
-            return GameData_Fail(chunk, "texture page %u: its RAW image of %u x %u runs past the chunk", i, w, h);
+        if (texels > size - 16)
+            Graphics_Print("texture page %u: its RAW image of %u x %u runs past the file\n", i, w, h);
     }
     return true;
 }
@@ -265,6 +253,8 @@ float Texture_GetHeightUV(int64_t index) {
 void Texture_Free(int index) {
     TextureEntry* e = Texture_GetEntry(index);
     if (!e) return;
+    // A texture that is still drawn into is not destroyed; its entry stays,
+    // the only handle to it, where a freed entry would lose it for good.
     if (e->object && !Texture_Destroy(e->object)) return;
     e->object = nullptr;
     e->inUse = false;
@@ -411,7 +401,6 @@ bool TXTR_Load(const CChunk& chunk) {
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture page list runs past the chunk");
     const bool version2 = g_GameData.version2Runtime;
     const uint32_t entryBytes = version2 ? 12 : 8;
-    const uint64_t chunkEnd = uint64_t{chunk.payload} + chunk.length;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = chunk.ListOffset(i);
         uint32_t flags = 0, scale = 0, data = 0;
@@ -419,12 +408,14 @@ bool TXTR_Load(const CChunk& chunk) {
             return GameData_Fail(chunk, "texture page %u lies outside the file", i);
         if (version2) chunk.image.U32(at + 4, scale);
         chunk.image.U32(at + entryBytes - 4, data);
-        // A page image lies inside its chunk; its bytes end where the chunk does.
-        if (data < chunk.payload || data >= chunkEnd)
-            return GameData_Fail(chunk, "texture page %u: its image lies outside the chunk", i);
+        // A page image is read from its offset up to the end of the file.
+        if (data >= chunk.image.size)
+            return GameData_Fail(chunk, "texture page %u: its image lies outside the file", i);
         const uint8_t* bytes = chunk.image.data + data;
-        const size_t size = static_cast<size_t>(chunkEnd - data);
-        if (!PageHeaderReadable(chunk, i, bytes, size)) return false;
+        const size_t size = BytesToEnd(chunk.image, data);
+        if (!PageImageReadable(chunk, i, bytes, size)) return false;
+        // Data of neither format makes no texture object, and an entry
+        // without one would be no page at all: the load fails instead.
         const int index = Texture_LoadPage(bytes, size, flags);
         if (index < 0) return GameData_Fail(chunk, "texture page %u is neither a PNG nor a RAW image", i);
         g_textureTables.pageIds.push_back(index);
@@ -543,6 +534,16 @@ bool TGIN_Load(const CChunk& chunk) {
             !ReadIdList(chunk, words[5], g.tilesets))
             return GameData_Fail(chunk, "texture group \"%s\": a list lies outside the file", ShownName(name).c_str());
         g.textures.assign(pages.begin(), pages.end());
+        g.pageCount = static_cast<int>(pages.size());
+        // Each skeleton sprite with skeleton data adds its atlas textures
+        // (the sprites are read before the groups).
+        for (int32_t id : g.skeletons) {
+            const CSprite* sprite = Sprite_Get(id);
+            const CSkeletonSprite* skeleton = sprite != nullptr ? sprite->Skeleton() : nullptr;
+            if (skeleton == nullptr || skeleton->Data() == nullptr) continue;
+            for (int32_t n = 0; n < skeleton->GetAtlasPageCount(); ++n)
+                g.textures.push_back(skeleton->GetAtlasPageTexture(n));
+        }
         g.textureCount = static_cast<int>(g.textures.size());
         g.spriteCount = static_cast<int>(g.sprites.size());
         g.skeletonCount = static_cast<int>(g.skeletons.size());
@@ -559,10 +560,15 @@ void TGIN_RemapTextures() {
     const auto& remap = g_textureTables.remap;
     for (TextureGroup& g : g_textureTables.groups) {
         if (g.remapped) continue;
-        // Skeleton sprites add no atlas textures here (their atlases are
-        // made by the skeleton runtime), so the whole list is page numbers.
-        for (int& t : g.textures)
+        // Only the page numbers: the atlas textures after them are table
+        // indices already. (Counting the pages as the textures less one per
+        // skeleton sprite would remap an atlas index as a page number, or
+        // leave a page unmapped, wherever a skeleton sprite has other than
+        // one atlas texture.)
+        for (int i = 0; i < g.pageCount && static_cast<size_t>(i) < g.textures.size(); ++i) {
+            int& t = g.textures[static_cast<size_t>(i)];
             if (t >= 0 && static_cast<size_t>(t) < remap.size()) t = remap[static_cast<size_t>(t)];
+        }
         g.remapped = true;
     }
 }

@@ -112,7 +112,11 @@ TPageEntry* Texture_EmbeddedImageEntry(const EmbeddedImage& image);
 struct TextureGroup {
     std::string name;
     int textureCount = 0, spriteCount = 0, skeletonCount = 0, fontCount = 0, tilesetCount = 0;
+    // The group's page numbers (remapped to table indices once the pages
+    // are loaded) followed by the table indices of its skeleton sprites'
+    // atlas textures; pageCount of them are pages.
     std::vector<int> textures;
+    int pageCount = 0;
     std::vector<int32_t> sprites, skeletons, fonts, tilesets;
     bool remapped = false;
 };

@@ -255,8 +255,9 @@ bool TPE_DrawPart(TPageEntry* e, float left, float top, float width, float heigh
                   float xScale, float yScale, float angle, uint32_t colour, float alpha) {
     TextureEntry* t = PageTexture(e);
     if (!t) return false;
-    const Rotation r(x, y, angle, 0.001f);
-    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, r.s, r.c);
+    // The clip moves the position along the axes of the angle itself, also
+    // of one too small to turn the quad.
+    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, std::sin(angle), std::cos(angle));
     if (left + width > e->targetWidth) width = e->targetWidth - left;
     if (top + height > e->targetHeight) height = e->targetHeight - top;
     if (width <= 0.0f || height <= 0.0f) return true;
@@ -287,8 +288,7 @@ bool TPE_DrawGeneral(TPageEntry* e, float left, float top, float width, float he
     const int32_t a = RoundedAlphaByte(alpha);
     const QuadColours c = StampCornerIds({Colour_WithAlphaByte(c0, a), Colour_WithAlphaByte(c1, a),
                                           Colour_WithAlphaByte(c2, a), Colour_WithAlphaByte(c3, a)});
-    const Rotation r0(x, y, angle, 0.0001f);
-    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, r0.s, r0.c);
+    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, std::sin(angle), std::cos(angle));
     width = std::min<float>(e->targetWidth, width);
     height = std::min<float>(e->targetHeight, height);
     const Rotation r(x, y, angle, 0.0001f);

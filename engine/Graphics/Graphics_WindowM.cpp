@@ -218,9 +218,12 @@ KK_BUILTIN(F_WindowSetSize) {
     BuiltinArgs<2> a(argc, args);
     Window_SetSize(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
 }
+// The window goes where the game put it: the display change the new size
+// brings keeps that place.
 KK_BUILTIN(F_WindowSetRectangle) {
     BuiltinArgs<4> a(argc, args);
     Window_SetRectangle(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    Display_KeepWindowPlace();
 }
 KK_BUILTIN(F_WindowCenter) {
     Window_Center();

@@ -451,6 +451,10 @@ void CSdlPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height) {
     HostWindow_PlaceNative(m_window, x, y, static_cast<int>(width), static_cast<int>(height));
 }
 
+void CSdlPresenter::GetClientPosition(int* x, int* y) const {
+    SDL_GetWindowPosition(m_window, x, y);
+}
+
 bool CSdlPresenter::IsActive() const {
     return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_SHOWN)) != 0;
 }

@@ -24,6 +24,10 @@ public:
     int GetDisplayIndex() const override { return m_display; }
     bool SetFullscreen(bool on) override { return !on; }
     void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
+    void GetClientPosition(int* x, int* y) const override {
+        *x = m_x;
+        *y = m_y;
+    }
     bool IsActive() const override { return m_active; }
 
     void SetActive(bool active) { m_active = active; }
@@ -68,6 +72,7 @@ public:
     int GetDisplayIndex() const override;
     bool SetFullscreen(bool on) override;
     void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
+    void GetClientPosition(int* x, int* y) const override;
     bool IsActive() const override;
 
 private:

@@ -35,6 +35,8 @@ public:
     virtual bool SetFullscreen(bool on) = 0;
     // Places the window's client area at desktop (x, y) with the given size.
     virtual void PlaceClient(int x, int y, uint32_t width, uint32_t height) = 0;
+    // The desktop position of the window's client area.
+    virtual void GetClientPosition(int* x, int* y) const = 0;
     virtual bool IsActive() const = 0;
 };
 

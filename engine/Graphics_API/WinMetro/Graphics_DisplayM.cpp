@@ -45,6 +45,9 @@ struct DisplayState {
     uint64_t presentWait = 0;
     int countdown = 0;
     bool linearFilter = false, keepAspect = false;
+    // The next window change keeps the window's place (a rectangle the
+    // game set), where others centre it.
+    bool keepPlace = false;
 };
 DisplayState g_display;
 
@@ -161,6 +164,13 @@ void MoveWindowCentred(int width, int height) {
     ScreenSize(&sw, &sh);
     g_display.presenter->PlaceClient((sw - width) / 2, (sh - height) / 2, static_cast<uint32_t>(width),
                                      static_cast<uint32_t>(height));
+}
+
+// The window at its current place with a new client size.
+void PlaceWindowWhereItIs(int width, int height) {
+    int x = 0, y = 0;
+    g_display.presenter->GetClientPosition(&x, &y);
+    g_display.presenter->PlaceClient(x, y, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 }
 
 void CheckAntialiasSupport() {
@@ -374,24 +384,27 @@ void Display_ApplyWindowChange() {
         GR_D3D_SetupSwapChain(d.window, d.windowW, d.windowH, d.flags);
         if (!sameSize) {
             Graphics_Print("Resizing window...\n");
-            if (d.presenter) MoveWindowCentred(d.windowW, d.windowH);
+            if (d.presenter && d.keepPlace)
+                PlaceWindowWhereItIs(d.windowW, d.windowH);
+            else if (d.presenter)
+                MoveWindowCentred(d.windowW, d.windowH);
         }
     }
     Texture_RecreateBackBuffer();
     GR_SetScreenSize(d.windowW, d.windowH);
     GR_D3D_Clear(0, 1.0f, 7);
     d.pendingW = d.pendingH = -1;
+    d.keepPlace = false;
+}
+
+void Display_KeepWindowPlace() {
+    g_display.keepPlace = true;
 }
 
 void Display_RestoreWindowRect() {
     DisplayState& d = g_display;
     if (d.fullscreenWanted || d.pendingW == -1 || !d.presenter) return;
-    int x = 0, y = 0;
-    if (auto* memory = dynamic_cast<CMemoryPresenter*>(d.presenter.get())) {
-        x = memory->PlacedX();
-        y = memory->PlacedY();
-    }
-    d.presenter->PlaceClient(x, y, static_cast<uint32_t>(d.pendingW), static_cast<uint32_t>(d.pendingH));
+    PlaceWindowWhereItIs(d.pendingW, d.pendingH);
     GR_SetScreenSize(d.pendingW, d.pendingH);
 }
 
@@ -435,8 +448,7 @@ void GR_D3D_ReportHResult(GfxResult result, const char* call, const char* file, 
 }
 
 void Display_SetAntialias(int level) {
-    g_display.antialias =
-        (level != 0 && (g_display.antialiasMask & level) && (level & (level - 1)) == 0) ? level : 0;
+    g_display.antialias = (g_display.antialiasMask & level) != 0 ? level : 0;
 }
 int Display_GetAntialias() {
     return g_display.antialias;

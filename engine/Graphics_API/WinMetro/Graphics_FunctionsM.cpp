@@ -173,8 +173,10 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t flags) {
         return;
     }
     // A viewport smaller than the target: only the viewport is filled, and
-    // depth takes the depth argument (what a quad over the viewport at that
-    // depth writes).
+    // depth takes the depth argument, as a quad over the viewport at that
+    // depth writes with blending, alpha test and culling off. The rectangle
+    // is cleared rather than drawn, so the colour is the one asked for also
+    // while fog is on (a drawn quad would be fogged).
     GfxRect rect{g_frame.vpX, g_frame.vpY, g_frame.vpX + g_frame.vpW, g_frame.vpY + g_frame.vpH};
     for (int i = 0; (flags & 1u) && i < count; ++i)
         context->ClearView(targets[i].get(), rgba, rect);
@@ -221,16 +223,20 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
     float target[3] = {cx, cy, 0.0f};
     Matrix view, projection;
     if (g_frame.mode3D && g_frame.perspective) {
+        // The perspective view of 3-D mode is the one
+        // d3d_set_projection_perspective builds: its height stays positive,
+        // so room y grows upwards on the screen.
         float eye[3] = {cx, cy, -width};
         Matrix_BuildLookAt(view, eye, target, up);
-        Matrix_BuildPerspective(projection, 1.0f, -(height / width), 1.0f, 32000.0f);
+        Matrix_BuildPerspective(projection, 1.0f, height / width, 1.0f, 32000.0f);
         g_frame.orthographic = false;
     } else {
         float eye[3] = {cx, cy, -16000.0f};
         Matrix_BuildLookAt(view, eye, target, up);
-        // Room y = 0 is the top of the view: with up (0, 1, 0) a positive
-        // height would put it at the bottom under the device's clip
-        // convention (clip y = +1 at the top), so the height is negated.
+        // Room y = 0 is the top of the view in 2-D as in 3-D mode: with up
+        // (0, 1, 0) a positive height would put it at the bottom under the
+        // device's clip convention (clip y = +1 at the top) and show every
+        // 2-D frame upside down, so the height is negated in both.
         Matrix_BuildOrtho(projection, width, -height, 1.0f, 32000.0f);
         g_frame.orthographic = true;
     }

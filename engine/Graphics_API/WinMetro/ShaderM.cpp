@@ -123,13 +123,14 @@ ShaderProgram* ShaderProgramOf(const ShaderRecord* record) {
     return ShaderProgram_Get(record->program);
 }
 
+// Reported in the shader-compilation form (the shader's name and stage in
+// the current-event record), not as an error of the running event; the
+// record is given back afterwards, so later errors of the event name it.
 void ShaderReportCompileError(const ShaderRecord& r) {
-    std::string text = r.failedStage == 0 ? "FATAL ERROR in Vertex Shader compilation\n\nShaderName: "
-                                          : "FATAL ERROR in Fragment Shader compilation\n\nShaderName: ";
-    text += r.name;
-    text += "\n\n";
-    text += r.errorText;
-    Error_Report(text.c_str(), false);
+    const CurrentEvent saved = CurrentEvent_Get();
+    CurrentEvent_SetShader(r.name.c_str(), r.failedStage == 1);
+    Error_Report(r.errorText.c_str(), false);
+    CurrentEvent_Set(saved);
 }
 
 bool ShaderCompileRecord(ShaderRecord& r, const CChunk& chunk) {
@@ -486,24 +487,26 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t uniform, const v
     uint8_t* dst = cb.cpu.data() + u.offset;
     const uint8_t* src = static_cast<const uint8_t*>(data);
     const uint32_t c = u.columns;
-    // Vectors have one to four columns; a reflection claiming more is
-    // copied plainly rather than trusted to size the elements.
-    if (c >= 1 && c <= 3 && u.elements != 0 && u.rows == 1) {
-        const uint32_t e = 4 * c;
-        const uint32_t k = n / e;
+    // Arrays of vectors of any width but 4 take a register per element. A
+    // reflection claiming 0 columns has elements of no bytes to count by:
+    // its data is copied plainly. The element size is counted in 64 bits,
+    // as a claimed column count times 4 would wrap to 0 in 32.
+    if (c != 0 && c != 4 && u.elements != 0 && u.rows == 1) {
+        const uint64_t e = uint64_t{4} * c;
+        const uint64_t k = n / e;
         if (k == 0) {
             Graphics_Print("Trying to set too little data for shader uniform %s...\n", u.name.c_str());
             return;
         }
-        if (u.size < 16 * (uint64_t{k} - 1) + e) {
+        if (u.size < 16 * (k - 1) + e) {
             Graphics_Print("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
             return;
         }
-        for (uint32_t i = 0; i < k; ++i)
+        for (uint64_t i = 0; i < k; ++i)
             std::memcpy(dst + 16 * i, src + e * i, e);
-        const uint32_t rest = n - k * e;
+        const uint64_t rest = n - k * e;
         if (rest > 0 && 16 * k < u.size) {
-            const uint32_t room = u.size - 16 * k;
+            const uint64_t room = u.size - 16 * k;
             std::memcpy(dst + 16 * k, src + k * e, rest < room ? rest : room);
         }
     } else if (g_shaderCurrent != nullptr && g_shaderCurrent->kind == 1 && u.columns == 4 && u.rows == 4 &&

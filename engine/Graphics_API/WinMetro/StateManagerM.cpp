@@ -8,6 +8,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
 
 #include <cfloat>
 #include <cstring>
@@ -364,9 +365,12 @@ void GR_D3D_SetRenderStateValue(int index, uint32_t value) {
     }
 }
 
+// A stage that holds a texture gets its sampler rebuilt at the next draw; an
+// empty stage keeps the value until a texture is bound there.
 void GR_D3D_SetSamplerStateValue(int stage, int type, uint32_t value) {
     if (stage < 0 || stage > 7 || type < 0 || type > 8) return;
     g_cache.desc.sampler[stage][type] = value;
+    if (GR_D3D_GetTextureStage(stage) != nullptr) g_cache.dirty |= StateManagerM::DIRTY_SAMPLER0 << stage;
 }
 
 void DeviceState_MarkSamplerStage(int stage) {

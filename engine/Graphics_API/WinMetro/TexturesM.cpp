@@ -6,6 +6,7 @@
 // record stamped with an older serial is stale and re-made on next use.
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 
+#include "engine/Code/Code_Error.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -248,6 +249,14 @@ void MakeTargetViews(GRTexture* t, CGfxDevice& device) {
         Graphics_Print("GR_D3D_Device->CreateTexture2D failed\n");
 }
 
+// A stage without a texture samples the white texture (or nothing before
+// the white texture exists), so untextured vertices keep their colour.
+void BindWhite(CGfxContext& context, uint32_t stage) {
+    GRTexture* white = g_tex.white;
+    if (white && Stale(white)) SetupD3DTexture(white, -1);
+    context.PSSetShaderResource(stage, white ? white->view : nullptr);
+}
+
 bool IsColourTargetOfLevel(const GRTexture* t, int level) {
     for (GRTexture* c : g_tex.levels[level].colour)
         if (c == t) return true;
@@ -352,7 +361,8 @@ bool Texture_Destroy(GRTexture* t) {
     if (!t) return true;
     for (int level = 0; level <= g_tex.level; ++level) {
         if (IsColourTargetOfLevel(t, level) && t != g_tex.backBuffer) {
-            Graphics_Print("Cannot free this surface - call surface_reset_target before calling surface_free\n");
+            Error_Report("Cannot free this surface - call surface_reset_target before calling surface_free\n",
+                         false);
             return false;
         }
     }
@@ -360,8 +370,11 @@ bool Texture_Destroy(GRTexture* t) {
     // drawn now, before it goes.
     VertexBuilder_Flush();
     GR_D3D_UnbindRenderTarget(t);
-    for (GRTexture*& s : g_tex.stages)
-        if (s == t) s = nullptr;
+    for (int s = 0; s < kStages; ++s)
+        if (g_tex.stages[s] == t) {
+            GR_D3D_SetTextureStage(s, nullptr, true);
+            g_tex.stages[s] = nullptr; // also without a device
+        }
     if (t->resident) DebugLine(t, "flushed");
     g_tex.all.erase(std::remove(g_tex.all.begin(), g_tex.all.end(), t), g_tex.all.end());
     if (g_tex.white == t) g_tex.white = nullptr;
@@ -522,11 +535,14 @@ void GR_D3D_SetTextureStage(int stage, GRTexture* t, bool force) {
     g_tex.stages[stage] = t;
     if (t) {
         Texture_EnsureResident(t, true, static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
-        context->PSSetShaderResource(static_cast<uint32_t>(stage), t->view);
-        if (!t->view) g_tex.stages[stage] = nullptr;
-    } else {
-        context->PSSetShaderResource(static_cast<uint32_t>(stage), nullptr);
+        if (t->view) {
+            context->PSSetShaderResource(static_cast<uint32_t>(stage), t->view);
+            return;
+        }
+        // A texture that could not be made (too large) is drawn as white.
+        g_tex.stages[stage] = nullptr;
     }
+    BindWhite(*context, static_cast<uint32_t>(stage));
 }
 
 void GR_D3D_SetTexture(int stage, GRTexture* t) {
@@ -560,7 +576,10 @@ void Texture_BindBase(GRTexture* t) {
     if (t)
         Texture_EnsureResident(t, true,
                                static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
-    context->PSSetShaderResource(static_cast<uint32_t>(stage), t ? t->view : nullptr);
+    if (t && t->view)
+        context->PSSetShaderResource(static_cast<uint32_t>(stage), t->view);
+    else
+        BindWhite(*context, static_cast<uint32_t>(stage));
     if (t) DeviceState_MarkSamplerStage(stage);
 }
 
@@ -570,7 +589,7 @@ void Texture_ResetStageBindings() {
         s = nullptr;
     if (!context) return;
     for (uint32_t stage = 0; stage < kStages; ++stage)
-        context->PSSetShaderResource(stage, nullptr);
+        BindWhite(*context, stage);
 }
 
 // --- render-target stack ------------------------------------------------------------------

@@ -405,4 +405,27 @@ TEST_F(VertexBuffers, FrozenBuffersDrawFromTheirOwnDeviceBuffer) {
     EXPECT_EQ(graphicstest::CallReal("vertex_delete_buffer", {Real(square)}), -1);
 }
 
+// The batch's texture stage samples white when nothing is bound there, so a
+// textured format drawn with texture -1, by the batch or from its frozen
+// buffer, shows its vertices' own colours.
+TEST_F(VertexBuffers, ATexturedFormatDrawnWithoutATextureShowsItsVertexColours) {
+    const int32_t format =
+        Format({"vertex_format_add_position_3d", "vertex_format_add_colour", "vertex_format_add_textcoord"});
+    const int32_t b = NewBuffer();
+    Call("vertex_begin", {Real(b), Real(format)});
+    const float corners[6][2] = {{0, 0}, {8, 0}, {8, 8}, {8, 8}, {0, 8}, {0, 0}};
+    for (const auto& c : corners) {
+        Call("vertex_position_3d", {Real(b), Real(c[0]), Real(c[1]), Real(0)});
+        Call("vertex_colour", {Real(b), Real(0x00FF00), Real(1)});
+        Call("vertex_texcoord", {Real(b), Real(0), Real(0)});
+    }
+    Call("vertex_end", {Real(b)});
+    for (bool frozen : {false, true}) {
+        if (frozen) Call("vertex_freeze", {Real(b)});
+        Clear(0xFF000000u);
+        Call("vertex_submit", {Real(b), Real(pr_trianglelist), Real(-1)});
+        EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u) << (frozen ? "frozen" : "through the batch");
+    }
+}
+
 } // namespace

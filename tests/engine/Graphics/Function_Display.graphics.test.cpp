@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Runner/Timing.h"
+#include "platform/Graphics/GfxPresenters.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -67,8 +69,29 @@ TEST_F(DisplayBuiltins, ResetSchedulesTheChangeWithSupportedAntialiasingOnly) {
     EXPECT_TRUE(Display_GetVsync());
     EXPECT_EQ(Display_GetChangeCountdown(), 1);
     Call("display_reset", {Real(3), Real(0)});
-    EXPECT_EQ(Display_GetAntialias(), 0) << "not a power of two";
+    EXPECT_EQ(Display_GetAntialias(), (Display_GetAntialiasMask() & 3) ? 3 : 0);
     EXPECT_FALSE(Display_GetVsync());
+    Display_SetChangeCountdown(0);
+}
+
+// A new window size alone is centred by the display change; a rectangle the
+// game set keeps the window where it is.
+TEST_F(DisplayBuiltins, AWindowRectangleKeepsItsPlaceThroughTheDisplayChange) {
+    auto& presenter = dynamic_cast<CMemoryPresenter&>(*GR_D3D_SwapChain()->GetPresenter());
+    Call("window_set_size", {Real(200), Real(100)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    const int x = presenter.PlacedX(), y = presenter.PlacedY();
+    presenter.PlaceClient(x + 7, y + 5, 200, 100); // moved since
+    Call("window_set_rectangle", {Real(30), Real(40), Real(240), Real(120)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().width, 240u);
+    EXPECT_EQ(presenter.PlacedX(), x + 7);
+    EXPECT_EQ(presenter.PlacedY(), y + 5);
+    // Only the next change: the one after centres again.
+    Call("window_set_size", {Real(200), Real(100)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    EXPECT_EQ(presenter.PlacedX(), x);
+    EXPECT_EQ(presenter.PlacedY(), y);
     Display_SetChangeCountdown(0);
 }
 

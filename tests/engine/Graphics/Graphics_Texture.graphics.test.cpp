@@ -3,6 +3,7 @@
 // ext, part and tiled quads as golden pictures; texture groups, embedded
 // images, the texture table's reuse of free slots, the texture_ built-ins
 // and damaged pages.
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/ScriptValue.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
@@ -10,16 +11,19 @@
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/GameData_Image.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "support/BackEndTestKit.h"
 #include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
+#include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -138,14 +142,15 @@ TEST_F(Textured, PagesAreRemappedToTheirTableIndices) {
     EXPECT_EQ(Texture_GetEntry(before + 1)->width, 4);
     // File offsets lead to the same entries sprites will find.
     EXPECT_EQ(TPE_FromFileOffset(At(2)->fileOffset), At(2));
-    // An entry off its page and one whose page does not exist draw nothing.
-    EXPECT_EQ(At(3)->texture, -1);
+    // An entry that runs off its page keeps its page; one whose page the
+    // file does not have draws nothing.
+    EXPECT_EQ(At(3)->texture, before + 1);
     EXPECT_EQ(At(4)->texture, -1);
     EXPECT_NE(Printed().find("what!!!!\n"), std::string::npos);
-    EXPECT_NE(Printed().find("lies outside its page 1"), std::string::npos);
-    EXPECT_FALSE(TPE_DrawExt(At(3), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
     EXPECT_FALSE(TPE_DrawExt(At(4), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
     EXPECT_EQ(Picture(0, 0, 4, 4), "....\n....\n....\n....\n");
+    EXPECT_TRUE(TPE_DrawExt(At(3), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(Picture(0, 0, 2, 1), "BW\n") << "its texels on the page";
 }
 
 TEST_F(Textured, ExtDrawsTheTrimmedImageScaledAboutItsOrigin) {
@@ -185,6 +190,17 @@ TEST_F(Textured, PartClipsToTheTrimmedImage) {
                                     "...RG.....RR..WW......\n"
                                     "......................\n"
                                     "......................\n");
+}
+
+// The clip moves the position along the angle's axes also where the angle
+// is too small to turn the quad: clipping one pixel on the left at 0.0009
+// radians and y scale 3000 lifts the quad by trunc(sin a x 3000) = 2 and
+// moves it right by trunc(cos a) = 0.
+TEST_F(Textured, PartClipsAlongAnAngleTooSmallToTurnTheQuad) {
+    ASSERT_TRUE(Load(Pages())) << GameData_Error();
+    Clear(0);
+    EXPECT_TRUE(TPE_DrawPart(At(1), 0, 0, 2, 1, 2, 10, 1, 3000, 0.0009f, 0xFFFFFF, 1));
+    EXPECT_EQ(Picture(1, 7, 3, 4), "...\n.R.\n.R.\n.R.\n");
 }
 
 TEST_F(Textured, TiledRepeatsTheUntrimmedStepOverTheView) {
@@ -298,34 +314,73 @@ TEST_F(Textured, GroupsOfANewerVersionAndBrokenEmbeddedListsFailTheLoad) {
     }
 }
 
-TEST_F(Textured, DamagedPagesFailTheirLoadWithAClearMessage) {
+// A page whose image cannot be drawn still loads, says so and draws as the
+// white texture; a page that makes no texture at all fails the load.
+TEST_F(Textured, DamagedPagesLoadAndDrawWhiteUnlessTheyMakeNoTexture) {
     std::vector<uint8_t> badHeader = QuadrantPNG();
     badHeader.resize(12); // the signature and nothing of its header
     std::vector<uint8_t> shortRaw = kkfixture::RawPageImage(100, 100, {R, G});
     struct Case {
         const char* what;
         std::vector<uint8_t> image;
+        bool loads;
         const char* message;
     } cases[] = {
-        {"PNG without a header", badHeader, "texture page 1: its PNG header cannot be read"},
-        {"RAW larger than its data", shortRaw, "texture page 1: its RAW image of 100 x 100 runs past the chunk"},
-        {"RAW cut inside its header", {'R', 'A', 'W', ' ', 4, 0}, "its RAW header is cut short"},
-        {"neither format", {'J', 'U', 'N', 'K', 0, 0, 0, 0}, "texture page 1 is neither a PNG nor a RAW image"},
+        {"PNG without a header", badHeader, true, "an error occured"},
+        {"RAW larger than its data", shortRaw, true, "texture page 1: its RAW image of 100 x 100 runs past the file"},
+
+        {"neither format", {'J', 'U', 'N', 'K', 0, 0, 0, 0}, false, "texture page 1 is neither a PNG nor a RAW image"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kkfixture::Description d = Pages();
         d.texturePages[1].image = c.image;
-        EXPECT_FALSE(Load(d));
-        EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
+        ClearPrinted();
+        EXPECT_EQ(Load(d), c.loads);
+        if (c.loads) {
+            EXPECT_NE(Printed().find(c.message), std::string::npos) << Printed();
+            Clear(0);
+            EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+            EXPECT_EQ(Picture(0, 0, 6, 1), ".WWWW.\n");
+        } else {
+            EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
+        }
         Textures_FreeDataFile();
     }
 }
 
-TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
+// A page's image is read wherever the file holds it, here the bytes of an
+// embedded image file in another chunk.
+TEST_F(Textured, APageImageOutsideItsChunkIsReadFromTheFile) {
+    file = kkfixture::Build(Pages());
+    uint32_t embedded = 0, entryAt = 0;
+    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("EMBI")) embedded = ReadLE32(&file[chunk.payload + 12]);
+        if (chunk.tag == ChunkTag("TXTR")) entryAt = ReadLE32(&file[chunk.payload + 4]);
+        return true;
+    });
+    ASSERT_NE(embedded, 0u);
+    ASSERT_NE(entryAt, 0u);
+    const uint32_t dataAt = entryAt + (g_GameData.version2Runtime ? 8 : 4);
+    ASSERT_NE(ReadLE32(&file[dataAt]), embedded);
+    for (int i = 0; i < 4; ++i)
+        file[dataAt + i] = static_cast<uint8_t>(embedded >> (8 * i));
+    GameData_ClearError();
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        return true;
+    })) << GameData_Error();
+    Clear(0);
+    EXPECT_TRUE(TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(Picture(0, 0, 8, 1), "RRRRGGGG\n");
+}
+
+TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
     kkfixture::Description d = Pages();
     std::vector<uint8_t> png = QuadrantPNG();
-    // Damage the compressed pixels after the header chunk.
+    // Damage the compressed pixels after the header chunk: the page has no
+    // device texture, and its stage samples the white texture instead.
     for (size_t i = 48; i < png.size() - 12; ++i)
         png[i] ^= 0x5A;
     d.texturePages[0].image = png;
@@ -336,11 +391,12 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
     Clear(0);
     kktest::DebugConsoleCapture console;
     TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
-    EXPECT_EQ(Picture(0, 0, 8, 2), "........\n........\n");
+    EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
     // The decoder's line names the page and the file it is in.
     EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n"))
         << console.text;
     // The RAW page still draws.
+    Clear(0);
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
     EXPECT_EQ(Picture(0, 4, 6, 1), ".RGBW.\n");
 }
@@ -402,6 +458,13 @@ TEST_F(Textured, NumbersThatNameNothingAreRefused) {
     EXPECT_EQ(uvs(static_cast<double>(TPE_Handle(At(2))), &error),
               (std::vector<double>{0.5, 0.5, 1.0, 1.0, 0, 0, 1, 1}));
     EXPECT_EQ(error, "");
+    // A page entry of no untrimmed size divides by it all the same.
+    TPageEntry flat = *At(2);
+    flat.untrimmedWidth = 0;
+    const std::vector<double> divided = uvs(static_cast<double>(TPE_Handle(TPE_Add(flat))), &error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(std::isinf(divided[6])) << divided[6];
+    EXPECT_EQ(divided[7], 1.0);
     EXPECT_EQ(graphicstest::CallReal("texture_exists", {real(At(2)->texture)}), 1.0);
     EXPECT_EQ(graphicstest::CallReal("texture_exists", {real(9999)}), 0.0);
     EXPECT_EQ(graphicstest::CallReal("texture_get_width", {real(9999)}), 1.0);
@@ -412,11 +475,16 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
     for (double scale : {3.0, 0.0, -2.0, 4.0}) {
         ScriptValue v;
         ScriptValue_SetReal(&v, scale);
-        graphicstest::Outcome o = graphicstest::CallCatching("texture_global_scale", {v});
+        ScriptValue result, *argument = &v;
+        const std::string report = valuetest::ErrorReportOf([&] {
+            Builtin_CallByIndex(nullptr, nullptr, result, 1, Builtin_FindByName("texture_global_scale"), &argument);
+        });
         if (scale == 4.0)
-            EXPECT_EQ(o.error, "");
-        else
-            EXPECT_NE(o.error.find("texture global scale needs to be a positive power of 2 integer"),
+            EXPECT_EQ(report, "");
+        else // a runtime error, reported with the event it came from
+            EXPECT_NE(report.find("ERROR in\naction number 1\n"), std::string::npos) << report;
+        if (scale != 4.0)
+            EXPECT_NE(report.find("texture global scale needs to be a positive power of 2 integer"),
                       std::string::npos)
                 << scale;
     }

@@ -263,6 +263,33 @@ TEST_F(Skeletons, BonesFollowTheFramesAsComputedByHand) {
     EXPECT_NEAR(k.GetSkeleton()->bones[1].worldX, 10.0f, 1e-4f);
 }
 
+// A texture group lists its pages, then the atlas textures of its skeleton
+// sprites, which the remap of the pages leaves as they are.
+TEST_F(Skeletons, ATextureGroupListsTheAtlasTexturesOfItsSkeletonSprites) {
+    kkfixture::Description d;
+    d.header.runtimeMajor = 2;
+    d.sprites = {SkeletonSprite("spr_arm", kJson, kAtlas)};
+    d.texturePages = {{kkfixture::RawPageImage(2, 2, {R, R, R, R}), 0, 0}};
+    d.textureGroups = {{"gArm", {0}, {}, {0}}};
+    g_GameData.version2Runtime = true;
+    file = kkfixture::Build(d);
+    GameData_ClearError();
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+        if (chunk.tag == ChunkTag("TGIN")) return TGIN_Load(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        return true;
+    })) << GameData_Error();
+    const CSkeletonSprite* skeleton = Sprite_Get(0)->Skeleton();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_EQ(skeleton->GetAtlasPageCount(), 1);
+    const TextureGroup* group = TextureGroup_Find("gArm");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(Texture_RemapTable().size(), 1u);
+    EXPECT_EQ(group->textures, (std::vector<int>{Texture_RemapTable()[0], skeleton->GetAtlasPageTexture(0)}));
+    EXPECT_EQ(group->textureCount, 2);
+}
+
 TEST_F(Skeletons, AKeyedEventFiresOnceAndItsMapGoesAfterwards) {
     ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
     const skel::SkeletonData* data = Sprite_Get(0)->Skeleton()->Data();

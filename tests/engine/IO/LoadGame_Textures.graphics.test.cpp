@@ -55,12 +55,15 @@ TEST_F(DataFileTest, TexturePagesOfTheVersion1Runtime) {
     ExpectLoaded(false);
 }
 
-TEST_F(DataFileTest, ADamagedTexturePageFailsTheLoad) {
+// Texels that run past the file are never read: the page loads, with its
+// line, and the rest of the file with it.
+TEST_F(DataFileTest, ATexturePageWhoseTexelsRunPastTheFileStillLoads) {
     Textures_RegisterChunkReaders();
     kkfixture::Description d = TexturedGame(2);
     d.texturePages[1].image = kkfixture::RawPageImage(64, 64, {1});
-    EXPECT_FALSE(Load(d));
-    EXPECT_NE(GameData_Error().find("runs past the chunk"), std::string::npos) << GameData_Error();
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(Texture_RemapTable().size(), 2u);
+    EXPECT_NE(TextureGroup_Find("gAll"), nullptr);
 }
 
 } // namespace

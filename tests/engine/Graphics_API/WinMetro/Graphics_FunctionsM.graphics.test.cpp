@@ -4,9 +4,12 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "platform/Graphics/GfxDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,29 @@ TEST_F(Frame, ViewTransformMapsTheViewOntoClipSpace) {
     EXPECT_NEAR(p[1], -1.0f, 1e-6f);
     EXPECT_GT(p[2], 0.0f);
     EXPECT_LT(p[2], 1.0f);
+}
+
+// In 3-D mode with perspective on, a view is the perspective projection
+// d3d_set_projection_perspective makes of the same rectangle (room y
+// upwards); with perspective off it stays the 2-D view (room y downwards).
+TEST_F(Frame, ThreeDModeViewsAreThePerspectiveProjectionOfTheRectangle) {
+    auto matrices = [] {
+        std::vector<float> m(GR_GetViewMatrix(), GR_GetViewMatrix() + 16);
+        m.insert(m.end(), GR_GetProjectionMatrix(), GR_GetProjectionMatrix() + 16);
+        return m;
+    };
+    GR_SetViewArea(100, 50, 640, 480, 30);
+    const std::vector<float> flat = matrices();
+    ASSERT_TRUE(GR_Set3DMode(true));
+    GR_SetViewArea(100, 50, 640, 480, 30);
+    const std::vector<float> perspective = matrices();
+    GR_SetProjectionPerspective(100, 50, 640, 480, 30);
+    EXPECT_EQ(perspective, matrices());
+    EXPECT_GT(perspective[16 + 5], 0.0f) << "room y grows upwards";
+    GR_SetPerspective(false);
+    GR_SetViewArea(100, 50, 640, 480, 30);
+    EXPECT_EQ(flat, matrices());
+    GR_Set3DMode(false);
 }
 
 TEST_F(Frame, ClearOfASmallerViewportFillsOnlyTheViewport) {

@@ -652,13 +652,15 @@ TEST_F(ShaderFeatures, ResourceKindsOffsetsAndUnboundSlots) {
              a.Op(kAdd, {Dst(kTemp, 1), Src(kTemp, 1), Src(kTemp, 2)});
              colourOf(a, 1);
          }), Argb(120, 60, 0)},
+        // (The runner binds the white texture to every stage 0-7 without a
+        // texture; slot 9 is past them.)
         {"slots left unbound and kinds the runner never binds read 0", textured([&](CShaderAssembler& a) {
-             a.Texture2D(3);
+             a.Texture2D(9);
              a.Resource(4, kTex3D);
              a.Resource(5, kTex2DArray);
              a.Resource(6, kTexCube);
              a.Resource(0, kTex2D); // the bound texture declared again: still read
-             a.Op(kSample, {Dst(kTemp, 1), Src(kInput, 2, "xyxx"), Tex(3), Smp(0)});
+             a.Op(kSample, {Dst(kTemp, 1), Src(kInput, 2, "xyxx"), Tex(9), Smp(0)});
              a.Op(kSample, {Dst(kTemp, 2), Src(kInput, 2, "xyzx"), Tex(4), Smp(0)});
              a.Op(kAdd, {Dst(kTemp, 1), Src(kTemp, 1), Src(kTemp, 2)});
              a.Op(kSample, {Dst(kTemp, 2), Src(kInput, 2, "xyzx"), Tex(5), Smp(0)});

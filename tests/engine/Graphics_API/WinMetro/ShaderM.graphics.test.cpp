@@ -206,9 +206,15 @@ TEST_F(Shaders, RecordsReflectionAndErrorEntries) {
     }
     EXPECT_EQ(CallShader("shader_is_compiled", {Real(0)}).real, 1.0);
     const std::string report = ErrorReportOf([] { CallShader("shader_set", {Real(1)}); });
-    EXPECT_NE(report.find("FATAL ERROR in Vertex Shader compilation\n\nShaderName: shBroken\n\nerror X3000: syntax error"),
+    // The shader-compilation form, not an error of the running event.
+    EXPECT_NE(report.find("FATAL ERROR in Vertex Shader compilation\n\nShaderName: shBroken\n\n\nerror X3000: "
+                          "syntax error\n"),
               std::string::npos)
         << report;
+    EXPECT_EQ(report.find("action number"), std::string::npos) << report;
+    EXPECT_NE(ErrorReportOf([] { CallShader("shader_set", {Real(2)}); })
+                  .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: shRefusedPixel\n\n\n"),
+              std::string::npos);
     Shader_Reset();
 }
 
@@ -364,6 +370,29 @@ TEST_F(Shaders, ArrayUniformRules) {
     EXPECT_EQ(model[0], 100.0f);
     EXPECT_EQ(model[1], 104.0f); // transposed: element (0, 1) came from (1, 0)
     EXPECT_EQ(model[4], 101.0f);
+    Shader_Reset();
+}
+
+// An array of vectors wider than 4 (a reflection may claim one) still puts
+// each element at its own 16-byte register, the later overlapping the
+// earlier, within the uniform's size.
+TEST_F(Shaders, ArraysOfOtherWidthsTakeARegisterPerElement) {
+    kkfixture::Description d = TwoGoodAndErrors();
+    d.shaders[0].pixel.buffers[0].size = 208;
+    d.shaders[0].pixel.uniforms.push_back({"wide", 0, 160, 40, 1, 5, 1, 2});
+    // Columns whose byte count would wrap to 0 in 32 bits.
+    d.shaders[0].pixel.uniforms.push_back({"vast", 0, 200, 8, 1, 0x40000000u, 1, 1});
+    ASSERT_TRUE(Load(d));
+    Shader_Set(0);
+    const ShaderProgram& p = *ShaderProgram_Get(Shader_Get(0)->program);
+    const int32_t wide = Shader_FindUniform(Shader_Get(0), "wide");
+    ASSERT_GE(wide, 0);
+    const float ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_TRUE(Shader_SetUniformFloats(wide, 10, ten));
+    EXPECT_EQ(Floats(p, wide, 10), (std::vector<float>{1, 2, 3, 4, 6, 7, 8, 9, 10, 0}));
+    ClearPrinted();
+    ASSERT_TRUE(Shader_SetUniformFloats(Shader_FindUniform(Shader_Get(0), "vast"), 2, ten));
+    EXPECT_EQ(Printed(), "Trying to set too little data for shader uniform vast...\n");
     Shader_Reset();
 }
 

@@ -266,7 +266,7 @@ TEST_F(ShaderDraw, AShaderThatFailedReportsItsTextAndDrawsWithTheBuiltIns) {
     ASSERT_TRUE(LoadShaders(DrawShaders(), m_bytes));
     Clear(kBlack);
     const std::string report = ErrorReportOf([] { Call("shader_set", {Real(kBroken)}); });
-    EXPECT_NE(report.find("FATAL ERROR in Vertex Shader compilation\n\nShaderName: shBroken\n\n"
+    EXPECT_NE(report.find("FATAL ERROR in Vertex Shader compilation\n\nShaderName: shBroken\n\n\n"
                           "error X3004: undeclared identifier 'tint'"),
               std::string::npos)
         << report;

@@ -4,6 +4,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/StateManagerM.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "support/BackEndTestKit.h"
 
@@ -147,6 +148,34 @@ TEST_F(RenderStates, ColourWriteEnableMasksChannels) {
     Rect16(1, 1, 3, 3, 0x00112233u);
     EXPECT_EQ(Pixel(2, 2), 0xFF802280u);
     GPU_SetColourWriteEnable(true, true, true, true);
+}
+
+// A sampler value reaches the device at the next draw on a stage that holds
+// a texture; on an empty stage it waits until a texture is bound there.
+TEST_F(RenderStates, SamplerChangesReachTheStagesThatHoldATexture) {
+    GRTexture t = MakeTexture({0xFF0000FFu});
+    auto magFilter = [] {
+        const auto& sampler = GR_D3D_Context()->Bindings().psSamplers[3];
+        return sampler ? sampler->GetDesc().magFilter : GfxFilter::Anisotropic;
+    };
+    auto draw = [] {
+        Rect16(1, 1, 3, 3, 0xFFFFFFFFu);
+        Pixel(2, 2);
+    };
+    GR_D3D_SetTexture(3, &t);
+    draw();
+    EXPECT_EQ(magFilter(), GfxFilter::Point) << "the start-up's filtering";
+    GPU_SetTexFilterStage(3, true);
+    draw();
+    EXPECT_EQ(magFilter(), GfxFilter::Linear) << "the bound stage takes the change";
+    GR_D3D_SetTextureStage(3, nullptr, true);
+    GPU_SetTexFilterStage(3, false);
+    draw();
+    EXPECT_EQ(magFilter(), GfxFilter::Linear) << "an empty stage waits";
+    GR_D3D_SetTexture(3, &t);
+    draw();
+    EXPECT_EQ(magFilter(), GfxFilter::Point);
+    GR_D3D_SetTextureStage(3, nullptr, true);
 }
 
 TEST_F(RenderStates, DeviceCacheMapsUnknownFactorsToZeroAndFogRangeToOne) {

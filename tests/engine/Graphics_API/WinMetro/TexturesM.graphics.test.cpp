@@ -6,6 +6,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "support/BackEndTestKit.h"
+#include "support/ConversionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -216,8 +217,11 @@ TEST_F(Textures, ATargetOfAPushedLevelIsNeitherBoundNorFreed) {
     EXPECT_EQ(GR_D3D_GetTextureStage(1), nullptr);
     EXPECT_NE(Printed().find("Trying to set texture that is also bound as surface - bailing...\n"),
               std::string::npos);
-    EXPECT_FALSE(Texture_Destroy(surface));
-    EXPECT_NE(Printed().find("Cannot free this surface"), std::string::npos);
+    // Freeing it is a runtime error of the script that tried.
+    bool destroyed = true;
+    const std::string report = valuetest::ErrorMessageOf([&] { destroyed = Texture_Destroy(surface); });
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(report, "Cannot free this surface - call surface_reset_target before calling surface_free");
     GR_D3D_PopRenderTargets();
     // At the base level the same bind goes through.
     GR_D3D_SetTextureStage(1, surface, false);
