@@ -27,6 +27,7 @@
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/ImageEncoders.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderStages.h"
 #include "tools/shaderasm/ShaderAssembler.h"
@@ -341,6 +342,30 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "..GGGG................RRRR............\n"
                                       "......................................\n"
                                       "......................................\n");
+}
+
+// A page's PNG is decoded whatever its length: one of exactly width x
+// height x 4 bytes (the record's 8 x 4) is still an image, not raw pixels.
+TEST_F(Skeletons, APagePNGOfPixelLengthIsStillDecoded) {
+    imagetest::PNGSpec spec;
+    spec.width = 8, spec.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int b : {x < 4 ? 255 : 0, x < 4 ? 0 : 255, 0, 255})
+                spec.rows.push_back(static_cast<uint8_t>(b));
+    std::vector<uint8_t> png = imagetest::EncodePNG(spec);
+    ASSERT_LE(png.size(), 128u);
+    png.resize(128, 0); // bytes after the image's end chunk are never read
+    kkfixture::Sprite s = SkeletonSprite("spr_arm", kJson, kAtlas, 0);
+    s.skeleton->pages = {png};
+    ASSERT_TRUE(Load({s})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    EXPECT_EQ(Picture(16, 12, 28, 4), "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n");
 }
 
 // The room draws an instance with no Draw event and no transform by the
