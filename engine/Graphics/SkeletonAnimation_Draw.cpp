@@ -367,9 +367,12 @@ void CSkeletonSprite::FindSlotsAt(CInstance* instance, CSprite* sprite, const ch
     if (record->GetSkeleton() == nullptr) return;
     record->Update(frame, x, y, xscale, yscale, angle, instance, sprite);
     const skel::Skeleton& s = *record->GetSkeleton();
+    // In drawing order, so that a draw-order key decides which slot is on top.
     std::vector<const std::string*> hits;
-    for (const skel::Slot& slot : s.slots)
+    for (const int32_t index : s.drawOrder) {
+        const skel::Slot& slot = s.slots[static_cast<size_t>(index)];
         if (slot.attachment != nullptr && SkeletonSlotHit(slot, s, px, py)) hits.push_back(&slot.data->name);
+    }
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         ScriptValue v;
         ScriptValue_SetString(&v, (*it)->c_str());

@@ -451,6 +451,19 @@ TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
                                     "GGGG......RRRR..\n"
                                     "GGGG......RRRR..\n"
                                     "GGGG......RRRR..\n");
+
+    // The slots at a point list the one drawn on top first, by the key too.
+    CInstance self(10, 10, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    const int32_t list = DsList_Create();
+    for (const char* animation : {"idle", "swap"}) {
+        ASSERT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str(animation)}, &self), 1.0);
+        EXPECT_EQ(graphicstest::CallReal("skeleton_find_slot", {Real(10), Real(10), Real(list)}, &self), 2.0);
+        const CDS_List* l = DS_Lists().Get(list);
+        ASSERT_NE(l, nullptr);
+        EXPECT_STREQ(l->GetValue(0)->str->text, animation == std::string("idle") ? "over" : "under") << animation;
+    }
+    delete DS_Lists().Take(list);
 }
 
 // An arm of two bones reaching for a moving target by IK, a red mesh
