@@ -139,7 +139,7 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
     for (const int32_t slotIndex : skeleton.drawOrder) {
         const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
-        if (a == nullptr) {
+        if (a == nullptr) { // an empty end slot still ends its clip: the slots after it draw unclipped
             g_skeletonClipper.ClipEnd(slotIndex);
             continue;
         }
