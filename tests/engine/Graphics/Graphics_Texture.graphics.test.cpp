@@ -334,7 +334,7 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsNothing) {
     ASSERT_TRUE(Load(d)) << GameData_Error();
     g_Runner.gameFilePath = kept;
     Clear(0);
-    kktest::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Picture(0, 0, 8, 2), "........\n........\n");
     // The decoder's line names the page and the file it is in.
