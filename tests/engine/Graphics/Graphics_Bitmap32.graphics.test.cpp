@@ -126,6 +126,15 @@ TEST(TBitmapStreams, DecodedImagesAndBMPsBecomeBitmaps) {
     EXPECT_EQ(fromBmp.Pixel(0, 0), 0xFF0000FFu); // red on top
     EXPECT_EQ(fromBmp.Pixel(1, 1), 0xFFFF0000u); // blue below
 
+    // A wide 24-bit row loads whatever its width, as long as the stream holds it.
+    std::vector<uint8_t> wide(54 + 70000 * 3, 7);
+    std::memcpy(wide.data(), bmp.data(), 54);
+    wide[10] = 54, wide[18] = 0x70, wide[19] = 0x11, wide[20] = 0x01, wide[22] = 1, wide[28] = 24; // 70000 x 1
+    loaded.LoadFromStream(wide.data(), wide.size());
+    ASSERT_TRUE(loaded.HasData());
+    EXPECT_EQ(loaded.GetWidth(), 70000);
+    EXPECT_EQ(CBitmap32::FromTBitmap(loaded, false, false).Pixel(69999, 0), 0xFF070707u);
+
     // A header that claims more rows than the stream holds loads nothing.
     bmp[22] = 200;
     loaded.LoadFromStream(bmp.data(), bmp.size());
