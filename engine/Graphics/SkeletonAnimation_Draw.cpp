@@ -231,6 +231,9 @@ void Skeleton_DrawBounds(const skel::SkeletonBounds& bounds) {
 
 void CSkeletonSprite::Draw(CSprite* sprite, float frame, float x, float y, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha) {
+    // Only the owner's skeleton of this very sprite: another skeleton sprite
+    // drawn while the owner is drawn (from its animation update event, say)
+    // draws that sprite, not the owner's skeleton.
     CInstance* owner = Skeleton_GetOwner();
     auto* own = owner != nullptr ? dynamic_cast<CSkeletonInstance*>(owner->GetSkeleton()) : nullptr;
     if (own != nullptr && own->Sprite() == this && own->GetSkeleton() != nullptr) {
