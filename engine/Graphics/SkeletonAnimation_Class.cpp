@@ -31,8 +31,6 @@ namespace {
 CInstance* g_skeletonOwner = nullptr;
 int32_t g_skeletonEventMap = -1;
 constexpr float kSkeletonDegRad = 3.1415927f / 180.0f;
-// Pages of one payload; a larger count is a damaged entry.
-constexpr uint32_t kSkeletonMaxPages = 4096;
 
 bool SkeletonReadU32(const uint8_t* body, size_t available, size_t at, uint32_t* out) {
     if (at > available || available - at < 4) return false;
@@ -145,8 +143,10 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
         }
         at = 24;
     } else {
-        if (!SkeletonReadU32(body, available, 12, &pageCount) || pageCount > kSkeletonMaxPages) {
-            m_error = "the skeleton page count is damaged";
+        // Any count is read: each record must lie in the file before the next
+        // is read, so a count larger than the records fails where they end.
+        if (!SkeletonReadU32(body, available, 12, &pageCount)) {
+            m_error = "the skeleton header runs past the end of the file";
             return false;
         }
         at = 16;

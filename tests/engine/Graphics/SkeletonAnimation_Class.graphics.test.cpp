@@ -605,6 +605,11 @@ TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     EXPECT_FALSE(loose.LastError().empty());
     const uint8_t other[4] = {3, 0, 0, 0};
     EXPECT_FALSE(loose.LoadFromPayload(other, sizeof other));
+    // Page records are read as many as the payload counts and holds.
+    kkfixture::Sprite many = SkeletonSprite("spr_many", kJson, kAtlas);
+    many.skeleton->pages.assign(5000, SkeletonPage());
+    ASSERT_TRUE(Load({many})) << GameData_Error();
+    EXPECT_NE(Sprite_Get(0)->Skeleton(), nullptr);
 }
 
 TEST_F(Skeletons, BuiltinsOverSelfsSkeleton) {
