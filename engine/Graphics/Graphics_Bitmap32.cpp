@@ -84,9 +84,10 @@ CBitmap32 CBitmap32::CreateGradient(int32_t width, int32_t height, int32_t c1, i
 
 CBitmap32 CBitmap32::FromTBitmap(TBitmap& bitmap, bool removeBackground, bool smooth) {
     CBitmap32 b;
+    // A bitmap without rows yet reads as the zeros its first LockRow gives
+    // it; a negative size is refused, as it holds no rows to read.
     const int32_t format = bitmap.GetFormat();
-    if ((format != 6 && format != 7) || !bitmap.HasData() || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
-        return b;
+    if ((format != 6 && format != 7) || bitmap.GetWidth() < 0 || bitmap.GetHeight() < 0) return b;
     const int32_t step = format == 6 ? 3 : 4;
     b.Make(bitmap.GetWidth(), bitmap.GetHeight());
     for (int32_t y = 0; y < b.m_height; ++y) {
@@ -108,10 +109,9 @@ CBitmap32 CBitmap32::FromTBitmap(TBitmap& bitmap, bool removeBackground, bool sm
 
 CBitmap32 CBitmap32::FromTBitmapAlpha(TBitmap& bitmap, bool removeBackground, bool smooth) {
     CBitmap32 b;
-    if (bitmap.GetFormat() != 7 || !bitmap.HasData() || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
-        return b;
+    if (bitmap.GetFormat() != 7 || bitmap.GetWidth() < 0 || bitmap.GetHeight() < 0) return b;
     b.Make(bitmap.GetWidth(), bitmap.GetHeight());
-    for (int32_t y = 0; y < b.m_height; ++y) {
+    for (int32_t y = 0; y < b.m_height && b.m_width > 0; ++y) {
         uint8_t* row = nullptr;
         if (bitmap.LockRow(y, &row, nullptr) == nullptr) return CBitmap32();
         std::memcpy(b.m_pixels.data() + static_cast<size_t>(y) * b.m_width, row, static_cast<size_t>(b.m_width) * 4);
@@ -130,12 +130,15 @@ CBitmap32 CBitmap32::FromTBitmapExt(TBitmap& bitmap, bool removeBackground, bool
 }
 
 CBitmap32 CBitmap32::CreatePart(const CBitmap32& source, int32_t x, int32_t y, int32_t width, int32_t height) {
+    // An empty rectangle (a strip cut narrower than a pixel) is a valid
+    // bitmap without pixels; a negative one would copy rows backwards out of
+    // the source and is refused.
     CBitmap32 b;
-    if (!source.m_valid || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+    if (!source.m_valid || x < 0 || y < 0 || width < 0 || height < 0 ||
         int64_t{source.m_width} < int64_t{x} + width || int64_t{source.m_height} < int64_t{y} + height)
         return b;
     b.Make(width, height);
-    for (int32_t row = 0; row < height; ++row)
+    for (int32_t row = 0; row < height && width > 0; ++row)
         std::memcpy(b.m_pixels.data() + static_cast<size_t>(row) * width,
                     source.m_pixels.data() + static_cast<size_t>(y + row) * source.m_width + x,
                     static_cast<size_t>(width) * 4);
@@ -160,7 +163,7 @@ std::unique_ptr<TBitmap> CBitmap32::ToTBitmap() const {
     t->SetFormat(7);
     t->SetWidth(m_width);
     t->SetHeight(m_height);
-    for (int32_t y = 0; y < m_height; ++y) {
+    for (int32_t y = 0; y < m_height && m_width > 0; ++y) {
         uint8_t* row = nullptr;
         if (t->LockRow(y, &row, nullptr) == nullptr) return nullptr;
         std::memcpy(row, m_pixels.data() + static_cast<size_t>(y) * m_width, static_cast<size_t>(m_width) * 4);
@@ -222,7 +225,8 @@ void CBitmap32::SetAlphaFromBitmap(const CBitmap32& mask) {
 void CBitmap32::Stretch(int32_t width, int32_t height) {
     if (!m_valid || width <= 0 || height <= 0 || (width == m_width && height == m_height)) return;
     std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    for (int32_t y = 0; y < height; ++y) {
+    // An empty bitmap has no pixel to repeat: its stretch stays zero-filled.
+    for (int32_t y = 0; y < height && !m_pixels.empty(); ++y) {
         const int32_t sy = static_cast<int32_t>(int64_t{y} * m_height / height);
         for (int32_t x = 0; x < width; ++x) {
             const int32_t sx = static_cast<int32_t>(int64_t{x} * m_width / width);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Base/Console.h"
@@ -14,6 +15,7 @@
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/SkeletonAnimation_Scramble.h"
 #include "engine/Graphics_API/Image_Codecs.h"
+#include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Support/LoadSave.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Object_Events.h"
@@ -29,8 +31,6 @@ namespace {
 CInstance* g_skeletonOwner = nullptr;
 int32_t g_skeletonEventMap = -1;
 constexpr float kSkeletonDegRad = 3.1415927f / 180.0f;
-// Pages of one payload; a larger count is a damaged entry.
-constexpr uint32_t kSkeletonMaxPages = 4096;
 
 bool SkeletonReadU32(const uint8_t* body, size_t available, size_t at, uint32_t* out) {
     if (at > available || available - at < 4) return false;
@@ -143,8 +143,10 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
         }
         at = 24;
     } else {
-        if (!SkeletonReadU32(body, available, 12, &pageCount) || pageCount > kSkeletonMaxPages) {
-            m_error = "the skeleton page count is damaged";
+        // Any count is read: each record must lie in the file before the next
+        // is read, so a count larger than the records fails where they end.
+        if (!SkeletonReadU32(body, available, 12, &pageCount)) {
+            m_error = "the skeleton header runs past the end of the file";
             return false;
         }
         at = 16;
@@ -193,17 +195,19 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
         const SkeletonPageRecord& record = pages[cursor];
         // A page past the last record takes the last record's image.
         if (cursor + 1 < pages.size()) ++cursor;
-        const bool sized = record.length > 0 && record.width > 0 && record.height > 0 &&
-                           record.width <= 16384 && record.height <= 16384;
-        const int t = sized ? Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(record.data),
-                                                       static_cast<int>(record.width),
-                                                       static_cast<int>(record.height),
-                                                       static_cast<int>(record.length))
-                            : -1;
+        // The record gives the page its size (the regions' texture
+        // coordinates are measured on it); the image is always decoded as
+        // the encoded image it is, never taken for raw pixels because its
+        // length happens to be width x height x 4, and its entry has no size
+        // of its own.
+        page.width = static_cast<int32_t>(std::min<uint32_t>(record.width, INT32_MAX));
+        page.height = static_cast<int32_t>(std::min<uint32_t>(record.height, INT32_MAX));
+        GRTexture* object = record.length > 0 ? Texture_CreateFromImage(record.data, record.length, nullptr, true)
+                                              : nullptr;
+        const int t = object != nullptr ? Texture_AddObject(object, 0, 0) : -1;
         if (t >= 0) {
             made.push_back(t);
             page.texture = t;
-            if (const TextureEntry* e = Texture_GetEntry(t)) page.width = e->width, page.height = e->height;
         }
     };
     std::string error;
@@ -384,6 +388,10 @@ CSkeletonInstance* CSkeletonInstance::CopyFrom(const CSkeletonInstance& other) {
     }
     copy->m_stateData->mixes = other.m_stateData->mixes;
     copy->drawCollision = other.drawCollision;
+    // Posed with the other's own scales (its root scale and scale signs
+    // taken back out of its root bone): handed the root bone's scale as it
+    // stands, a mirrored copy would come out unmirrored and a root scale
+    // would be applied twice.
     const skel::Skeleton& o = *other.m_skeleton;
     copy->m_skeleton->x = -o.x;
     copy->Update(other.m_lastFrame, o.x, o.y, o.bones[0].scaleX * o.scaleX / copy->m_rootScaleX,
@@ -640,6 +648,9 @@ void CSkeletonInstance::OnAnimationEvent(int32_t track, const skel::Event& e) {
                                 {"float", static_cast<double>(e.floatValue), nullptr},
                                 {"string", 0.0, text.c_str()}};
     const int32_t map = DsMap_Create(5, seeds);
+    // event_data goes back to what it was (-1 outside an event): an event
+    // raised while another one's handler runs (the handler drew or tested a
+    // skeleton) must not leave that handler reading -1 for its own map.
     const int32_t outer = g_skeletonEventMap;
     g_skeletonEventMap = map;
     Event_Perform(owner, owner, 7, 59);

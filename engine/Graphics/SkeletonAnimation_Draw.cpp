@@ -139,7 +139,7 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
     for (const int32_t slotIndex : skeleton.drawOrder) {
         const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
-        if (a == nullptr) {
+        if (a == nullptr) { // an empty end slot still ends its clip: the slots after it draw unclipped
             g_skeletonClipper.ClipEnd(slotIndex);
             continue;
         }
@@ -231,6 +231,9 @@ void Skeleton_DrawBounds(const skel::SkeletonBounds& bounds) {
 
 void CSkeletonSprite::Draw(CSprite* sprite, float frame, float x, float y, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha) {
+    // Only the owner's skeleton of this very sprite: another skeleton sprite
+    // drawn while the owner is drawn (from its animation update event, say)
+    // draws that sprite, not the owner's skeleton.
     CInstance* owner = Skeleton_GetOwner();
     auto* own = owner != nullptr ? dynamic_cast<CSkeletonInstance*>(owner->GetSkeleton()) : nullptr;
     if (own != nullptr && own->Sprite() == this && own->GetSkeleton() != nullptr) {
@@ -367,9 +370,12 @@ void CSkeletonSprite::FindSlotsAt(CInstance* instance, CSprite* sprite, const ch
     if (record->GetSkeleton() == nullptr) return;
     record->Update(frame, x, y, xscale, yscale, angle, instance, sprite);
     const skel::Skeleton& s = *record->GetSkeleton();
+    // In drawing order, so that a draw-order key decides which slot is on top.
     std::vector<const std::string*> hits;
-    for (const skel::Slot& slot : s.slots)
+    for (const int32_t index : s.drawOrder) {
+        const skel::Slot& slot = s.slots[static_cast<size_t>(index)];
         if (slot.attachment != nullptr && SkeletonSlotHit(slot, s, px, py)) hits.push_back(&slot.data->name);
+    }
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         ScriptValue v;
         ScriptValue_SetString(&v, (*it)->c_str());

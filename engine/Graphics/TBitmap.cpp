@@ -3,6 +3,7 @@
 #include "engine/Graphics/TBitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -144,7 +145,10 @@ bool TBitmap::ReadHeader(size_t bias) {
     if (offset < bias || offset - bias < kHeaderSize || offset - bias > m_block.size()) return false;
     const int32_t width = static_cast<int32_t>(Get32(m_block, 16));
     const int32_t height = static_cast<int32_t>(Get32(m_block, 20));
-    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return false;
+    // A negative size (a top-down BMP) has no rows this layout can read, and
+    // a width whose row pitch passes 32 bits cannot be addressed; any other
+    // size is read, as long as its rows lie in the stream.
+    if (width < 0 || height < 0 || width > INT32_MAX / 4) return false;
     m_pixelStart = offset - bias;
     m_width = width;
     m_height = height;

@@ -1,7 +1,9 @@
-// GIF decoding over giflib from memory: the first image only, with the
+// GIF decoding over giflib from memory: the first image, with the
 // transparent index of the graphics control blocks before it. The records
 // are walked one by one (not slurped), so an image's size is checked before
-// its raster is allocated and nothing after the first image is read.
+// its raster is allocated; the file is still read to its end, each later
+// image's raster row by row into one row, and a file damaged or cut short
+// anywhere fails as a whole.
 #include "engine/Graphics_API/Image_Codecs.h"
 
 #include <gif_lib.h>
@@ -53,6 +55,31 @@ void NoteControlBlock(int code, const GifByteType* block, int* transparent) {
         *transparent = block[4];
 }
 
+// Reads the records after the first image up to the trailer, keeping
+// nothing; false when any of them does not read.
+bool ReadToTheEnd(GifFileType* gif) {
+    std::vector<uint8_t> row;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return false;
+        if (type == TERMINATE_RECORD_TYPE) return true;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+            while (block != nullptr)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) return false;
+        const int32_t w = gif->Image.Width, h = gif->Image.Height;
+        if (w <= 0 || h <= 0) return false;
+        row.resize(static_cast<size_t>(w));
+        for (int32_t y = 0; y < h; ++y)
+            if (DGifGetLine(gif, row.data(), w) != GIF_OK) return false;
+    }
+}
+
 struct Decoded {
     int32_t width = -1, height = -1;
     std::vector<uint8_t> pixels;
@@ -84,7 +111,7 @@ bool DecodeFirstImage(GifFileType* gif, Decoded& out) {
         out.height = gif->SHeight;
         out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
         const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
-        if (map == nullptr || map->Colors == nullptr) return true;
+        if (map == nullptr || map->Colors == nullptr) return ReadToTheEnd(gif);
         // The image sits at its own offset, clipped to the screen.
         for (int32_t y = 0; y < d.Height; ++y) {
             const int64_t sy = int64_t{d.Top} + y;
@@ -92,6 +119,7 @@ bool DecodeFirstImage(GifFileType* gif, Decoded& out) {
             for (int32_t x = 0; x < d.Width; ++x) {
                 const int64_t sx = int64_t{d.Left} + x;
                 if (sx < 0 || sx >= out.width) continue;
+                // An index past the colour table names no colour: the pixel stays 0.
                 const int index = raster[static_cast<size_t>(y) * d.Width + x];
                 if (index >= map->ColorCount) continue;
                 uint8_t* p = out.pixels.data() + (sy * out.width + sx) * 4;
@@ -101,7 +129,7 @@ bool DecodeFirstImage(GifFileType* gif, Decoded& out) {
                 p[3] = index == transparent ? 0 : 255;
             }
         }
-        return true;
+        return ReadToTheEnd(gif);
     }
 }
 

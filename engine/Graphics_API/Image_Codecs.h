@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// A header may claim any size before a single pixel is read: the side is
+// held to the largest texture the device makes, and the pixel count bounds
+// the block one image can ask for (256 MB), so a few bytes of a hostile
+// file never reserve gigabytes.
 constexpr int32_t kImageMaxSide = 16384;
 constexpr int64_t kImageMaxPixels = int64_t{1} << 26;
 

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,7 +67,7 @@ bool SizeAllowed(png_uint_32 w, png_uint_32 h) {
 // to the updated info). Fails by returning false; s is cleaned by the caller.
 bool ReadPNG(PNGReadState& s, bool headerOnly) {
     if (s.size < 8 || png_sig_cmp(s.data, 0, 8) != 0) {
-        g_DebugConsole->Output("Not a PNG\n");
+        g_ReleaseConsole->Output("Not a PNG\n");
         return false;
     }
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
@@ -143,11 +144,16 @@ void HalveImage(PNGReadState& s) {
     s.height = nh;
 }
 
-void Fail(int32_t* width, int32_t* height) {
+// The line of every failed decode or size query, naming the image read.
+void ReportFailure() {
     if (g_source.empty())
-        g_DebugConsole->Output("ReadPNG :: a PNG error occured\n");
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured\n");
     else
-        g_DebugConsole->Output("ReadPNG :: a PNG error occured (%s)\n", g_source.c_str());
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured (%s)\n", g_source.c_str());
+}
+
+void Fail(int32_t* width, int32_t* height) {
+    ReportFailure();
     DestroyRead(g_pngState);
     g_pngState = PNGReadState();
     g_pngState.error = true;
@@ -169,7 +175,7 @@ bool EncodeStages(png_structp png, png_infop info, const uint8_t* pixels, int32_
         "[write_png_file] Error during init_io\n", "[write_png_file] Error during writing header\n",
         "[write_png_file] Error during writing bytes", "[write_png_file] Error during end of write"};
     if (setjmp(png_jmpbuf(png)) != 0) {
-        g_DebugConsole->Output("%s", kStageMessages[*stage]);
+        g_ReleaseConsole->Output("%s", kStageMessages[*stage]);
         return false;
     }
     *stage = 0;
@@ -294,6 +300,7 @@ bool ReadPNG_GetSize(const void* data, size_t size, int32_t* width, int32_t* hei
     s.data = static_cast<const uint8_t*>(data);
     s.size = data != nullptr ? size : 0;
     const bool ok = ReadPNG(s, true);
+    if (!ok) ReportFailure();
     *width = ok ? s.width : -1;
     *height = ok ? s.height : -1;
     DestroyRead(s);
@@ -309,19 +316,21 @@ int32_t ReadPNG_GetGlobalScale() {
 }
 
 bool PNG_Encode(const uint8_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>* out) {
-    if (pixels == nullptr || width < 1 || height < 1 || width > 0x7FFFFFFF / 4) return false;
+    // A size libpng cannot write (0, say) is its header's error, told as the
+    // writer tells every stage's failure.
+    if (pixels == nullptr && width > 0 && height > 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (png == nullptr) {
-        g_DebugConsole->Output("[write_png_file] png_create_write_struct failed\n");
+        g_ReleaseConsole->Output("[write_png_file] png_create_write_struct failed\n");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
-        g_DebugConsole->Output("[write_png_file] png_create_info_struct failed\n");
+        g_ReleaseConsole->Output("[write_png_file] png_create_info_struct failed\n");
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    std::vector<png_bytep> rows(static_cast<size_t>(std::max(height, 0)));
     std::vector<uint8_t> bytes;
     volatile int stage = 0;
     const bool ok = EncodeStages(png, info, pixels, width, height, rows.data(), &bytes, &stage);

@@ -19,15 +19,18 @@ struct ErrorManager {
     jmp_buf jump;
 };
 
-void OnFatal(j_common_ptr info) {
-    longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
 // Library messages go to the runner's console, never to standard error.
 void OnMessage(j_common_ptr info) {
     char text[JMSG_LENGTH_MAX];
     info->err->format_message(info, text);
-    g_DebugConsole->Output("JPEG: %s\n", text);
+    g_ReleaseConsole->Output("JPEG: %s\n", text);
+}
+
+// A fatal error tells the library's message, as its own handler does, and
+// then fails the decode where that handler would end the process.
+void OnFatal(j_common_ptr info) {
+    info->err->output_message(info);
+    longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
 void InitSource(j_decompress_ptr) {}

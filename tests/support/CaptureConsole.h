@@ -43,4 +43,16 @@ private:
     tagIConsole* m_saved;
 };
 
+// A capture that is the runner (release) console for its lifetime.
+class ReleaseConsoleCapture final : public CaptureConsole {
+public:
+    ReleaseConsoleCapture() : m_saved(g_ReleaseConsole) { g_ReleaseConsole = this; }
+    ~ReleaseConsoleCapture() override { g_ReleaseConsole = m_saved; }
+    ReleaseConsoleCapture(const ReleaseConsoleCapture&) = delete;
+    ReleaseConsoleCapture& operator=(const ReleaseConsoleCapture&) = delete;
+
+private:
+    tagIConsole* m_saved;
+};
+
 } // namespace kktest

@@ -258,7 +258,7 @@ TEST_F(ResourceMembers, WhatAFileHoldsDecidesHowItLoads) {
     ASSERT_EQ(index, base);
     EXPECT_EQ(call.Real("sprite_get_width", {index}), 3.0);
     filestest::WriteAll(Game("broken.png"), "GIF89a but not really");
-    filestest::ConsoleCapture console(g_DebugConsole);
+    filestest::ConsoleCapture console;
     EXPECT_EQ(AddSprite("broken.png", 1), -1.0);
     EXPECT_NE(console.Text().find("Not a PNG"), std::string::npos) << console.Text();
 }

@@ -68,6 +68,14 @@ TEST(Bitmap32, StretchPartsAndBounds) {
     ASSERT_TRUE(part.IsValid());
     EXPECT_EQ(part.GetData(), (std::vector<uint32_t>{3, 4, 3, 4}));
     EXPECT_FALSE(CBitmap32::CreatePart(b, 3, 0, 2, 1).IsValid());
+    // A strip narrower than a pixel is a valid bitmap without pixels, and
+    // stretched it stays empty of colour.
+    CBitmap32 narrow = CBitmap32::CreatePart(b, 4, 0, 0, 3);
+    ASSERT_TRUE(narrow.IsValid());
+    EXPECT_EQ(narrow.GetHeight(), 3);
+    EXPECT_TRUE(narrow.GetData().empty());
+    narrow.Stretch(2, 1);
+    EXPECT_EQ(narrow.GetData(), (std::vector<uint32_t>{0, 0}));
 
     CBitmap32 clear = CBitmap32::CreateFilled(8, 4, 0);
     for (uint32_t& p : clear.Pixels())
@@ -91,6 +99,11 @@ TEST(TBitmapStreams, DecodedImagesAndBMPsBecomeBitmaps) {
     std::unique_ptr<TBitmap> back = kept.ToTBitmap();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(CBitmap32::FromTBitmapAlpha(*back, false, false).GetData(), kept.GetData());
+    // A bitmap whose rows were never written reads as zeros.
+    TBitmap blank;
+    blank.SetFormat(7), blank.SetWidth(2), blank.SetHeight(1);
+    EXPECT_EQ(CBitmap32::FromTBitmap(blank, false, false).GetData(), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u}));
+    EXPECT_EQ(CBitmap32::FromTBitmapAlpha(blank, false, false).GetData(), (std::vector<uint32_t>{0, 0}));
 
     // An 8-bit BMP of 2 x 2, rows bottom-up, with a 2-entry colour table.
     std::vector<uint8_t> bmp(54 + 8 + 4, 0);
@@ -112,6 +125,15 @@ TEST(TBitmapStreams, DecodedImagesAndBMPsBecomeBitmaps) {
     CBitmap32 fromBmp = CBitmap32::FromTBitmapAlpha(loaded, false, false);
     EXPECT_EQ(fromBmp.Pixel(0, 0), 0xFF0000FFu); // red on top
     EXPECT_EQ(fromBmp.Pixel(1, 1), 0xFFFF0000u); // blue below
+
+    // A wide 24-bit row loads whatever its width, as long as the stream holds it.
+    std::vector<uint8_t> wide(54 + 70000 * 3, 7);
+    std::memcpy(wide.data(), bmp.data(), 54);
+    wide[10] = 54, wide[18] = 0x70, wide[19] = 0x11, wide[20] = 0x01, wide[22] = 1, wide[28] = 24; // 70000 x 1
+    loaded.LoadFromStream(wide.data(), wide.size());
+    ASSERT_TRUE(loaded.HasData());
+    EXPECT_EQ(loaded.GetWidth(), 70000);
+    EXPECT_EQ(CBitmap32::FromTBitmap(loaded, false, false).Pixel(69999, 0), 0xFF070707u);
 
     // A header that claims more rows than the stream holds loads nothing.
     bmp[22] = 200;

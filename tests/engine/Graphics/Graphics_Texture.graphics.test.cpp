@@ -389,7 +389,7 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
     ASSERT_TRUE(Load(d)) << GameData_Error();
     g_Runner.gameFilePath = kept;
     Clear(0);
-    kktest::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
     // The decoder's line names the page and the file it is in.

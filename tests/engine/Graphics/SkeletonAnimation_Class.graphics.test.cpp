@@ -29,6 +29,7 @@
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/ImageEncoders.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderStages.h"
 #include "tools/shaderasm/ShaderAssembler.h"
@@ -372,6 +373,30 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "......................................\n");
 }
 
+// A page's PNG is decoded whatever its length: one of exactly width x
+// height x 4 bytes (the record's 8 x 4) is still an image, not raw pixels.
+TEST_F(Skeletons, APagePNGOfPixelLengthIsStillDecoded) {
+    imagetest::PNGSpec spec;
+    spec.width = 8, spec.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int b : {x < 4 ? 255 : 0, x < 4 ? 0 : 255, 0, 255})
+                spec.rows.push_back(static_cast<uint8_t>(b));
+    std::vector<uint8_t> png = imagetest::EncodePNG(spec);
+    ASSERT_LE(png.size(), 128u);
+    png.resize(128, 0); // bytes after the image's end chunk are never read
+    kkfixture::Sprite s = SkeletonSprite("spr_arm", kJson, kAtlas, 0);
+    s.skeleton->pages = {png};
+    ASSERT_TRUE(Load({s})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    EXPECT_EQ(Picture(16, 12, 28, 4), "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n"
+                                      "..RRRR................GGGG..\n");
+}
+
 // The room draws an instance with no Draw event and no transform by the
 // untransformed path: a skeleton sprite poses and draws the instance's own
 // skeleton there too (red on the root, green on the hand 20 to the right).
@@ -455,6 +480,19 @@ TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
                                     "GGGG......RRRR..\n"
                                     "GGGG......RRRR..\n"
                                     "GGGG......RRRR..\n");
+
+    // The slots at a point list the one drawn on top first, by the key too.
+    CInstance self(10, 10, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    const int32_t list = DsList_Create();
+    for (const char* animation : {"idle", "swap"}) {
+        ASSERT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str(animation)}, &self), 1.0);
+        EXPECT_EQ(graphicstest::CallReal("skeleton_find_slot", {Real(10), Real(10), Real(list)}, &self), 2.0);
+        const CDS_List* l = DS_Lists().Get(list);
+        ASSERT_NE(l, nullptr);
+        EXPECT_STREQ(l->GetValue(0)->str->text, animation == std::string("idle") ? "over" : "under") << animation;
+    }
+    delete DS_Lists().Take(list);
 }
 
 // An arm of two bones reaching for a moving target by IK, a red mesh
@@ -596,6 +634,11 @@ TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     EXPECT_FALSE(loose.LastError().empty());
     const uint8_t other[4] = {3, 0, 0, 0};
     EXPECT_FALSE(loose.LoadFromPayload(other, sizeof other));
+    // Page records are read as many as the payload counts and holds.
+    kkfixture::Sprite many = SkeletonSprite("spr_many", kJson, kAtlas);
+    many.skeleton->pages.assign(5000, SkeletonPage());
+    ASSERT_TRUE(Load({many})) << GameData_Error();
+    EXPECT_NE(Sprite_Get(0)->Skeleton(), nullptr);
 }
 
 // The textures of a skeleton sprite are its atlas pages: sprite_prefetch and

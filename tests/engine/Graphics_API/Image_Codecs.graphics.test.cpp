@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "engine/Graphics_API/Image_Codecs.h"
+#include "support/CaptureConsole.h"
 #include "support/ImageEncoders.h"
 
 namespace {
@@ -176,6 +177,7 @@ TEST(ImageCodecs, PNGHeaderSizeAgreesWithTheDecoderOnDamagedHeaders) {
         EncodePNG(Spec(2, 1, PNG_COLOR_TYPE_GRAY, 2, Bytes({0xC0}))),
         EncodePNG(Spec(3, 3, PNG_COLOR_TYPE_GRAY, 8, Bytes({0, 1, 2, 3, 4, 5, 6, 7, 8}), {}, {}, true)),
     };
+    kktest::ReleaseConsoleCapture quiet; // a refused header tells why, thousands of times
     int checked = 0, accepted = 0;
     const auto agree = [&](const std::vector<uint8_t>& file, const std::string& what) {
         int32_t w = 0, h = 0, rw = 0, rh = 0;
@@ -261,6 +263,13 @@ TEST(ImageCodecs, GIFTransparencyColourTablesAndFirstFrame) {
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 1);
     EXPECT_EQ(pixels, Bytes({10, 20, 30, 255, 40, 50, 60, 0, 70, 80, 90, 255}));
+    // The whole file is read: without its trailer, or cut inside the second
+    // frame, it fails though the first frame is whole.
+    for (size_t cut : {size_t{1}, size_t{5}}) {
+        const std::vector<uint8_t> shorter(file.begin(), file.end() - static_cast<long>(cut));
+        EXPECT_TRUE(GIF_Decode(shorter.data(), shorter.size(), &w, &h).empty()) << cut;
+        EXPECT_EQ(w, -1) << cut;
+    }
 
     // A local table wins; a smaller image sits at its offset.
     spec.localPalette = Bytes({1, 2, 3, 4, 5, 6});
@@ -316,6 +325,12 @@ TEST(ImageCodecs, OnePixelPNGWrittenAndReadBack) {
     EXPECT_FALSE(write_png_file("../escape.png", pixel, 1, 1));
     EXPECT_FALSE(write_png_file("/tmp/absolute.png", pixel, 1, 1));
     EXPECT_FALSE(PNG_WriteFile("/proc/no/such/place.png", pixel, 1, 1));
+    // An image of no width is refused by its header, which says so.
+    kktest::ReleaseConsoleCapture console;
+    EXPECT_FALSE(PNG_WriteFile(path, nullptr, 0, 1));
+    EXPECT_EQ(console.text, "[write_png_file] Error during writing header\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ImageCodecs, BrokenFilesGiveAnErrorResult) {
@@ -351,13 +366,26 @@ TEST(ImageCodecs, BrokenFilesGiveAnErrorResult) {
     int32_t w = 0, h = 0;
     EXPECT_EQ(ReadPNG_Decode(flipped.data(), flipped.size(), &w, &h, false), nullptr);
     ReadPNG_Cleanup();
+    // What is not a PNG, or is a damaged one, is told on the runner console
+    // by the decode and the size query alike; a fatal JPEG error tells the
+    // library's message.
+    kktest::ReleaseConsoleCapture console;
     EXPECT_EQ(ReadPNG_Decode("abc", 3, &w, &h, false), nullptr);
     EXPECT_EQ(w, -1);
+    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
+    console.text.clear();
     EXPECT_FALSE(ReadPNG_GetSize("abc", 3, &w, &h));
+    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
+    console.text.clear();
+    const std::vector<uint8_t> header(png.begin(), png.begin() + 20);
+    EXPECT_FALSE(ReadPNG_GetSize(header.data(), header.size(), &w, &h));
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured\n");
+    console.text.clear();
     std::vector<uint8_t> badJpeg = jpeg;
     for (size_t i = 2; i < badJpeg.size() - 2; ++i)
         badJpeg[i] = static_cast<uint8_t>(i * 31);
     EXPECT_TRUE(JPEG_Decode(badJpeg.data(), badJpeg.size(), &w, &h).empty());
+    EXPECT_EQ(console.text.rfind("JPEG: ", 0), 0u) << console.text;
     EXPECT_FALSE(Image_Decode("GIF89a", 6).Valid());
 }
 

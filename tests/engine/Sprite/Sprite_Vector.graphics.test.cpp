@@ -791,11 +791,12 @@ TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
     console.Clear();
     EXPECT_EQ(Sprite_Add("art/hero.json", 1, false, false, false, false, 0, 0), -1);
     EXPECT_NE(console.Text().find("Error: the skeleton has no bones\n"), std::string::npos);
-    // Without its atlas: no message and no sprite.
+    // Without its atlas: no sprite, and no message of the skeleton loader;
+    // only the PNG decoder, tried last, says why it takes no image either.
     filestest::WriteAll(Game("lone.json"), json);
     console.Clear();
     EXPECT_EQ(Sprite_Add("lone.json", 1, false, false, false, false, 0, 0), -1);
-    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(console.Text(), "Not a PNG\nReadPNG :: a PNG error occured (file lone.json)\n");
 }
 
 } // namespace
