@@ -268,12 +268,17 @@ road_checks_01() {
   awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
        END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
   # After RETRY: the serpent felled (its reward thrown up where it fell),
-  # the stage's boss felled (its defeat under way), her walk through the
-  # exit into room 6, and the save at room 6's first save point.
+  # the stage's boss felled (its defeat under way), the spirit taken in the
+  # doorway at the end of its arena, her walk through the exit into room 6,
+  # and the save at room 6's first save point, with her spirit (entry 127,
+  # her element, 0 or more).
   felled NSenemy_0_010 NSitem_0_89 "the water serpent"
   felled NSenemy_0_020 NSdestroy_0_020 "the stage's boss"
+  grep -q " destroy NSitem_0_80 " observe.log || fail "the spirit was never taken"
   entered 6
   saved_at 6 1904 4592
+  [ "$(save_entry "$saves/game0.sav" 127)" -ge 0 ] 2>/dev/null ||
+    fail "she left the first stage without her spirit: slot 0's entry 127 is $(save_entry "$saves/game0.sav" 127)"
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on

@@ -9,9 +9,10 @@
 // made, a screen of its own (the shop, the dice table, the archery booth)
 // driven through.
 // Segment 01, on from the end of the recorded keys at the serpent's arena's
-// right wall: the way up to the stage's boss, its fight, the exit into room
-// 6 and the walk to room 6's first save point, which saves the run for the
-// next segment.
+// right wall: the way up to the stage's boss, its fight, the spirit taken in
+// the doorway at the end of its arena, the exit beyond it into room 6 and
+// the walk to room 6's first save point, which saves the run for the next
+// segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
 // message confirmed, the dragon's rise and its fight, until it falls; its
 // defeat waited out, and back east to the same save point, which saves
@@ -1041,14 +1042,13 @@ protected:
             out.push_back(up);
             AddFight(out, "the stage boss's fight", {"NSenemy_0_020"}, 10960, 12080,
                      [this] { return !Exists("NSenemy_0_020") && !Exists("NSdestroy_0_020"); });
-            // Through the exit at the end of its arena into room 6, and on
-            // west to its first save point, at the east end of the dragon's
-            // cell, which saves the run into slot 0.
-            Step exit{"the exit into room 6", Goal::Stops};
-            exit.stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
-            exit.into = kFirstStageRoom + 1;
-            exit.done = [] { return Room_Current() == kFirstStageRoom + 1; };
-            out.push_back(exit);
+            // Into the doorway at the end of its arena, where the spirit
+            // joins her (its banner and help pages closed), through the exit
+            // beyond it into room 6, and on west to its first save point, at
+            // the east end of the dragon's cell, which saves the run into
+            // slot 0.
+            AddWalk(out, "the spirit in the doorway", 12176, 2112, [this] { return Global("attribute") >= 0; });
+            AddExit(out, "the exit into room 6", 12300, 2112, kFirstStageRoom + 1);
             AddSave(out, "room 6's first save point", 1904, 4592);
         }
         if (name == "02") {

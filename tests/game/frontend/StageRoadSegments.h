@@ -72,8 +72,9 @@ constexpr int32_t kRoadCiFrames = 3000;
 
 // The first segment: the road's own keys, the keys played after RETRY up
 // to the serpent's arena's right wall, and those played on from there: the
-// way up to the stage's boss, its fight, the exit into room 6 and the walk
-// to room 6's first save point, at the east end of the dragon's cell. Its
+// way up to the stage's boss, its fight, the spirit taken in the doorway at
+// the end of its arena, the exit beyond it into room 6 and the walk to room
+// 6's first save point, at the east end of the dragon's cell. Its
 // checkpoints: the boot screen, the title, the slot screen, the opening,
 // the first cell, the pause screen's map, the arena row, the pouncer, the
 // serpent's rise, the fight, the game-over screen; after RETRY the
