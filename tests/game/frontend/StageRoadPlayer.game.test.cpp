@@ -1103,7 +1103,9 @@ protected:
             // round at his dice table, and back east to the save point,
             // which saves the run with the twins felled.
             AddDefeat(out, "the twins' defeat", {"NSdestroy_0_050", "NSdestroy_0_060"});
-            AddDice(out, 5400, 3568);
+            // 50 gold staked: its winnings make up the 100 gold of the
+            // shop's fifth row, which the next segment buys.
+            AddDice(out, 5400, 3568, 50);
             AddSave(out, "back to the twins' save point", 7360, 3568);
         }
         if (name == "06") {
@@ -1403,7 +1405,6 @@ protected:
         out.push_back(shop);
     }
     static constexpr double kShopRow = 4;
-    static constexpr double kDiceStake = 30;
     static constexpr int32_t kDiceWaits = 120;
 
     // The frames to wait on the throw button before the throw that wins:
@@ -1447,14 +1448,15 @@ protected:
 
     // One round at the dice table of the host at (x, y): walked up to from
     // his right until the table opens (his invitation confirmed); play
-    // chosen on its menu, 30 gold staked on the button the cursor starts on
-    // (small: a total of 10 or less, paying the stake once more), the
+    // chosen on its menu, `stake` gold staked (each press of up raises the
+    // stake from 10 by 20) on the button the cursor starts on (small: a
+    // total of 10 or less, paying the stake once more), the
     // cursor glided right onto the throw, the dice thrown at the moment
     // that the look-ahead finds winning, the result
     // closed once it has counted up (which books the gold), the cursor
     // glided left onto the exit, and the table left from its menu. Done once
     // the table is gone and her input is hers again.
-    void AddDice(std::vector<Step>& out, double x, double y) {
+    void AddDice(std::vector<Step>& out, double x, double y, double stake) {
         AddWalk(out, "to the dice table's host", x + 60, y, [this] { return Exists("gambling"); });
         Step dice{"a round at the dice table", Goal::Drive};
         struct State {
@@ -1463,7 +1465,7 @@ protected:
             int32_t wait = -2, waited = 0;
         };
         auto state = std::make_shared<State>();
-        dice.drive = [this, state] {
+        dice.drive = [this, state, stake] {
             const std::vector<CInstance*> tables = G().InstancesOf("gambling");
             if (tables.empty()) return state->press.Next(Busy() ? kSword : 0);
             CInstance* t = tables[0];
@@ -1476,7 +1478,7 @@ protected:
             if (phase == 1) return state->press.Next(kJump);
             if (phase == 3) return state->press.Next(Of(t, "result_total_count") >= 330 ? kSword : 0);
             if (Of(t, "gambling_select_C_cate") == 1) {
-                if (Of(t, "gambling_select_C_kkk") < kDiceStake) return state->press.Next(kUp);
+                if (Of(t, "gambling_select_C_kkk") < stake) return state->press.Next(kUp);
                 state->staked = true;
                 return state->press.Next(kSword);
             }

@@ -111,7 +111,7 @@ constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames
 // continued; west into the arena (the spirit's change picked up on its
 // floor), the twins' rise and their fight, her spirit turned to the
 // element each twin does not shrug off, until both fall; then west to the
-// host's dice table, one round (30 gold on a total of 10 or less, won),
+// host's dice table, one round (50 gold on a total of 10 or less, won),
 // and back to the save point, which saves the run. Its checkpoints: she
 // stands at the save point, the twins risen, their fall, the dice's
 // result, and she stands at the save point once it has saved.
