@@ -96,6 +96,16 @@ void RestoreOrEnter(Event& e) {
     }
 }
 
+// A pause that something of this room still asks for as it ends (a
+// message window or a pick-up's banner opened while the veil fell) ends
+// with it, as the window's own close ends it: what asked for it goes with
+// the room, and nothing in the next one would ever withdraw it.
+void EndTheRoomsPause(Ev& e) {
+    if (!e.of(obj_input_task)[outpause]) return;
+    e.of(obj_input_task)[outpause] = 0;
+    e.of(obj_input_task)[outpause_count] = 2;
+}
+
 // Fades to black on request and changes the room on the tenth step that
 // finds the screen black with a change pending; fades back in otherwise.
 void VeilStep(Ev& e) {
@@ -105,7 +115,10 @@ void VeilStep(Ev& e) {
         if (Gt(e[goto_room], 0) && Ge(black, 100)) {
             const double inval = e[black_inval] + 1;
             e[black_inval] = inval;
-            if (Eq(inval, 10)) e.call(fn_room_goto, e[goto_room]);
+            if (Eq(inval, 10)) {
+                EndTheRoomsPause(e);
+                e.call(fn_room_goto, e[goto_room]);
+            }
         }
     } else if (Gt(black, 0)) {
         e[blackcount] = black - 5;

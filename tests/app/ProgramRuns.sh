@@ -82,6 +82,21 @@
 #              she stands where the file says at its first frame, left and
 #              right held move her, and the window then shows the room, not
 #              black; on the title every sparkle plays out.
+#   retryspirit  the falls in the lava and the RETRYs (tests/game/frontend/
+#              RetrySpiritRoad.h) in the game on the generated data file,
+#              through the observer (the second argument), under the X
+#              server of $DISPLAY, its keys played back from the record that
+#              kk_front_road (the third argument) writes, with the road's
+#              save tests/game/frontend/StageRoad/02.sav (saved at the
+#              second stage's first save point) in slot 0: the run is
+#              continued, she walks into the lava beside the save point and
+#              burns, and RETRY brings the save back, three times. On each
+#              visit she stands where the file says at its first frame, and
+#              at its look her spirit is with her (a fairy made in the visit
+#              and alive then) and the status display's bars are in the
+#              wind's colour; each visit after the first follows the
+#              game-over room. The window at each look is kept as
+#              look<n>.ppm.
 #   damaged    the game (the second argument, kkobserve: the program that
 #              can enter a room straight after the boot frame, with the texts
 #              loaded as the boot screen loads them) on the generated data
@@ -274,12 +289,17 @@ road_checks_01() {
   awk '$1 != "stop" && $2 == 4 { over = 1 } over && $2 == 5 && $3 != "-" && back == "" { back = $3 }
        END { exit !(back >= 2816 && back <= 2944) }' road.log || fail "RETRY did not bring her back at the save point"
   # After RETRY: the serpent felled (its reward thrown up where it fell),
-  # the stage's boss felled (its defeat under way), her walk through the
-  # exit into room 6, and the save at room 6's first save point.
+  # the stage's boss felled (its defeat under way), the spirit taken in the
+  # doorway at the end of its arena, her walk through the exit into room 6,
+  # and the save at room 6's first save point, with her spirit (entry 127,
+  # her element, 0 or more).
   felled NSenemy_0_010 NSitem_0_89 "the water serpent"
   felled NSenemy_0_020 NSdestroy_0_020 "the stage's boss"
+  grep -q " destroy NSitem_0_80 " observe.log || fail "the spirit was never taken"
   entered 6
   saved_at 6 1904 4592
+  [ "$(save_entry "$saves/game0.sav" 127)" -ge 0 ] 2>/dev/null ||
+    fail "she left the first stage without her spirit: slot 0's entry 127 is $(save_entry "$saves/game0.sav" 127)"
 }
 road_checks_02() {
   # From room 6's first save point into the dragon's arena, never lost on
@@ -982,6 +1002,67 @@ quittitle)
              if (!titled) { print "the title made no sparkle"; bad = 1 }
              exit bad }' road.log observe.log >sparkles.txt || fail "$(head -3 sparkles.txt)"
   rm -f quit.rec
+  echo "ok: $case_name"
+  ;;
+retryspirit)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  saves=$XDG_DATA_HOME/Tarnwick
+  kept=$source/tests/game/frontend/StageRoad/02.sav
+  game=$build/tests/gamefile/data.win
+  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
+  "$fixture" --retry-spirit "$saves" "$work/retry.rec" || fail "kk_front_road --retry-spirit"
+  read -r last visits look < <("$fixture" --retry-spirit-run) || fail "kk_front_road --retry-spirit-run"
+  cp "$kept" "$saves/game0.sav" || fail "the saved run cannot be put into slot 0"
+  stops=""
+  for v in ${visits//,/ }; do stops+="${stops:+,}$((v + look))"; done
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$stops" -observe-until "$last" -observe-fast \
+    -game "$game" -playback "$work/retry.rec" >run.out 2>run.err &
+  pid=$!
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  # At each look the status display's HP and MP bars (along the top left of
+  # the 640 x 360 window) are counted in the wind spirit's colour, which
+  # they show only while she has her spirit (white without).
+  wind=()
+  n=0
+  for frame in ${stops//,/ }; do
+    n=$((n + 1))
+    wait_for $((300 + frame / 4)) stopped "$frame" || { kill -KILL $pid 2>/dev/null; fail "the run never reached frame $frame"; }
+    gone "$pid" && fail "the program ended before frame $frame"
+    seen=$("$pixels" $pid --count 80,20,300,45 009FDB 40 "$work/look$n.ppm") ||
+      { kill -KILL $pid 2>/dev/null; fail "visit $n: the window cannot be read"; }
+    set -- $seen
+    [ "$1" = 640x360 ] || { kill -KILL $pid 2>/dev/null; fail "visit $n (frame $frame): the window is $1"; }
+    wind[$n]=$7
+    kill -USR1 $pid
+  done
+  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  entry() { save_entry "$kept" "$1"; }
+  room=$(entry 102) x=$(entry 100) y=$(entry 101)
+  n=0 prev=-1
+  for v in ${visits//,/ }; do
+    n=$((n + 1))
+    got=$(grep -m1 "^$v " road.log)
+    [ "${got#"$v $room $x $y "}" != "$got" ] || fail "visit $n: the saved run did not come back: frame $v reads '$got', not '$v $room $x $y ...'"
+    if [ "$prev" -ge 0 ]; then
+      awk -v a="$prev" -v b="$v" '$1 != "stop" && $1 > a && $1 < b && $2 == 4 { over = 1 } END { exit !over }' road.log ||
+        fail "visit $n: no game-over screen between frames $prev and $v"
+    fi
+    # Q and A are pressed before the look; the turn needs the spirit's
+    # change, which this save does not hold yet, so her spirit stays.
+    awk -v a="$v" -v b="$((v + look))" '$2 == "create" && $3 == "fairy" && $1 >= a && $1 <= b { with[$4] = 1 }
+         $2 == "destroy" && $3 == "fairy" && ($4 in with) && $1 <= b { delete with[$4] }
+         END { for (id in with) exit 0; exit 1 }' observe.log ||
+      fail "visit $n (frame $v): her spirit is not with her by frame $((v + look)) (no fairy made and alive)"
+    [ "${wind[$n]:-0}" -ge 200 ] ||
+      fail "visit $n (frame $((v + look))): the status display's bars are not in the wind's colour (${wind[$n]:-0} pixels of 009FDB)"
+    prev=$v
+  done
+  rm -f retry.rec
   echo "ok: $case_name"
   ;;
 plantedroad)

@@ -815,6 +815,26 @@ void MenuPanel(Job& j) {
     }
 }
 
+// Words standing on a screen's backdrop where a list's rows come, each on
+// a dim plate: the label lists them as "WORD@x,y;WORD@x,y", the plates'
+// centres in the frame. The rest of the frame is left clear.
+void RowWords(Job& j) {
+    Canvas& c = j.c;
+    const std::string& label = j.label();
+    for (size_t at = 0; at < label.size();) {
+        size_t end = label.find(';', at);
+        if (end == std::string::npos) end = label.size();
+        const std::string entry = label.substr(at, end - at);
+        at = end + 1;
+        const size_t mark = entry.rfind('@');
+        int32_t x = 0, y = 0;
+        if (mark == std::string::npos || std::sscanf(entry.c_str() + mark + 1, "%d,%d", &x, &y) != 2) continue;
+        c.RoundFill(x - 100, y - 9, x + 100, y + 9, 3, 0x1C2440, 220);
+        c.Box(x - 100, y - 9, x + 100, y + 9, 0x56638F, 1, 255);
+        c.TextCentred(x, y, entry.substr(0, mark), 0xB4BEDC, PixelFont::Plain);
+    }
+}
+
 // A plate under a word: a light bar with a darker edge and its label.
 void Plate(Job& j) {
     Canvas& c = j.c;
@@ -2075,6 +2095,7 @@ const std::map<std::string, Painter>& Painters() {
         {"effect", Effect},   {"fire", Fire},          {"rock", Rock},         {"ice", Ice},
         {"water", Water},     {"lava", Lava},          {"gimmick", Gimmick},   {"scenery", Scenery},
         {"mask", Mask},       {"panel", Panel},        {"menupanel", MenuPanel},        {"plate", Plate},       {"nineslice", NineSlice},
+        {"rowwords", RowWords},
         {"tail", Tail},       {"bar", Bar},            {"cursor", Cursor},     {"arrow", Arrow},
         {"icon", Icon},       {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
         {"paper", Paper},

@@ -6,6 +6,7 @@
 // way back to the title, and what becomes of damaged or vanished slots.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "FrontEndFixture.h"
@@ -272,6 +273,106 @@ TEST_F(SaveSlotScreen, RowFourGoesBackToTheTitle) {
         << "again while fading, and nothing else";
     ASSERT_TRUE(RunUntilRoom(kTitleRoom, 30));
     EXPECT_EQ(Calls("room_goto_previous"), (std::vector<std::string>{"room_goto_previous()"}));
+}
+
+// The list's way back is its last row, confirmed; X does nothing on it.
+// Each press counts once, whatever holds it: a confirm held from before the
+// list opened (as from the title's GAME START) starts no slot, down on the
+// keyboard and on the pad together moves one row, and X, pressed again and
+// again, leaves the list as it is.
+TEST_F(SaveSlotScreen, EachPressCountsOnceAndXLeavesTheListAsItIs) {
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        double row;
+    } cases[] = {
+        {"confirm held into the list",
+         [this] {
+             Load();
+             G().HoldKey(kKeyConfirm, G().FrameCount(), G().FrameCount() + 60);
+             EnterRoom(kSlotRoom);
+             screen = One("data_select_c");
+             Steps(70);
+         },
+         0},
+        {"down on the keyboard and the pad together",
+         [this] {
+             Enter();
+             Awake();
+             HostXPadState pad;
+             pad.buttons = HOST_XPAD_DPAD_DOWN;
+             G().HoldPad(0, pad, G().FrameCount(), G().FrameCount() + 12);
+             G().HoldKey(kKeyDown, G().FrameCount() + 4, G().FrameCount() + 20);
+             Steps(30);
+         },
+         1},
+        {"X pressed three times",
+         [this] {
+             Enter();
+             Awake();
+             for (int32_t i = 0; i < 3; ++i)
+                 Steps(12, 'X');
+             Steps(60);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.reset();
+        harness.emplace();
+        c.press();
+        ASSERT_EQ(Room_Current(), kSlotRoom);
+        EXPECT_EQ(Of(screen, "verticalpoint"), c.row);
+        EXPECT_EQ(Of(screen, "gotonext"), 0) << "a slot was started";
+        EXPECT_EQ(Of(screen, "back"), 0);
+        EXPECT_EQ(Of(screen, "delete_mode"), 0);
+    }
+}
+
+// The rows below the slots can be seen before the cursor comes to them:
+// the screen's backdrop shows the words of the delete switch and of the way
+// back where their bars come, and each bar carries its row's word.
+class SaveSlotPicture : public SaveSlotScreen {
+protected:
+    void Prepare() override {
+        SaveSlotScreen::Prepare();
+        G().DrawPixels();
+    }
+    // Pixels of the row's middle band (in the screen's 640 x 360, however
+    // large the frame) unlike the screen's left edge beside it, and of them
+    // the dark ones (a word on a light bar).
+    static int32_t Inked(const GameHarness::Capture& c, int32_t y, bool dark) {
+        const int32_t scale = std::max(1, c.width / 640);
+        const auto at = [&](int32_t x, int32_t yy) {
+            return &c.rgba[(static_cast<size_t>(yy * scale) * static_cast<size_t>(c.width) +
+                            static_cast<size_t>(x * scale)) *
+                           4];
+        };
+        int32_t n = 0;
+        for (int32_t yy = y - 5; yy <= y + 5; ++yy)
+            for (int32_t x = 250; x < 390; ++x) {
+                const uint8_t* p = at(x, yy);
+                const uint8_t* edge = at(4, yy);
+                const bool differs = p[0] != edge[0] || p[1] != edge[1] || p[2] != edge[2];
+                if (differs && (!dark || (p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x80))) ++n;
+            }
+        return n;
+    }
+};
+
+TEST_F(SaveSlotPicture, TheRowsBelowTheSlotsShowTheirWords) {
+    Enter();
+    Awake();
+    GameHarness::Capture resting = G().CaptureFrame();
+    ASSERT_EQ(resting.width * 360, resting.height * 640);
+    EXPECT_GT(Inked(resting, 254, false), 40) << "the delete switch's row shows nothing";
+    EXPECT_GT(Inked(resting, 274, false), 40) << "the way back's row shows nothing";
+    // Up from the first slot comes to the way back, then to the switch.
+    for (const int32_t y : {274, 254}) {
+        Tap(kKeyUp);
+        Steps(12);
+        EXPECT_GT(Inked(G().CaptureFrame(), y, true), 20) << "the bar on the row at y " << y << " carries no word";
+    }
 }
 
 // A hand-edited or damaged slot neither stops the screen nor starts a run

@@ -29,9 +29,11 @@
 // arena, the fight won (its fan of drain shots waited out under its neck),
 // its reward, and on to the arena's right wall; then (StageRoad01.h, played
 // on from there) the way up to the stage's boss past the third warp, whose
-// save point saves the run on her way, that fight won, the exit at the end
-// of its arena into room 6 and the walk to room 6's first save point, which
-// saves the run into slot 0: the file the next segment starts from.
+// save point saves the run on her way, that fight won, the doorway at the
+// end of its arena, where she takes the spirit (its banner and help pages
+// closed), the exit beyond it into room 6 and the walk to room 6's first
+// save point, which saves the run into slot 0: the file the next segment
+// starts from.
 // Frames are numbered from 0 as the record's are; a key is down in frames
 // from..to, or, with a period, for its length of every period in them.
 #pragma once

@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad22Play = 1366;
-constexpr int32_t kRoad22Frames = 16493;
+constexpr int32_t kRoad22Frames = 16520;
 
 constexpr RoadKey kRoad22Keys[] = {
     {90, 5, 11},
@@ -461,6 +461,8 @@ constexpr RoadKey kRoad22Keys[] = {
     {90, 10383, 10389},
     {90, 10394, 10400},
     {90, 10405, 10411},
+    {90, 11732, 11738},
+    {90, 11746, 11752},
     {88, 1378, 1384},
     {88, 1433, 1445},
     {88, 1852, 1861},

@@ -9,9 +9,10 @@
 // made, a screen of its own (the shop, the dice table, the archery booth)
 // driven through.
 // Segment 01, on from the end of the recorded keys at the serpent's arena's
-// right wall: the way up to the stage's boss, its fight, the exit into room
-// 6 and the walk to room 6's first save point, which saves the run for the
-// next segment.
+// right wall: the way up to the stage's boss, its fight, the spirit taken in
+// the doorway at the end of its arena, the exit beyond it into room 6 and
+// the walk to room 6's first save point, which saves the run for the next
+// segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
 // message confirmed, the dragon's rise and its fight, until it falls; its
 // defeat waited out, and back east to the same save point, which saves
@@ -1041,14 +1042,13 @@ protected:
             out.push_back(up);
             AddFight(out, "the stage boss's fight", {"NSenemy_0_020"}, 10960, 12080,
                      [this] { return !Exists("NSenemy_0_020") && !Exists("NSdestroy_0_020"); });
-            // Through the exit at the end of its arena into room 6, and on
-            // west to its first save point, at the east end of the dragon's
-            // cell, which saves the run into slot 0.
-            Step exit{"the exit into room 6", Goal::Stops};
-            exit.stops = {{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}, {12400, 2112, false}};
-            exit.into = kFirstStageRoom + 1;
-            exit.done = [] { return Room_Current() == kFirstStageRoom + 1; };
-            out.push_back(exit);
+            // Into the doorway at the end of its arena, where the spirit
+            // joins her (its banner and help pages closed), through the exit
+            // beyond it into room 6, and on west to its first save point, at
+            // the east end of the dragon's cell, which saves the run into
+            // slot 0.
+            AddWalk(out, "the spirit in the doorway", 12176, 2112, [this] { return Global("attribute") >= 0; });
+            AddExit(out, "the exit into room 6", 12300, 2112, kFirstStageRoom + 1);
             AddSave(out, "room 6's first save point", 1904, 4592);
         }
         if (name == "02") {
@@ -1103,7 +1103,9 @@ protected:
             // round at his dice table, and back east to the save point,
             // which saves the run with the twins felled.
             AddDefeat(out, "the twins' defeat", {"NSdestroy_0_050", "NSdestroy_0_060"});
-            AddDice(out, 5400, 3568);
+            // 50 gold staked: its winnings make up the 100 gold of the
+            // shop's fifth row, which the next segment buys.
+            AddDice(out, 5400, 3568, 50);
             AddSave(out, "back to the twins' save point", 7360, 3568);
         }
         if (name == "06") {
@@ -1403,7 +1405,6 @@ protected:
         out.push_back(shop);
     }
     static constexpr double kShopRow = 4;
-    static constexpr double kDiceStake = 30;
     static constexpr int32_t kDiceWaits = 120;
 
     // The frames to wait on the throw button before the throw that wins:
@@ -1447,14 +1448,15 @@ protected:
 
     // One round at the dice table of the host at (x, y): walked up to from
     // his right until the table opens (his invitation confirmed); play
-    // chosen on its menu, 30 gold staked on the button the cursor starts on
-    // (small: a total of 10 or less, paying the stake once more), the
+    // chosen on its menu, `stake` gold staked (each press of up raises the
+    // stake from 10 by 20) on the button the cursor starts on (small: a
+    // total of 10 or less, paying the stake once more), the
     // cursor glided right onto the throw, the dice thrown at the moment
     // that the look-ahead finds winning, the result
     // closed once it has counted up (which books the gold), the cursor
     // glided left onto the exit, and the table left from its menu. Done once
     // the table is gone and her input is hers again.
-    void AddDice(std::vector<Step>& out, double x, double y) {
+    void AddDice(std::vector<Step>& out, double x, double y, double stake) {
         AddWalk(out, "to the dice table's host", x + 60, y, [this] { return Exists("gambling"); });
         Step dice{"a round at the dice table", Goal::Drive};
         struct State {
@@ -1463,7 +1465,7 @@ protected:
             int32_t wait = -2, waited = 0;
         };
         auto state = std::make_shared<State>();
-        dice.drive = [this, state] {
+        dice.drive = [this, state, stake] {
             const std::vector<CInstance*> tables = G().InstancesOf("gambling");
             if (tables.empty()) return state->press.Next(Busy() ? kSword : 0);
             CInstance* t = tables[0];
@@ -1476,7 +1478,7 @@ protected:
             if (phase == 1) return state->press.Next(kJump);
             if (phase == 3) return state->press.Next(Of(t, "result_total_count") >= 330 ? kSword : 0);
             if (Of(t, "gambling_select_C_cate") == 1) {
-                if (Of(t, "gambling_select_C_kkk") < kDiceStake) return state->press.Next(kUp);
+                if (Of(t, "gambling_select_C_kkk") < stake) return state->press.Next(kUp);
                 state->staked = true;
                 return state->press.Next(kSword);
             }

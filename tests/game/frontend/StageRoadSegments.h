@@ -72,8 +72,9 @@ constexpr int32_t kRoadCiFrames = 3000;
 
 // The first segment: the road's own keys, the keys played after RETRY up
 // to the serpent's arena's right wall, and those played on from there: the
-// way up to the stage's boss, its fight, the exit into room 6 and the walk
-// to room 6's first save point, at the east end of the dragon's cell. Its
+// way up to the stage's boss, its fight, the spirit taken in the doorway at
+// the end of its arena, the exit beyond it into room 6 and the walk to room
+// 6's first save point, at the east end of the dragon's cell. Its
 // checkpoints: the boot screen, the title, the slot screen, the opening,
 // the first cell, the pause screen's map, the arena row, the pouncer, the
 // serpent's rise, the fight, the game-over screen; after RETRY the
@@ -110,7 +111,7 @@ constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames
 // continued; west into the arena (the spirit's change picked up on its
 // floor), the twins' rise and their fight, her spirit turned to the
 // element each twin does not shrug off, until both fall; then west to the
-// host's dice table, one round (30 gold on a total of 10 or less, won),
+// host's dice table, one round (50 gold on a total of 10 or less, won),
 // and back to the save point, which saves the run. Its checkpoints: she
 // stands at the save point, the twins risen, their fall, the dice's
 // result, and she stands at the save point once it has saved.
@@ -268,7 +269,7 @@ constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5700, kRoad21Frames 
 // at the save point, the sword fighter risen, its fall, the closing's sky
 // red after the thunder, the staff roll's first block and its last.
 constexpr std::span<const RoadKey> kRoad22Parts[] = {kRoad22Keys};
-constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 10420, 13189, 14089, 16389};
+constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 10420, 13216, 14116, 16416};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,

@@ -230,8 +230,10 @@ TEST_F(StageZeroWay, PastTheSerpentSheClimbsToTheStageBossAndWalksOnIntoRoomSix)
     }
     ASSERT_GT(first, 0) << "the stage's boss never rose; she is at (" << Of(heroine, "x") << ", " << Of(heroine, "y") << ")";
     EXPECT_LT(least, first) << "her sword never hit the stage's boss";
-    // Felled here, it leaves the arena free, and the exit at its end leads
-    // into room 6, where the stage-1 controller takes over.
+    // Felled here, it leaves the arena free: onto the step at its end and
+    // through the doorway there, where the spirit joins her, to the exit
+    // beyond it, which leads into room 6, where the stage-1 controller
+    // takes over.
     for (CInstance* boss : game.InstancesOf("NSenemy_0_020"))
         SetOf(boss, "enemy_hp", 0);
     for (int32_t i = 0; i < 3000 && !game.InstancesOf("NSenemy_0_020").empty(); ++i) {
@@ -240,9 +242,22 @@ TEST_F(StageZeroWay, PastTheSerpentSheClimbsToTheStageBossAndWalksOnIntoRoomSix)
         ASSERT_TRUE(game.Frame());
     }
     ASSERT_TRUE(game.InstancesOf("NSenemy_0_020").empty()) << "the stage's boss never fell";
-    ASSERT_TRUE(Walk({{12031, 2144, false}, {12169, 2112, true}, {12215, 2112, false}}));
-    for (int32_t i = 0; i < 300 && Room_Current() == kFirstStageRoom; ++i)
+    ASSERT_TRUE(Walk({{12031, 2144, false}, {12090, 2112, true}, {12120, 2112, false}}));
+    // On right through the doorway: the spirit's banner confirmed, its help
+    // pages turned with the right key and closed with cancel.
+    for (int32_t i = 0; i < 1200 && Room_Current() == kFirstStageRoom; ++i) {
+        const int32_t now = game.FrameCount();
+        const bool pages = !game.InstancesOf("manual_ob").empty();
+        if (Of(One("gauge"), "item_get") != 0 || !game.InstancesOf("textbox").empty()) {
+            if (i % 14 < 7) game.HoldKey(kRoadConfirmKey, now, now);
+        } else if (pages) {
+            if (i % 30 == 0) game.HoldKey(i % 120 < 90 ? kRightKey : kWalkCancelKey, now, now);
+        } else {
+            game.HoldKey(kRightKey, now, now);
+        }
         ASSERT_TRUE(game.Frame());
+    }
+    EXPECT_EQ(gametest::Real(game.GetGlobal("attribute")), 0) << "she left without the spirit";
     ASSERT_EQ(Room_Current(), kFirstStageRoom + 1) << "she never left room 5";
     game.Frames(120);
     EXPECT_EQ(game.InstancesOf("stage01_task").size(), 1u) << "no stage-1 controller in room 6";

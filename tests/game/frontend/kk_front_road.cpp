@@ -20,6 +20,12 @@
 // kk_front_road --quit-title-run: prints what its checks are told, "<last
 // frame> <first frame of each visit,...> <window read> <left from> <left
 // to> <right from> <right to>", the last five counted from a visit's first.
+// kk_front_road --retry-spirit <save folder> <record file>: "config.ini"
+// and the keys of the falls in the lava and the RETRYs (RetrySpiritRoad.h)
+// as the record (the caller puts the saved run into slot 0).
+// kk_front_road --retry-spirit-run: prints what its checks are told, "<last
+// frame> <first frame of each visit,...> <window read>", the last counted
+// from a visit's first.
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
@@ -35,6 +41,7 @@
 
 #include "FrontRoad.h"
 #include "QuitTitleRoad.h"
+#include "RetrySpiritRoad.h"
 #include "StageRoadSegments.h"
 #include "engine/IO/IO_Record.h"
 
@@ -107,11 +114,22 @@ int main(int argc, char** argv) {
                     kQuitRightFrom, kQuitRightTo);
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "--quit-title") == 0) {
+    if (argc == 2 && std::strcmp(argv[1], "--retry-spirit-run") == 0) {
+        std::string visits;
+        for (int32_t v = 0; v <= kRetryRounds; ++v)
+            visits += (v == 0 ? "" : ",") + std::to_string(RetryVisit(v));
+        std::printf("%d %s %d\n", kRetryFrames - 1, visits.c_str(), kRetryLook);
+        return 0;
+    }
+    const bool quitTitle = argc == 4 && std::strcmp(argv[1], "--quit-title") == 0;
+    if (quitTitle || (argc == 4 && std::strcmp(argv[1], "--retry-spirit") == 0)) {
         std::error_code ec;
         std::filesystem::create_directories(argv[2], ec);
-        Frames frames(kQuitFrames);
-        Mark(frames, kQuitTitleKeys);
+        Frames frames(quitTitle ? kQuitFrames : kRetryFrames);
+        if (quitTitle)
+            Mark(frames, kQuitTitleKeys);
+        else
+            Mark(frames, kRetrySpiritKeys);
         if (ec || !WriteText(std::string(argv[2]) + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[3])) {
             std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[2], argv[3]);
             return 1;
@@ -144,7 +162,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples | "
                              "--road-segment <name> <save folder> <record file> [--without <from> <to>] | "
                              "--road-segment-run <name> [ci] | --quit-title <save folder> <record file> | "
-                             "--quit-title-run\n");
+                             "--quit-title-run | --retry-spirit <save folder> <record file> | "
+                             "--retry-spirit-run\n");
         return 1;
     }
     const std::string saves = argv[road ? 3 : 1];

@@ -114,6 +114,32 @@ TEST_F(StageTaskTest, AVeilHeldBlackThenAChangeWaitsTenStepsAndNothingWithdrawsI
     EXPECT_EQ(CurrentRoom(), kStage2Room) << "black again, the tenth waiting step";
 }
 
+// A tip that holds the game, opened in the step she touches an exit, goes
+// with its room as the veil falls; the pause it asked for goes with it,
+// and the next room plays.
+TEST_F(StageTaskTest, AMessageLeftOpenAsTheRoomChangesDoesNotHoldTheNextRoom) {
+    // The dialogue texts, as the boot screen reads them.
+    game.SetGlobal("language", Real(1));
+    game::RunScript(vsl_Script_load_text, One("on_game"), nullptr);
+    Enter(kStage0Room);
+    FadedIn();
+    CInstance* task = Task();
+    game.Set(task, "blackfade", Real(1));
+    game.Set(task, "goto_room", Real(kStage1Room));
+    game::RunScript(vsl_Script_message_create, Task(), nullptr, vsl::Text("#t10"));
+    ASSERT_EQ(game.InstancesOf("textbox").size(), 1u);
+    game.Frames(3);
+    ASSERT_EQ(Of(One("input_task"), "pause"), 1) << "the tip holds the game";
+    for (int32_t i = 0; i < 40 && CurrentRoom() != kStage1Room; ++i)
+        game.Frame();
+    ASSERT_EQ(CurrentRoom(), kStage1Room);
+    EXPECT_TRUE(game.InstancesOf("textbox").empty());
+    game.Frames(30);
+    EXPECT_EQ(Of(One("input_task"), "pause"), 0) << "the next room stands still";
+    // Its controller counts only the steps that are not paused.
+    EXPECT_GE(Of(One("stage01_task"), "room_count"), 25);
+}
+
 TEST_F(StageTaskTest, AChangeAskedWithoutTheVeilWaitsForIt) {
     Enter(kStage0Room);
     FadedIn();

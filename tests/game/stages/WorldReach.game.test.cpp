@@ -167,6 +167,9 @@ struct RoomModel {
     std::vector<Lift> lifts;
     kkgame::HerBody body;
     double clampLine = -1e9; // her feet's highest line while she has no spirit
+    // The zone where her feet take the spirit's pick-up (an index of zones,
+    // after the arenas' own), or -1 where there is none.
+    int32_t spiritZone = -1;
     std::vector<Start> starts;
     std::vector<Target> targets;
     std::vector<const Arena*> arenas;
@@ -440,7 +443,10 @@ protected:
             }
             t.once = object.rfind("NSitem_", 0) == 0 || object.find("_item_ob") != std::string::npos;
             if (object == "bow_item_ob") t.gain.kind = Gain::Kind::Bow;
-            if (object == "NSitem_0_80") t.gain.kind = Gain::Kind::Spirit;
+            if (object == "NSitem_0_80") {
+                t.gain.kind = Gain::Kind::Spirit;
+                if (placed != nullptr) spiritBox_ = BoxOf(placed);
+            }
             if (object >= "NSitem_0_81" && object <= "NSitem_0_84") t.gain.kind = Gain::Kind::Ability;
             if (object == "NSitem_0_91") t.gain.kind = Gain::Kind::Key;
             if (object == "rock_switch_ob" && placed != nullptr) {
@@ -507,6 +513,24 @@ protected:
         wallBox_ = wall;
     }
 
+    // Where her feet stand while the pick-up collector, a circle of 16 px
+    // round the point 32 px above them, meets the spirit's box: the box
+    // widened by the radius on either side, and lengthened by it above and
+    // below (a pixel less each way, so that every point of the zone truly
+    // meets the box).
+    int32_t SpiritZone(RoomModel& m) {
+        if (spiritBox_.right < spiritBox_.left) return -1;
+        constexpr double kReach = 16 - 1, kAbove = 32;
+        const Rect b = spiritBox_;
+        kkgame::Zone z;
+        z.name = "the spirit's pick-up";
+        z.boxes = {{b.left - kReach, b.top + kAbove, b.right + kReach, b.bottom + kAbove},
+                   {b.left, b.top + kAbove - kReach, b.right, b.bottom + kAbove + kReach}};
+        m.zones.push_back(z);
+        spiritBox_ = {0, 0, -1, -1};
+        return static_cast<int32_t>(m.zones.size()) - 1;
+    }
+
     void ReadRoom(int32_t room) {
         RoomModel& m = rooms_[room];
         m.room = room;
@@ -528,6 +552,7 @@ protected:
         ReadPlacements(m, cleared);
         ReadExits(m);
         ReadArenas(m);
+        if (room == kStage0Room) m.spiritZone = SpiritZone(m);
         if (room == kStage0Room) {
             // The spirit clamp, as the controller holds her without a spirit.
             game.SetGlobal("attribute", Real(-1));
@@ -640,10 +665,14 @@ protected:
 
     // The arenas of the room whose fights are still to come, as stop zones
     // (and the one held off).
-    kkgame::RoomReach::Zones Stops(const RoomModel& m, const World& w, const Arena* heldOff) const {
+    // With passSpiritBy the spirit's pick-up ends her way too: the ways
+    // that never take it.
+    kkgame::RoomReach::Zones Stops(const RoomModel& m, const World& w, const Arena* heldOff,
+                                   bool passSpiritBy = false) const {
         kkgame::RoomReach::Zones stops = 0;
         for (size_t a = 0; a < m.arenas.size(); ++a)
             if (w.felled.count(m.arenas[a]) == 0 || m.arenas[a] == heldOff) stops |= kkgame::RoomReach::Zones{1} << a;
+        if (passSpiritBy && m.spiritZone >= 0) stops |= kkgame::RoomReach::Zones{1} << m.spiritZone;
         return stops;
     }
 
@@ -651,7 +680,9 @@ protected:
     // anything, until nothing more is gained. An arena's cell ends her way
     // until its trigger is sprung, the fight then taken as won; the one
     // held off is never fought, and the crossings into it are kept.
-    Road Travel(int32_t room, int32_t start, const World& from, const Arena* heldOff = nullptr) {
+    // With passSpiritBy she never takes the spirit (its pick-up a stop).
+    Road Travel(int32_t room, int32_t start, const World& from, const Arena* heldOff = nullptr,
+                bool passSpiritBy = false) {
         Road road;
         road.world = from;
         road.arrived[{room, start}] = from;
@@ -673,9 +704,10 @@ protected:
                 if (starts.empty()) continue;
                 RoomRun& run = Run(r, road.world);
                 World& w = road.world;
-                const kkgame::RoomReach::Places places = run.reach->From(starts, Stops(m, w, heldOff));
+                const kkgame::RoomReach::Places places = run.reach->From(starts, Stops(m, w, heldOff, passSpiritBy));
                 for (size_t t = 0; t < m.targets.size(); ++t) {
                     if (road.reached.count({r, t}) != 0 || !AnyOf(run.targetPlaces[t], places)) continue;
+                    if (passSpiritBy && m.targets[t].gain.kind == Gain::Kind::Spirit) continue;
                     road.reached.insert({r, t});
                     changed = true;
                     const Target& target = m.targets[t];
@@ -714,7 +746,7 @@ protected:
                 for (size_t a = 0; a < m.arenas.size(); ++a) {
                     const Arena* arena = m.arenas[a];
                     if (w.felled.count(arena) != 0) continue;
-                    const auto crossings = run.reach->Crossings(a, starts, Stops(m, w, heldOff));
+                    const auto crossings = run.reach->Crossings(a, starts, Stops(m, w, heldOff, passSpiritBy));
                     if (arena == heldOff) {
                         road.heldOff = crossings;
                         continue;
@@ -920,6 +952,44 @@ protected:
     // gained.
     Road NewGame() { return Travel(kStage0Room, StartOf(kStage0Room, 0), World{}); }
 
+    // The ways out of the first stage that a road which never takes the
+    // spirit finds, one line each: the exit, and her last moves to it from
+    // the room's start or a warp (she arrives at its other entries only
+    // from rooms beyond, once she has left it).
+    std::string WaysOutWithoutTheSpirit(const Road& road) {
+        std::ostringstream out;
+        const RoomModel& m = rooms_.at(kStage0Room);
+        std::vector<size_t> starts;
+        for (size_t start : StartsIn(road, kStage0Room))
+            if (m.starts[start].entry == 0 || m.starts[start].entry >= 10) starts.push_back(start);
+        if (starts.empty()) return "room 5: the road never starts in it\n";
+        RoomRun& run = Run(kStage0Room, road.world);
+        const kkgame::RoomReach::Zones stops = Stops(m, road.world, nullptr, true);
+        const kkgame::RoomReach::Places places = run.reach->From(starts, stops);
+        for (size_t t = 0; t < m.targets.size(); ++t) {
+            const Target& exit = m.targets[t];
+            if (exit.toRoom == 0) continue;
+            for (int32_t place : run.targetPlaces[t]) {
+                if (!places[static_cast<size_t>(place)]) continue;
+                size_t from = starts.front();
+                const std::vector<std::string> way = run.reach->WayTo(starts, stops, place, &from);
+                out << "room 5: " << exit.what << " at " << Where(exit.x, exit.y) << ": reached without the spirit; from "
+                    << m.starts[from].what << " she comes by";
+                const size_t first = way.size() > 6 ? way.size() - 6 : 0;
+                if (first > 0) out << " " << way.front() << ", ...";
+                for (size_t i = first; i < way.size(); ++i)
+                    out << (i == first && first == 0 ? " " : ", ") << way[i];
+                out << "\n";
+                break;
+            }
+        }
+        if (out.str().empty())
+            for (const auto& [node, w] : road.arrived)
+                if (node.first != kStage0Room)
+                    out << "room " << node.first << ": entered without the spirit, " << road.by.at(node) << "\n";
+        return out.str();
+    }
+
     // Forgets the searches made of a room, after its model has changed.
     void Forget(int32_t room) {
         for (auto i = runs_.begin(); i != runs_.end();)
@@ -930,6 +1000,7 @@ protected:
     std::vector<double> warpList_; // the warp list: map column, map row and code of each point
     std::map<std::string, std::unique_ptr<RoomRun>> runs_;
     Rect wallBox_{};
+    Rect spiritBox_{0, 0, -1, -1}; // the box of the room's spirit pick-up, while it is read
 };
 
 TEST_F(WorldReach, FromTheNewGameHerRoadReachesEveryPlaceOfTheFourStages) {
@@ -1024,6 +1095,40 @@ TEST_F(WorldReach, AFloorMovedOutOfReachAndAnArenasWayInMovedToTheOtherSideAreNa
         seven.tiles.cells = tiles;
         Forget(kStage2Room);
     }
+}
+
+// The spirit joins her in the first stage: no way from the new game's
+// start leaves its room without taking the spirit's pick-up (every way out
+// that passes it by is named, with her moves to the exit). A doorway a
+// tile higher than the one the spirit waits in, so that she jumps over it,
+// is named the same way.
+TEST_F(WorldReach, EveryWayOutOfTheFirstStageTakesTheSpirit) {
+    ReadWorld();
+    ASSERT_FALSE(HasFatalFailure());
+    RoomModel& five = rooms_.at(kStage0Room);
+    ASSERT_GE(five.spiritZone, 0) << "no spirit pick-up in room 5";
+    const auto passingBy = [&] {
+        return WaysOutWithoutTheSpirit(Travel(kStage0Room, StartOf(kStage0Room, 0), World{}, nullptr, true));
+    };
+    EXPECT_EQ(passingBy(), "");
+    // The doorway's wall one tile shorter, over the spirit.
+    const kkgame::Zone& zone = five.zones[static_cast<size_t>(five.spiritZone)];
+    const int32_t column = static_cast<int32_t>((zone.boxes[1].left + zone.boxes[1].right) / 2 / 32);
+    int32_t row = static_cast<int32_t>((zone.boxes[1].top - 32) / 32);
+    const auto at = [&](int32_t c, int32_t r) -> uint32_t& {
+        return five.tiles.cells[static_cast<size_t>(r) * five.tiles.columns + c];
+    };
+    while (row > 0 && at(column, row) == 0)
+        --row;
+    ASSERT_NE(at(column, row), 0u) << "no wall over the spirit's doorway";
+    const std::vector<uint32_t> tiles = five.tiles.cells;
+    at(column, row) = 0;
+    Forget(kStage0Room);
+    const std::string planted = passingBy();
+    EXPECT_NE(planted.find("room 5: exit 1 (to room 6 entry 0)"), std::string::npos) << planted;
+    std::cout << "the spirit's doorway a tile higher:\n" << planted;
+    five.tiles.cells = tiles;
+    Forget(kStage0Room);
 }
 
 // A floor in the lava is no floor: room 6's floor under the lower warp

@@ -66,7 +66,7 @@ std::pair<uint32_t, uint32_t> PngSize(const uint8_t* data, size_t size) {
 TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
     const FileView file(GameHarness::GameFile());
     const std::vector<uint32_t> sprites = file.List("SPRT");
-    ASSERT_EQ(sprites.size(), 1016u); // the game's 1,014 and the ending's two pictures
+    ASSERT_EQ(sprites.size(), 1017u); // the game's 1,014, the ending's two pictures and the slot screen's backdrop
     const std::vector<uint32_t> entryList = file.List("TPAG");
     const std::set<uint32_t> entries(entryList.begin(), entryList.end());
     const std::vector<uint32_t> pages = file.List("TXTR");

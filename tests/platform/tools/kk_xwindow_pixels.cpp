@@ -21,6 +21,12 @@
 // environment the golden file is written from the window instead. The
 // picture, when named, receives the whole window (binary PPM).
 //
+// kk_xwindow_pixels <pid> --count <x0>,<y0>,<x1>,<y1> <RRGGBB> <tolerance>
+// [<picture.ppm>]: prints the summary line and then how many pixels of the
+// window's rectangle (x1, y1 exclusive) lie within the tolerance of the
+// colour in every channel; the picture, when named, receives the whole
+// window as for --coarse.
+//
 // kk_xwindow_pixels <pid> --where: where the window is and what it shows,
 //   <width>x<height>+<x>+<y> screen <width>x<height> icon <sizes|none>
 //   RRGGBB RRGGBB RRGGBB RRGGBB RRGGBB
@@ -326,11 +332,27 @@ int main(int argc, char** argv) {
     const bool expect = argc == 4 && std::string_view(argv[2]) == "--expect";
     const bool coarse = (argc == 4 || argc == 5) && std::string_view(argv[2]) == "--coarse";
     const bool where = argc == 3 && std::string_view(argv[2]) == "--where";
+    const bool count = (argc == 6 || argc == 7) && std::string_view(argv[2]) == "--count";
     const bool press = argc == 4 && std::string_view(argv[2]) == "--press";
     const bool down = argc == 4 && std::string_view(argv[2]) == "--down";
     const bool up = argc == 4 && std::string_view(argv[2]) == "--up";
-    if (argc != 2 && !expect && !coarse && !where && !press && !down && !up && !destroy) {
+    int box[4] = {0, 0, 0, 0};
+    unsigned long colour = 0;
+    long tolerance = -1;
+    if (count) {
+        char* end = nullptr;
+        colour = std::strtoul(argv[4], &end, 16);
+        const bool colourRead = end != argv[4] && *end == '\0' && colour <= 0xFFFFFFul;
+        tolerance = std::strtol(argv[5], &end, 10);
+        const bool toleranceRead = end != argv[5] && *end == '\0' && tolerance >= 0 && tolerance <= 255;
+        if (std::sscanf(argv[3], "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]) != 4 || !colourRead ||
+            !toleranceRead)
+            tolerance = -1;
+    }
+    if ((argc != 2 && !expect && !coarse && !where && !press && !down && !up && !destroy && !count) ||
+        (count && tolerance < 0)) {
         std::fprintf(stderr, "usage: kk_xwindow_pixels <pid> [--expect <golden> | --coarse <golden> [<picture.ppm>] | "
+                             "--count <x0>,<y0>,<x1>,<y1> <RRGGBB> <tolerance> [<picture.ppm>] | "
                              "--where | --press <key>[+<key>...] | --down <key> | --up <key> | --destroy] | "
                              "kk_xwindow_pixels 0 --manager\n");
         return 1;
@@ -384,6 +406,20 @@ int main(int argc, char** argv) {
     if (coarse) {
         result = Coarse(image, w, h, argv[3]);
         if (argc == 5 && !WritePicture(argv[4], image, w, h)) result = 1;
+    } else if (count) {
+        long n = 0;
+        for (int y = std::max(box[1], 0); y < std::min(box[3], h); ++y)
+            for (int x = std::max(box[0], 0); x < std::min(box[2], w); ++x) {
+                const unsigned long got = XGetPixel(image, x, y) & 0xFFFFFFul;
+                bool near = true;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const long a = static_cast<long>(got >> shift & 0xFF), b = static_cast<long>(colour >> shift & 0xFF);
+                    near = near && std::labs(a - b) <= tolerance;
+                }
+                if (near) ++n;
+            }
+        std::printf("%ld\n", n);
+        if (argc == 7 && !WritePicture(argv[6], image, w, h)) result = 1;
     } else if (expect) {
         int gw = 0, gh = 0;
         const std::vector<unsigned long> golden = ReadGolden(argv[3], &gw, &gh);
