@@ -14,7 +14,15 @@
 
 // --- UTF-16 view ----------------------------------------------------------------------------
 
-uint32_t JS_ReadUTF8(const char** cursor) {
+namespace {
+
+// One code point, its length told by its lead byte: four bytes when
+// (lead & 0xF8) is 0xF0; three when (lead & 0xF0) is 0xE0, or with
+// `threeByBit5` whenever bit 5 of the lead is set (which reads bytes that
+// cannot lead, 0xA0 to 0xBF and 0xF8 to 0xFF, as three-byte leads); else
+// two. A truncated sequence stops at the terminator instead of reading past
+// it.
+uint32_t ReadCodePoint(const char** cursor, bool threeByBit5) {
     const auto* p = reinterpret_cast<const unsigned char*>(*cursor);
     const uint32_t lead = p[0];
     int extra = 0;
@@ -24,7 +32,7 @@ uint32_t JS_ReadUTF8(const char** cursor) {
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3;
         c = lead & 7;
-    } else if ((lead & 0xF0) == 0xE0) {
+    } else if (threeByBit5 ? (lead & 0x20) != 0 : (lead & 0xF0) == 0xE0) {
         extra = 2;
         c = lead & 15;
     } else {
@@ -32,12 +40,15 @@ uint32_t JS_ReadUTF8(const char** cursor) {
         c = lead & 31;
     }
     ++p;
-    // A truncated sequence stops at the terminator instead of reading past it.
     for (int i = 0; i < extra && *p != 0; ++i, ++p)
         c = (c << 6) | (*p & 0x3F);
     *cursor = reinterpret_cast<const char*>(p);
     return c;
 }
+
+} // namespace
+
+uint32_t JS_ReadUTF8(const char** cursor) { return ReadCodePoint(cursor, false); }
 
 void JS_AppendUTF8(std::string* out, uint32_t c) {
     if (c < 0x80) {
@@ -59,34 +70,10 @@ void JS_AppendUTF8(std::string* out, uint32_t c) {
 
 namespace {
 
-// One code point by the UTF-16 form's own lead-byte rule: four bytes when
-// (lead & 0xF8) is 0xF0, else three whenever bit 5 of the lead is set, else
-// two. It differs from JS_ReadUTF8 only for bytes that cannot lead (0xA0 to
-// 0xBF and 0xF8 to 0xFF read as three-byte leads here). A truncated sequence
-// stops at the terminator instead of reading past it.
-uint32_t ReadUnitSource(const char** cursor) {
-    const auto* p = reinterpret_cast<const unsigned char*>(*cursor);
-    const uint32_t lead = p[0];
-    int extra = 0;
-    uint32_t c = lead;
-    if (lead < 0x80) {
-        extra = 0;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 7;
-    } else if ((lead & 0x20) != 0) {
-        extra = 2;
-        c = lead & 15;
-    } else {
-        extra = 1;
-        c = lead & 31;
-    }
-    ++p;
-    for (int i = 0; i < extra && *p != 0; ++i, ++p)
-        c = (c << 6) | (*p & 0x3F);
-    *cursor = reinterpret_cast<const char*>(p);
-    return c;
-}
+// One code point by the UTF-16 form's own lead-byte rule: three bytes
+// whenever bit 5 of the lead is set. It differs from JS_ReadUTF8 only for
+// bytes that cannot lead.
+uint32_t ReadUnitSource(const char** cursor) { return ReadCodePoint(cursor, true); }
 
 } // namespace
 

@@ -493,6 +493,40 @@ road_checks_22() {
   entered 11
 }
 
+# road_save_run <option> <record>: the real program, in a save area of its
+# own outside the source tree (removed at the end), continues the road's save
+# at the second stage's first save point from slot 0 with the keys the
+# fixture records for <option>, and stops at each visit's look (the frames in
+# $stops; stopped <frame> waits for one). Sets last, visits, look, the
+# fixture's other numbers in rest, and pid.
+road_save_run() {
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  saves=$XDG_DATA_HOME/Tarnwick
+  kept=$source/tests/game/frontend/StageRoad/02.sav
+  game=$build/tests/gamefile/data.win
+  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
+  "$fixture" "--$1" "$saves" "$work/$2" || fail "kk_front_road --$1"
+  read -r last visits look rest < <("$fixture" "--$1-run") || fail "kk_front_road --$1-run"
+  cp "$kept" "$saves/game0.sav" || fail "the saved run cannot be put into slot 0"
+  stops=""
+  for v in ${visits//,/ }; do stops+="${stops:+,}$((v + look))"; done
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$stops" -observe-until "$last" -observe-fast \
+    -game "$game" -playback "$work/$2" >run.out 2>run.err &
+  pid=$!
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+}
+
+# road_save_ended: the run of road_save_run went on to its end and ended
+# with 0. Sets room, x and y: where the save put her.
+road_save_ended() {
+  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  room=$(save_entry "$kept" 102) x=$(save_entry "$kept" 100) y=$(save_entry "$kept" 101)
+}
+
 case $case_name in
 splash)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
@@ -938,23 +972,8 @@ stageroad.*|wholeroad.*)
   ;;
 quittitle)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
-  export XDG_DATA_HOME
-  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
-  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-  saves=$XDG_DATA_HOME/Tarnwick
-  kept=$source/tests/game/frontend/StageRoad/02.sav
-  game=$build/tests/gamefile/data.win
-  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
-  "$fixture" --quit-title "$saves" "$work/quit.rec" || fail "kk_front_road --quit-title"
-  read -r last visits look left_from left_to right_from right_to < <("$fixture" --quit-title-run) ||
-    fail "kk_front_road --quit-title-run"
-  cp "$kept" "$saves/game0.sav" || fail "the saved run cannot be put into slot 0"
-  stops=""
-  for v in ${visits//,/ }; do stops+="${stops:+,}$((v + look))"; done
-  "$program" -observe observe.log -observe-road road.log -observe-stops "$stops" -observe-until "$last" -observe-fast \
-    -game "$game" -playback "$work/quit.rec" >run.out 2>run.err &
-  pid=$!
-  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  road_save_run quit-title quit.rec
+  read -r left_from left_to right_from right_to <<<"$rest"
   # At each visit's read the window shows the room: its size, and not the
   # black of a veil that never lifts (the picture is kept as look<n>.ppm).
   n=0
@@ -972,11 +991,7 @@ quittitle)
     esac
     kill -USR1 $pid
   done
-  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
-  wait $pid; rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  entry() { save_entry "$kept" "$1"; }
-  room=$(entry 102) x=$(entry 100) y=$(entry 101)
+  road_save_ended
   # her x at a frame of the road log
   at() { awk -v f="$1" '$1 == f { print $3; exit }' road.log; }
   n=0
@@ -1006,22 +1021,7 @@ quittitle)
   ;;
 retryspirit)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
-  export XDG_DATA_HOME
-  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
-  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-  saves=$XDG_DATA_HOME/Tarnwick
-  kept=$source/tests/game/frontend/StageRoad/02.sav
-  game=$build/tests/gamefile/data.win
-  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
-  "$fixture" --retry-spirit "$saves" "$work/retry.rec" || fail "kk_front_road --retry-spirit"
-  read -r last visits look < <("$fixture" --retry-spirit-run) || fail "kk_front_road --retry-spirit-run"
-  cp "$kept" "$saves/game0.sav" || fail "the saved run cannot be put into slot 0"
-  stops=""
-  for v in ${visits//,/ }; do stops+="${stops:+,}$((v + look))"; done
-  "$program" -observe observe.log -observe-road road.log -observe-stops "$stops" -observe-until "$last" -observe-fast \
-    -game "$game" -playback "$work/retry.rec" >run.out 2>run.err &
-  pid=$!
-  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  road_save_run retry-spirit retry.rec
   # At each look the status display's HP and MP bars (along the top left of
   # the 640 x 360 window) are counted in the wind spirit's colour, which
   # they show only while she has her spirit (white without).
@@ -1038,11 +1038,7 @@ retryspirit)
     wind[$n]=$7
     kill -USR1 $pid
   done
-  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
-  wait $pid; rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  entry() { save_entry "$kept" "$1"; }
-  room=$(entry 102) x=$(entry 100) y=$(entry 101)
+  road_save_ended
   n=0 prev=-1
   for v in ${visits//,/ }; do
     n=$((n + 1))

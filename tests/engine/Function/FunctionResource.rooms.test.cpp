@@ -17,6 +17,7 @@
 #include "engine/TimeLine/TimeLine_Main.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
+#include "support/OneScriptChunk.h"
 
 namespace {
 
@@ -145,26 +146,7 @@ class ScriptResources : public Resources {
 protected:
     void SetUp() override {
         Resources::SetUp();
-        auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                image.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        };
-        image.assign(8, 0);
-        const uint32_t name = static_cast<uint32_t>(image.size());
-        for (const char* c = "scr_count"; *c != 0; ++c)
-            image.push_back(static_cast<uint8_t>(*c));
-        image.push_back(0);
-        const uint32_t entry = static_cast<uint32_t>(image.size());
-        u32(name);
-        u32(0);
-        const uint32_t list = static_cast<uint32_t>(image.size());
-        u32(1);
-        u32(entry);
-        CChunk chunk;
-        chunk.image = CDataImage{image.data(), static_cast<uint32_t>(image.size())};
-        chunk.payload = list;
-        chunk.length = 8;
-        ASSERT_TRUE(Scripts_LoadChunk(chunk));
+        ASSERT_TRUE(LoadOneScriptChunk(image, "scr_count"));
         CompiledCode_SetInfo(&g_scriptInfo);
         ASSERT_TRUE(Script_Get(0)->Link());
         g_scriptArgc = -1;

@@ -17,6 +17,7 @@
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/MemoryBuffer.h"
+#include "support/OneScriptChunk.h"
 #include "support/RoomsTestSupport.h"
 
 namespace {
@@ -298,27 +299,8 @@ CompiledCodeInfo g_cameraScriptInfo{0, 0, 1, nullptr, nullptr, kCameraScript, nu
 // With the header's global-object switch a camera's scripts run on the
 // global object; without it on the cameras' own script instance.
 TEST_F(Cameras, ScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
-    // A SCPT chunk of one script bound to code 0.
-    std::vector<uint8_t> image(8, 0);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            image.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    const uint32_t name = static_cast<uint32_t>(image.size());
-    for (const char* c = "cam"; *c != 0; ++c)
-        image.push_back(static_cast<uint8_t>(*c));
-    image.push_back(0);
-    const uint32_t entry = static_cast<uint32_t>(image.size());
-    u32(name);
-    u32(0);
-    const uint32_t list = static_cast<uint32_t>(image.size());
-    u32(1);
-    u32(entry);
-    CChunk chunk;
-    chunk.image = CDataImage{image.data(), static_cast<uint32_t>(image.size())};
-    chunk.payload = list;
-    chunk.length = 8;
-    ASSERT_TRUE(Scripts_LoadChunk(chunk));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(LoadOneScriptChunk(image, "cam"));
     CompiledCode_SetInfo(&g_cameraScriptInfo);
     ASSERT_TRUE(Script_Get(0)->Link());
 

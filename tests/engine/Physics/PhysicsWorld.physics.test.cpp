@@ -64,6 +64,15 @@ protected:
         return static_cast<int32_t>(calls.Real("physics_fixture_bind", {double(fixture), -1.0}, in));
     }
     CInstancePhysics* Body(CInstance* in) { return dynamic_cast<CInstancePhysics*>(in->physics); }
+    // An open path of 60 pixels straight down.
+    int32_t DownPath() {
+        const int32_t path = Path_Add();
+        CPathData* p = Path_Get(path);
+        p->SetClosed(false);
+        p->AddPoint(0, 0, 100);
+        p->AddPoint(0, 60, 100);
+        return path;
+    }
 
     GameHarness game;
     BuiltinCaller calls;
@@ -150,11 +159,7 @@ TEST_F(PhysicsGame, APausedWorldStandsStill) {
 }
 
 TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
-    const int32_t path = Path_Add();
-    CPathData* p = Path_Get(path);
-    p->SetClosed(false);
-    p->AddPoint(0, 0, 100);
-    p->AddPoint(0, 60, 100);
+    const int32_t path = DownPath();
     const int32_t o = game.Object("oLift");
     game.On(o, 7, 8, [&](CInstance* self, CInstance*) { game.Log("end", self); });
     game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
@@ -173,11 +178,7 @@ TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
 }
 
 TEST_F(PhysicsGame, ABodyWithAPathRecordButNoPathStandsOnItsInstance) {
-    const int32_t path = Path_Add();
-    CPathData* p = Path_Get(path);
-    p->SetClosed(false);
-    p->AddPoint(0, 0, 100);
-    p->AddPoint(0, 60, 100);
+    const int32_t path = DownPath();
     const int32_t o = game.Object("oLift");
     game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
     game.Place(room, o, 300, 100, nullptr, nullptr, 100002);
