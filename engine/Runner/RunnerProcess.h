@@ -48,7 +48,7 @@ bool Runner_IsMainThread();
 
 const std::string& Runner_GetExePath();
 // The text of the game file path before its last '/' (or, with none, its
-// last '\\'), followed by '\\'; a lone '\\' when it has no separator.
+// last '\\'), followed by '/'; "./" when it has no separator.
 const std::string& Runner_GetGameFolder();
 void Runner_ClearGameFolderCache();
 const std::string& GetSavePrePend();
