@@ -417,11 +417,15 @@ KK_BUILTIN(F_KkgPlayerRun) {
     } else {
         LoadSave_SavePath(path, game);
     }
-    // The runner takes the save folder as a folder name of the save area
-    // and refuses one that could leave it. The game started keeps this
-    // game's save folder open to its writes.
+    // The next game saves into the folder the second argument names in
+    // this game's save area; a name the mapping refuses (one that leaves
+    // the save area) is not followed, and the next game keeps its own save
+    // folder. The game started keeps this game's save folder open to its
+    // writes.
+    std::string nextSaveFolder;
+    LoadSave_SavePath(nextSaveFolder, saveFolder);
     LoadSave_SetLaunchingSaveFolder(GetSavePrePend());
-    Runner_RequestChainedGame(path.c_str(), saveFolder);
+    Runner_RequestChainedGame(path.c_str(), nextSaveFolder.c_str());
 }
 KK_BUILTIN(F_KkgPlayerRestarted) {
     TaviReal(result, Runner_IsRestartedGame() ? 1 : 0);

@@ -4,10 +4,13 @@
 // is shown.
 #include "engine/Runner/Caption.h"
 
+#include <cstring>
+
 #include "engine/Debug/DebugOverlay_Render.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Timing.h"
@@ -36,13 +39,15 @@ void Caption_Init() {
     s.captionLives = "Lives: ";
     s.captionHealth = "Health: ";
     g_GameState = s;
+    g_GameHeader.gameId = 0;
 }
 
 void Caption_Reset() {
     g_GameState.captionScore.clear();
     g_GameState.captionLives.clear();
     g_GameState.captionHealth.clear();
-    g_GameState.gameId = 0;
+    g_GameHeader.gameId = 0;
+    std::memset(g_GameHeader.identifier, 0, sizeof g_GameHeader.identifier);
     g_GameState.appSurfaceId = -1;
     g_GameState.appSurfaceWidth = -1;
     g_GameState.appSurfaceHeight = -1;

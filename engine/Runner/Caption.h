@@ -23,7 +23,6 @@ struct RunnerGameState {
     int32_t cursorSprite = -1;
     int32_t transitionKind = 0;
     int32_t viewCurrent = 0;
-    int32_t gameId = 0;
     bool fileSwitch = false;
     // Completed steps since the game started; counted unsigned so a long
     // run wraps instead of overflowing.
@@ -39,7 +38,8 @@ struct RunnerGameState {
 extern RunnerGameState g_GameState;
 
 void Caption_Init();
-// The caption texts freed and the header-derived state reset (last step of
+// The caption texts freed and the header-derived state reset: the game id
+// and identifier the header keeps, the application surface (last step of
 // an outer-loop pass).
 void Caption_Reset();
 

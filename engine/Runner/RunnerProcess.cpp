@@ -108,8 +108,14 @@ bool Runner_GetEnv(const char* name, std::string& value) {
 
 const std::string& GetSavePrePend() {
     if (!g_SavePrefix.empty()) return g_SavePrefix;
-    const std::string& name =
-        g_Runner.savePrefixOverride.empty() ? g_Runner.projectName : g_Runner.savePrefixOverride;
+    if (!g_Runner.savePrefixOverride.empty()) {
+        // The folder the launching game named, mapped into its own save area.
+        g_SavePrefix = g_Runner.savePrefixOverride;
+        if (g_SavePrefix.back() != '/') g_SavePrefix += '/';
+        g_StartupConsole->Output("SavePrePend = %s\n", g_SavePrefix.c_str());
+        return g_SavePrefix;
+    }
+    const std::string& name = g_Runner.projectName;
     if (name.empty()) return g_SavePrefix;
     if (!Runner_IsSafeFolderName(name)) {
         g_DebugConsole->Output("Save folder name \"%s\" is refused: it must be a plain folder name.\n",
@@ -142,31 +148,28 @@ void Runner_AfterRoomCreationCode() {
     if (g_CommandLine.headless) Process_Exit(Process_ExitCode());
 }
 
-void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderName) {
+void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFolder) {
     g_Runner.nextGamePath = nextGamePath ? nextGamePath : "";
-    g_Runner.exitGamePath = g_Runner.gameFilePath;
-    g_Runner.saveFolderName = saveFolderName ? saveFolderName : "";
-    g_Runner.savePrefixOverride = g_Runner.saveFolderName;
+    g_Runner.nextReturnPath = g_Runner.returnGamePath;
+    g_Runner.nextSaveFolder = nextSaveFolder ? nextSaveFolder : "";
     g_DebugConsole->Output("Launching game from kkg_player_run..\n");
 }
 
 void Runner_PrepareRestart() {
     if (!g_Runner.nextGamePath.empty()) {
         std::string line = "-game \"" + g_Runner.nextGamePath + "\"";
-        if (!g_Runner.exitGamePath.empty()) line += " -exit \"" + g_Runner.exitGamePath + "\"";
+        if (!g_Runner.nextReturnPath.empty()) line += " -exit \"" + g_Runner.nextReturnPath + "\"";
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         g_Runner.commandLine = line;
         g_Runner.chainedGame = true;
         g_Runner.restart = true;
         g_Runner.nextGamePath.clear();
+        g_Runner.nextReturnPath.clear();
         g_Runner.exitGamePath.clear();
         g_SavePrefix.clear();
-        if (Runner_IsSafeFolderName(g_Runner.saveFolderName)) {
-            g_Runner.savePrefixOverride = g_Runner.saveFolderName;
-        } else {
-            g_Runner.savePrefixOverride.clear();
-        }
+        g_Runner.savePrefixOverride = g_Runner.nextSaveFolder;
+        g_Runner.nextSaveFolder.clear();
     } else if (!g_Runner.exitGamePath.empty()) {
         // Back to the first game, which no game launched.
         LoadSave_SetLaunchingSaveFolder("");

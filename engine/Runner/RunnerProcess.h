@@ -28,8 +28,19 @@ struct RunnerProcessState {
     bool restarted = true; // cleared at the end of every pass
     bool chainedGame = false;
     std::string nextGamePath; // set by kkg_player_run
+    // The game "-exit" named: where this chained game returns when it ends.
     std::string exitGamePath;
-    std::string saveFolderName;
+    // The first game file the process loaded: the game a chained game
+    // returns to.
+    std::string returnGamePath;
+    // kkg_player_run's game to return to once the next game ends: a copy
+    // of returnGamePath, apart from "-exit" so that a launch that never
+    // starts does not turn this game's quit into a restart.
+    std::string nextReturnPath;
+    // kkg_player_run's save folder for the next game, a folder path inside
+    // this game's save folder (empty: the next game keeps its own); it
+    // becomes the save-area prefix of the restarted runner.
+    std::string nextSaveFolder;
     std::string savePrefixOverride;
     std::string projectName;        // from the data file header
     bool useRoamingAppData = false; // header info flag bit 13
@@ -48,7 +59,7 @@ bool Runner_IsMainThread();
 
 const std::string& Runner_GetExePath();
 // The text of the game file path before its last '/' (or, with none, its
-// last '\\'), followed by '\\'; a lone '\\' when it has no separator.
+// last '\\'), followed by '/'; "./" when it has no separator.
 const std::string& Runner_GetGameFolder();
 void Runner_ClearGameFolderCache();
 const std::string& GetSavePrePend();
@@ -71,5 +82,8 @@ bool Runner_IsRestartedGame();
 // run: a head-less run ends there, with the current exit code.
 void Runner_AfterRoomCreationCode();
 
-// `kkg_player_run`: queues the next game for the end of this frame.
-void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderName);
+// `kkg_player_run`: queues the next game for the end of this frame, with
+// the folder it saves into (a path its caller has mapped into the save
+// area; empty for the next game's own) and the first game of the process
+// to return to.
+void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFolder);

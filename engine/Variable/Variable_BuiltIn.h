@@ -184,13 +184,17 @@ public:
     virtual const char* KeyboardString();
     virtual void SetKeyboardString(const char* text);
 
-    // Game and environment.
-    virtual bool DebugMode() { return false; }
-    virtual int32_t GameId() { return 0; }
-    virtual const char* DisplayName() { return "Made with Brennix: Kanvas"; }
-    virtual const char* ProjectName() { return ""; }
-    virtual const char* SavePrepend() { return ""; }
-    virtual const char* ExePath() { return ""; }
+    // Game and environment: the data file's header and the runner's own
+    // folders by default (engine/Variable/Variable_Game.cpp). Before a
+    // header is read the header's start values answer.
+    virtual bool DebugMode();
+    virtual int32_t GameId();
+    virtual const char* DisplayName();
+    virtual const char* ProjectName();
+    // The save area's prefix (GetSavePrePend), "" when there is none.
+    virtual const char* SavePrepend();
+    // The running program's path (Runner_GetExePath).
+    virtual const char* ExePath();
     // The runner's temporary folder (engine/Support/Support_Runner.cpp).
     virtual const char* TempDirectory();
     // The running room's instances that are neither destroyed nor
@@ -243,7 +247,10 @@ void BuiltinVar_ProgramDirectory(const char* gameFilePath);
 const char* BuiltinVar_WorkingDirectory();
 // Forgets the working directory text (a new game in the outer loop).
 void BuiltinVar_ResetProgramDirectory();
-// A string of the text with a backslash appended unless it ends in one.
+// A folder as game code reads it: a string of the text ending in '/' (a
+// last '\\' becomes '/', else one is appended). An empty text, a folder
+// not known, reads "./", the current folder: an unknown folder never
+// becomes "/", which names the root of the file system.
 void BuiltinVar_DirectoryValue(ScriptValue* out, const char* text);
 
 // --- accessors -------------------------------------------------------------------------------

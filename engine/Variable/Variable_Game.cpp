@@ -5,15 +5,17 @@
 //
 // What must stay true: the lives and health events run once, inside the
 // setter, only when the value crosses to "none left"; directory values end
-// in a separator; a value that is not a string is never taken as a text.
+// in '/'; a value that is not a string is never taken as a text.
 #include <cstring>
 
 #include "engine/Function/Function_Date.h"
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/IO/GameData_Header.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
+#include "engine/Runner/RunnerProcess.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Support/Support_Runner.h"
 #include "base/MemoryManager.h"
@@ -111,15 +113,16 @@ IGameVariables* BuiltinVar_Game() {
 // --- directories --------------------------------------------------------------------------------
 
 void BuiltinVar_DirectoryValue(ScriptValue* out, const char* text) {
-    if (text == nullptr) text = "";
+    if (text == nullptr || *text == '\0') text = "./";
     size_t n = std::strlen(text);
-    if (n > 0 && (text[n - 1] == '/' || text[n - 1] == '\\')) {
+    if (text[n - 1] == '/') {
         ScriptValue_SetString(out, text);
         return;
     }
+    if (text[n - 1] == '\\') --n;
     char* block = CString_Alloc(n + 2);
     std::memcpy(block, text, n);
-    block[n] = '\\';
+    block[n] = '/';
     block[n + 1] = '\0';
     ScriptValue_SetString(out, block);
     CString_Free(block);
@@ -400,6 +403,25 @@ bool SV_KeyboardString(CInstance*, int32_t, const ScriptValue* v) {
 
 // --- game and environment
 // -----------------------------------------------------------------------------------------
+
+bool IGameVariables::DebugMode() {
+    return !g_GameHeader.debuggerOff;
+}
+int32_t IGameVariables::GameId() {
+    return g_GameHeader.gameId;
+}
+const char* IGameVariables::DisplayName() {
+    return g_GameHeader.displayName.c_str();
+}
+const char* IGameVariables::ProjectName() {
+    return g_GameHeader.projectName.c_str();
+}
+const char* IGameVariables::SavePrepend() {
+    return GetSavePrePend().c_str();
+}
+const char* IGameVariables::ExePath() {
+    return Runner_GetExePath().c_str();
+}
 
 bool GV_GameId(CInstance*, int32_t, ScriptValue* out) {
     return BuiltinVar_SetReal(out, g_game->GameId());

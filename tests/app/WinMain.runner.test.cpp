@@ -7,6 +7,8 @@
 #include "engine/Runner/CommandLineSwitches.h"
 #include "app/CrashHandler.h"
 #include "engine/Code/Code_CallStack.h"
+#include "support/RunnerProgram.h"
+#include "tools/fixture/Assembler.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,20 +35,36 @@ protected:
 };
 
 TEST_F(RestartTest, ChainedGameCommandLine) {
-    g_Runner.gameFilePath = "/games/first/data.win";
-    Runner_RequestChainedGame("/games/second game/data.win", "second");
+    g_Runner.returnGamePath = "/games/first/data.win";
+    g_Runner.gameFilePath = "/games/hub/data.win";
+    Runner_RequestChainedGame("/games/second game/data.win", "/data/first/second");
     Runner_PrepareRestart();
-    EXPECT_EQ(g_Runner.commandLine, "-game \"/games/second game/data.win\" -exit \"/games/first/data.win\"");
+    EXPECT_EQ(g_Runner.commandLine, "-game \"/games/second game/data.win\" -exit \"/games/first/data.win\"")
+        << "a chained game returns to the first game of the process";
     EXPECT_TRUE(g_Runner.restart);
     EXPECT_TRUE(g_Runner.chainedGame);
     EXPECT_TRUE(g_Runner.nextGamePath.empty());
-    EXPECT_EQ(g_Runner.savePrefixOverride, "second");
+    Runner_ResetSavePrePend();
+    EXPECT_EQ(GetSavePrePend(), "/data/first/second/");
+    Runner_ResetSavePrePend();
 }
 
 TEST_F(RestartTest, ChainedGameWithoutExitPath) {
     Runner_RequestChainedGame("/games/next.win", "next");
     Runner_PrepareRestart();
     EXPECT_EQ(g_Runner.commandLine, "-game \"/games/next.win\"");
+}
+
+// A launch whose game name was refused starts nothing: the game that asked
+// for it ends as usual when it quits, instead of starting the first game.
+TEST_F(RestartTest, ALaunchWithoutAGameLeavesTheQuitAnEnd) {
+    g_Runner.returnGamePath = "/games/first/data.win";
+    g_Runner.commandLine = "prog";
+    g_Runner.restart = false;
+    Runner_RequestChainedGame("", "/data/first/second");
+    Runner_PrepareRestart();
+    EXPECT_FALSE(g_Runner.restart);
+    EXPECT_EQ(g_Runner.commandLine, "prog");
 }
 
 TEST_F(RestartTest, ExitGameCommandLine) {
@@ -89,8 +108,10 @@ TEST(HeadlessRun, EndsAfterTheFirstRoomCreationCode) {
     g_CommandLine.headless = saved;
 }
 
-TEST_F(RestartTest, UnsafeSaveFolderNameIsNotUsed) {
-    Runner_RequestChainedGame("/games/next.win", "../../etc");
+// A launch whose save folder was refused leaves the next game its own.
+TEST_F(RestartTest, WithoutASaveFolderTheNextGameKeepsItsOwn) {
+    g_Runner.savePrefixOverride = "/data/earlier/";
+    Runner_RequestChainedGame("/games/next.win", "");
     Runner_PrepareRestart();
     EXPECT_TRUE(g_Runner.savePrefixOverride.empty());
 }
@@ -209,6 +230,108 @@ TEST(CrashHandlerDeathTest, FatalSignalInAHeadlessRunExitsWithOne) {
             std::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace
+
+namespace {
+
+// Chained games run by the program itself: a data file whose one object's
+// Create event runs `code`, assembler text calling the built-ins `calls`.
+kkfixture::Description ChainingGame(const std::string& code, const std::vector<std::string>& calls) {
+    kkfixture::Description d;
+    d.header.windowWidth = d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oChain_Create_0"};
+    kkfixture::Bytecode b;
+    std::string error;
+    EXPECT_TRUE(kkfixture::Assemble(code, b, error)) << error << "\n" << code;
+    d.bytecode = {b};
+    d.functions = calls;
+    d.writeVariables = true;
+    d.variables = {{"game_save_id", -1, -6}};
+    runnerprogram::OneObjectRoom(d, "oChain", {{0, 0, 0}}, "rChain", 64, 64, 0, 0);
+    return d;
+}
+
+std::string PushText(const std::string& text) {
+    return "push.s \"" + text + "\"\nconv.s.v\n";
+}
+
+std::string PrintText(const std::string& text) {
+    return PushText(text) + "call.i $PRINT 1\npopz.v\n";
+}
+
+// kkg_player_run(game, folder) with its two further arguments.
+std::string RunGame(const std::string& game, const std::string& folder) {
+    return "push.d 0\nconv.d.v\npush.d 0\nconv.d.v\n" + PushText(folder) + PushText(game) +
+           "call.i kkg_player_run 4\npopz.v\n";
+}
+
+// The first game of the process runs `launch`; started again (the game a
+// chained game returns to) it prints "again" and its save folder and ends.
+std::string FirstOrAgain(const std::string& launch) {
+    return "call.i kkg_player_restarted 0\npush.d 0\nconv.d.v\nset.v.v ne\nbt again\n" + launch +
+           "b done\nagain:\n" + PrintText("again save=") +
+           "push.v builtin.game_save_id\ncall.i string 1\ncall.i $PRINT 1\npopz.v\n" + PrintText("\\n") +
+           "call.i game_end 0\npopz.v\ndone:\n";
+}
+
+// Every text after `key` up to its line's end, in order.
+std::vector<std::string> Values(const std::string& text, const std::string& key) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const size_t from = at + key.size();
+        found.push_back(text.substr(from, text.find('\n', from) - from));
+    }
+    return found;
+}
+
+const std::vector<std::string> kChainCalls = {"kkg_player_restarted", "kkg_player_run", "$PRINT", "string",
+                                              "game_end"};
+
+// The game that kkg_player_run starts saves into the folder its second
+// argument names inside the launching game's save folder; a name that
+// leaves the save folder is refused, and the next game saves into its own.
+// Once it ends the launching game starts again, in its own save folder.
+TEST(ChainedGameRun, TheNextGameSavesInsideTheLaunchingGamesSaveFolder) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const struct {
+        const char* folder;
+        const char* saveId; // after the run's folder
+        bool refused;
+    } cases[] = {
+        {"child", "saves/Fixture/child/", false},
+        {"slots/child", "saves/Fixture/slots/child/", false},
+        {"../../escape", "saves/Fixture/", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        // The chained game is the same data file: started again, it reports.
+        const kkfixture::Description d =
+            ChainingGame(FirstOrAgain(RunGame("data.win", c.folder)), kChainCalls);
+        const runnerprogram::Outcome run = runnerprogram::Run(d, "chainsave");
+        EXPECT_EQ(run.code, 0) << run.err << run.out;
+        const std::vector<std::string> expected = {run.folder + c.saveId, run.folder + "saves/Fixture/"};
+        EXPECT_EQ(Values(run.out, "again save="), expected) << run.out;
+        const bool refused = run.log.find("Error! not allowing file operation") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << run.log;
+    }
+}
+
+// A chained game that starts another returns, when that one ends, to the
+// first game of the process, not to the one between.
+TEST(ChainedGameRun, EveryChainedGameReturnsToTheFirstGame) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const kkfixture::Description first = ChainingGame(FirstOrAgain(RunGame("b.win", "")), kChainCalls);
+    const kkfixture::Description second =
+        ChainingGame(PrintText("game=b\\n") + RunGame("c.win", ""), {"$PRINT", "kkg_player_run", "game_end"});
+    const kkfixture::Description third =
+        ChainingGame(PrintText("game=c\\n") + "call.i game_end 0\npopz.v\n", {"$PRINT", "game_end"});
+    const runnerprogram::Outcome run = runnerprogram::Run(
+        first, "chainreturn", {{"b.win", kkfixture::Build(second)}, {"c.win", kkfixture::Build(third)}});
+    EXPECT_EQ(run.code, 0) << run.err << run.out;
+    EXPECT_EQ(Values(run.out, "game="), (std::vector<std::string>{"b", "c"})) << run.out;
+    EXPECT_EQ(Values(run.out, "again save=").size(), 1u) << run.out;
 }
 
 } // namespace

@@ -67,7 +67,7 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
     fs::remove_all(dir, ignored);
     fs::create_directories(dir);
     const std::string game = dir + "data.win", log = dir + "run.log", err = dir + "run.err",
-                      debug = dir + "run.dlog";
+                      debug = dir + "run.dlog", standard = dir + "run.out";
     EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
     const std::vector<uint8_t> companion = kkfixture::BuildDebugCompanion(d);
     if (!companion.empty()) {
@@ -76,13 +76,16 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
     for (const SideFile& f : files)
         EXPECT_TRUE(kkfixture::WriteFile(dir + f.first, f.second)) << f.first;
     const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(dir + "saves") +
-                                " timeout 60 " + Quoted(RunnerPath()) + " -game " + Quoted(game) + " -output " +
-                                Quoted(log) + " -debugoutput " + Quoted(debug) + " > /dev/null 2> " + Quoted(err);
+                                " timeout -k 10 60 " + Quoted(RunnerPath()) + " -game " + Quoted(game) +
+                                " -output " + Quoted(log) + " -debugoutput " + Quoted(debug) + " > " +
+                                Quoted(standard) + " 2> " + Quoted(err);
     const int status = std::system(command.c_str());
     out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // "$PRINT" and the load's lists write on the debug console.
     out.log = ReadText(log) + ReadText(debug);
+    out.out = ReadText(standard);
     out.err = ReadText(err);
+    out.folder = dir;
     fs::remove_all(dir, ignored);
     return out;
 }
@@ -109,6 +112,9 @@ void ScriptText::Push(const std::vector<Arg>& args) {
         if (!a->global.empty()) {
             m_text += "push.v global." + a->global + "\n";
             AddOnce(m_globals, a->global);
+        } else if (!a->builtin.empty()) {
+            m_text += "push.v builtin." + a->builtin + "\n";
+            AddOnce(m_builtins, a->builtin);
         } else if (a->isText) {
             m_text += "push.s " + Escaped(a->text) + "\nconv.s.v\n";
         } else {
@@ -160,11 +166,14 @@ void UseScripts(kkfixture::Description& d, const std::vector<const ScriptText*>&
         d.bytecode.push_back(s->Code());
         for (const std::string& f : s->Functions())
             AddOnce(d.functions, f);
-        for (const std::string& g : s->Globals()) {
-            const bool known = std::any_of(d.variables.begin(), d.variables.end(),
-                                           [&](const kkfixture::Variable& v) { return v.name == g; });
-            if (!known) d.variables.push_back({g, -5, 0});
-        }
+        const auto known = [&](const std::string& name) {
+            return std::any_of(d.variables.begin(), d.variables.end(),
+                               [&](const kkfixture::Variable& v) { return v.name == name; });
+        };
+        for (const std::string& g : s->Globals())
+            if (!known(g)) d.variables.push_back({g, -5, 0});
+        for (const std::string& b : s->Builtins())
+            if (!known(b)) d.variables.push_back({b, -1, -6});
     }
 }
 

@@ -3,7 +3,9 @@
 // data file a test describes: head-less, with its "-output" and
 // "-debugoutput" logs, in a folder of the test's own that holds the data
 // file, its debug companion and any file the test puts beside it. Everything
-// written there is removed again when the run is over.
+// written there is removed again when the run is over. A run that has not
+// ended after a minute is stopped, and killed if it does not stop (a game
+// that restarts itself takes the stop as one more quit).
 //
 // ScriptText builds event bytecode from built-in calls, so a test reads
 // like the script it stands for:
@@ -31,7 +33,11 @@ std::string RunnerPath();
 struct Outcome {
     int code = -1;   // the exit code (-1 when the program did not exit)
     std::string log; // "-output" and "-debugoutput" ("$PRINT" writes there)
+    std::string out; // standard output (also every console line of a restarted pass)
     std::string err; // standard error
+    // The folder it ran in, ending in '/' (removed again): the data file is
+    // its "data.win" and the save area its "saves/".
+    std::string folder;
 };
 
 // A file beside the data file: its name and bytes.
@@ -53,10 +59,17 @@ struct Arg {
         a.global = name;
         return a;
     }
+    // A built-in variable's value.
+    static Arg Builtin(const char* name) {
+        Arg a(0.0);
+        a.builtin = name;
+        return a;
+    }
     double number = 0;
     std::string text;
     bool isText = false;
     std::string global;
+    std::string builtin;
 };
 
 class ScriptText {
@@ -71,9 +84,10 @@ public:
     // The assembled bytecode (a test failure when it does not assemble).
     kkfixture::Bytecode Code() const;
     // Every built-in the text calls, for the data file's function list,
-    // and every global it names, for its variable list.
+    // and every global and built-in variable it names, for its variable list.
     const std::vector<std::string>& Functions() const { return m_functions; }
     const std::vector<std::string>& Globals() const { return m_globals; }
+    const std::vector<std::string>& Builtins() const { return m_builtins; }
 
 private:
     void Push(const std::vector<Arg>& args);
@@ -81,6 +95,7 @@ private:
     std::string m_text;
     std::vector<std::string> m_functions;
     std::vector<std::string> m_globals;
+    std::vector<std::string> m_builtins;
 };
 
 // Gives the description the scripts as its bytecode, in order, with the

@@ -267,8 +267,8 @@ TEST_F(PlatformBuiltins, UrlOpenRefusesWithoutLaunching) {
     }
 }
 
-// A game started with kkg_player_run saves into a folder of its own and may
-// still write into the save folder of the game that started it.
+// A game started with kkg_player_run saves into the folder it was given in
+// the save folder of the game that started it, and may still write there.
 TEST_F(PlatformBuiltins, AChainedGameMayWriteIntoItsLaunchingGamesSaveFolder) {
     const std::string parentSlot = Save("slot.sav");
     const RunnerProcessState before = g_Runner;
@@ -279,7 +279,7 @@ TEST_F(PlatformBuiltins, AChainedGameMayWriteIntoItsLaunchingGamesSaveFolder) {
     LoadSave_SavePath(path, parentSlot.c_str());
     EXPECT_EQ(path, parentSlot);
     LoadSave_SavePath(path, "own.sav");
-    EXPECT_EQ(path, Root() + "/data/child/own.sav");
+    EXPECT_EQ(path, Save("child/own.sav"));
     g_Runner = before;
     Runner_ResetSavePrePend();
     LoadSave_SetLaunchingSaveFolder("");

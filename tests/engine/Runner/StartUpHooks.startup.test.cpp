@@ -594,4 +594,59 @@ TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
     EXPECT_TRUE(first == std::string::npos || run.log.find("stepped", first + 1) == std::string::npos) << run.log;
 }
 
+// What game code reads of the game and its folders: the data file's header
+// (its id, names and debugger byte), the save area named after the project,
+// the running program's folder and the data file's folder, each folder
+// ending in '/'. A game without a project name has no save area, and that
+// folder reads as the current one, never as the root.
+TEST(ProgramStart, TheGameAndItsFoldersAreTheHeadersAndTheRunnersOwn) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const char* const names[] = {"game_id",          "game_display_name", "game_project_name", "debug_mode",
+                                 "game_save_id",     "program_directory", "working_directory"};
+    runnerprogram::ScriptText create;
+    for (const char* name : names)
+        create.Call("$PRINT", {(std::string(name) + "=").c_str()})
+            .Print("string", {runnerprogram::Arg::Builtin(name)});
+    create.Call("game_end", {});
+    const std::string runner = runnerprogram::RunnerPath();
+    const std::string programFolder = runner.substr(0, runner.rfind('/') + 1);
+    struct Case {
+        const char* project;
+        bool debuggerOff;
+        std::string saveId; // after the run's folder; "" for none
+    } cases[] = {
+        {"ProbeProject", false, "saves/ProbeProject/"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        kkfixture::Description d;
+        d.header.gameId = 4242;
+        d.header.displayName = "Probe Display";
+        d.header.projectName = c.project;
+        d.header.debuggerOff = c.debuggerOff;
+        d.header.windowWidth = d.header.windowHeight = 64;
+        d.code = {"vsl_Object_oProbe_Create_0"};
+        runnerprogram::UseScripts(d, {&create});
+        runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}}, "rProbe", 64, 64, 0, 0);
+        const runnerprogram::Outcome run = runnerprogram::Run(d, "gamefolders");
+        EXPECT_EQ(run.code, 0) << run.err << run.log;
+        const auto value = [&](const char* name) {
+            const std::string key = std::string("\n") + name + "=";
+            const std::string text = "\n" + run.log;
+            const size_t at = text.find(key);
+            if (at == std::string::npos) return std::string("(not printed)");
+            const size_t from = at + key.size();
+            return text.substr(from, text.find('\n', from) - from);
+        };
+        EXPECT_EQ(value("game_id"), "4242");
+        EXPECT_EQ(value("game_display_name"), "Probe Display");
+        EXPECT_EQ(value("game_project_name"), c.project);
+        EXPECT_EQ(value("debug_mode"), c.debuggerOff ? "0" : "1");
+        EXPECT_EQ(value("game_save_id"), c.saveId.empty() ? "./" : run.folder + c.saveId);
+        EXPECT_EQ(value("program_directory"), programFolder);
+        EXPECT_EQ(value("working_directory"), run.folder);
+    }
+}
+
 } // namespace

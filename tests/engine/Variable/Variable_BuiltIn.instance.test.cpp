@@ -428,7 +428,7 @@ TEST_F(BuiltinVars, ConstantsAndEnvironment) {
     EXPECT_EQ(Real("font_texture_page_size"), 1024.0);
     EXPECT_EQ(Real("iap_data"), -1.0);
     EXPECT_STREQ(Get("program_directory").str->text, "/opt/game/");
-    EXPECT_STREQ(Get("temp_directory").str->text, "\\");
+    EXPECT_STREQ(Get("temp_directory").str->text, "./") << "no temporary folder yet";
     EXPECT_STREQ(Get("game_display_name").str->text, "Made with Brennix: Kanvas");
 
     Set("error_occurred", 1);
@@ -453,8 +453,27 @@ TEST_F(BuiltinVars, WorkingDirectoryEndsAtTheLastSlash) {
     EXPECT_STREQ(BuiltinVar_WorkingDirectory(), "a/");
     BuiltinVar_ResetProgramDirectory();
     BuiltinVar_ProgramDirectory("data.win");
-    EXPECT_STREQ(Get("working_directory").str->text, "\\");
+    EXPECT_STREQ(Get("working_directory").str->text, "./") << "a bare file name is in the current folder";
     BuiltinVar_ResetProgramDirectory();
+}
+
+// Folders handed to game code end in '/'; an unknown (empty) one is the
+// current folder, never the root.
+TEST(DirectoryValue, EndsInASlashAndAnEmptyTextIsTheCurrentFolder) {
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"", "./"}, {nullptr, "./"}, {"/games/x", "/games/x/"}, {"/games/x/", "/games/x/"},
+        {"C:\\games\\", "C:\\games/"}, {"/", "/"},
+    };
+    for (const auto& c : cases) {
+        ScriptValue out;
+        BuiltinVar_DirectoryValue(&out, c.text);
+        ASSERT_EQ(out.Kind(), VALUE_STRING);
+        EXPECT_STREQ(out.str->text, c.value) << (c.text != nullptr ? c.text : "(null)");
+        ScriptValue_Free(&out);
+    }
 }
 
 } // namespace
