@@ -957,7 +957,9 @@ TEST_F(Interp, TheFastPathsOfGlobalsAndBuiltinVariables) {
         const std::string error = CallsTest_ErrorOf([&] { r = Run(0, self, {Real(1), Real(2)}); });
         EXPECT_EQ(error, c.error) << c.code;
         EXPECT_EQ(r.Kind(), c.kind) << c.code;
-        if (c.kind == VALUE_REAL) EXPECT_EQ(r.real, c.real) << c.code;
+        if (c.kind == VALUE_REAL) {
+            EXPECT_EQ(r.real, c.real) << c.code;
+        }
         ScriptValue_Free(&r);
         Scripts_Free();
         VMCode_Reset();

@@ -483,10 +483,11 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
             EXPECT_EQ(report, "");
         else // a runtime error, reported with the event it came from
             EXPECT_NE(report.find("ERROR in\naction number 1\n"), std::string::npos) << report;
-        if (scale != 4.0)
+        if (scale != 4.0) {
             EXPECT_NE(report.find("texture global scale needs to be a positive power of 2 integer"),
                       std::string::npos)
                 << scale;
+        }
     }
     graphicstest::CallCatching("texture_global_scale", {[] {
                                    ScriptValue v;

@@ -4,6 +4,7 @@
 // the last frame, a step back after forward motion), drawn as a golden
 // picture (plain and mirrored), damaged payloads that leave the sprite
 // without a skeleton, and the built-ins' results and error cases.
+#include "engine/Code/Code_Function.h"
 #include "engine/Code/ScriptValue.h"
 #include "engine/Function/Function_Data_Structures.h"
 #include "engine/Function/Function_Resource.h"

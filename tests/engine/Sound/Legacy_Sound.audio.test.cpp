@@ -185,7 +185,9 @@ TEST_F(LegacySoundFiles, AddFindsTheFileAsNamedOrInTheGameFolder) {
     for (const Case& c : cases) {
         const int32_t index = Sound_Add(c.file.c_str(), 0, false);
         EXPECT_EQ(index >= 0, c.found) << c.file;
-        if (index >= 0) EXPECT_EQ(index, Sound_Count() - 1) << c.file;
+        if (index >= 0) {
+            EXPECT_EQ(index, Sound_Count() - 1) << c.file;
+        }
     }
     Sound_DeleteAll();
 }

@@ -65,10 +65,12 @@ TEST_F(QuitToTitle, ThreeTimesTheSavedRunGoesOnWithHerPictureAndHerKeys) {
             EXPECT_EQ(Of(her, "y"), savedY) << "visit " << visit;
         }
         if (visit >= 0 && (at == kQuitLeftFrom || at == kQuitRightFrom)) walkFrom = Of(One("player"), "x");
-        if (visit >= 0 && at == kQuitLeftTo + 1)
+        if (visit >= 0 && at == kQuitLeftTo + 1) {
             EXPECT_LT(Of(One("player"), "x"), walkFrom - 20) << "visit " << visit << ": left does not move her";
-        if (visit >= 0 && at == kQuitRightTo + 1)
+        }
+        if (visit >= 0 && at == kQuitRightTo + 1) {
             EXPECT_GT(Of(One("player"), "x"), walkFrom + 20) << "visit " << visit << ": right does not move her";
+        }
         if (visit >= 0 && at == kQuitLook) {
             EXPECT_EQ(Of(One("stage_task"), "blackcount"), 0) << "visit " << visit << ": the veil stays";
             EXPECT_EQ(Of(One("player_vision"), "hidden"), 0) << "visit " << visit;
@@ -82,7 +84,9 @@ TEST_F(QuitToTitle, ThreeTimesTheSavedRunGoesOnWithHerPictureAndHerKeys) {
             bool standing = false;
             for (CInstance* s : game.InstancesOf("total_effect_ob"))
                 standing = standing || s->id == id;
-            if (standing) EXPECT_LT(frame - since, kSparkleLife) << "a sparkle of the title stands still";
+            if (standing) {
+                EXPECT_LT(frame - since, kSparkleLife) << "a sparkle of the title stands still";
+            }
         }
         if (HasFailure()) return;
     }

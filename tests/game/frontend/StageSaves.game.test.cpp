@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontGolden.h"
 #include "StageRoadSegments.h"
 #include "StageWalk.h"
 #include "engine/Base/Base64.h"

@@ -284,9 +284,10 @@ TEST_F(ScreenLayoutBosses, EveryBossesNameBoxAndBarStandInsideTheViewClearOfEach
             ASSERT_NE(figure, pieces.end()) << "no boss figure";
             EXPECT_GE(figure->x0, barRight) << figure->Text() << " runs into the bar, which ends at " << barRight;
             for (const Piece& p : pieces)
-                if (p.sprite == kSlot)
+                if (p.sprite == kSlot) {
                     EXPECT_FALSE(p.x0 < barRight && p.x1 > barLeft && p.y0 < 38 && p.y1 > 32)
                         << p.Text() << " across the bar";
+                }
         }
         for (CInstance* b : made)
             B("instance_destroy", {N(b->id)});
@@ -385,8 +386,9 @@ TEST_F(ScreenLayoutArchery, TheBoothsMenuAndResultsReadClear) {
         ASSERT_NE(picture, pieces.end()) << what << ": no picture";
         EXPECT_TRUE(picture->y0 >= 85 && picture->y1 <= 227) << what << ": " << picture->Text();
         for (const Piece& p : pieces)
-            if (p.text || p.sprite == 351)
+            if (p.text || p.sprite == 351) {
                 EXPECT_FALSE(picture->Overlaps(p)) << what << ": the picture over " << p.Text();
+            }
     }
     SetOf(Front(), "arctest_temp", 0);
     SetOf(Front(), "window_alpha", 0);
@@ -580,7 +582,7 @@ TEST_F(ScreenLayoutMenus, EveryHelpPageShowsItsPictureClearOfTheRestOfThePage) {
     int32_t count = 0;
     for (int32_t topic = 0; topic < 6; ++topic)
         for (int32_t page = 0; page < pages[topic]; ++page) {
-            char code[8];
+            char code[24];
             std::snprintf(code, sizeof code, "%02d%02d", topic, page);
             G().Set(window, "set_manual_num", vsl::Text(code), count++);
         }
@@ -594,8 +596,9 @@ TEST_F(ScreenLayoutMenus, EveryHelpPageShowsItsPictureClearOfTheRestOfThePage) {
                                           [&](const Piece& p) { return p.sprite == kFirstPicture + k; });
         ASSERT_NE(picture, pieces.end()) << name << ": its picture, sprite " << kFirstPicture + k << ", is not drawn";
         for (const Piece& p : pieces)
-            if (&p != &*picture && p.sprite != kFrameBars)
+            if (&p != &*picture && p.sprite != kFrameBars) {
                 EXPECT_FALSE(picture->Overlaps(p)) << name << ": the picture over " << p.Text();
+            }
     }
 }
 

@@ -116,9 +116,10 @@ protected:
         KeepShot(screen);
         EXPECT_EQ(screentest::Overlaps(pieces, backdrops), "") << screen;
         for (const Piece& p : pieces)
-            if (p.text)
+            if (p.text) {
                 EXPECT_TRUE(p.what.find("&&") == std::string::npos && p.what.find("namelist") == std::string::npos)
                     << screen << ": stand-in text \"" << p.what << "\"";
+            }
         EXPECT_EQ(screentest::StandInNames(pieces), "") << screen;
     }
     // The pieces that `mine` selects, each over any piece of `theirs`.
