@@ -163,7 +163,10 @@ void UseScripts(kkfixture::Description& d, const std::vector<const ScriptText*>&
         for (const std::string& g : s->Globals()) {
             const bool known = std::any_of(d.variables.begin(), d.variables.end(),
                                            [&](const kkfixture::Variable& v) { return v.name == g; });
-            if (!known) d.variables.push_back({g, -5, 0});
+            // Each global its own slot: the slot ids count the globals.
+            const auto globals = std::count_if(d.variables.begin(), d.variables.end(),
+                                               [](const kkfixture::Variable& v) { return v.scope == -5; });
+            if (!known) d.variables.push_back({g, -5, static_cast<int32_t>(globals)});
         }
     }
 }
