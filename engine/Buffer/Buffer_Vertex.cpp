@@ -12,6 +12,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
+#include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_VertexFormat.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -269,14 +270,14 @@ KK_BUILTIN(F_VertexSubmitChecked) {
     const int32_t kind = Arg_GetInt32(args, 1);
     const int32_t last = b->frozen ? pr_trianglestrip : pr_trianglefan;
     if (kind < pr_pointlist || kind > last) return VBFatal("vertex_submit: Primitive type error.");
-    VertexBuffer_Submit(b, kind, Arg_GetInt64(args, 2));
+    VertexBuffer_Submit(b, kind, Arg_GetTextureValue(args, 2));
 }
 
 KK_BUILTIN(F_VertexSubmitUnchecked) {
     BuiltinArgs<3> a(argc, args);
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr) return;
-    VertexBuffer_Submit(b, Arg_GetInt32(a, 1), Arg_GetInt64(a, 2));
+    VertexBuffer_Submit(b, Arg_GetInt32(a, 1), Arg_GetTextureValue(a, 2));
 }
 
 KK_BUILTIN(F_VertexFreezeChecked) {

@@ -209,10 +209,12 @@ int Texture_CreateFromAlphaMask(int width, int height, const uint8_t* mask) {
     return index;
 }
 
-int Texture_CreateRenderTarget(int width, int height, bool target, bool extra, int) {
+int Texture_CreateRenderTarget(int width, int height, bool target, bool extra, int kind) {
     uint32_t flags = 0;
     if (target) flags = GRCREATE_TARGET | (Surface_GetDepthDisabled() ? 0u : GRCREATE_DEPTH) | (extra ? 8u : 0u);
-    GRTexture* t = Texture_CreateEmpty(width, height, 0, flags, 6);
+    // Kinds 1 and 2: one float channel of 16 or of 32 bits.
+    const int format = kind == 1 ? kFormatR16Float : kind == 2 ? kFormatR32Float : kFormatRGBA8;
+    GRTexture* t = Texture_CreateEmpty(width, height, 0, flags, format);
     return AddEntryFor(t, t->width, t->height);
 }
 

@@ -79,14 +79,14 @@ void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
     S().resized = true;
 }
 
+// On the display the game reads through display_get_width and
+// display_get_height: the first output as the device found it.
 void Window_Center() {
     if (Window_GetFullscreen() || S().handle == nullptr) return;
-    uint32_t sw = 0, sh = 0;
-    GfxDisplay_GetScreenSize(&sw, &sh);
     HostRect outer;
     HostWindow_GetWindowRect(S().handle, outer);
     const int32_t w = outer.right - outer.left, h = outer.bottom - outer.top;
-    HostWindow_Move(S().handle, (static_cast<int32_t>(sw) - w) / 2, (static_cast<int32_t>(sh) - h) / 2);
+    HostWindow_Move(S().handle, (Display_GetOutputWidth() - w) / 2, (Display_GetOutputHeight() - h) / 2);
 }
 
 bool Window_GetFullscreen() {

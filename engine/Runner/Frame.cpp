@@ -157,10 +157,11 @@ int Runner_Frame() {
 }
 
 void Runner_TickDisplayChange() {
-    // The renderer has no preparation step to run while a display change
-    // counts down; it only waits for the count to reach 1.
+    // While a change counts down, the window is held at its own place with
+    // the size the change is for, and the frame is drawn at that size.
     const int countdown = Display_GetChangeCountdown();
     if (countdown > 1) {
+        Display_RestoreWindowRect();
         Display_SetChangeCountdown(countdown - 1);
     } else if (countdown == 1) {
         GR_ApplyDisplayChange();

@@ -53,7 +53,7 @@ void AllocateTexels(std::vector<uint8_t>& texels, size_t n) {
 }
 
 bool IsColourFormat(GfxFormat f) {
-    return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm;
+    return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm || Gfx_IsRedOnly(f);
 }
 
 uint8_t UnitToByte(float v) {
@@ -143,6 +143,7 @@ uint32_t Gfx_BytesPerTexel(GfxFormat format) {
     case GfxFormat::B8G8R8A8_UNorm:
     case GfxFormat::D24_UNorm_S8_UInt:
     case GfxFormat::R32_Float:
+    case GfxFormat::R16_Float: // kept at four bytes (GfxTypes.h)
         return 4;
     case GfxFormat::Unknown:
         break;
@@ -154,6 +155,7 @@ uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]) {
     uint32_t r = UnitToByte(colour[0]), g = UnitToByte(colour[1]), b = UnitToByte(colour[2]),
              a = UnitToByte(colour[3]);
     if (format == GfxFormat::B8G8R8A8_UNorm) return b | (g << 8) | (r << 16) | (a << 24);
+    if (Gfx_IsRedOnly(format)) return Gfx_RedOnlyTexel(r);
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
@@ -344,7 +346,7 @@ uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     if (x >= l.width || y >= l.height || l.texels.empty()) return 0;
     uint32_t v;
     std::memcpy(&v, &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(x) * 4], 4);
-    if (m_desc.format == GfxFormat::R8G8B8A8_UNorm)
+    if (m_desc.format != GfxFormat::B8G8R8A8_UNorm)
         return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
     return v;
 }
@@ -711,9 +713,14 @@ void CGfxContext::UpdateSubresource(CGfxResource* resource, uint32_t subresource
     if (b.left >= b.right || b.top >= b.bottom || b.right > l.width || b.bottom > l.height) return;
     uint32_t bpp = Gfx_BytesPerTexel(t->m_desc.format);
     size_t rowBytes = static_cast<size_t>(b.right - b.left) * bpp;
-    for (uint32_t y = b.top; y < b.bottom; ++y)
-        std::memcpy(&l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(b.left) * bpp],
-                    src + static_cast<size_t>(y - b.top) * rowPitch, rowBytes);
+    const bool redOnly = Gfx_IsRedOnly(t->m_desc.format);
+    for (uint32_t y = b.top; y < b.bottom; ++y) {
+        uint8_t* row = &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(b.left) * bpp];
+        std::memcpy(row, src + static_cast<size_t>(y - b.top) * rowPitch, rowBytes);
+        // Given as R8G8B8A8 texels, of which such a texture keeps red.
+        for (size_t i = 0; redOnly && i < rowBytes; i += 4)
+            row[i + 1] = row[i + 2] = 0, row[i + 3] = 255;
+    }
 }
 
 void CGfxContext::CopyResource(CGfxResource* dest, const CGfxResource* source) {
@@ -814,7 +821,7 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     }
     GfxMipLevel& dl = dest->Level(0);
     const GfxMipLevel& sl = source->Level(0);
-    const bool swap = df != sf;
+    const bool swap = (df == GfxFormat::B8G8R8A8_UNorm) != (sf == GfxFormat::B8G8R8A8_UNorm);
     const size_t dw = dl.width, sw = sl.width;
     if (dl.width == sl.width && dl.height == sl.height) {
         for (uint32_t y = 0; y < dl.height; ++y) {

@@ -39,7 +39,10 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
 void Gfx_ResolveOutput(GfxOutputState& state) {
     const bool bgra = state.target.format == GfxFormat::B8G8R8A8_UNorm;
     state.kernel = Gfx_ChooseBlendKernel(state.blend, state.blendFactor, bgra, GfxKernelIsa::Scalar);
-    state.resolved = true;
+    // A red-only target is written pixel by pixel (Gfx_MergeColour), which
+    // keeps its texels red-only; the four-pixel writes of a resolved output
+    // would not.
+    state.resolved = !Gfx_IsRedOnly(state.target.format);
 }
 
 void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colour[4]) {
@@ -54,6 +57,16 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
     uint32_t src = 0, dst;
     for (int c = 0; c < 4; ++c)
         src |= Gfx_UnitToByte(colour[c]) << (8 * order[c]);
+    if (Gfx_IsRedOnly(state.target.format)) {
+        // Blended as a four-channel texel whose alpha reads 1, then kept
+        // red-only.
+        std::memcpy(&dst, p, 4);
+        if (!(kernel.zeroAlphaKeeps && (src >> 24) == 0))
+            dst = kernel.kind == GfxBlendKind::Replace ? src : Gfx_BlendPixel(kernel.setup, src, dst);
+        dst = Gfx_RedOnlyTexel(dst);
+        std::memcpy(p, &dst, 4);
+        return;
+    }
     if (kernel.kind == GfxBlendKind::Replace) { // every channel written, nothing read
         std::memcpy(p, &src, 4);
         return;

@@ -95,7 +95,9 @@ void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out) {
     out = GfxSamplerSetup();
     const CGfxTexture2D* t = unit.texture;
     const GfxFormat format = t ? t->GetDesc().format : GfxFormat::Unknown;
-    if ((format == GfxFormat::R8G8B8A8_UNorm || format == GfxFormat::B8G8R8A8_UNorm) && t->LevelCount() > 0) {
+    // Red-only texels are kept as R8G8B8A8 ones (GfxTypes.h).
+    if ((format == GfxFormat::R8G8B8A8_UNorm || format == GfxFormat::B8G8R8A8_UNorm || Gfx_IsRedOnly(format)) &&
+        t->LevelCount() > 0) {
         out.texture = t;
         out.bgra = format == GfxFormat::B8G8R8A8_UNorm;
     }

@@ -41,15 +41,27 @@ enum class GfxFeatureLevel : uint32_t {
 };
 
 // Only the formats the back end creates. Texels are stored packed, rows from
-// the top, in the byte order the name gives.
+// the top, in the byte order the name gives. The two one-channel float
+// formats hold red alone: this device keeps their texels as R8G8B8A8 ones
+// (red at 8 bits, green and blue 0, alpha 255, as a one-channel texture
+// reads), so their precision is a byte's and their range 0 to 1.
 enum class GfxFormat : uint32_t {
     Unknown = 0,
     R32_Float = 41,
+    R16_Float = 54,
     R8G8B8A8_UNorm = 28,
     D24_UNorm_S8_UInt = 45,
     B8G8R8A8_UNorm = 87,
 };
 uint32_t Gfx_BytesPerTexel(GfxFormat format);
+// R16_Float and R32_Float: red is all a texel keeps.
+inline bool Gfx_IsRedOnly(GfxFormat format) {
+    return format == GfxFormat::R16_Float || format == GfxFormat::R32_Float;
+}
+// A red-only texel as it is kept: its red byte, green and blue 0, alpha 255.
+inline uint32_t Gfx_RedOnlyTexel(uint32_t rgba) {
+    return (rgba & 0xFFu) | 0xFF000000u;
+}
 
 enum class GfxUsage { Default, Immutable, Dynamic, Staging };
 

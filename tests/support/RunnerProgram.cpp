@@ -170,8 +170,13 @@ void UseScripts(kkfixture::Description& d, const std::vector<const ScriptText*>&
             return std::any_of(d.variables.begin(), d.variables.end(),
                                [&](const kkfixture::Variable& v) { return v.name == name; });
         };
-        for (const std::string& g : s->Globals())
-            if (!known(g)) d.variables.push_back({g, -5, 0});
+        for (const std::string& g : s->Globals()) {
+            if (known(g)) continue;
+            // Each global its own slot: the slot ids count the globals.
+            const auto globals = std::count_if(d.variables.begin(), d.variables.end(),
+                                               [](const kkfixture::Variable& v) { return v.scope == -5; });
+            d.variables.push_back({g, -5, static_cast<int32_t>(globals)});
+        }
         for (const std::string& b : s->Builtins())
             if (!known(b)) d.variables.push_back({b, -1, -6});
     }

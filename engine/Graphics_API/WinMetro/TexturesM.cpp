@@ -121,6 +121,14 @@ void Widen565(const uint8_t* src, int width, int height, std::vector<uint8_t>& o
     }
 }
 
+// The device format of a render target's format code: the two one-channel
+// float formats, else R8G8B8A8.
+GfxFormat TargetFormat(int code) {
+    if (code == kFormatR16Float) return GfxFormat::R16_Float;
+    if (code == kFormatR32Float) return GfxFormat::R32_Float;
+    return GfxFormat::R8G8B8A8_UNorm;
+}
+
 // `sizeOnly`: the caller keeps no texel (a texture on a null device), so a
 // PNG image is not decoded and only its size is taken.
 Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
@@ -309,7 +317,7 @@ GRTexture* Texture_CreateFromImage(const uint8_t* data, size_t size, GRTextureDe
         const uint32_t w = LE32(data + 4), h = LE32(data + 8), depth = LE32(data + 12);
         t->width = static_cast<int>(std::min<uint32_t>(w, 0x7FFFFFFF));
         t->height = static_cast<int>(std::min<uint32_t>(h, 0x7FFFFFFF));
-        t->format = depth == 1 ? 11 : 6;
+        t->format = depth == 1 ? kFormatB5G6R5 : kFormatRGBA8;
         t->image = data;
         t->imageSize = size;
         d.words[0] = t->width;
@@ -323,7 +331,7 @@ GRTexture* Texture_CreateFromImage(const uint8_t* data, size_t size, GRTextureDe
     GRTexture* t = NewObject();
     t->width = 1;
     t->height = 1;
-    t->format = 6;
+    t->format = kFormatRGBA8;
     t->image = data;
     t->imageSize = size;
     if (!scalable) t->flags |= GRTEX_NO_SCALE;
@@ -464,7 +472,9 @@ void SetupD3DTexture(GRTexture* t, int kind) {
     GfxTexture2DDesc desc;
     desc.width = static_cast<uint32_t>(width);
     desc.height = static_cast<uint32_t>(height);
-    desc.format = GfxFormat::R8G8B8A8_UNorm;
+    // Images are held as R8G8B8A8 whatever their own format (a 16-bit raw
+    // page is widened); a render target takes the format it was made for.
+    desc.format = target ? TargetFormat(t->format) : GfxFormat::R8G8B8A8_UNorm;
     desc.bindFlags = GFX_BIND_SHADER_RESOURCE | (target ? GFX_BIND_RENDER_TARGET : 0u);
     const int levels = MipLevelsFor(t, width, height, kind);
     desc.mipLevels = static_cast<uint32_t>(levels);
@@ -697,7 +707,8 @@ std::vector<uint8_t> GR_D3D_ReadTexturePixels(GRTexture* t, int x, int y, int w,
     GfxTexture2DDesc desc;
     desc.width = static_cast<uint32_t>(w);
     desc.height = static_cast<uint32_t>(h);
-    desc.format = GfxFormat::R8G8B8A8_UNorm;
+    // The texture's own format, whose texels read as R8G8B8A8 ones.
+    desc.format = t->texture->GetDesc().format;
     desc.usage = GfxUsage::Staging;
     desc.cpuAccess = GFX_CPU_ACCESS_READ;
     std::shared_ptr<CGfxTexture2D> staging;

@@ -27,6 +27,14 @@ enum GRTextureFlags : uint32_t {
     GRTEX_UNPACKED = 0x80,     // device resources made once (debug line printed)
     GRTEX_KEPT = 0x100,
 };
+// Format codes of texture objects: R8G8B8A8 (the default), the two
+// one-channel float formats a render target can be made in, 16-bit B5G6R5.
+enum GRTextureFormat : int {
+    kFormatRGBA8 = 6,
+    kFormatR16Float = 9,
+    kFormatR32Float = 10,
+    kFormatB5G6R5 = 11,
+};
 // Device-record flags.
 enum GRTextureRecordFlags : uint32_t {
     GRREC_MIPPABLE = 4, // 4-byte texels and no render target

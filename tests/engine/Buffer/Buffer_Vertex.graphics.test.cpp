@@ -17,6 +17,8 @@
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/RunnerProgram.h"
+#include "tools/fixture/FixtureBuilder.h"
 
 namespace {
 
@@ -425,6 +427,76 @@ TEST_F(VertexBuffers, ATexturedFormatDrawnWithoutATextureShowsItsVertexColours) 
         Clear(0xFF000000u);
         Call("vertex_submit", {Real(b), Real(pr_trianglelist), Real(-1)});
         EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u) << (frozen ? "frozen" : "through the batch");
+    }
+}
+
+// The runner program drawing a textured square of its own vertices with a
+// texture as sprite_get_texture hands it out, in the checked and (release
+// mode) the unchecked vertex_submit: the sprite's green page shows; a text
+// in the texture's place is refused by the conversion's own message.
+TEST(VertexSubmitProgram, TakesATextureValueAsTheSpriteGivesIt) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    using runnerprogram::Arg;
+    struct Case {
+        const char* what;
+        bool releaseMode;
+        Arg texture;
+        const char* error; // "" when the square is drawn
+    };
+    const Case cases[] = {
+        {"checked", false, Arg::Global("tex"), ""},
+        {"unchecked", true, Arg::Global("tex"), ""},
+        {"a text", false, Arg("page"),
+         "vertex_submit argument 3 incorrect type (string) expecting a Number or Pointer"},
+    };
+    for (const Case& c : cases) {
+        runnerprogram::ScriptText create;
+        create.Call("application_surface_enable", {0}).Call("vsl_release_mode", {c.releaseMode ? 1 : 0});
+        create.Call("vertex_format_begin", {})
+            .Call("vertex_format_add_position", {})
+            .Call("vertex_format_add_colour", {})
+            .Call("vertex_format_add_texcoord", {})
+            .Store("fmt", "vertex_format_end", {})
+            .Store("vb", "vertex_create_buffer", {})
+            .Store("tex", "sprite_get_texture", {0, 0});
+        runnerprogram::ScriptText draw;
+        draw.Call("draw_clear", {0}).Call("vertex_begin", {Arg::Global("vb"), Arg::Global("fmt")});
+        const int corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+        for (const auto& k : corners)
+            draw.Call("vertex_position", {Arg::Global("vb"), k[0] * 64, k[1] * 64})
+                .Call("vertex_colour", {Arg::Global("vb"), 0xFFFFFF, 1})
+                .Call("vertex_texcoord", {Arg::Global("vb"), k[0], k[1]});
+        draw.Call("vertex_end", {Arg::Global("vb")})
+            .Call("vertex_submit", {Arg::Global("vb"), pr_trianglelist, c.texture})
+            .Call("$PRINT", {"pixel "})
+            .Print("draw_getpixel", {20, 20})
+            .Call("game_end", {});
+        kkfixture::Description d;
+        d.header.formatVersion = 17;
+        d.header.runtimeMajor = 2;
+        d.header.windowWidth = d.header.windowHeight = 64;
+        d.code = {"vsl_Object_oMesh_Create_0", "vsl_Object_oMesh_Draw_0"};
+        runnerprogram::UseScripts(d, {&create, &draw});
+        runnerprogram::OneObjectRoom(d, "oMesh", {{0, 0, 0}, {8, 0, 1}}, "rMesh", 64, 64, 0, 0);
+        d.texturePages = {{kkfixture::RawPageImage(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u)), 0, 0}};
+        kkfixture::TexturePageEntry whole;
+        whole.width = whole.height = whole.targetWidth = whole.targetHeight = 2;
+        whole.untrimmedWidth = whole.untrimmedHeight = 2;
+        d.texturePageEntries = {whole};
+        kkfixture::Sprite green;
+        green.name = "sGreen";
+        green.width = green.height = 2;
+        green.bboxRight = green.bboxBottom = 1;
+        green.frames = {0};
+        d.sprites = {green};
+        const runnerprogram::Outcome run = runnerprogram::Run(d, "vertex_submit");
+        if (c.error[0] != 0) {
+            EXPECT_NE(run.log.find(c.error), std::string::npos) << c.what << "\n" << run.log;
+            EXPECT_NE(run.code, 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(run.code, 0) << c.what << "\n" << run.err << run.log;
+        EXPECT_NE(run.log.find("pixel 65280\n"), std::string::npos) << c.what << ": the green page\n" << run.log;
     }
 }
 

@@ -9,6 +9,11 @@
 #     it; display_set_frequency moves to the other rate; the readers tell
 #     the new mode; the window in full screen then covers the new mode;
 #   - a data file whose options ask for a mode at start gets it;
+#   - window_set_size alone takes the window to its new size where it
+#     stands for the frames its display change waits, and the change then
+#     centres it; window_center centres it on the display the game reads
+#     through display_get_width and display_get_height (the first output
+#     as the device found it at start, after display_set_size too);
 #   - the desktop's own mode is back when the game ends, when a quit
 #     signal ends it (also one that has to end a game stuck in its step
 #     by itself), and when a runtime error does.
@@ -54,7 +59,9 @@ game() {
                "push.v global.n\\npushi 1\\nconv.i.v\\nadd.v.v\\npop.v.v global.n\\n$5"],
   "variables": [{ "name": "n", "scope": -5, "id": 0 }, { "name": "missing", "scope": -5, "id": 1 }],
   "functions": ["display_test_all", "display_set_size", "display_set_frequency", "display_get_frequency",
-                "display_get_colordepth", "window_set_fullscreen", "show_debug_message", "string", "game_end"],
+                "display_get_colordepth", "window_set_fullscreen", "show_debug_message", "string", "game_end",
+                "display_get_width", "display_get_height", "window_set_size", "window_set_position",
+                "window_center", "window_get_x", "window_get_y", "window_get_width", "window_get_height"],
   "objects": [{ "name": "oModes", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }, { "type": 3, "subtype": 0, "codeId": 1 }] }],
   "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "speed": 60, "instances": [{ "x": 0, "y": 0, "object": 0, "id": 100001 }] }]
 }
@@ -119,6 +126,40 @@ game option $startflags 4 "$(say ready)" ""
 start option
 shows option 1024x768@60 1024x768
 finish option signal
+
+# window_set_size alone: through the change's countdown the window keeps
+# its place at the new size, and the change itself then centres it.
+place="$(print x "$(call window_get_x)")$(print y "$(call window_get_y)")"
+place+="$(print w "$(call window_get_width)")$(print h "$(call window_get_height)")"
+steps="$(at 20 "$place$(call window_set_size 400 300)popz.v\\n")"
+for frame in 21 29 30; do steps+="$(at $frame "$(say "frame $frame")$place")"; done
+game resize $flags 0 "$(say ready)" "$steps$(at 40 "call.i game_end 0\\npopz.v\\n")"
+start resize
+finish resize end 0
+# placed <after line> <x y w h>: the next four values after that line.
+placed() {
+  local got
+  got=$(awk -v from="$1" '$0 == from { on = 1; next } on && NF == 2 { printf "%s%s", sep, $2; sep = " "; if (++n == 4) exit }' resize.out)
+  [ "$got" = "$2" ] || fail "resize: after \"$1\" the window is at $got (x y w h), not $2"
+}
+read -r x0 y0 w0 h0 < <(awk '$1 ~ /^[xywh]$/ && NF == 2 { printf "%s ", $2; if (++n == 4) exit }' resize.out)
+[ "$w0 $h0" = "320 240" ] || fail "resize: the window started at $w0 x $h0"
+placed "frame 21" "$x0 $y0 400 300"
+placed "frame 29" "$x0 $y0 400 300"
+placed "frame 30" "760 390 400 300"
+
+# window_center centres the window on the display the game reads: after
+# display_set_size that is still the first output as the device found it
+# at start, as display_get_width and display_get_height tell it.
+centre="$(print dw "$(call display_get_width)")$(print dh "$(call display_get_height)")$place"
+game centre $flags 0 "$setmode$(say ready)" "$(at 10 "$(call window_set_position 10 20)popz.v\\n")$(at 20 "$(call window_center)popz.v\\n")$(at 21 "$centre")$(at 30 "call.i game_end 0\\npopz.v\\n")"
+start centre
+finish centre end 0
+value() { awk -v k="$1" '$1 == k { print $2; exit }' centre.out; }
+dw=$(value dw) dh=$(value dh) w=$(value w) h=$(value h)
+[ "$dw $dh" = "1920 1080" ] || fail "centre: the game reads a display of $dw x $dh"
+[ "$(value x) $(value y)" = "$(((dw - w) / 2)) $(((dh - h) / 2))" ] ||
+  fail "centre: the $w x $h window is at $(value x), $(value y), not centred on $dw x $dh"
 
 # A runtime error (a global read before it is set) after the change.
 game error $flags 0 "$setmode$(say ready)" "$(at 30 "push.v global.missing\\npopz.v\\n")"

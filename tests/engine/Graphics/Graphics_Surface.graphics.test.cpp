@@ -2,7 +2,7 @@
 // unbalanced reset, what a target keeps from being freed, resizing the
 // application surface, read-back outside the surface, loss of every surface
 // and the ids after it, and text drawn into a surface, drawn to the screen
-// and saved as PNG, as golden pictures.
+// and saved as PNG, as golden pictures, and what surfaces of one channel keep.
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/Graphics_Text.h"
 #include "engine/Graphics_API/Image_Codecs.h"
@@ -169,6 +169,38 @@ TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {
     EXPECT_EQ(Surface_StackDepth(), 0);
     const std::vector<uint8_t> p = Surface_ReadPixels(dest, 0, 0, 4, 1);
     EXPECT_EQ(p, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 0, 0, 255, 128}));
+}
+
+// Kinds 1 and 2 make a surface of one float channel: a clear and a drawn
+// shape keep their red alone, and drawn elsewhere the surface is red on
+// opaque black. Any other kind is a full-colour surface.
+TEST_F(Surfaces, SpecialSurfacesOfTheOneChannelKindsKeepRedAlone) {
+    using Texel = std::vector<uint8_t>;
+    const Texel cleared = {0x10, 0x20, 0x40, 0x80}, drawn = {0xF0, 0xA0, 0x30, 0xFF};
+    const Texel clearedRed = {0x10, 0, 0, 0xFF}, drawnRed = {0xF0, 0, 0, 0xFF};
+    for (const int kind : {0, 1, 2, 3, -1}) {
+        SCOPED_TRACE(kind);
+        const bool redOnly = kind == 1 || kind == 2;
+        const int32_t s = static_cast<int32_t>(CallReal("surface_create_special", {Real(2), Real(2), Real(kind)}));
+        const int32_t other = Make(2, 2);
+        Call("surface_set_target", {Real(s)});
+        Clear(0x80402010u);
+        Call("draw_set_colour", {Real(0x30A0F0)});
+        Call("draw_rectangle", {Real(0), Real(1), Real(2), Real(2), Real(0)});
+        Call("surface_reset_target", {});
+        EXPECT_EQ(Surface_ReadPixels(s, 0, 0, 1, 1), redOnly ? clearedRed : cleared);
+        EXPECT_EQ(Surface_ReadPixels(s, 0, 1, 1, 1), redOnly ? drawnRed : drawn);
+        if (redOnly) {
+            Call("surface_set_target", {Real(other)});
+            Clear(0);
+            Call("draw_surface", {Real(s), Real(0), Real(0)});
+            Call("surface_reset_target", {});
+            EXPECT_EQ(Surface_ReadPixels(other, 0, 0, 1, 1), clearedRed);
+            EXPECT_EQ(Surface_ReadPixels(other, 0, 1, 1, 1), drawnRed);
+        }
+        Call("surface_free", {Real(s)});
+        Call("surface_free", {Real(other)});
+    }
 }
 
 TEST_F(Surfaces, TextDrawnIntoASurfaceShowsOnScreenAndInItsPNG) {

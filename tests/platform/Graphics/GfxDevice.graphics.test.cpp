@@ -139,6 +139,29 @@ TEST_F(Device, StagingReadBackOfAClearedAndUpdatedTexture) {
     EXPECT_EQ(target->ReadArgb(0, 0), 0xFFFF0000u);
 }
 
+// A one-channel float target keeps red alone in whatever reaches it (a
+// clear, written texels), reads as red on opaque black and is copied to a
+// four-channel texture unswapped.
+TEST_F(Device, OneChannelTargetsKeepRedAlone) {
+    for (const GfxFormat format : {GfxFormat::R16_Float, GfxFormat::R32_Float}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        auto target = Texture(2, 1, GfxUsage::Default, GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE, 0, format);
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+        ASSERT_EQ(device->CreateRenderTargetView(target, &rtv), GFX_OK);
+        const float colour[4] = {0.2f, 0.6f, 1.0f, 0.0f};
+        context->ClearRenderTargetView(rtv.get(), colour);
+        const uint32_t written = 0x80402010u; // R8G8B8A8 bytes 10 20 40 80
+        GfxBox texel{1, 0, 0, 2, 1, 1};
+        context->UpdateSubresource(target.get(), 0, &texel, &written, 4);
+        EXPECT_EQ(target->ReadArgb(0, 0), 0xFF330000u);
+        EXPECT_EQ(target->ReadArgb(1, 0), 0xFF100000u);
+        auto copy = Texture(2, 1, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0);
+        context->BlitTexture(copy.get(), target.get());
+        EXPECT_EQ(copy->ReadArgb(0, 0), 0xFF330000u);
+        EXPECT_EQ(copy->ReadArgb(1, 0), 0xFF100000u);
+    }
+}
+
 TEST_F(Device, ViewsNeedTheirBindFlags) {
     auto plain = Texture(4, 4, GfxUsage::Default, GFX_BIND_SHADER_RESOURCE, 0);
     std::shared_ptr<CGfxRenderTargetView> rtv;
