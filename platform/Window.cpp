@@ -133,6 +133,19 @@ void OwnPlaceAnswer(SDL_Window* window, int x, int y) {
     SDL_GetWindowSize(window, &w, &h);
     if (w != own.newest.w || h != own.newest.h || (x == own.newest.x && y == own.newest.y)) return;
     ++own.replaced;
+    // A move names the window's own place, and the frame's edges are taken
+    // off it only once the manager has told them. A manager slowed by a
+    // busy machine tells them late: until then the window would be put
+    // back at the same wrong place each time, so the place it landed at
+    // gives the edges instead.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0 || (top == 0 && left == 0)) {
+        const int dx = x - own.newest.x, dy = y - own.newest.y;
+        if (dx >= 0 && dy >= 0) {
+            SDL_SetWindowPosition(window, own.newest.x - dx, own.newest.y - dy);
+            return;
+        }
+    }
     SDL_SetWindowPosition(window, own.newest.x, own.newest.y);
 }
 // Keys down as the host last saw them, by virtual-key code, with the left
