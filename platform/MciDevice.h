@@ -124,7 +124,6 @@ private:
     void CheckEnd();
 
     IMciSource& m_source;
-    int m_rate;
     int m_channels;
     std::unique_ptr<IHostMciStream> m_stream;
     // Under m_lock (the fill reads them):

@@ -46,7 +46,7 @@ private:
 } // namespace
 
 CMciPlayer::CMciPlayer(IMciSource& source, int rate, int channels)
-    : m_source(source), m_rate(rate), m_channels(channels) {
+    : m_source(source), m_channels(channels) {
     m_stream = Mci_OpenStream(rate, channels, Fill, this);
     if (!m_stream) m_stream = std::make_unique<CClockStream>(rate);
     m_stream->SetVolume(1.0f);
