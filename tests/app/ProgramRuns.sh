@@ -909,10 +909,22 @@ stageroad.*|wholeroad.*)
       { kill -KILL $pid 2>/dev/null; fail "the road never reached checkpoint $frame"; }
     since=$frame
     gone "$pid" && fail "the program ended before checkpoint $frame"
-    # The held frame is on the window once the server has taken it.
+    # The held frame is on the window once the server has taken it. A busy
+    # server can still show an older frame when the hold begins, so a golden
+    # frame is recorded only once a second read, half a second later,
+    # matches the first.
     seen=""
-    shown() { seen=$("$pixels" $pid --coarse "$goldens/$frame.coarse" "$work/$frame.ppm"); }
-    wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
+    if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then
+      settled() {
+        "$pixels" $pid --coarse "$work/$frame.coarse" "$work/$frame.ppm" >/dev/null && sleep 0.5 &&
+          KK_RECORD_BASELINE=0 "$pixels" $pid --coarse "$work/$frame.coarse" >/dev/null
+      }
+      wait_for 20 settled || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window never held still"; }
+      cp "$work/$frame.coarse" "$goldens/$frame.coarse" || fail "cannot write $goldens/$frame.coarse"
+    else
+      shown() { seen=$("$pixels" $pid --coarse "$goldens/$frame.coarse" "$work/$frame.ppm"); }
+      wait_for 10 shown || { kill -KILL $pid 2>/dev/null; fail "checkpoint $frame: the window differs from its golden frame: $seen (see $work/$frame.ppm)"; }
+    fi
     kill -USR1 $pid
   done
   if ! wait_for $((300 + (last - since) / 4)) gone $pid; then
