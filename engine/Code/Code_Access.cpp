@@ -64,6 +64,16 @@ bool IsGlobalBuiltin(int32_t id) {
     return id >= BuiltinVar_FirstGlobalId && id >= 0 && id < g_BuiltinVarCount;
 }
 
+// Whether a built-in variable can be read or set on this self: the global
+// built-ins on any, an instance's own only on an instance. Code run on the
+// global object (room code, layer and camera scripts, when the header asks
+// for it) has no instance fields behind its self: an instance built-in
+// there reads as unset and takes no value, where its accessor would reach
+// past the end of the object.
+bool HasInstanceFields(const CInstance* instance, int32_t id) {
+    return instance == nullptr || instance->objectKind == OBJECT_KIND_INSTANCE || IsGlobalBuiltin(id);
+}
+
 // The cell of a user slot for a read: null when the object has none.
 ScriptValue* FindCell(KKObjectBase* object, int32_t slot) {
     if (object->slotArray != nullptr &&
@@ -172,7 +182,7 @@ bool Instance_Counts(const CInstance* instance) {
 bool Instance_GetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
     PresetUnset(out);
     if (IsBuiltinId(id)) {
-        if (id < 0 || id >= g_BuiltinVarCount) return false;
+        if (id < 0 || id >= g_BuiltinVarCount || !HasInstanceFields(instance, id)) return false;
         return g_BuiltinVars[id].getter(instance, arrayIndex, out);
     }
     if (instance->slotCount == 0) return false;
@@ -183,7 +193,8 @@ bool Instance_GetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, S
 
 bool Instance_SetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value) {
     if (IsBuiltinId(id)) {
-        if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].canSet) return false;
+        if (id < 0 || id >= g_BuiltinVarCount || !g_BuiltinVars[id].canSet || !HasInstanceFields(instance, id))
+            return false;
         return g_BuiltinVars[id].setter(instance, arrayIndex, value);
     }
     if (instance->slotCount == 0) return true;

@@ -2,6 +2,7 @@
 // instances carried across rooms, stored persistent rooms, room changes.
 #include <gtest/gtest.h>
 
+#include "engine/Code/Code_Access.h"
 #include "engine/Collision/Collision.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/IO/LoadGame.h"
@@ -68,6 +69,16 @@ TEST(RoomStart, RoomCodeRunsOnTheGlobalObjectWhenTheHeaderSaysSo) {
         seen = self;
         EXPECT_EQ(other, self);
         ScriptValue_SetReal(self->GetOrCreateVariable(3), 12);
+        // An instance's own built-in has no field behind the global object:
+        // it reads as unset and takes no value; a global built-in works.
+        ScriptValue five;
+        ScriptValue_SetReal(&five, 5);
+        EXPECT_FALSE(Instance_SetVariable(self, BuiltinVar_Find("x"), ARRAY_INDEX_NONE, &five));
+        ScriptValue read;
+        EXPECT_FALSE(Instance_GetVariable(self, BuiltinVar_Find("x"), ARRAY_INDEX_NONE, &read));
+        EXPECT_EQ(read.Kind(), VALUE_UNSET);
+        EXPECT_TRUE(Instance_GetVariable(self, BuiltinVar_Find("room"), ARRAY_INDEX_NONE, &read));
+        EXPECT_EQ(read.Kind(), VALUE_REAL);
     });
     const uint32_t saved = g_GameData.infoFlags;
     g_GameData.infoFlags |= 0x8000;
