@@ -420,10 +420,11 @@ KK_BUILTIN(F_KkgPlayerRun) {
     // The next game saves into the folder the second argument names in
     // this game's save area; a name the mapping refuses (one that leaves
     // the save area) is not followed, and the next game keeps its own save
-    // folder. The game started keeps this game's save folder open to its
-    // writes.
+    // folder, as it does when no name is given. The game started keeps this
+    // game's save folder open to its writes.
     std::string nextSaveFolder;
-    LoadSave_SavePath(nextSaveFolder, saveFolder);
+    const char* name = saveFolder.c_str();
+    if (name != nullptr && *name != '\0') LoadSave_SavePath(nextSaveFolder, name);
     LoadSave_SetLaunchingSaveFolder(GetSavePrePend());
     Runner_RequestChainedGame(path.c_str(), nextSaveFolder.c_str());
 }
