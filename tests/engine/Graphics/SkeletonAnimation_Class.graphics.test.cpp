@@ -653,9 +653,7 @@ TEST_F(Skeletons, PrefetchAndFlushWalkTheAtlasPages) {
     ASSERT_EQ(skeleton->GetAtlasPageCount(), 1);
     GRTexture* page = Texture_GetTexture(skeleton->GetAtlasPageTexture(0));
     ASSERT_NE(page, nullptr);
-    kktest::CaptureConsole console;
-    tagIConsole* saved = g_ReleaseConsole;
-    g_ReleaseConsole = &console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_EQ(graphicstest::CallReal("sprite_prefetch", {Real(0)}), -1.0);
     EXPECT_TRUE(page->resident);
     EXPECT_EQ(graphicstest::CallReal("sprite_flush", {Real(0)}), -1.0);
@@ -664,7 +662,6 @@ TEST_F(Skeletons, PrefetchAndFlushWalkTheAtlasPages) {
     Sprite_FreeAll();
     ASSERT_TRUE(Load({SkeletonSprite("spr_bad", "{\"bones\": []}", kAtlas)}));
     EXPECT_EQ(graphicstest::CallReal("sprite_flush", {Real(0)}), -1.0);
-    g_ReleaseConsole = saved;
     EXPECT_TRUE(console.Has("\nsprite_flush: spine sprite does not have skeleton (sprite id 0)\n")) << console.text;
 }
 

@@ -94,7 +94,8 @@ TEST(InstanceWorld, AccessorNamesLeaveTheGamesInstanceVariableCount) {
         "push.d 1\nconv.d.v\npush.d 1\nconv.d.v\npush.d 1024\nconv.d.v\ncall.i buffer_create 3\n"
         "pop.v.v global.save\npush.v global.save\ncall.i game_save_buffer 1\npopz.v\n"
         "push.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.v global.save\ncall.i buffer_seek 3\npopz.v\n"
-        "push.v global.save\ncall.i game_load_buffer 1\npopz.v\ndone:\n";
+        "push.v global.save\ncall.i game_load_buffer 1\npopz.v\n"
+        "push.s \"loaded\\n\"\nconv.s.v\ncall.i $PRINT 1\npopz.v\ndone:\n";
     const std::string step = "push.v global.save\ncall.i buffer_delete 1\npopz.v\ncall.i game_end 0\npopz.v\n";
     kkfixture::Description d;
     d.header.formatVersion = 17;
@@ -114,12 +115,14 @@ TEST(InstanceWorld, AccessorNamesLeaveTheGamesInstanceVariableCount) {
     }
     d.writeVariables = true;
     d.variables = {{"id", -1, -6}, {"hp", -1, 0}, {"mp", -1, 1}, {"save", -5, 0}};
-    d.functions = {"buffer_create", "buffer_seek", "buffer_delete", "game_save_buffer", "game_load_buffer", "game_end"};
+    d.functions = {"buffer_create",    "buffer_seek",      "buffer_delete",
+                   "game_save_buffer", "game_load_buffer", "game_end", "$PRINT"};
     runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}, {3, 0, 1}}, "rProbe", 320, 240, 10, 20);
     d.rooms[0].instances.push_back({30, 20, 0, 100002});
 
     const runnerprogram::Outcome run = runnerprogram::Run(d, "accessorcount");
     EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("loaded\n"), std::string::npos) << "the second instance never saved and loaded";
     EXPECT_EQ(run.log.find("game_load variable mismatch"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("Game load failed"), std::string::npos) << run.log;
 }

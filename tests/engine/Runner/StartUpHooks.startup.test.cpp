@@ -555,7 +555,8 @@ TEST(ProgramEnd, TheBuffersAGameLeavesGoWithIt) {
     runnerprogram::OneObjectRoom(d, "oKeep", {{0, 0, 0}}, "rKeep", 64, 64, 0, 0);
     const runnerprogram::Outcome run = runnerprogram::Run(d, "bufferend");
     EXPECT_EQ(run.code, 0) << run.err << run.log;
-    EXPECT_NE(run.log.find("1\n"), std::string::npos) << run.log;
+    // buffer_exists printed 1 on a line of its own.
+    EXPECT_NE(("\n" + run.log).find("\n1\n"), std::string::npos) << run.log;
     EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
 }
 
