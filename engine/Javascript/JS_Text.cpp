@@ -68,25 +68,18 @@ void JS_AppendUTF8(std::string* out, uint32_t c) {
     }
 }
 
-namespace {
-
-// One code point by the UTF-16 form's own lead-byte rule: three bytes
-// whenever bit 5 of the lead is set. It differs from JS_ReadUTF8 only for
-// bytes that cannot lead.
-uint32_t ReadUnitSource(const char** cursor) { return ReadCodePoint(cursor, true); }
-
-} // namespace
-
+// The UTF-16 form reads its source by its own lead-byte rule: three bytes
+// whenever bit 5 of the lead is set.
 C_UTF16String::C_UTF16String(const char* text) {
     if (text == nullptr) text = "";
     int32_t n = 0;
     for (const char* p = text; *p != 0;)
-        n += ReadUnitSource(&p) >= 0x10000 ? 2 : 1;
+        n += ReadCodePoint(&p, true) >= 0x10000 ? 2 : 1;
     units = new uint16_t[n > 0 ? n : 1]();
     count = n;
     int32_t i = 0;
     for (const char* p = text; *p != 0;) {
-        const uint32_t c = ReadUnitSource(&p);
+        const uint32_t c = ReadCodePoint(&p, true);
         if (c < 0x10000) {
             units[i++] = static_cast<uint16_t>(c);
         } else {

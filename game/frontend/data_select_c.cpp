@@ -317,12 +317,14 @@ void TellShortFile(Ev& e, int32_t slot) {
 
 void KeepUnreadableFile(Ev& e, int32_t slot) {
     const ScriptValue name = SlotFileName(e, slot);
-    const ScriptValue kept = game::system::slot_files::KeptName(e, name, "unreadable");
-    const bool moved = Truthy(e.call(fn_file_rename, name, kept));
+    ScriptValue kept;
+    std::string why;
+    const bool moved = game::system::slot_files::KeepAside(name, "unreadable", kept, why);
     game::scripts::DebugLine(e, moved ? Text("The unreadable save file ") + name + Text(" is kept as ") + kept +
                                             Text(" in the save folder.")
                                       : Text("The unreadable save file ") + name +
-                                            Text(" in the save folder could not be kept aside."));
+                                            Text(" in the save folder could not be kept aside (") +
+                                            Text(why.c_str()) + Text(")."));
 }
 
 void ReadSlots(Ev& e) {

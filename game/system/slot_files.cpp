@@ -2,6 +2,7 @@
 // damaged one aside (see the header).
 #include "game/system/slot_files.h"
 
+#include "engine/Support/LoadSave.h"
 #include "game/scripts/script_cells.h"
 
 using namespace vsl;
@@ -11,7 +12,7 @@ namespace game::system::slot_files {
 namespace {
 
 game::Builtin fn_file_exists("file_exists"), fn_file_attributes("file_attributes"),
-    fn_file_rename("file_rename"), fn_file_text_open_read("file_text_open_read"),
+    fn_file_text_open_read("file_text_open_read"),
     fn_file_text_eof("file_text_eof"), fn_file_text_readln("file_text_readln"),
     fn_file_text_close("file_text_close");
 
@@ -55,26 +56,27 @@ int32_t ShortFileLines(Ev& e, const ScriptValue& slot, const ScriptValue& loaded
     return lines >= 0 && lines < kSlotLines ? lines : -1;
 }
 
-ScriptValue KeptName(Ev& e, const ScriptValue& name, const char* word) {
-    const ScriptValue first = name + Text(".") + Text(word);
-    ScriptValue kept = first;
-    for (int32_t n = 2; Present(e, kept); ++n)
-        kept = first + e.call(game::scripts::fn_string, n);
-    return kept;
+bool KeepAside(const ScriptValue& name, const char* word, ScriptValue& kept, std::string& why) {
+    const char* text = name.Kind() == VALUE_STRING && name.str != nullptr ? name.str->text : "";
+    std::string path;
+    if (!LoadSave_KeepSaveFileAside(text, word, path, why)) return false;
+    // The name in the save folder, as the player knows the slot's file.
+    kept = Text(path.substr(path.find_last_of('/') + 1).c_str());
+    return true;
 }
 
 bool KeepShortFile(Ev& e, const ScriptValue& slot, const ScriptValue& loaded) {
     if (ShortFileLines(e, slot, loaded) < 0) return true;
     const ScriptValue name = SlotFileName(e, slot);
-    const ScriptValue kept = KeptName(e, name, "short");
-    if (Truthy(e.call(fn_file_rename, name, kept))) {
+    ScriptValue kept;
+    std::string why;
+    if (KeepAside(name, "short", kept, why)) {
         game::scripts::DebugLine(e, Text("The cut save file ") + name + Text(" is kept as ") + kept +
                                         Text(" in the save folder."));
         return true;
     }
-    game::scripts::DebugLine(e, Text("The cut save file ") + name +
-                                    Text(" in the save folder could not be kept aside: the save is not written "
-                                         "over it."));
+    game::scripts::DebugLine(e, Text("The cut save file ") + name + Text(" in the save folder could not be kept aside (") +
+                                    Text(why.c_str()) + Text("): the save is not written over it."));
     return false;
 }
 

@@ -10,6 +10,8 @@
 // therefore counted on the disk, so a whole slot costs no call of its own.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "engine/Code/Code_Game.h"
@@ -27,9 +29,10 @@ bool Present(Ev& e, const ScriptValue& name);
 // The number of lines of slot `slot`'s file when a save array loaded from it
 // (`loaded`) says it may be shorter than a save and it is; else -1.
 int32_t ShortFileLines(Ev& e, const ScriptValue& slot, const ScriptValue& loaded);
-// The first free name for keeping the file beside it: "<name>.<word>", then
-// "<name>.<word>2" and so on.
-ScriptValue KeptName(Ev& e, const ScriptValue& name, const char* word);
+// Moves the save folder's file `name` aside as "<name>.<word>", or
+// "<name>.<word>2" and so on, never over another file: true with the name it
+// now has in `kept`, false with the reason in `why`.
+bool KeepAside(const ScriptValue& name, const char* word, ScriptValue& kept, std::string& why);
 // Keeps slot `slot`'s file aside as "<name>.short" when the save array in
 // play (`loaded`) came from a file shorter than a save and that file is
 // still there; says so in one console line. False when it is there and

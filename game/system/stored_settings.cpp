@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Base/ShownText.h"
 #include "engine/Function/Function_File.h"
 #include "engine/Support/IniFile.h"
 #include "game/scripts/script_cells.h"
@@ -64,23 +65,9 @@ double VibrateOf(double v) {
     return v >= 0 && v <= 1 ? v : 1;
 }
 
-// A text for the line: control bytes and broken text escaped, a long one
-// cut.
+// A text for the line, as a message shows a name read from a file.
 std::string Quoted(const std::string& text) {
-    constexpr size_t kShown = 24;
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kShown) out += "...";
-    return out + "\"";
+    return "\"" + ShownName(text) + "\"";
 }
 
 constexpr const char* kWindowSizes[] = {"640 x 360",   "960 x 540",   "1280 x 720",

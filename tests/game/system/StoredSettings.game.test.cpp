@@ -119,6 +119,7 @@ protected:
 TEST_F(StoredSettings, BadValuesPlayAreToldAndAreWrittenBackAsTheirDefaults) {
     const std::string kTold = "The settings file config.ini in the save folder holds values no setting can take: ";
     const std::string longName(5000, 'q');
+    const std::string cutName = std::string(100, 'q') + "... (5000 bytes)";
     struct Case {
         const char* name;
         std::string config;
@@ -156,8 +157,8 @@ TEST_F(StoredSettings, BadValuesPlayAreToldAndAreWrittenBackAsTheirDefaults) {
          {{"k01", "88.000000"}, {"k02", "65.000000"}, {"k02c", "a"}, {"k03", "83.000000"}, {"k03c", "s"},
           {"b03", "32772.000000"}},
          "master_gain \"1e999\" is taken as 100, vsync \"1e15\" as 0, language \"1e15\" as 3, b03 \"1e15\" as "
-         "32772, k01 \"1e15\" as 88, k02c \"qqqqqqqqqqqqqqqqqqqqqqqq...\" as \"a\", k03 \"67\" as 83 and k03c "
-         "\"qqqqqqqqqqqqqqqqqqqqqqqq...\" as \"s\"."},
+         "32772, k01 \"1e15\" as 88, k02c \"" + cutName + "\" as \"a\", k03 \"67\" as 83 and k03c \"" + cutName +
+             "\" as \"s\"."},
         {"broken text for a key's name", "[keyconfig]\nk05=67\nk05c=\"\xC3\x28\x01\"\n", 50, 0, 2, 1, 1,
          "1280x720", {{"k05", "90.000000"}, {"k05c", "z"}},
          "k05 \"67\" is taken as 90 and k05c \"\\xC3(\\x01\" as \"z\"."},
