@@ -63,6 +63,7 @@ void Window_SetPosition(int32_t x, int32_t y) {
 }
 
 void Window_SetSize(int32_t width, int32_t height) {
+    Display_KeepWindowPlace(false);
     if (width <= 0 || height <= 0) return;
     Display_SetPendingWindowSize(width, height);
     S().newClientWidth = width;
@@ -223,7 +224,9 @@ KK_BUILTIN(F_WindowSetSize) {
 KK_BUILTIN(F_WindowSetRectangle) {
     BuiltinArgs<4> a(argc, args);
     Window_SetRectangle(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
-    Display_KeepWindowPlace();
+    // Only a change the rectangle started: one of the window's own size, or
+    // of no size, starts none, and a later change of size is centred.
+    if (Display_GetChangeCountdown() > 0) Display_KeepWindowPlace(true);
 }
 KK_BUILTIN(F_WindowCenter) {
     Window_Center();

@@ -397,8 +397,8 @@ void Display_ApplyWindowChange() {
     d.keepPlace = false;
 }
 
-void Display_KeepWindowPlace() {
-    g_display.keepPlace = true;
+void Display_KeepWindowPlace(bool keep) {
+    g_display.keepPlace = keep;
 }
 
 void Display_RestoreWindowRect() {

@@ -31,7 +31,7 @@ bool Display_Reset();
 void Display_ApplyWindowChange();
 void Display_RestoreWindowRect();
 // The next window change keeps the window where it is (no centring).
-void Display_KeepWindowPlace();
+void Display_KeepWindowPlace(bool keep);
 void GR_D3D_RecoverDevice();
 void GR_D3D_ReportHResult(GfxResult result, const char* call, const char* file, int line);
 #define GR_REPORT(result, call, line) GR_D3D_ReportHResult((result), (call), __FILE__, (line))

@@ -92,6 +92,20 @@ TEST_F(DisplayBuiltins, AWindowRectangleKeepsItsPlaceThroughTheDisplayChange) {
     ASSERT_TRUE(GR_ApplyDisplayChange());
     EXPECT_EQ(presenter.PlacedX(), x);
     EXPECT_EQ(presenter.PlacedY(), y);
+    // A rectangle that changes no size, or of no size, starts no change of
+    // its own: the next change of size is centred.
+    for (const double w : {200.0, 0.0}) {
+        SCOPED_TRACE(w);
+        presenter.PlaceClient(x + 7, y + 5, 200, 100);
+        Call("window_set_rectangle", {Real(30), Real(40), Real(w), Real(100)});
+        Display_SetChangeCountdown(0);
+        Call("window_set_size", {Real(240), Real(120)});
+        ASSERT_TRUE(GR_ApplyDisplayChange());
+        EXPECT_EQ(presenter.PlacedX(), x - 20);
+        EXPECT_EQ(presenter.PlacedY(), y - 10);
+        Call("window_set_size", {Real(200), Real(100)});
+        ASSERT_TRUE(GR_ApplyDisplayChange());
+    }
     Display_SetChangeCountdown(0);
 }
 
