@@ -7,6 +7,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Function/Function_Data_Structures.h"
+#include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
 #include "engine/Sound/KKOpenAL/OAL_Enums.h"
@@ -61,18 +62,6 @@ void SendEmitterFalloff(const AudioEmitter& e, int32_t source) {
     OAL_Sourcef(source, AL_ROLLOFF_FACTOR, e.falloffFactor);
 }
 
-// Whether a voice on an emitter still sounds: it is active, its sound is
-// there, and a stream plays or its source plays or is paused.
-bool VoiceStillSounds(const AudioVoice* v) {
-    if (!v->active) return false;
-    const AudioSound* s = Audio_GetSound(v->soundId);
-    if (!s) return false;
-    if (s->IsStream()) return true;
-    int32_t state = AL_INITIAL;
-    OAL_GetSourcei(Audio_SourceId(v->sourceIndex), AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
-
 // Every active emitter moves the voices that still sound on it; a voice that
 // ended by itself is dropped here, so calls on its id no longer find it.
 void TickEmitters() {
@@ -87,11 +76,11 @@ void TickEmitters() {
                 v = nullptr;
                 continue;
             }
-            if (!VoiceStillSounds(v)) {
-                v->active = false;
-                v->stopCountdown = 0;
-                v->stopRequested = false;
+            if (!AudioVoice_Sounds(v)) {
+                // Off the emitter here, where its list is walked: the release
+                // then has no emitter to detach it from.
                 v->emitter = nullptr;
+                AudioVoice_Release(v);
                 v = nullptr;
                 continue;
             }

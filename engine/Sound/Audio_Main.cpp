@@ -77,14 +77,6 @@ void SendVoiceGain(AudioVoice* v) {
     OAL_Sourcef(SourceOf(v), AL_GAIN, gain);
 }
 
-bool VoicePlaying(const AudioVoice* v) {
-    if (!v->active) return false;
-    const AudioSound* s = Audio_GetSound(v->soundId);
-    if (!s) return false;
-    if (s->IsStream()) return true;
-    const int32_t state = SourceState(v);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
 
 void DetachFromEmitter(AudioVoice* v) {
     if (v->emitter && Engine().hooks.detachEmitter) Engine().hooks.detachEmitter(v);
@@ -162,6 +154,15 @@ void FreeSourcesAndVoices() {
 }
 
 } // namespace
+
+bool AudioVoice_Sounds(const AudioVoice* v) {
+    if (!v->active) return false;
+    const AudioSound* s = Audio_GetSound(v->soundId);
+    if (!s) return false;
+    if (s->IsStream()) return true;
+    const int32_t state = SourceState(v);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
 
 int32_t Audio_CheckError(const char* tag) {
     const int32_t code = OAL_GetError();
@@ -470,10 +471,10 @@ bool Audio_IsPlaying(int32_t id) {
     if (AudioOff()) return false;
     if (id > kAudioVoiceBase) {
         const AudioVoice* v = Audio_FindVoice(id);
-        return v && VoicePlaying(v);
+        return v && AudioVoice_Sounds(v);
     }
     for (auto& v : Engine().voices)
-        if (v->soundId == id && v->stopCountdown == 0 && VoicePlaying(v.get())) return true;
+        if (v->soundId == id && v->stopCountdown == 0 && AudioVoice_Sounds(v.get())) return true;
     return false;
 }
 
@@ -584,7 +585,7 @@ void Audio_SetTrackPos(int32_t id, float seconds) {
         if (!v) return;
         if (v->streamVoice) {
             Audio_Ogg().Seek(v->sourceIndex, seconds);
-        } else if (VoicePlaying(v)) {
+        } else if (AudioVoice_Sounds(v)) {
             OAL_Sourcef(SourceOf(v), AL_SEC_OFFSET, seconds);
             Audio_CheckError("Set track position failed");
         }

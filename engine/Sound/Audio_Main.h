@@ -92,6 +92,9 @@ int32_t Audio_FillVoice(AudioVoice* voice, int32_t soundId, float priority, bool
 // Stopping, pausing, state.
 void AudioVoice_Stop(AudioVoice* voice, bool hard);
 void AudioVoice_Release(AudioVoice* voice);
+// Whether a voice still sounds: it is active, its sound is there, and a
+// stream plays or its source plays or is paused.
+bool AudioVoice_Sounds(const AudioVoice* voice);
 void Audio_StopSound(int32_t id);
 void Audio_StopAll(bool hard);
 // Soft stop of every active voice whose sound belongs to the audio group.
