@@ -418,7 +418,12 @@ bool TXTR_Load(const CChunk& chunk) {
         if (!PageImageReadable(chunk, i, bytes, size)) return false;
         // Data of neither format makes no texture object, and an entry
         // without one would be no page at all: the load fails instead.
-        const int index = Texture_LoadPage(bytes, size, flags);
+        int index = -1;
+        {
+            // A header the size read refuses is told with the page's name.
+            const PNGSource source("texture page " + std::to_string(i), g_Runner.gameFilePath);
+            index = Texture_LoadPage(bytes, size, flags);
+        }
         if (index < 0) return GameData_Fail(chunk, "texture page %u is neither a PNG nor a RAW image", i);
         g_textureTables.pageIds.push_back(index);
         g_textureTables.remap.push_back(index);

@@ -155,6 +155,8 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
             // texture takes; the data handed on is the image itself and is
             // never read as texels.
             int32_t w = 0, h = 0;
+            const PNGSource source(t->sourceName.empty() ? "texture " + std::to_string(t->index) : t->sourceName,
+                                   t->sourceFile);
             if (!ReadPNG_GetSize(t->image, t->imageSize, &w, &h)) {
                 Graphics_Print("Texture page %d: its PNG image could not be decoded\n", t->index);
                 x.ok = false;

@@ -401,6 +401,21 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
     EXPECT_EQ(Picture(0, 4, 6, 1), ".RGBW.\n");
 }
 
+// A page whose header the load's size read refuses is named by that line
+// too.
+TEST_F(Textured, APageWithADamagedHeaderIsNamedAtLoad) {
+    kkfixture::Description d = Pages();
+    std::vector<uint8_t> png = QuadrantPNG();
+    png[20] ^= 0x5A; // the header's width, under its checksum
+    d.texturePages[0].image = png;
+    const std::string kept = g_Runner.gameFilePath;
+    g_Runner.gameFilePath = "/games/pages.win";
+    kktest::ReleaseConsoleCapture console;
+    Load(d);
+    g_Runner.gameFilePath = kept;
+    EXPECT_TRUE(console.Has("(texture page 0, file /games/pages.win)\n")) << console.text;
+}
+
 TEST_F(Textured, FreeSlotsAreReusedBeforeTheTableGrows) {
     const uint32_t white = 0xFFFFFFFFu;
     const int first = Texture_TableLength();
