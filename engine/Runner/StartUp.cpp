@@ -2,6 +2,7 @@
 // shutdown, each a fixed list of steps in the order the runner has always
 // taken them. Start-up steps print their names on the start-up console.
 #include "engine/Runner/StartUp.h"
+#include "engine/Support/LoadSave.h"
 
 #include "engine/Buffer/Buffer_Core.h"
 #include "engine/Debug/DebugOverlay_Render.h"
@@ -461,6 +462,9 @@ void Run_Start() {
     // messages) is kept: the main loop then ends before its first frame.
     g_Runner.running = !g_Runner.quitReceived;
     Debug_Link().paused = waiting;
+    // The temporaries that saves killed before their end left in this
+    // game's save folder go before the game first reads it.
+    LoadSave_ClearLeftTemporaries();
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;

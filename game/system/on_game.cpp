@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/Code/Code_Game.h"
-#include "engine/Support/LoadSave.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
@@ -317,12 +316,9 @@ void DrawWakeScreen(Ev& e) {
 }
 
 // Boot: game speed, platform number, sprite fonts and every global of the
-// game with its starting value, then the boot screen's own counters. The
-// temporary files that saves killed before their end left in the save
-// folder go first.
+// game with its starting value, then the boot screen's own counters.
 extern "C" void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
-    LoadSave_ClearLeftTemporaries();
     e.line(1);
     e.call(fn_game_set_speed, 60, 0);
     e.line(2);
