@@ -6,8 +6,10 @@
 
 #include "engine/Buffer/Buffer_Core.h"
 #include "engine/Buffer/Buffer_Manager.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Sound/Audio_BufferSound.h"
 #include "engine/Sound/Audio_Queue.h"
+#include "support/ConversionTestSupport.h"
 
 namespace {
 
@@ -108,6 +110,32 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     EXPECT_FLOAT_EQ(Audio_GetSound(id)->length, 200.0f / 16000.0f / 2.0f);
     EXPECT_EQ(Audio_FreeBufferSound(id), 1);
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 0, 0, 0), kAudioBufferSoundBase) << "ids are reused";
+}
+
+// A queue of a layout or format it cannot play is told to the game as an
+// error it goes on after, and makes no queue.
+TEST_F(AudioQueues, ABadLayoutOrFormatIsAnErrorTheGameGoesOnAfter) {
+    const struct {
+        int32_t format, channels;
+        const char* message;
+    } cases[] = {
+        {4, 3, "audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d"},
+        {4, -1, "audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d"},
+        {2, 0, "audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)"},
+    };
+    for (const auto& c : cases) {
+        int32_t id = 0;
+        bool fatal = true;
+        const std::string report = valuetest::ErrorReportOf([&] {
+            id = Audio_CreatePlayQueue(c.format, 16000, c.channels);
+            fatal = Error_FatalShown();
+        });
+        EXPECT_EQ(id, -1) << c.message;
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(report.find("FATAL"), std::string::npos) << report;
+        EXPECT_FALSE(fatal) << c.message;
+    }
+    EXPECT_EQ(Audio_GetSound(kAudioQueueBase), nullptr) << "no queue was made";
 }
 
 // A microphone that records 16,000 samples each second of the test's clock.
