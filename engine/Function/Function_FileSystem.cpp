@@ -1,7 +1,8 @@
 // Folders, programs, command-line parameters and the environment.
 //
 // Programs are started directly (no shell between), so the arguments the
-// game passes are arguments and nothing else; "open through the shell" runs
+// game passes are arguments and nothing else, and with no descriptor of the
+// game's but the standard streams; "open through the shell" runs
 // a program file with its arguments and hands anything else that exists (a
 // document, a folder, an address) to the desktop's opener.
 #include "engine/Function/Function_File.h"
@@ -155,8 +156,16 @@ bool Spawn(const std::string& path, const std::vector<std::string>& arguments, b
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
+    // The program gets the standard streams and nothing else of the game's:
+    // no socket, file or pipe it holds open reaches the program, whether or
+    // not it was opened to be closed on a start.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    const bool started = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+                         posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
     int status = 0;
     if (!wait) {
         // Reaped when it ends, so a finished program leaves no zombie.

@@ -4,16 +4,21 @@
 // write being reported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
-#include <zip.h>
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_File.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/FilesTestSupport.h"
+#include "tests/engine/Networking/NetTestSupport.h"
 
 using namespace filestest;
 using builtintest::Call;
@@ -255,6 +260,60 @@ TEST_F(FileBuiltins, AProgramWaitedForHasEndedWhenTheCallReturns) {
     ConsoleCapture console;
     EXPECT_EQ(CallReal("execute_program", {Str("kk-no-such-program"), Str(""), Real(0)}), -1);
     EXPECT_EQ(console.Text(), "Cannot execute kk-no-such-program\n");
+}
+
+namespace {
+
+// Arguments of a shell that becomes the system's listing of the descriptors
+// it was started with ("fd -> target" lines), written to `into`.
+std::string FdListing(const std::string& into) {
+    return "-c \"exec ls -l /proc/self/fd > '" + into + "'\"";
+}
+
+// The listed descriptors besides the standard streams and the listing's own
+// folder: empty when the program got nothing of the game's.
+std::vector<std::string> InheritedOf(const std::string& listing) {
+    std::vector<std::string> inherited;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos) continue;
+        const size_t start = line.rfind(' ', arrow - 1) + 1;
+        const std::string fd = line.substr(start, arrow - start);
+        const std::string target = line.substr(arrow + 4);
+        const bool ownFolder = target.rfind("/proc/", 0) == 0 && target.size() > 3 &&
+                               target.compare(target.size() - 3, 3, "/fd") == 0;
+        if (fd != "0" && fd != "1" && fd != "2" && !ownFolder) inherited.push_back(line.substr(start));
+    }
+    return inherited;
+}
+
+} // namespace
+
+TEST_F(FileBuiltins, StartedProgramsGetNoneOfTheGamesOpenSocketsOrFiles) {
+    // The game listens on a socket, and a descriptor of its own stays open.
+    const int32_t server = Network_CreateServer(0, nettest::FreePort(), 4, false);
+    ASSERT_GE(server, 0);
+    WriteAll(Work("held.txt"), "x");
+    const int held = ::open(Work("held.txt").c_str(), O_RDONLY);
+    ASSERT_GE(held, 3);
+
+    const std::string waited = Work("waited.txt");
+    EXPECT_EQ(CallReal("execute_program", {Str("sh"), Str(FdListing(waited).c_str()), Real(1)}), 0);
+    const std::string listing = ReadAll(waited);
+    EXPECT_NE(listing.find(" 1 -> "), std::string::npos) << "the listing was made: " << listing;
+    EXPECT_EQ(InheritedOf(listing), std::vector<std::string>{}) << listing;
+
+    const std::string opened = Work("opened.txt");
+    EXPECT_EQ(CallReal("execute_shell", {Str("sh"), Str(FdListing(opened).c_str())}), 0);
+    // The listing is written at once when the program ends.
+    for (int i = 0; i < 500 && (!Exists(opened) || ReadAll(opened).find(" 1 -> ") == std::string::npos); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(ReadAll(opened).find(" 1 -> "), std::string::npos) << "the listing was made";
+    EXPECT_EQ(InheritedOf(ReadAll(opened)), std::vector<std::string>{}) << ReadAll(opened);
+
+    ::close(held);
+    Network_CloseAll();
 }
 
 TEST_F(FileBuiltins, ProgramsBesideTheGameRunWithTheirArgumentsThroughBothBuiltins) {
