@@ -19,6 +19,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Print.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Function/Function_Data_Structures.h"
@@ -50,13 +51,14 @@ std::string Cut(std::string text, size_t max) {
     return text;
 }
 
-// A value as dialog text: printed, then the legacy "#" rule.
+// A value as dialog text: printed as the game would print it (any value,
+// undefined, an array or a pointer too), then the legacy "#" rule.
 std::string Prepared(const ScriptValue* args, int index) {
-    std::string text = TextArg(args, index).c_str();
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    Support_HashToNewline(buffer.data());
-    return buffer.data();
+    char* printed = ScriptValue_PrintToBlock(&args[index], 16);
+    Support_HashToNewline(printed);
+    std::string text = printed;
+    CString_Free(printed);
+    return text;
 }
 
 void SetText(ScriptValue& result, const std::string& text) {

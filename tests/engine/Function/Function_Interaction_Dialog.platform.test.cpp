@@ -128,6 +128,51 @@ TEST_F(Dialogs, TheHashRuleFollowsTheRuntime) {
     EXPECT_EQ(HostDialog_Shown()[2].value, "d\ne");
 }
 
+// A message, a question or an input's default that is not a string shows
+// as the game prints the value, in every form of the dialogs.
+TEST_F(Dialogs, AnyValueIsShownAsTheGamePrintsIt) {
+    int pointee = 0;
+    const struct {
+        ScriptValue value;
+        std::string shown;
+    } values[] = {
+        {valuetest::Undefined(), "undefined"},
+        {builtintest::RealArray({1, 2}), "{ { 1,2 },  }"},
+        {valuetest::Ptr(&pointee), [&] {
+             char text[32];
+             std::snprintf(text, sizeof text, "%p", static_cast<void*>(&pointee));
+             return std::string(text);
+         }()},
+        {Real(2.5), "2.50"},
+    };
+    // Which argument holds the value, and whether the dialog shows it as
+    // its text or as its default.
+    const struct {
+        const char* name;
+        bool input;
+    } dialogs[] = {
+        {"show_message", false},       {"show_question", false},     {"get_string", true},
+        {"get_integer", true},         {"show_message_async", false}, {"show_question_async", false},
+        {"get_string_async", true},    {"get_integer_async", true},
+    };
+    for (const auto& d : dialogs) {
+        for (const auto& v : values) {
+            HostDialog_ClearShown();
+            HostDialog_QueueAnswer(Ok());
+            const builtintest::Outcome o =
+                CallCatching(d.name, d.input ? std::vector<ScriptValue>{Str("prompt"), v.value}
+                                             : std::vector<ScriptValue>{v.value});
+            EXPECT_EQ(o.error, "") << d.name << " " << v.shown;
+            Async_Step();
+            ASSERT_EQ(HostDialog_Shown().size(), 1u) << d.name << " " << v.shown;
+            EXPECT_EQ(d.input ? HostDialog_Shown()[0].value : HostDialog_Shown()[0].text, v.shown) << d.name;
+            if (d.input) {
+                EXPECT_EQ(HostDialog_Shown()[0].text, "prompt") << d.name;
+            }
+        }
+    }
+}
+
 TEST_F(Dialogs, AsynchronousDialogsShowInTurnAndReportInOrder) {
     HostDialog_QueueAnswer(Ok());
     const double first = CallReal("show_message_async", {Str("one")});
