@@ -64,12 +64,19 @@ struct AsyncSaveLoadRequest final : HttpReqContext {
 void AsyncSaveLoad_Process(HttpReqContext* base) {
     auto* request = static_cast<AsyncSaveLoadRequest*>(base);
     if (request->status.load() == ASYNC_DONE) return;
+    // A save's group is mapped into the save area before the file names are
+    // put under it, so the group "" is the save folder itself; each path is
+    // mapped again by the write, which keeps a name from leaving the area.
+    std::string folder;
+    if (request->save) LoadSave_SavePath(folder, request->group.c_str());
     for (const AsyncSaveLoadEntry& entry : request->entries) {
-        const std::string path = request->group + "/" + entry.fileName;
         if (request->save) {
-            if (!LoadSave_WriteSaveFile(path.c_str(), entry.data.data(), entry.data.size())) request->outcome = 0;
+            const std::string path = folder + "/" + entry.fileName;
+            if (folder.empty() || !LoadSave_WriteSaveFile(path.c_str(), entry.data.data(), entry.data.size()))
+                request->outcome = 0;
             continue;
         }
+        const std::string path = request->group + "/" + entry.fileName;
         std::string bytes;
         bool read = false;
         for (const std::string& name : {path, entry.fileName}) {

@@ -100,6 +100,28 @@ TEST_F(BufferAsync, AGroupIsOneRequestWrittenWholeIntoItsFolder) {
     EXPECT_EQ(g_saveLoadEvents[0].status, 1);
 }
 
+// The group "" is the save folder itself; a file name of the group still
+// cannot leave the save area.
+TEST_F(BufferAsync, TheEmptyGroupSavesIntoTheSaveFolderAndNoNameLeavesIt) {
+    const double b = Filled("top");
+    Call("buffer_async_group_begin", {S("")});
+    Real("buffer_save_async", {R(b), S("top.bin"), R(0), R(3)});
+    const double saved = Real("buffer_async_group_end", {});
+    Async_ProcessQueue();
+    EXPECT_EQ(filestest::ReadAll(Save("top.bin")), "top");
+
+    Call("buffer_async_group_begin", {S("")});
+    Real("buffer_save_async", {R(b), S("../out.bin"), R(0), R(3)});
+    const double refused = Real("buffer_async_group_end", {});
+    Async_ProcessQueue();
+    EXPECT_FALSE(filestest::Exists(Save("../out.bin")));
+    ASSERT_EQ(g_saveLoadEvents.size(), 2u);
+    EXPECT_EQ(g_saveLoadEvents[0].id, saved);
+    EXPECT_EQ(g_saveLoadEvents[0].status, 1);
+    EXPECT_EQ(g_saveLoadEvents[1].id, refused);
+    EXPECT_EQ(g_saveLoadEvents[1].status, 0);
+}
+
 TEST_F(BufferAsync, ALoadIntoAnEmptyGrowBufferTakesTheWholeFileAndHoldsItUntilTheEvent) {
     filestest::WriteAll(Save("default/data.bin"), "0123456789");
     const double b = Real("buffer_create", {R(0), R(BUFFER_GROW), R(1)});
