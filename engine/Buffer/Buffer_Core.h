@@ -71,7 +71,7 @@ public:
     int32_t Size() const override { return m_size; }
 
     // Typed operations with their result codes.
-    virtual int32_t WriteValue(int32_t type, const ScriptValue* value);
+    int32_t WriteValue(int32_t type, const ScriptValue* value) override;
     virtual int32_t ReadValue(int32_t type, ScriptValue* out);
     virtual void Peek(int32_t offset, int32_t type, ScriptValue* out) const;
     virtual void Poke(int32_t offset, int32_t type, const ScriptValue* value);
@@ -79,7 +79,7 @@ public:
 
     // Raw bytes at the position: no alignment, no conversion.
     int32_t WriteRaw(int32_t type, const void* bytes, int32_t count);
-    int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count);
+    int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count) override;
     int32_t WriteBytes(const void* source, int32_t elementSize, int32_t count);
 
     // Whole ranges (Buffer_Contents.cpp). None moves the position, except

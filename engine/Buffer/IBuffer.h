@@ -1,6 +1,6 @@
 // The binary buffer interface as the script runtime core uses it: typed
-// writes and reads at the buffer's current (aligned) position, NUL-terminated
-// strings, seeking, and the buffer's own value record that typed writes take
+// writes and reads at the buffer's current (aligned) position, raw byte
+// reads, NUL-terminated strings, seeking, and the buffer's own value record that typed writes take
 // their value from and typed reads leave theirs in.
 //
 // What must stay true: a read past the end fails (answers false) without
@@ -40,8 +40,16 @@ public:
     // an s32 with Arg_GetInt32, an f64 with Arg_GetReal, a u64 with
     // ScriptValue_ToInt64). False when it cannot be written.
     virtual bool Write(int32_t type, const ScriptValue* value) = 0;
+    // The same write answering the buffer's result code: 0, -1 a bad type
+    // or value, -2 no room in a buffer that cannot grow, -4 a type other
+    // than buffer_u8 on a fast buffer.
+    virtual int32_t WriteValue(int32_t type, const ScriptValue* value) = 0;
     // Reads a value of the type into out (released first). False past the end.
     virtual bool Read(int32_t type, ScriptValue* out) = 0;
+    // Up to elementSize * count bytes as they lie from the position, with
+    // no alignment step (a wrap buffer wraps, others stop at the end),
+    // advancing past them; answers how many were read.
+    virtual int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count) = 0;
     // A NUL-terminated text. Null is the buffer's mark for a missing text:
     // the runner's buffers store the one-character text 0x04.
     virtual bool WriteString(const char* text) = 0;

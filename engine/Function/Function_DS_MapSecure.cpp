@@ -10,13 +10,13 @@
 //    half-written map file and a link never redirects the write;
 //  - a missing, foreign, short or damaged file, a folder or a pipe reads as
 //    -1 and makes no map; nothing here throws.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "engine/Base/Console.h"
 #include "engine/Buffer/IBuffer.h"
 #include "engine/Code/Code_Args.h"
-#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_DS_Builtins.h"
 #include "engine/Function/Function_Data_Structures.h"
@@ -81,17 +81,15 @@ void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, in
     }
     ScriptValue text;
     ScriptValue_SetString(&text, DsMap_MakeSecureText(Arg_GetInt32(args, 0)).c_str());
-    // A text that does not fit a buffer that cannot grow: no room.
-    ScriptValue_SetReal(&result, buffer->Write(BUFFER_TEXT, &text) ? 0.0 : -2.0);
+    // The write's own code: -2 for no room, -4 on a fast buffer, ...
+    ScriptValue_SetReal(&result, buffer->WriteValue(BUFFER_TEXT, &text));
 }
 
-// Up to n bytes from the buffer's position, as its byte reads give them
-// (stopping at its end, wrapping where it wraps).
+// Up to n bytes from the buffer's position, as its raw byte reads give them
+// (no alignment step, stopping at its end, wrapping where it wraps).
 std::string ReadBytes(IBuffer* buffer, int32_t n) {
-    std::string bytes;
-    ScriptValue byte;
-    for (int32_t i = 0; i < n && buffer->Read(BUFFER_U8, &byte); ++i)
-        bytes += static_cast<char>(static_cast<int32_t>(ScriptValue_ToReal(&byte)));
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) bytes.resize(static_cast<size_t>(std::max(buffer->ReadBytes(bytes.data(), 1, n), 0)));
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 // In-memory IBuffer for tests (see MemoryBuffer.h).
 #include "support/MemoryBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Code/Code_Args.h"
@@ -18,6 +19,14 @@ bool CMemoryBuffer::Get(void* bytes, size_t n) {
     std::memcpy(bytes, data.data() + position, n);
     position += n;
     return true;
+}
+
+int32_t CMemoryBuffer::ReadBytes(void* destination, int32_t elementSize, int32_t count) {
+    const int64_t wanted = static_cast<int64_t>(elementSize) * count;
+    if (destination == nullptr || wanted <= 0 || position >= data.size()) return 0;
+    const size_t n = std::min(static_cast<size_t>(wanted), data.size() - position);
+    Get(destination, n);
+    return static_cast<int32_t>(n);
 }
 
 bool CMemoryBuffer::Write(int32_t type, const ScriptValue* v) {

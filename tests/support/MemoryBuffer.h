@@ -12,7 +12,9 @@ public:
     CMemoryBuffer() = default;
     explicit CMemoryBuffer(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
     bool Write(int32_t type, const ScriptValue* v) override;
+    int32_t WriteValue(int32_t type, const ScriptValue* v) override { return Write(type, v) ? 0 : -1; }
     bool Read(int32_t type, ScriptValue* out) override;
+    int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count) override;
     bool WriteString(const char* text) override;
     char* ReadString() override;
     void Seek(int32_t base, int32_t offset) override;

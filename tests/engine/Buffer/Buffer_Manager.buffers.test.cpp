@@ -284,6 +284,37 @@ TEST_F(BufferTableFiles, SavedValuesAndSecureMapsTravelThroughRealBuffers) {
     DS_FreeAll();
 }
 
+// The machine-bound map text is read back byte by byte as it lies, whatever
+// the buffer's alignment, and its write answers the buffer's own code.
+TEST_F(BufferTableFiles, SecureMapsAnswerTheWritesCodeAndLoadFromAlignedBuffers) {
+    if (Builtin_FindByName("ds_map_create") < 0) DS_RegisterBuiltins();
+    const double map = Real("ds_map_create", {});
+    Call("ds_map_add", {R(map), S("key"), R(42)});
+    const struct {
+        int32_t size, kind, alignment;
+        double saved;
+        bool loads;
+    } cases[] = {
+        {0, BUFFER_GROW, 4, 0, true},
+        {4096, BUFFER_FIXED, 8, 0, true},
+        {10, BUFFER_FIXED, 1, -2, false},
+        {4096, BUFFER_FAST, 1, -4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", alignment " << c.alignment);
+        const double b = Real("buffer_create", {R(c.size), R(c.kind), R(c.alignment)});
+        EXPECT_EQ(Real("ds_map_secure_save_buffer", {R(map), R(b)}), c.saved);
+        Call("buffer_seek", {R(b), R(BUFFER_SEEK_START), R(0)});
+        const double copy = Real("ds_map_secure_load_buffer", {R(b)});
+        EXPECT_EQ(copy >= 0, c.loads) << copy;
+        if (copy >= 0) {
+            EXPECT_EQ(Real("ds_map_find_value", {R(copy), S("key")}), 42);
+        }
+        Call("buffer_delete", {R(b)});
+    }
+    DS_FreeAll();
+}
+
 } // namespace
 
 namespace {

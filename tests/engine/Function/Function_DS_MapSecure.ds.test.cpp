@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,7 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A growing byte buffer with the two value types the map files use.
+// A growing byte buffer with the text write and the raw byte reads the map
+// files use.
 class ByteBuffer final : public IBuffer {
 public:
     bool Write(int32_t type, const ScriptValue* v) override {
@@ -39,10 +42,14 @@ public:
         position += text.size();
         return true;
     }
-    bool Read(int32_t type, ScriptValue* out) override {
-        if (type != BUFFER_U8 || position >= bytes.size()) return false;
-        ScriptValue_SetReal(out, static_cast<uint8_t>(bytes[position++]));
-        return true;
+    int32_t WriteValue(int32_t type, const ScriptValue* v) override { return Write(type, v) ? 0 : -1; }
+    bool Read(int32_t, ScriptValue*) override { return false; }
+    int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count) override {
+        if (position >= bytes.size()) return 0;
+        const size_t n = std::min(static_cast<size_t>(elementSize) * static_cast<size_t>(count), bytes.size() - position);
+        std::memcpy(destination, bytes.data() + position, n);
+        position += n;
+        return static_cast<int32_t>(n);
     }
     bool WriteString(const char*) override { return false; }
     char* ReadString() override { return nullptr; }

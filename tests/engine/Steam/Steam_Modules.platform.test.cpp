@@ -396,11 +396,13 @@ class SteamByteBuffer final : public IBuffer {
 public:
     explicit SteamByteBuffer(std::vector<uint8_t> bytes) : m_data(std::move(bytes)) {}
     bool Write(int32_t, const ScriptValue*) override { return false; }
+    int32_t WriteValue(int32_t, const ScriptValue*) override { return -1; }
     bool Read(int32_t type, ScriptValue* out) override {
         if (type != BUFFER_U8 || m_at >= m_data.size()) return false;
         ScriptValue_SetReal(out, m_data[m_at++]);
         return true;
     }
+    int32_t ReadBytes(void*, int32_t, int32_t) override { return 0; }
     bool WriteString(const char*) override { return false; }
     char* ReadString() override { return nullptr; }
     void Seek(int32_t base, int32_t offset) override {
