@@ -8,9 +8,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Debug/Debug_GameData.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
-#include "engine/Debug/Profiler.h"
 #include "engine/Function/Function_Game.h"
-#include "engine/Graphics/Graphics_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Networking/Network_Handshake.h"
 #include "engine/Runner/Frame.h"
@@ -114,9 +112,7 @@ void SetBreakpoints(Reader& in) {
 
 // The game goes on, its window in front of the debugger's.
 void Release() {
-    Profiler::SetDebugPaused(false);
     Debug_SetPaused(false);
-    Window_BringToFront();
 }
 
 } // namespace

@@ -191,6 +191,9 @@ void Debug_SetPaused(bool paused) {
     g_link.paused = paused;
     g_link.stepLine = -1;
     g_link.stepSource = nullptr;
+    // However the game is let go (the debugger's go-on, or the debugger
+    // gone), its window comes back in front of the debugger's.
+    if (!paused) Window_BringToFront();
 }
 
 int Debug_PauseLoop() {

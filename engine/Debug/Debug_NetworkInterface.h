@@ -75,6 +75,7 @@ void Debug_Ping();
 bool Debug_IsConnected();
 void Debug_SetConnected(bool connected);
 void Debug_DestroyPingSocket();
+// Holds or lets go the game; let go, its window is brought to the front.
 void Debug_SetPaused(bool paused);
 // 1 when the debugger asked for a step, 0 when released.
 int Debug_PauseLoop();

@@ -4,7 +4,10 @@
 // and the break instruction that runs the instruction under them once.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -36,6 +39,7 @@
 #include <algorithm>
 #include "engine/IO/GameData_Code.h"
 #include "engine/IO/GameData_Header.h"
+#include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
@@ -45,6 +49,7 @@
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
 #include "app/CommandLine.h"
+#include "platform/Window.h"
 #include "support/CallsTestSupport.h"
 #include "support/ChunkWalk.h"
 #include "tools/fixture/Assembler.h"
@@ -376,6 +381,57 @@ TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
     EXPECT_EQ(notesWhilePaused.load(), 0) << "the run stopped before the instruction under the breakpoint";
     EXPECT_EQ(g_notes, 1);
     EXPECT_FALSE(Debug_Link().paused);
+}
+
+// However the debugger lets the game go, by its go-on command or by going
+// away, the game's window comes back in front: a window of SDL's off-screen
+// driver (no display needed), hidden while the debugger held the game, is
+// shown again each time.
+TEST_F(DebugLinkTest, LettingTheGameGoBringsItsWindowToTheFront) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = driver != nullptr ? driver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    HostWindow_Startup();
+    ASSERT_TRUE(Window_Create(64, 48, "held", false));
+    auto* window = static_cast<SDL_Window*>(HostWindow_NativeHandle(Window_Handle()));
+    ASSERT_NE(window, nullptr) << "the off-screen driver made a window";
+    auto shown = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; };
+
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    auto holdAndHide = [&](nettest::Peer& peer) {
+        peer.Send(Packet(3));
+        for (int i = 0; i < 100 && !Debug_Link().paused; ++i)
+            Debug_Tick();
+        ASSERT_TRUE(Debug_Link().paused);
+        SDL_HideWindow(window);
+        ASSERT_FALSE(shown());
+    };
+    {
+        nettest::Peer peer;
+        ConnectClient(peer, port);
+        holdAndHide(peer);
+        peer.Send(Packet(4));
+        for (int i = 0; i < 100 && Debug_Link().paused; ++i)
+            Debug_Tick();
+        EXPECT_FALSE(Debug_Link().paused);
+        EXPECT_TRUE(shown()) << "the go-on command";
+
+        holdAndHide(peer);
+        peer.Close();
+        for (int i = 0; i < 100 && Debug_IsConnected(); ++i)
+            Debug_Tick();
+        EXPECT_FALSE(Debug_IsConnected());
+        EXPECT_FALSE(Debug_Link().paused);
+        EXPECT_TRUE(shown()) << "the debugger gone";
+    }
+    Debug_CloseLink();
+    Window_Destroy();
+    HostWindow_Shutdown();
+    if (driver != nullptr)
+        setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(DebugLinkTest, MessageQueueDropsPastItsLimitAndCutsLongTexts) {
