@@ -43,6 +43,38 @@ bool IsRegExp(KKObjectBase* self) {
     return false;
 }
 
+// The match array of a match that set r pairs of the vector: "index",
+// "input" and one element per group of the pattern.
+void SetMatchArray(ScriptValue* result, KKObjectBase* self, const ScriptValue& subject, const char* text,
+                   int* vector, int r) {
+    const int32_t g = JS_RegExpCaptureCount(self);
+    ScriptValue made;
+    KKObjectBase* array = JS_NewArrayObject(&made, static_cast<uint32_t>(g + 1));
+    ScriptValue index;
+    ScriptValue_SetReal(&index, vector[0]);
+    array->AddValue("index", &index, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    array->AddValue("input", &subject, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    ScriptValue length;
+    ScriptValue_SetReal(&length, g + 1);
+    JS_PutProperty(array, &length, "length", false);
+    for (int32_t k = 0; k <= g; ++k) {
+        ScriptValue key, element;
+        ScriptValue_SetReal(&key, k);
+        if (k < r) {
+            const char* piece = nullptr;
+            if (pcre_get_substring(text, vector, r, k, &piece) >= 0 && piece != nullptr) {
+                ScriptValue_SetString(&element, piece);
+                pcre_free_substring(piece);
+            } else {
+                ScriptValue_SetString(&element, "");
+            }
+        }
+        element.flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+        JS_PutElement(&made, &key, &element);
+    }
+    *result = made;
+}
+
 void Exec(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
     if (!IsRegExp(self)) return;
     ScriptValue subject;
@@ -56,50 +88,17 @@ void Exec(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     if (text == nullptr) text = "";
     const auto n = static_cast<int32_t>(subject.str != nullptr ? subject.str->length : 0);
     const int32_t lastIndex = LastIndex(self);
-    int32_t i = PropertyIsTrue(self, "global") ? lastIndex : 0;
+    const int32_t i = PropertyIsTrue(self, "global") ? lastIndex : 0;
     int vector[kExecVectorSize];
-    const bool step = JS_RegExpStepsAfterNoMatch(self);
-    while (i >= 0 && i <= n) {
-        int r = pcre_exec(JS_RegExpCode(self), JS_RegExpStudy(self), text, n, i, 0, vector, kExecVectorSize);
-        if (r >= 0) {
-            if (r == 0) r = kExecVectorSize / 3;
-            const int32_t g = JS_RegExpCaptureCount(self);
-            SetLastIndex(self, vector[2 * r - 1], true);
-            ScriptValue made;
-            KKObjectBase* array = JS_NewArrayObject(&made, static_cast<uint32_t>(g + 1));
-            ScriptValue index;
-            ScriptValue_SetReal(&index, vector[0]);
-            array->AddValue("index", &index, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
-            array->AddValue("input", &subject, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
-            ScriptValue length;
-            ScriptValue_SetReal(&length, g + 1);
-            JS_PutProperty(array, &length, "length", false);
-            for (int32_t k = 0; k <= g; ++k) {
-                ScriptValue key, element;
-                ScriptValue_SetReal(&key, k);
-                if (k < r) {
-                    const char* piece = nullptr;
-                    if (pcre_get_substring(text, vector, r, k, &piece) >= 0 && piece != nullptr) {
-                        ScriptValue_SetString(&element, piece);
-                        pcre_free_substring(piece);
-                    } else {
-                        ScriptValue_SetString(&element, "");
-                    }
-                }
-                element.flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
-                JS_PutElement(&made, &key, &element);
-            }
-            *result = made;
-            return;
-        }
-        if (r != PCRE_ERROR_NOMATCH) {
-            // The same offset would fail the same way: nothing matched.
-            JS_PcreErrorLine(r);
-            break;
-        }
-        if (!step) break;
-        ++i;
+    int r = JS_RegExpSearch(self, text, n, i, n, vector, kExecVectorSize);
+    if (r >= 0) {
+        if (r == 0) r = kExecVectorSize / 3;
+        SetLastIndex(self, vector[2 * r - 1], true);
+        SetMatchArray(result, self, subject, text, vector, r);
+        return;
     }
+    // The same offset would fail the same way: nothing matched.
+    if (r != PCRE_ERROR_NOMATCH) JS_PcreErrorLine(r);
     SetLastIndex(self, 0, false);
     ScriptValue_Free(result);
     result->i64 = 0;
@@ -121,21 +120,9 @@ void Test(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     const int32_t lastIndex = LastIndex(self);
     int32_t i = PropertyIsTrue(self, "global") ? lastIndex : 0;
     int vector[kTestVectorSize];
-    bool found = false;
-    const bool step = JS_RegExpStepsAfterNoMatch(self);
-    while (i >= 0 && i <= n) {
-        const int r = pcre_exec(JS_RegExpCode(self), JS_RegExpStudy(self), text, n, i, 0, vector, kTestVectorSize);
-        if (r >= 0) {
-            found = true;
-            break;
-        }
-        if (r != PCRE_ERROR_NOMATCH) {
-            JS_PcreErrorLine(r);
-            break;
-        }
-        if (!step) break;
-        ++i;
-    }
+    const int r = JS_RegExpSearch(self, text, n, i, n, vector, kTestVectorSize);
+    if (r < PCRE_ERROR_NOMATCH) JS_PcreErrorLine(r);
+    const bool found = r >= 0;
     ScriptValue_SetBool(result, found);
 }
 

@@ -323,19 +323,9 @@ void Search(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
     if (r == nullptr) return;
     const auto n = static_cast<int32_t>(s.size());
     int vector[kSearchVectorSize];
-    const bool step = JS_RegExpStepsAfterNoMatch(r);
-    for (int32_t i = 0; i <= n; ++i) {
-        const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, i, 0, vector, kSearchVectorSize);
-        if (rc >= 0) {
-            ScriptValue_SetReal(result, vector[0]);
-            return;
-        }
-        if (rc != PCRE_ERROR_NOMATCH) {
-            JS_PcreErrorLine(rc, "unknown error\n");
-            return;
-        }
-        if (!step) return;
-    }
+    const int rc = JS_RegExpSearch(r, s.c_str(), n, 0, n, vector, kSearchVectorSize);
+    if (rc >= 0) ScriptValue_SetReal(result, vector[0]);
+    else if (rc != PCRE_ERROR_NOMATCH) JS_PcreErrorLine(rc, "unknown error\n");
 }
 
 void Slice(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
@@ -401,15 +391,17 @@ void SplitByRegExp(KKObjectBase* array, const std::string& s, KKObjectBase* r, i
         return;
     }
     int32_t p = 0, q = 0;
-    const bool step = JS_RegExpStepsAfterNoMatch(r);
     while (q != n) {
-        const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, q, 0, vector, kMatchVectorSize);
-        // A run-time error prints its line and counts as no match at this
+        // The first run from q or a later byte that does not say no match;
+        // none before the last byte ends the split.
+        int32_t at = q;
+        const int rc = JS_RegExpSearch(r, s.c_str(), n, q, n - 1, vector, kMatchVectorSize, &at);
+        if (rc == PCRE_ERROR_NOMATCH) break;
+        // A run-time error prints its line and counts as no match at that
         // offset: the search goes on at the next byte.
         if (rc < -1) JS_PcreErrorLine(rc);
-        if (rc == PCRE_ERROR_NOMATCH && !step) break;
         if (rc < 1 || vector[1] == p) {
-            ++q;
+            q = at + 1;
             continue;
         }
         Append(array, s.substr(static_cast<size_t>(p), static_cast<size_t>(vector[0] > p ? vector[0] - p : 0)));

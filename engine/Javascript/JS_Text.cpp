@@ -177,14 +177,47 @@ void JS_PcreErrorLine(int rc, const char* unknownText) {
     if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", text);
 }
 
+namespace jstext {
+
+// Whether the line ends PCRE runs r with are ones it passes over as a pair:
+// after a failed start on a CR followed by an LF it goes on after the LF, so
+// a match that starts on that LF is never tried.
+bool BumpsPastLineEndPairs(unsigned long options) {
+    unsigned long newline = options & (PCRE_NEWLINE_CR | PCRE_NEWLINE_LF | PCRE_NEWLINE_ANY);
+    if (newline == 0) {
+        int built = 10;
+        pcre_config(PCRE_CONFIG_NEWLINE, &built);
+        return built == (('\r' << 8) | '\n') || built == -1 || built == -2;
+    }
+    return newline == PCRE_NEWLINE_CRLF || newline == PCRE_NEWLINE_ANY || newline == PCRE_NEWLINE_ANYCRLF;
+}
+
+} // namespace jstext
+
 bool JS_RegExpStepsAfterNoMatch(KKObjectBase* r) {
     unsigned long options = 0;
     if (pcre_fullinfo(JS_RegExpCode(r), JS_RegExpStudy(r), PCRE_INFO_OPTIONS, &options) != 0) return true;
-    if ((options & PCRE_ANCHORED) != 0) return true;
+    if ((options & PCRE_ANCHORED) != 0 || jstext::BumpsPastLineEndPairs(options)) return true;
     ScriptValue source;
     JS_GetProperty(r, &source, "source");
     const char* text = ScriptValue_GetText(&source);
-    return text == nullptr || std::strstr(text, "\\G") != nullptr;
+    // "(*" opens a backtracking verb ((*COMMIT) ends the whole search,
+    // (*SKIP) passes over the starts before it) or a start-of-pattern
+    // setting; \G ties a match to where the search started.
+    return text == nullptr || std::strstr(text, "\\G") != nullptr || std::strstr(text, "(*") != nullptr;
+}
+
+int JS_RegExpSearch(KKObjectBase* r, const char* text, int32_t length, int32_t start, int32_t last, int* vector,
+                    int32_t vectorSize, int32_t* at) {
+    const bool step = JS_RegExpStepsAfterNoMatch(r);
+    if (at != nullptr) *at = start;
+    if (last > length) last = length;
+    for (; start >= 0 && start <= last; ++start) {
+        if (at != nullptr) *at = start;
+        const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), text, length, start, 0, vector, vectorSize);
+        if (rc != PCRE_ERROR_NOMATCH || !step) return rc;
+    }
+    return PCRE_ERROR_NOMATCH;
 }
 
 namespace jstext {
@@ -199,26 +232,18 @@ void PutLastIndex(KKObjectBase* r, double x, bool strict) {
 
 int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, int* vector, int32_t vectorSize,
                            int32_t* pairs, int32_t start) {
-    const bool step = JS_RegExpStepsAfterNoMatch(r);
-    while (start >= 0 && start <= length) {
-        int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), text, length, start, 0, vector, vectorSize);
-        if (rc >= 0) {
-            // More groups than the vector holds: every pair it has is set.
-            if (rc == 0) rc = vectorSize / 3;
-            const int32_t e = vector[2 * rc - 1];
-            jstext::PutLastIndex(r, e, true);
-            *pairs = rc;
-            return e;
-        }
-        if (rc != PCRE_ERROR_NOMATCH) {
-            // Trying the same offset again would give the same error: the
-            // search ends here as if nothing matched.
-            JS_PcreErrorLine(rc);
-            break;
-        }
-        if (!step) break;
-        ++start;
+    int rc = JS_RegExpSearch(r, text, length, start, length, vector, vectorSize);
+    if (rc >= 0) {
+        // More groups than the vector holds: every pair it has is set.
+        if (rc == 0) rc = vectorSize / 3;
+        const int32_t e = vector[2 * rc - 1];
+        jstext::PutLastIndex(r, e, true);
+        *pairs = rc;
+        return e;
     }
+    // Trying the same offset again would give the same error: the search
+    // ends there as if nothing matched.
+    if (rc != PCRE_ERROR_NOMATCH) JS_PcreErrorLine(rc);
     jstext::PutLastIndex(r, 0, false);
     return -1;
 }

@@ -80,14 +80,22 @@ void JS_RegExpExec(ScriptValue* result, KKObjectBase* r, const ScriptValue* text
 // The number of capturing groups of r's pattern.
 int32_t JS_RegExpCaptureCount(KKObjectBase* r);
 // Whether a search that found nothing from one offset can still match from
-// a later one: only for an anchored pattern or one that uses \G, since PCRE
-// itself tries every later offset otherwise. Searches step on a byte after
-// a no match only when this holds (the results are the same either way).
+// a later one. PCRE's own search tries every later offset, unless the
+// pattern is anchored, uses \G, a backtracking verb or a start-of-pattern
+// setting ("(*"), or runs with line ends that PCRE passes over as a pair:
+// only then can a later start find what it did not.
 bool JS_RegExpStepsAfterNoMatch(KKObjectBase* r);
+// The search of every RegExp method: pcre_exec from start, then from each
+// later byte up to last (at most the length) after a no match, wherever
+// that can still match (above). The result is pcre_exec's: a match, the
+// run-time error that ended the search, or PCRE_ERROR_NOMATCH; *at is the
+// offset of the run that gave it.
+int JS_RegExpSearch(KKObjectBase* r, const char* text, int32_t length, int32_t start, int32_t last, int* vector,
+                    int32_t vectorSize, int32_t* at = nullptr);
 // A PCRE exec result below -1: its console line ("unkown error" for codes
 // without a name, or unknownText when given).
 void JS_PcreErrorLine(int rc, const char* unknownText = nullptr);
-// Runs R from start on, a byte further after each no match. On a match
+// Searches R from start on (JS_RegExpSearch). On a match
 // "lastIndex" becomes the end of the last pair set (strict put), *pairs the
 // pair count and the result that end; else "lastIndex" = 0 and -1.
 int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, int* vector, int32_t vectorSize,

@@ -98,6 +98,11 @@ TEST_F(JsRegExp, ExecGroupsAndTheEndOfTheLastGroupAsLastIndex) {
         {"B", "ab", "1:'b'", "2"},
         {"\\Gb", "ab", "1:'b'", "2"}, // tried again from each later offset
         {"^b", "ab", "null", "0"},
+        // PCRE's own search gives up (or passes a start over) where a start
+        // one byte later still matches.
+        {"a(*COMMIT)b", "acab", "2:'ab'", "4"},
+        {"(?:aa(*SKIP)x|ab)", "aab", "1:'ab'", "3"},
+        {"(*ANYCRLF)(?m)^\\s", "a\r\n", "2:'\n'", "3"},
     };
     for (const Case& c : cases) {
         const ScriptValue r = Make(c.pattern, std::string(c.pattern) == "B" ? "i" : "");
@@ -122,7 +127,7 @@ TEST_F(JsRegExp, TestAnswersWithoutWritingLastIndex) {
     EXPECT_EQ(LastIndex(r), "1");
     Define(r.obj, "lastIndex", Real(2), JS_PROP_WRITABLE);
     EXPECT_EQ(Text(Invoke(r, "test", {Str("abc")})), "false");
-    EXPECT_EQ(LastIndex(r), "2");
+    EXPECT_EQ(LastIndex(r), "2");    EXPECT_EQ(Text(Invoke(Make("a(*COMMIT)b", ""), "test", {Str("acab")})), "true");
 }
 
 // PCRE gives up on a pattern that backtracks past its match limit; the

@@ -229,6 +229,18 @@ TEST_F(JsString, MatchAndSearch) {
     EXPECT_EQ(Call("abc", "search", {}).real, 0);
 }
 
+// A search that finds nothing from one start goes on from the next byte:
+// with (*COMMIT) PCRE's own search ends at the first start that reaches it.
+TEST_F(JsString, EveryMethodSearchesOnPastAStartWherePCREGaveUp) {
+    const ScriptValue r = RegExp("a(*COMMIT)b", "");
+    const ScriptValue g = RegExp("a(*COMMIT)b", "g");
+    EXPECT_EQ(Call("acab", "search", {r}).real, 2);
+    EXPECT_EQ(Parts(Call("xacabx", "split", {r})), "2:xac|x");
+    EXPECT_EQ(T("acab", "replace", {r, Str("-")}), "ac-");
+    EXPECT_EQ(T("acabab", "replace", {g, Str("-")}), "ac--");
+    EXPECT_EQ(Parts(Call("acabab", "match", {g})), "2:ab|ab");
+}
+
 // A pattern past PCRE's match limit ends each search as no match, with one
 // console line; split counts it as no match at that offset and goes on at
 // the next byte, with a line for every offset that hits the limit.
