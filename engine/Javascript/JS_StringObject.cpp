@@ -486,10 +486,13 @@ void Trim(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptVal
     SetText(result, first < last ? s.substr(first, last - first) : std::string());
 }
 
+// Every argument is converted, its valueOf run, even after a code 0: the
+// text is cut at the first 0 only once all are read.
 void FromCharCode(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {
-    auto code = [args](int i) -> uint32_t {
+    bool thrown = false;
+    auto code = [args, &thrown](int i) -> uint32_t {
         ScriptValue n;
-        F_JS_ToNumber(&n, &args[i]);
+        if (F_JS_ToNumber(&n, &args[i]) == JS_EXCEPTION) thrown = true;
         const double x = n.Kind() == VALUE_REAL ? n.real : 0;
         if (x == 0 || !std::isfinite(x)) return 0;
         double m = std::fmod(std::trunc(x), 65536.0);
@@ -502,7 +505,7 @@ void FromCharCode(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, S
         if (c == 0) ended = true;
         if (!ended) JS_AppendUTF8(&out, c);
     };
-    for (int i = 0; i < argc && !ended; ++i) {
+    for (int i = 0; i < argc && !thrown; ++i) {
         const uint32_t c = code(i);
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < argc) {
             const uint32_t next = code(++i);
@@ -512,6 +515,8 @@ void FromCharCode(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, S
         }
         write(c);
     }
+    // An exception from a conversion ends the call with nothing written.
+    if (thrown) return;
     SetText(result, out);
 }
 

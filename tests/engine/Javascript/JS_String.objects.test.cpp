@@ -94,6 +94,42 @@ TEST_F(JsString, FromCharCodeJoinsPairsAndStopsAtZero) {
     EXPECT_EQ(FromCharCode({Real(65536 + 67), Real(-65536 + 68)}), "CD");
 }
 
+// A code object's valueOf notes the object and answers its "code"; a code
+// of -1 throws instead, as for a script frame further up that will catch
+// it (the exception is pending and unwinding).
+std::vector<std::string> g_converted;
+
+void CodeValueOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptValue*) {
+    ScriptValue code;
+    JS_GetProperty(self, &code, "code");
+    g_converted.push_back(std::to_string(static_cast<int>(code.real)));
+    if (code.real < 0) {
+        JS_ThrowTypeError("no code");
+        JS_Pending().unwinding = true;
+    } else {
+        *result = code;
+    }
+}
+
+// Every argument is converted, in order, even after a code 0 ended the text;
+// an exception from one ends the call before the next.
+TEST_F(JsString, FromCharCodeConvertsEveryArgumentBeforeCuttingAtZero) {
+    auto codeObject = [this](double code) {
+        KKObjectBase* o = NewObject();
+        Define(o, "code", Real(code), 7);
+        Define(o, "valueOf", ObjectValue(JS_NewNativeFunction(CodeValueOf, 0)), 6);
+        return ObjectValue(o);
+    };
+    g_converted.clear();
+    EXPECT_EQ(FromCharCode({codeObject(65), codeObject(0), codeObject(66), codeObject(0xD83D), codeObject(0xDE00)}),
+              "A");
+    EXPECT_EQ(g_converted, (std::vector<std::string>{"65", "0", "66", "55357", "56832"}));
+    g_converted.clear();
+    Invoke(G("String"), "fromCharCode", {Real(0), codeObject(-1), codeObject(67)});
+    EXPECT_EQ(Thrown(), "TypeError: no code");
+    EXPECT_EQ(g_converted, (std::vector<std::string>{"-1"}));
+}
+
 TEST_F(JsString, IndexOfAndLastIndexOfCountUnits) {
     struct Case {
         const char* text;
