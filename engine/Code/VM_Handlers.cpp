@@ -297,13 +297,16 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
             return sp;
         }
         if (object != nullptr) {
+            found = true;
             if (ref.instance == -9) {
                 ReadMember(object, slot, ref.index, result);
             } else if (object->className != nullptr && std::strcmp(object->className, "Array") == 0) {
+                // A name such an object does not hold (one without element
+                // storage) is a failed read, reported by the checks below.
                 ScriptValue objectValue;
                 objectValue.obj = object;
                 objectValue.kind = VALUE_OBJECT;
-                JS_GetElement(&objectValue, &stacked[1], result);
+                found = JS_GetElement(&objectValue, &stacked[1], result);
                 objectValue.kind = VALUE_UNDEFINED;
             } else {
                 ScriptValue key;
@@ -316,7 +319,6 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
                 ScriptValue_Free(&key);
             }
             if (result->kind == VALUE_UNSET) ScriptValue_SetUndefined(result);
-            found = true;
         }
         ScriptValue_Free(&converted);
         break;

@@ -1472,6 +1472,46 @@ TEST_F(Interp, DivisionByZeroIsAnErrorInBytecodeAndAnInfinityInCompiledCode) {
 // A store into a stacked array at a key below 0 is refused by the array
 // and reported with the index it missed; a popz of a DebugString names no
 // item and leaves the stack as it is.
+// A stacked container whose class is "Array" is read by element: a name it
+// does not hold is a failed read and reported so; a held name reads its
+// value, and an Array's index past its end reads undefined without a report.
+TEST_F(Interp, AContainerOfClassArrayWithoutTheKeyIsAFailedRead) {
+    JS_InitPrototypes();
+    KKObjectBase* named = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    named->className = "Array";
+    ScriptValue_SetReal(named->GetOrCreateVariable(VarName_GlobalId(named, "held")), 4);
+    ScriptValue array;
+    JS_NewArrayObject(&array, 2);
+    ASSERT_TRUE(Load({"push.v arg.#1\npush.v arg.#0\npush.v stackcont.#100000\nret.v"}));
+    struct Case {
+        KKObjectBase* container;
+        ScriptValue key;
+        const char* result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {named, Text("held"), "4", ""},
+        {named, Text("missing"), nullptr, "Push :: Execution Error - Variable Get -10."},
+        {array.obj, Real(5), "undefined", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> args(2);
+        ScriptValue_SetObject(&args[0], c.container);
+        args[1] = c.key;
+        ScriptValue r;
+        const std::string error = CallsTest_ErrorOf([&] { r = Run(0, nullptr, args); });
+        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << error;
+        if (c.result != nullptr) {
+            EXPECT_EQ(error, "");
+            ScriptValue text;
+            F_JS_ToString(&text, &r);
+            EXPECT_STREQ(ScriptValue_GetText(&text), c.result);
+        }
+        ScriptValue_Free(&r);
+    }
+    KKObjectBase::Free(named, false);
+}
+
 TEST_F(Interp, AStackedArrayRefusesAKeyBelowZeroAndPopzOfADebugStringPopsNothing) {
     KKObjectBase* locals = VM_CreateLocals(8);
     const ScriptValue zero = Real(0);
