@@ -34,6 +34,12 @@ struct MarkItem {
     bool force;
 };
 
+// What a mark does to the "dispose ran" bit of what it reaches: a mark from
+// the roots clears it (the object lives, so its dispose runs again when it
+// dies again); the mark that keeps a dying struct's objects for its dispose
+// call leaves it, since they are no more alive than before.
+enum class DisposedBit { Clear, Keep };
+
 struct CollectorState {
     bool threadedSetting = true;
     bool threadedThis = false;
@@ -49,6 +55,9 @@ struct CollectorState {
     int32_t contextCount = 0;
     int32_t contextCapacity = 0;
     int32_t collecting = kAllGenerations;
+    // The collection number at the start of the running collection: objects
+    // born since were made during it (by a "dispose" call).
+    uint32_t collectionStart = 0;
     int32_t marked = 0;
     bool disposeSwitch = true;
     int32_t nextGeneration = 0;
@@ -115,7 +124,7 @@ void PushChildValue(const ScriptValue* cell) {
 
 // Marking walks an explicit stack rather than recursing, so a long chain of
 // structs cannot exhaust the native stack.
-void Mark(KKObjectBase* root, bool force) {
+void Mark(KKObjectBase* root, bool force, DisposedBit disposed = DisposedBit::Clear) {
     g.markStack.push_back({root, force});
     while (!g.markStack.empty()) {
         MarkItem item = g.markStack.back();
@@ -125,7 +134,7 @@ void Mark(KKObjectBase* root, bool force) {
         if (o->markStamp >= g.collectionNumber) continue;
         o->markStamp = g.collectionNumber;
         ++g.marked;
-        o->flags &= ~OBJECT_FLAG_DISPOSED;
+        if (disposed == DisposedBit::Clear) o->flags &= ~OBJECT_FLAG_DISPOSED;
         if (o->objectKind == OBJECT_KIND_METHOD) {
             CScriptRef* ref = static_cast<CScriptRef*>(o);
             PushChildValue(&ref->capturedScope);
@@ -165,12 +174,13 @@ void GatherRoots(GC_GenerationRecord& record) {
     g.roots->VisitDataStructureRoots(visitor);
 }
 
-int32_t MarkRoots(int32_t gen) {
+// Marks from generation gen's remembered set and work list; answers the
+// oldest age found among that set's own objects.
+int32_t MarkFromRoots(int32_t gen) {
     GC_GenerationRecord& record = g.generations[gen];
     int32_t oldestAge = 0;
     g.collecting = gen;
     g.marked = 0;
-    record.freed = 0;
     int32_t cursor = 0;
     KKObjectBase* key = nullptr;
     // Marking never changes the remembered sets, so walking one is safe.
@@ -184,6 +194,11 @@ int32_t MarkRoots(int32_t gen) {
         Mark(record.workList.items[i], true);
     g.collecting = kAllGenerations;
     return oldestAge;
+}
+
+int32_t MarkRoots(int32_t gen) {
+    g.generations[gen].freed = 0;
+    return MarkFromRoots(gen);
 }
 
 void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
@@ -230,8 +245,8 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
                 ++visited;
                 if ((g.bitmap[w] & (1u << b)) != 0 || o->generation > gen) continue;
                 // Made during this collection (by a "dispose" call): not
-                // looked at by this mark, so not known to be dead.
-                if (o->birthStamp == g.collectionNumber) continue;
+                // looked at by its first mark, so not known to be dead.
+                if (o->birthStamp >= g.collectionStart) continue;
                 fn(o, slot);
             }
         }
@@ -239,12 +254,14 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
     }
 }
 
-// A dead struct with a callable "dispose" is kept for this collection and
-// its dispose called once. What it reaches is kept with it: the call may
-// read those objects, so none of them may be freed (or handed to the
-// thread) under it. It dies at a later collection unless the call made it
-// reachable again.
-void KeepForDispose(int32_t gen, int32_t liveAtStart) {
+// Every dead struct with a callable "dispose" that has not run has it
+// called once, before anything of this collection is freed. What the
+// structs reach is kept through the calls, so none of it is freed (or
+// handed to the thread) under a call that reads it; the keeping leaves the
+// "dispose ran" bit of what it reaches as it is, so a struct already
+// disposed is never disposed again for being held by another dying one.
+// Answers whether any dispose was called.
+bool CallDisposes(int32_t gen, int32_t liveAtStart) {
     struct Pending {
         KKObjectBase* object;
         ScriptValue method;
@@ -254,20 +271,36 @@ void KeepForDispose(int32_t gen, int32_t liveAtStart) {
         ScriptValue method = o->GetDisposeMethod();
         if ((method.kind & KIND_MASK) != VALUE_UNSET) pending.push_back({o, method});
     });
-    if (pending.empty()) return;
+    if (pending.empty()) return false;
     g.collecting = gen;
     for (const Pending& p : pending)
-        Mark(p.object, true);
+        Mark(p.object, true, DisposedBit::Keep);
     g.collecting = kAllGenerations;
     for (const Pending& p : pending) {
-        ++g.generations[gen].freed;
+        // Threaded, a disposed struct stays until a later collection finds
+        // it dead again; it is counted as freed by this one.
+        if (g.threadedThis) ++g.generations[gen].freed;
         g.runtime->CallMethod(p.object, p.method);
         p.object->flags |= OBJECT_FLAG_DISPOSED;
     }
+    return true;
 }
 
-void Sweep(int32_t gen, int32_t liveAtStart) {
-    KeepForDispose(gen, liveAtStart);
+// On the main thread the disposed structs end in this collection with
+// everything else that is dead. Their calls may have made them, or what
+// they reach, reachable again, so what is dead is marked afresh from the
+// roots: a fresh number, so every object is looked at again.
+void MarkAgainAfterDisposes(int32_t gen, bool gatherRoots) {
+    ++g.collectionNumber;
+    SizeBitmap();
+    GC_GenerationRecord& record = g.generations[gen];
+    record.workList.Clear();
+    if (gatherRoots) GatherRoots(record);
+    MarkFromRoots(gen);
+}
+
+void Sweep(int32_t gen, int32_t liveAtStart, bool gatherRoots) {
+    if (CallDisposes(gen, liveAtStart) && !g.threadedThis) MarkAgainAfterDisposes(gen, gatherRoots);
     ForEachDead(gen, liveAtStart, [gen](KKObjectBase* o, int32_t slot) { SweepDead(o, slot, gen); });
 }
 
@@ -565,6 +598,7 @@ void GC_Collect(int32_t gen, int32_t frame, bool gatherRoots) {
     MakeRecords();
     MakeTable();
     ++g.collectionNumber;
+    g.collectionStart = g.collectionNumber;
     if (g.previousThreaded) GC_WaitForThread();
     g.threadedThis = g.threadedSetting;
     const int64_t start = NowMicros();
@@ -576,7 +610,7 @@ void GC_Collect(int32_t gen, int32_t frame, bool gatherRoots) {
 
     const int32_t liveAtStart = g.table.liveCount;
     const int32_t oldestAge = MarkRoots(gen);
-    Sweep(gen, liveAtStart);
+    Sweep(gen, liveAtStart, gatherRoots);
 
     if (g.threadedThis) GCThread_Publish();
     g.previousThreaded = g.threadedThis;

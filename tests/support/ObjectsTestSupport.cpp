@@ -37,6 +37,7 @@ bool FakeObjectRuntime::FindCallableDispose(KKObjectBase* object, ScriptValue* o
 
 void FakeObjectRuntime::CallMethod(KKObjectBase* self, const ScriptValue&) {
     disposed.push_back(self);
+    if (onDispose) onDispose(self);
 }
 
 void FakeRoots::VisitRoomRoots(IGCRootVisitor& visitor) {
@@ -77,6 +78,7 @@ void ObjectsTest_ResetRuntime() {
 
 void ObjectsTest::SetUp() {
     runtime.disposed.clear();
+    runtime.onDispose = nullptr;
     runtime.disposeId = -1;
     roots.roomInstances.clear();
     roots.dataStructureObjects.clear();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,12 +22,13 @@ public:
 };
 
 // A "dispose" member is callable when its cell holds an object whose class
-// name is "Function"; every call is recorded.
+// name is "Function"; every call is recorded, then runs onDispose when set.
 class FakeObjectRuntime : public IGCObjectRuntime {
 public:
     bool FindCallableDispose(KKObjectBase* object, ScriptValue* outMethod) override;
     void CallMethod(KKObjectBase* self, const ScriptValue& method) override;
     std::vector<KKObjectBase*> disposed;
+    std::function<void(KKObjectBase*)> onDispose;
     int32_t disposeId = -1;
 };
 

@@ -161,9 +161,12 @@ TEST_F(Collector, DebugCommandsChooseTheThreadOfTheNextCollection) {
     }
 }
 
-// What a disposed struct reaches stays alive while its dispose may still
-// read it; everything dies together at a later collection.
-TEST_F(Collector, DisposeIsCalledOnceThenTheStructDiesLater) {
+// A dead struct with a callable dispose has it called once, with what it
+// reaches still whole. Threaded, the struct and what it reaches stay until
+// a later collection finds them dead again; on the main thread they end in
+// the same collection, after the call. A dispose that is not callable
+// leaves the struct to end at once.
+TEST_F(Collector, DisposeIsCalledOnceWithWhatTheStructReachesStillWhole) {
     for (bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
         ObjectsTest_ResetRuntime();
@@ -176,18 +179,74 @@ TEST_F(Collector, DisposeIsCalledOnceThenTheStructDiesLater) {
         SetObject(withDispose, "child", child);
         KKObjectBase* notCallable = NewStruct();
         MakeDisposeNotCallable(notCallable);
+        bool childWhole = false;
+        runtime.onDispose = [&](KKObjectBase*) { childWhole = InTable(child); };
 
         GC_Collect(0, 0, true);
         ASSERT_EQ(runtime.disposed, std::vector<KKObjectBase*>{withDispose});
-        EXPECT_TRUE(InTable(withDispose));
-        EXPECT_TRUE(InTable(child));
-        EXPECT_NE(withDispose->flags & OBJECT_FLAG_DISPOSED, 0u);
+        EXPECT_TRUE(childWhole);
+        EXPECT_EQ(InTable(withDispose), threaded);
+        EXPECT_EQ(InTable(child), threaded);
         EXPECT_FALSE(InTable(notCallable));
+        if (threaded) EXPECT_NE(withDispose->flags & OBJECT_FLAG_DISPOSED, 0u);
+        else EXPECT_TRUE(OnPlainFreeList(withDispose) && OnPlainFreeList(child));
 
         GC_Collect(0, 1, true);
         EXPECT_FALSE(InTable(withDispose));
         EXPECT_FALSE(InTable(child));
         EXPECT_EQ(runtime.disposed.size(), 1u);
+    }
+}
+
+// A struct whose dispose ran and that is still dead, held by another dying
+// struct with a dispose, is kept whole for that call but not disposed again:
+// each dispose runs once and both structs end.
+TEST_F(Collector, AStructAlreadyDisposedIsNotDisposedAgainWhenAnotherDyingOneHoldsIt) {
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(true);
+        Load(true);
+        KKObjectBase* first = NewStruct();
+        MakeDisposeCallable(first);
+        GC_Collect(0, 0, true);
+        ASSERT_EQ(runtime.disposed, std::vector<KKObjectBase*>{first});
+        ASSERT_TRUE(InTable(first)) << "kept after its dispose";
+        KKObjectBase* holder = NewStruct();
+        MakeDisposeCallable(holder);
+        SetObject(holder, "held", first);
+        GC_SetThreadedFreeing(threaded);
+        for (int32_t frame = 1; frame <= 3; ++frame)
+            GC_Collect(0, frame, true);
+        EXPECT_EQ(runtime.disposed, (std::vector<KKObjectBase*>{first, holder}));
+        EXPECT_FALSE(InTable(first));
+        EXPECT_FALSE(InTable(holder));
+    }
+}
+
+// A dispose that makes its struct reachable again keeps it, and what it
+// reaches, alive: on the main thread the struct is not freed under the
+// reference its dispose stored.
+TEST_F(Collector, ADisposeThatStoresItsStructKeepsItAlive) {
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(threaded);
+        Load(true);
+        KKObjectBase* revived = NewStruct();
+        MakeDisposeCallable(revived);
+        KKObjectBase* child = NewStruct();
+        SetObject(revived, "child", child);
+        KKObjectBase* dead = NewStruct();
+        runtime.onDispose = [&](KKObjectBase* self) { HoldInGlobal("revived", self); };
+        GC_Collect(0, 0, true);
+        GC_Collect(0, 1, true);
+        EXPECT_EQ(runtime.disposed, std::vector<KKObjectBase*>{revived});
+        EXPECT_TRUE(InTable(revived));
+        EXPECT_TRUE(InTable(child));
+        EXPECT_FALSE(InTable(dead));
     }
 }
 
