@@ -6,6 +6,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Buffer.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -325,6 +326,8 @@ bool ReadOptions(const CChunk& chunk) {
     Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
                       g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
+    // The game's own choice that no error may be ignored.
+    Error_Switches().everyErrorFatal = g_Options.abortOnErrors;
     Window_SetColour(g_Options.windowColour);
     if (g_Options.hasSleepMargin) g_SleepMarginMs = g_Options.sleepMargin;
     return true;
@@ -402,6 +405,9 @@ void EmptyManagers() {
     TimeLines_Free();
     Room_ClearOrder();
     Options_Reset();
+    // A game without options (or a chained one) does not inherit the last
+    // game's choice on errors.
+    Error_Switches().everyErrorFatal = g_Options.abortOnErrors;
     Extensions_Free();
     Language_Free();
     for (const PluggedReader& p : Plugged())

@@ -165,6 +165,25 @@ TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
     EXPECT_EQ(loadedColour, 0x123456u) << "the window's colour, handed on at once";
 }
 
+// The game's option to abort on every error reaches the error path: a
+// report made as one the player may ignore offers no Ignore and ends the
+// game. The next game, loaded without the option, may be ignored again.
+TEST_F(DataFileTest, TheOptionToAbortOnEveryErrorMakesEveryReportFatal) {
+    for (const bool abort : {true, false}) {
+        SCOPED_TRACE(abort);
+        Description d = Game();
+        if (abort) d.options.flags |= 1u << 21;
+        ASSERT_TRUE(Load(d));
+        Error_Reset();
+        Error_Switches().headless = false;
+        Process_QueueDialogAnswer(DIALOG_IGNORE);
+        Error_Report("Cannot apply sqrt to negative number.", false);
+        Error_Switches().headless = true;
+        EXPECT_EQ(Process_LastDialogIgnorable(), !abort);
+        EXPECT_EQ(Error_FatalShown(), abort);
+    }
+}
+
 TEST_F(DataFileTest, NewOptionsLayoutWithAnotherVersionIsRejectedAndDefaultsStay) {
     Description d = Game();
     d.options.version = 3;
