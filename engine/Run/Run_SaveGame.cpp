@@ -47,6 +47,8 @@ int32_t g_ownBuffer = -1;
 constexpr int32_t kCameraRecordBytes = (6 * 16 + 9 + 6) * 4;
 constexpr int32_t kVirtualKeyTag = 852;
 constexpr int32_t kVirtualKeyCount = 128;
+// Why a save whose global count is not the game's is refused.
+constexpr const char* kFormatChanged = "Save game format has changed";
 
 struct RunnerStateRecord {
     int32_t gameId = 0;
@@ -163,7 +165,7 @@ void CheckGlobals(SaveReader& r) {
     const int32_t saved = r.S32();
     if (!r.ok) return;
     if (saved != VarName_GameGlobalCount()) {
-        r.Fail("Save game format has changed");
+        r.Fail(kFormatChanged);
         return;
     }
     const int32_t n = saved;
@@ -351,8 +353,15 @@ void Game_ApplyQueuedLoad() {
         std::string why;
         if (!CheckAll(buffer, state, at, &why)) {
             buffer->Seek(0, start);
+            if (why == kFormatChanged) {
+                // A save of another build of the game is a runtime error: it
+                // ends the game (unless errors are being captured) with
+                // nothing of the save applied.
+                ForgetOwnBuffer();
+                VM_Error("%s", kFormatChanged);
+                return;
+            }
             g_ReleaseConsole->Output("WARNING: Game load failed, %s\n", why.c_str());
-            if (why == "Save game format has changed") Error_Report("Save game format has changed", false);
         } else {
             ApplyRunnerState(state);
             buffer->Seek(0, at.globals);

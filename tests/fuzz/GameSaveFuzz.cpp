@@ -1,7 +1,8 @@
 // libFuzzer target for saved games: any bytes queued with game_load_buffer
 // and applied by the game step's queued load must either load whole or be
-// refused; a refused buffer changes nothing. The running game is an
-// in-memory one with a stored persistent room, a tile layer with a
+// refused; a refused buffer changes nothing (one whose global count is not
+// the game's ends the game instead, and is only checked here). The running
+// game is an in-memory one with a stored persistent room, a tile layer with a
 // tilemap, sprite and background elements, instances with variables,
 // globals and a virtual key; what it holds is compared as its own save
 // before and after each refused load, and a loaded buffer is followed by
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/Buffer/Buffer_Manager.h"
@@ -38,10 +40,13 @@ std::vector<uint8_t> SaveNow() {
 }
 
 // Queues the bytes and runs the step's queued load; true when it loaded.
+// A save whose global count is not the game's ends the game, as a runtime
+// error does: it is refused here before it is queued.
 bool Load(const std::vector<uint8_t>& bytes) {
     const int32_t index = Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-    const bool whole = Game_CheckSave(Buffer_Get(index));
-    if (Game_LoadFromBuffer(index)) Game_ApplyQueuedLoad();
+    std::string why;
+    const bool whole = Game_CheckSave(Buffer_Get(index), &why);
+    if (why != "Save game format has changed" && Game_LoadFromBuffer(index)) Game_ApplyQueuedLoad();
     Buffer_Delete(index);
     return whole;
 }

@@ -1,11 +1,14 @@
 // Saved games: a round trip of the running rooms, the queue's refusal of a
 // second load, and damaged saves (a wrong marker, a changed global count,
-// cut-off and altered bytes) that must leave the running game untouched.
+// cut-off and altered bytes) that must leave the running game untouched;
+// a changed global count also ends the game.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "base/ProcessExit.h"
 #include "engine/Buffer/Buffer_Manager.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/IO/IO_VirtualButtons.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -326,32 +329,76 @@ std::vector<uint8_t> WithWord(const Buffer_Standard* b, int32_t at, int32_t word
     return bytes;
 }
 
-TEST_F(SaveGameTest, WrongMarkerAndChangedGlobalCountChangeNothing) {
+// The runner state: 8 words, the score caption, 2 words, a caption, a
+// double, a word, a caption and 3 words; then the global count.
+constexpr int32_t kGlobalsAt = 8 * 4 + 9 + 2 * 4 + 1 + 8 + 4 + 1 + 3 * 4;
+
+TEST_F(SaveGameTest, AWrongMarkerChangesNothing) {
     BuildGame();
     const Buffer_Standard* good = Buffer_Get(Save());
     Disturb();
     const std::string before = GameText();
-    // The runner state: 8 words, the score caption, 2 words, a caption, a
-    // double, a word, a caption and 3 words; then the global count.
-    const int32_t globalsAt = 8 * 4 + 9 + 2 * 4 + 1 + 8 + 4 + 1 + 3 * 4;
+    std::vector<uint8_t> bytes = WithWord(good, 0, 853);
+    const int32_t bad = Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    ASSERT_TRUE(Game_LoadFromBuffer(bad));
+    Game_ApplyQueuedLoad();
+    EXPECT_EQ(GameText(), before);
+    EXPECT_EQ(Buffer_Get(bad)->Tell(), 0);
+    EXPECT_NE(release.text.find("no marker 852"), std::string::npos) << release.text;
+}
+
+int g_gameEnds = 0;
+
+// A save whose global count is not the game's is a runtime error: it ends
+// the game (the process, or a chained game by its own end), and while
+// errors are captured it only sets the flag. Either way nothing of the save
+// is applied.
+TEST_F(SaveGameTest, AChangedGlobalCountIsARuntimeErrorAndChangesNothing) {
+    BuildGame();
+    const Buffer_Standard* good = Buffer_Get(Save());
+    Disturb();
+    const std::string before = GameText();
     int32_t count = 0;
-    std::memcpy(&count, good->Data() + globalsAt, 4);
+    std::memcpy(&count, good->Data() + kGlobalsAt, 4);
     ASSERT_EQ(count, VarName_GlobalCount());
-    struct Case {
-        const char* what;
-        int32_t at, word;
-        const char* warning;
-    };
-    for (const Case& c : {Case{"marker", 0, 853, "no marker 852"},
-                          Case{"global count", globalsAt, count + 1, "Save game format has changed"}}) {
-        std::vector<uint8_t> bytes = WithWord(good, c.at, c.word);
+    enum class End { Process, ChainedGame, Captured };
+    Process_BeginCapture();
+    Error_Hooks().gameEnd = [] { ++g_gameEnds; };
+    for (const End end : {End::Process, End::ChainedGame, End::Captured}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Error_Reset();
+        g_gameEnds = 0;
+        Error_Switches().gameEndOnError = end == End::ChainedGame;
+        Error_SetCaptureMode(end == End::Captured);
+        std::vector<uint8_t> bytes = WithWord(good, kGlobalsAt, count + 1);
         const int32_t bad = Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-        ASSERT_TRUE(Game_LoadFromBuffer(bad)) << c.what;
-        Game_ApplyQueuedLoad();
-        EXPECT_EQ(GameText(), before) << c.what;
-        EXPECT_EQ(Buffer_Get(bad)->Tell(), 0) << c.what;
-        EXPECT_NE(release.text.find(c.warning), std::string::npos) << c.what << ": " << release.text;
+        ASSERT_TRUE(Game_LoadFromBuffer(bad));
+        int exitCode = -1;
+        try {
+            Game_ApplyQueuedLoad();
+        } catch (const ProcessExitRequest& request) {
+            exitCode = request.code;
+        }
+        Error_SetCaptureMode(false);
+        EXPECT_EQ(exitCode, end == End::Process ? 1 : -1);
+        EXPECT_EQ(g_gameEnds, end == End::ChainedGame ? 1 : 0);
+        EXPECT_EQ(Error_FatalShown(), end != End::Captured);
+        EXPECT_EQ(Error_Occurred(), end == End::Captured);
+        const std::string last = Error_Last();
+        if (end != End::Captured) {
+            EXPECT_NE(last.find("FATAL ERROR in"), std::string::npos) << last;
+            EXPECT_NE(last.find("Save game format has changed"), std::string::npos) << last;
+        } else {
+            EXPECT_EQ(last, "");
+        }
+        EXPECT_EQ(GameText(), before);
+        EXPECT_EQ(Buffer_Get(bad)->Tell(), 0);
+        Buffer_Delete(bad);
     }
+    Error_Hooks().gameEnd = nullptr;
+    Error_Switches().gameEndOnError = false;
+    Error_Reset();
+    Process_EndCapture();
 }
 
 TEST_F(SaveGameTest, CutOrAlteredSavesAreRefusedWholeOrLoadWhole) {
@@ -360,6 +407,10 @@ TEST_F(SaveGameTest, CutOrAlteredSavesAreRefusedWholeOrLoadWhole) {
     const std::vector<uint8_t> all(good->Data(), good->Data() + good->UsedSize());
     Disturb();
     const std::string before = GameText();
+    // A byte that makes the save read as another game's globals raises the
+    // runtime error that ends the game (above); captured, the load is
+    // refused as every broken save is.
+    Error_SetCaptureMode(true);
     for (size_t cut = 97; cut < all.size(); cut += 97) {
         const int32_t b = Buffer_CreateFromBytes(all.data(), static_cast<int32_t>(cut));
         ASSERT_TRUE(Game_LoadFromBuffer(b));
@@ -384,6 +435,7 @@ TEST_F(SaveGameTest, CutOrAlteredSavesAreRefusedWholeOrLoadWhole) {
         ASSERT_EQ(GameText(), before) << "byte " << at;
         Buffer_Delete(b);
     }
+    Error_SetCaptureMode(false);
     EXPECT_GT(refused, 10);
 }
 
