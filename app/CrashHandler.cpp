@@ -39,10 +39,11 @@ template <typename Emit> void BuildReport(int signal, const void* address, Emit 
     emit("VSL stack frame is!\n");
     int count = 0;
     char line[512];
+    // Each record as debug_get_callstack gives it, a line each.
     for (const CallStackRecord* r = CallStack_Head(); r && count < kMaxFrames; r = r->previous, ++count) {
-        std::snprintf(line, sizeof line, "%s (line %d)\n", r->name ? r->name : "<unknown>",
-                      static_cast<int>(r->line));
+        CallStack_RecordText(r, line, sizeof line);
         emit(line);
+        emit("\n");
     }
     const CallStackRecord* head = CallStack_Head();
     if (head && head->name && head->name[0]) {

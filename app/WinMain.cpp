@@ -18,23 +18,26 @@
 #include "platform/Window.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+// The full path of the data file, made lexically: joined to the current
+// folder with "." and ".." folded, links left as they are. A data file that
+// is a link keeps the folder it was named in as the game folder; what game
+// code may reach below that folder is still checked link by link where its
+// files are opened (engine/Support/LoadSave.cpp).
 std::string FullPath(const std::string& path) {
-    std::vector<char> buf(PATH_MAX + 1);
-    if (realpath(path.c_str(), buf.data())) return buf.data();
-    if (!path.empty() && path[0] == '/') return path;
-    if (getcwd(buf.data(), buf.size())) return std::string(buf.data()) + "/" + path;
-    return path;
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(path, failed);
+    return failed ? path : full.lexically_normal().string();
 }
 
 bool CanOpen(const std::string& path) {

@@ -124,14 +124,9 @@ void F_DebugGetCallstack(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     result.kind = VALUE_ARRAY;
     ScriptValue* element = array->rows[0].elements;
     for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++element) {
-        if (r->line < 0) {
-            ScriptValue_SetString(element, r->name);
-        } else {
-            std::string text = r->name;
-            text += ':';
-            text += std::to_string(static_cast<int64_t>(r->line) + 1);
-            ScriptValue_SetString(element, text.c_str());
-        }
+        std::string text(static_cast<size_t>(CallStack_RecordText(r, nullptr, 0)), '\0');
+        CallStack_RecordText(r, text.data(), text.size() + 1);
+        ScriptValue_SetString(element, text.c_str());
     }
 }
 

@@ -8,6 +8,7 @@
 // one, and keeping the line one store per statement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct CallStackRecord {
@@ -44,6 +45,12 @@ inline void CallStack_Pop(const CallStackRecord* record) {
 
 // Number of records from the head outward.
 int CallStack_Depth();
+
+// How debug_get_callstack names a record: its name, then for script code
+// ":" and the running line counted from 1 ("vsl_Script_hurt:3"). Written
+// into `out` as snprintf writes (cut to `size`, always ended); answers the
+// whole text's length. Allocates nothing, so the crash handler uses it too.
+int CallStack_RecordText(const CallStackRecord* record, char* out, size_t size);
 
 // A record that pushes itself on construction and restores the head when
 // it goes out of scope, whichever way the function is left.

@@ -158,9 +158,13 @@ void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFol
 void Runner_PrepareRestart() {
     if (!g_Runner.nextGamePath.empty()) {
         std::string line = "-game \"" + g_Runner.nextGamePath + "\"";
-        if (!g_Runner.nextReturnPath.empty()) line += " -exit \"" + g_Runner.nextReturnPath + "\"";
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+        if (!g_Runner.nextReturnPath.empty()) {
+            line += " -exit \"" + g_Runner.nextReturnPath + "\"";
+            // The line that holds the way back is told to whoever started
+            // the process too.
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
         g_Runner.commandLine = line;
         g_Runner.chainedGame = true;
         g_Runner.restart = true;

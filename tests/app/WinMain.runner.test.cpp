@@ -6,6 +6,7 @@
 #include "base/ProcessExit.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "app/CrashHandler.h"
+#include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_CallStack.h"
 #include "support/RunnerProgram.h"
 #include "tools/fixture/Assembler.h"
@@ -38,7 +39,9 @@ TEST_F(RestartTest, ChainedGameCommandLine) {
     g_Runner.returnGamePath = "/games/first/data.win";
     g_Runner.gameFilePath = "/games/hub/data.win";
     Runner_RequestChainedGame("/games/second game/data.win", "/data/first/second");
+    ::testing::internal::CaptureStdout();
     Runner_PrepareRestart();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), g_Runner.commandLine + "\n") << "printed as well";
     EXPECT_EQ(g_Runner.commandLine, "-game \"/games/second game/data.win\" -exit \"/games/first/data.win\"")
         << "a chained game returns to the first game of the process";
     EXPECT_TRUE(g_Runner.restart);
@@ -49,9 +52,12 @@ TEST_F(RestartTest, ChainedGameCommandLine) {
     Runner_ResetSavePrePend();
 }
 
+// Without a way back the line is only the next pass's command line.
 TEST_F(RestartTest, ChainedGameWithoutExitPath) {
     Runner_RequestChainedGame("/games/next.win", "next");
+    ::testing::internal::CaptureStdout();
     Runner_PrepareRestart();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(g_Runner.commandLine, "-game \"/games/next.win\"");
 }
 
@@ -203,18 +209,23 @@ TEST_F(AtMoveTest, ExistingFilesAreNeverReplaced) {
     EXPECT_TRUE(fs::is_regular_file(dir / "a@b.txt"));
 }
 
+// The stack lines are the call-stack built-in's strings, one a line, from
+// the innermost function outward.
 TEST(CrashHandler, ReportListsTheScriptCallStack) {
     CCallStackEntry outer("vsl_Script_outer");
     CCallStackEntry inner("vsl_Object_player_Step_0");
     inner.SetLine(12);
     std::string report = CrashHandler_Report(11, nullptr);
-    EXPECT_NE(report.find("Exception detected during headless!\nVSL stack frame is!\n"), std::string::npos);
-    size_t a = report.find("vsl_Object_player_Step_0");
-    size_t b = report.find("vsl_Script_outer");
-    ASSERT_NE(a, std::string::npos);
-    ASSERT_NE(b, std::string::npos);
-    EXPECT_LT(a, b);
-    EXPECT_NE(report.find("Failing function is\nvsl_Object_player_Step_0\n"), std::string::npos);
+    ScriptValue stack;
+    F_DebugGetCallstack(stack, nullptr, nullptr, 0, nullptr);
+    std::string lines;
+    for (int32_t i = 0; i < CallStack_Depth(); ++i)
+        lines += std::string(stack.arr->rows[0].elements[i].str->text) + "\n";
+    EXPECT_EQ(lines, "vsl_Object_player_Step_0:13\nvsl_Script_outer:1\n");
+    EXPECT_NE(report.find("Exception detected during headless!\nVSL stack frame is!\n" + lines +
+                          "Failing function is\nvsl_Object_player_Step_0\n"),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("Exception happened code=0000000b"), std::string::npos);
 }
 

@@ -59,7 +59,8 @@ std::string RunnerPath() {
     return access(path.c_str(), X_OK) == 0 ? path : "";
 }
 
-Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files) {
+Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files,
+            const std::string& dataFileAt) {
     Outcome out;
     namespace fs = std::filesystem;
     const std::string dir = ::testing::TempDir() + "runner_program_" + tag + "_" + std::to_string(getpid()) + "/";
@@ -68,13 +69,18 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
     fs::create_directories(dir);
     const std::string game = dir + "data.win", log = dir + "run.log", err = dir + "run.err",
                       debug = dir + "run.dlog", standard = dir + "run.out";
-    EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
+    const std::string written = dataFileAt.empty() ? game : dir + dataFileAt;
+    fs::create_directories(fs::path(written).parent_path());
+    EXPECT_TRUE(kkfixture::WriteFile(written, kkfixture::Build(d)));
+    if (written != game) fs::create_symlink(written, game);
     const std::vector<uint8_t> companion = kkfixture::BuildDebugCompanion(d);
     if (!companion.empty()) {
         EXPECT_TRUE(kkfixture::WriteFile(kkfixture::DebugCompanionPath(game), companion));
     }
-    for (const SideFile& f : files)
+    for (const SideFile& f : files) {
+        fs::create_directories(fs::path(dir + f.first).parent_path());
         EXPECT_TRUE(kkfixture::WriteFile(dir + f.first, f.second)) << f.first;
+    }
     const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(dir + "saves") +
                                 " timeout -k 10 60 " + Quoted(RunnerPath()) + " -game " + Quoted(game) +
                                 " -output " + Quoted(log) + " -debugoutput " + Quoted(debug) + " > " +

@@ -40,9 +40,13 @@ struct Outcome {
     std::string folder;
 };
 
-// A file beside the data file: its name and bytes.
+// A file beside the data file: its name (a path below the run's folder,
+// whose folders are made) and bytes.
 using SideFile = std::pair<std::string, std::vector<uint8_t>>;
-Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {});
+// With `dataFileAt` (a path below the run's folder) the data file is
+// written there and "data.win" is a symbolic link to it.
+Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {},
+            const std::string& dataFileAt = "");
 
 // One object with its events and one room of the given size, first in the
 // room order, holding an instance of it (id 100001) at (x, y).

@@ -599,7 +599,8 @@ TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
 // (its id, names and debugger byte), the save area named after the project,
 // the running program's folder and the data file's folder, each folder
 // ending in '/'. A game without a project name has no save area, and that
-// folder reads as the current one, never as the root.
+// folder reads as the current one, never as the root. A data file named
+// through a link is in the folder of the link, not of the file it leads to.
 TEST(ProgramStart, TheGameAndItsFoldersAreTheHeadersAndTheRunnersOwn) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     const char* const names[] = {"game_id",          "game_display_name", "game_project_name", "debug_mode",
@@ -615,12 +616,14 @@ TEST(ProgramStart, TheGameAndItsFoldersAreTheHeadersAndTheRunnersOwn) {
         const char* project;
         bool debuggerOff;
         std::string saveId; // after the run's folder; "" for none
+        const char* dataFileAt = ""; // where "data.win" leads, when a link
     } cases[] = {
         {"ProbeProject", false, "saves/ProbeProject/"},
         {"", true, ""},
+        {"ProbeProject", false, "saves/ProbeProject/", "store/real.win"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.project);
+        SCOPED_TRACE(std::string(c.project) + " " + c.dataFileAt);
         kkfixture::Description d;
         d.header.gameId = 4242;
         d.header.displayName = "Probe Display";
@@ -630,7 +633,7 @@ TEST(ProgramStart, TheGameAndItsFoldersAreTheHeadersAndTheRunnersOwn) {
         d.code = {"vsl_Object_oProbe_Create_0"};
         runnerprogram::UseScripts(d, {&create});
         runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}}, "rProbe", 64, 64, 0, 0);
-        const runnerprogram::Outcome run = runnerprogram::Run(d, "gamefolders");
+        const runnerprogram::Outcome run = runnerprogram::Run(d, "gamefolders", {}, c.dataFileAt);
         EXPECT_EQ(run.code, 0) << run.err << run.log;
         const auto value = [&](const char* name) {
             const std::string key = std::string("\n") + name + "=";
