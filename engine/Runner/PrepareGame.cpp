@@ -52,6 +52,22 @@ CInstance* GlobalAsSelf() {
     return reinterpret_cast<CInstance*>(GameData_Runtime().globalObject());
 }
 
+// With the object model a script of the data file's bytecode is code at the
+// top level of its file: run once, it defines the functions it holds and
+// sets the globals it sets. An entry that starts inside another entry's
+// code is one of those functions, run only when called. A compiled script
+// is one function of the game, written to be called with its arguments; it
+// has no top level apart from that, so it is not run here.
+void RunTopLevelOnce(const CScript* script, CInstance* global) {
+    if (script == nullptr) return;
+    const CompiledFunction* compiled = script->CompiledEntry();
+    if (compiled != nullptr && compiled->function != nullptr) return;
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->bytecode == nullptr || code->entryOffset != 0) return;
+    ScriptValue result;
+    CodeUnit_Run(global, global, code, &result, nullptr);
+}
+
 } // namespace
 
 bool ConstantTable_CheckNames() {
@@ -76,12 +92,14 @@ bool Script_Prepare() {
         ScriptValue result;
         CodeUnit_Run(global, global, &code, &result, nullptr);
     }
+    if (!g_GameHeader.objectModel) return true;
+    const int32_t scripts = Script_Count();
     // A collector's game run for a debugger waits here, paused once its
     // globals exist, until the debugger lets it go on (the breakpoints it
     // wants, if any, come before that); a debugger that goes away lets it
     // go on too.
     DebugLink& link = Debug_Link();
-    if (g_GameHeader.objectModel && link.waitForDebugger) {
+    if (link.waitForDebugger) {
         Debug_SetPaused(true);
         while (link.waitForDebugger && link.debugServer != nullptr && !g_Runner.quitReceived) {
             Debug_Tick();
@@ -89,9 +107,8 @@ bool Script_Prepare() {
             Thread_Sleep(16);
         }
     }
-    // With the object model the scripts of a bytecode file define their
-    // functions by running once; compiled scripts define nothing that way,
-    // so no script is run here.
+    for (int32_t i = 0; i < scripts; ++i)
+        RunTopLevelOnce(Script_Get(i), global);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The preparation steps between the second chunk pass and the game start:
 // extensions, option constants, scripts (with the global initialisation
-// code on the global object), time lines, objects, rooms, sounds. Each step
+// code on the global object and, with the object model, each bytecode
+// script's top level once), time lines, objects, rooms, sounds. Each step
 // prints its line before it runs; the first failing step shows its text and
 // stops the sequence.
 //

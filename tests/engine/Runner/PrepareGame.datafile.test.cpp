@@ -1,10 +1,12 @@
 // The preparation steps: their log lines in order, the global
-// initialisation code on the global object, and a failing step.
+// initialisation code on the global object, the scripts' top level with
+// the object model, and a failing step.
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Option/Option_Main.h"
 #include "engine/Runner/PrepareGame.h"
 #include "engine/Support/Support_Runner.h"
+#include "support/RunnerProgram.h"
 
 namespace {
 
@@ -66,6 +68,36 @@ TEST_F(DataFileTest, AnInvalidConstantNameStopsPreparation) {
               std::string::npos)
         << shown;
     EXPECT_EQ(debug.text.find("Script_Prepare()"), std::string::npos);
+}
+
+// With the object model each script of the data file's bytecode runs its
+// top level once at preparation, before the first room starts; a script
+// whose entry starts inside another entry's code (a function that script
+// defines) does not run.
+TEST(PreparedProgram, ObjectModelScriptsRunTheirTopLevelOnceBeforeTheFirstRoom) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText create, top, outer, shared;
+    create.Call("$PRINT", {"create\n"}).Call("game_end", {});
+    top.Call("$PRINT", {"top\n"});
+    outer.Call("$PRINT", {"outer\n"});
+    shared.Call("$PRINT", {"outer\n"}).Call("$PRINT", {"inner\n"});
+    Description d;
+    d.header.infoFlags |= 1u << 15; // the object model
+    d.header.windowWidth = d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oProbe_Create_0", "vsl_Script_scr_top", "vsl_Script_scr_inner"};
+    d.scripts = {{"scr_top", 1}, {"scr_inner", 2}};
+    runnerprogram::UseScripts(d, {&create, &top, &shared});
+    // scr_inner's entry starts at its second call, inside the code before it.
+    d.bytecode[2].entryOffset = static_cast<int32_t>(outer.Code().words.size() * 4);
+    runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}}, "rProbe", 64, 64, 0, 0);
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "scripttoplevel");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    const size_t ran = run.log.find("top\n");
+    ASSERT_NE(ran, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("top\n", ran + 1), std::string::npos) << "once: " << run.log;
+    EXPECT_LT(ran, run.log.find("create\n")) << run.log;
+    EXPECT_EQ(run.log.find("inner\n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("outer\n"), std::string::npos) << run.log;
 }
 
 } // namespace
