@@ -440,6 +440,10 @@ bool Runner_DoTheWork() {
         return false;
     }
     GlobalFlags_Clear();
+    // The temporaries that writes killed before their end left in this
+    // game's save folder go before any code of the game runs (extensions,
+    // the global initialisation, the first room) and could read it.
+    LoadSave_ClearLeftTemporaries();
     g_DebugConsole->Output("PrepareGame()\n");
     if (!PrepareGame(Sound_PrepareGame)) return false;
     g_DebugConsole->Output("Run_Start\n");
@@ -462,9 +466,6 @@ void Run_Start() {
     // messages) is kept: the main loop then ends before its first frame.
     g_Runner.running = !g_Runner.quitReceived;
     Debug_Link().paused = waiting;
-    // The temporaries that saves killed before their end left in this
-    // game's save folder go before the game first reads it.
-    LoadSave_ClearLeftTemporaries();
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;

@@ -584,9 +584,16 @@ namespace {
 std::mutex g_WriteLock;
 
 // A temporary name of our own for a target: a dot, the target's leaf (its
-// first 32 bytes), a dot and mkostemp's six letters or digits.
+// first 32 bytes), the mark ".writing-" and mkostemp's six letters or
+// digits (".game0.sav.writing-Ab12Cd"). The mark keeps the clean-ups off
+// the files the game itself names like a hidden leaf, a dot and six
+// letters (".a.b.backup"): only names of this form are ever removed.
+constexpr size_t kTemporaryLeaf = 32;
+constexpr char kTemporaryMark[] = ".writing-";
+constexpr size_t kTemporaryMarkSize = sizeof kTemporaryMark - 1;
+
 std::string TemporaryPrefix(const std::string& leaf) {
-    return "." + leaf.substr(0, 32) + ".";
+    return "." + leaf.substr(0, kTemporaryLeaf) + kTemporaryMark;
 }
 
 bool SixLettersOrDigits(const char* rest) {
@@ -603,11 +610,13 @@ bool IsTemporaryOf(const char* entry, const std::string& prefix) {
 }
 
 // A temporary of our naming for any target: a dot, a leaf of 1 to 32
-// bytes, a dot and six letters or digits.
+// bytes, the mark and six letters or digits.
 bool IsAnyTemporary(const char* entry) {
     const size_t n = std::strlen(entry);
-    if (n < 9 || n > 40 || entry[0] != '.' || entry[n - 7] != '.') return false;
-    return SixLettersOrDigits(entry + n - 6);
+    constexpr size_t kFixed = 1 + kTemporaryMarkSize + 6;
+    if (n < kFixed + 1 || n > kFixed + kTemporaryLeaf || entry[0] != '.') return false;
+    const char* mark = entry + n - 6 - kTemporaryMarkSize;
+    return std::strncmp(mark, kTemporaryMark, kTemporaryMarkSize) == 0 && SixLettersOrDigits(entry + n - 6);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {

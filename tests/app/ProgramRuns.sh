@@ -621,7 +621,8 @@ twowriters)
   # argument, preloaded), the second while the first waits: both report the
   # save made, the slot holds the whole save of the copy that wrote last,
   # and no temporary file is left. Then a copy killed while it waits leaves
-  # its temporary, which the next copy's save removes.
+  # its temporary, which the next copy's start removes (a copy that saves
+  # nothing), as the next copy's save would.
   cat >save.json <<JSON
 {
   "header": { "formatVersion": 17, "runtimeMajor": 2, "projectName": "SaveRace", "windowWidth": 320,
@@ -662,6 +663,13 @@ JSON
   kill -KILL $pid
   wait $pid 2>/dev/null
   [ -n "$(find "$folder" -name '.game0.sav.*')" ] || fail "the killed copy left no temporary (the test proves nothing)"
+  KK_SAVE_MARK=- run_until 60 start.out start.err "$program" -headless -game "$work/save.win"
+  [ "$rc" -eq 0 ] || fail "the start after the killed copy: $rc"
+  no_temporaries || fail "the start left the killed copy's temporary: $(ls -a "$folder")"
+  slow killedagain
+  kill -KILL $pid
+  wait $pid 2>/dev/null
+  [ -n "$(find "$folder" -name '.game0.sav.*')" ] || fail "the copy killed again left no temporary"
   KK_SAVE_MARK=after run_until 60 after.out after.err "$program" -headless -game "$work/save.win"
   [ "$rc" -eq 0 ] && has_line after.out "^saved after" || fail "the save after the killed copy: $rc"
   whole after || fail "the slot is not the whole save after the killed copy"
@@ -1203,17 +1211,17 @@ PY
   # folder: the start removes it; one whose writer still holds its lock (a
   # copy of the game saving there now, this shell here) stays.
   rm -rf data saves && cp -r pristine data && mkdir -p saves/Tarnwick
-  printf 'the first lines of a save' >saves/Tarnwick/.game1.sav.Ab12Cd
-  printf 'being written' >saves/Tarnwick/.game2.sav.Live00
-  exec 9<saves/Tarnwick/.game2.sav.Live00
+  printf 'the first lines of a save' >saves/Tarnwick/.game1.sav.writing-Ab12Cd
+  printf 'being written' >saves/Tarnwick/.game2.sav.writing-Live00
+  exec 9<saves/Tarnwick/.game2.sav.writing-Live00
   flock -x 9 || fail "killed_save: the live temporary file cannot be locked"
   XDG_DATA_HOME=$work/saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
     run_until 300 killed_save.out killed_save.err "$program" -observe killed_save.log -observe-room 5 -observe-goto \
     -observe-fast -observe-frames 300 -headless -game "$work/game.win"
   exec 9<&-
   [ "$rc" -eq 0 ] || fail "killed_save: the game ended with $rc"
-  [ ! -e saves/Tarnwick/.game1.sav.Ab12Cd ] || fail "killed_save: the killed save's temporary file is still there"
-  [ "$(cat saves/Tarnwick/.game2.sav.Live00)" = "being written" ] ||
+  [ ! -e saves/Tarnwick/.game1.sav.writing-Ab12Cd ] || fail "killed_save: the killed save's temporary file is still there"
+  [ "$(cat saves/Tarnwick/.game2.sav.writing-Live00)" = "being written" ] ||
     fail "killed_save: a temporary file still being written was taken"
   # A save slot the screen cannot read, through the front end's road (which
   # starts a new game in slot 0): the screen says so, the new game keeps the

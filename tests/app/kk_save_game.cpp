@@ -2,9 +2,9 @@
 // the first room's creation code writes "game0.sav" whole through the text
 // file built-ins (2,000 lines, each naming the copy that wrote it, taken
 // from KK_SAVE_MARK), prints whether the close reported the file written,
-// and ends the game. Two copies of it started at once write one slot from
-// two programs. Its data file is written by ProgramRuns.sh (case
-// "twowriters").
+// and ends the game; with the mark "-" it ends without saving. Two copies
+// of it started at once write one slot from two programs. Its data file is
+// written by ProgramRuns.sh (case "twowriters").
 //
 // Must stay true: the table's names agree with the data file's code list
 // position by position.
@@ -41,6 +41,10 @@ void vsl_RoomCC_rFirst_0_Create(CInstance* self, CInstance* other) {
     CFrame frame("vsl_RoomCC_rFirst_0_Create");
     const char* given = std::getenv("KK_SAVE_MARK");
     const std::string mark = given != nullptr ? given : "?";
+    if (mark == "-") {
+        Call(self, other, fn_game_end);
+        return;
+    }
     const ScriptValue file = Call(self, other, fn_open_write, Text("game0.sav"));
     for (int i = 0; i < kLines; ++i) {
         const std::string line = mark + " " + std::to_string(i);

@@ -595,6 +595,40 @@ TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
     EXPECT_TRUE(first == std::string::npos || run.log.find("stepped", first + 1) == std::string::npos) << run.log;
 }
 
+// The temporaries that writes killed before their rename left in the save
+// folder are gone before any code of the game runs: its global
+// initialisation and its first room's Create find none. A file the game
+// itself named like a hidden file with a six-letter extension stays.
+TEST(ProgramStart, KilledWritesTemporariesGoBeforeTheGamesCodeRuns) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const auto probe = [](runnerprogram::ScriptText& text, const std::string& when) {
+        text.Call("$PRINT", {(when + " temporary=").c_str()})
+            .Print("file_exists", {".game1.sav.writing-Ab12Cd"})
+            .Call("$PRINT", {(when + " backup=").c_str()})
+            .Print("file_exists", {".x.y.backup"});
+    };
+    runnerprogram::ScriptText create, init;
+    probe(create, "create");
+    create.Call("game_end", {});
+    probe(init, "init");
+    kkfixture::Description d;
+    d.header.windowWidth = d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oProbe_Create_0", "vsl_Script_init"};
+    runnerprogram::UseScripts(d, {&create, &init});
+    d.globalInit = {1};
+    runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}}, "rProbe", 64, 64, 0, 0);
+    const std::vector<uint8_t> partial = {'p', 'a', 'r', 't'};
+    const runnerprogram::Outcome run =
+        runnerprogram::Run(d, "lefttemporaries",
+                           {{"saves/Fixture/.game1.sav.writing-Ab12Cd", partial}, {"saves/Fixture/.x.y.backup", partial}});
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    const size_t initialised = run.log.find("init temporary=0\ninit backup=1\n");
+    const size_t created = run.log.find("create temporary=0\ncreate backup=1\n");
+    EXPECT_NE(initialised, std::string::npos) << run.log;
+    EXPECT_NE(created, std::string::npos) << run.log;
+    EXPECT_LT(initialised, created) << run.log;
+}
+
 // What game code reads of the game and its folders: the data file's header
 // (its id, names and debugger byte), the save area named after the project,
 // the running program's folder and the data file's folder, each folder

@@ -222,23 +222,26 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
         bool stays;
     };
     const Entry entries[] = {
-        {".game0.sav.a1B2c3", false}, // left by a killed write of game0.sav
-        {".game0.sav.ZZZZZZ", false}, // and another
-        {".game0.sav.a1B2c", true},   // five letters: not ours
-        {".game0.sav.a1B2c3d", true}, // seven
-        {".game0.sav.a1-2c3", true},  // not a letter or digit
-        {".game1.sav.a1B2c3", true},  // another slot's, for its own next write
-        {"game0.sav.a1B2c3", true},   // not hidden
+        {".game0.sav.writing-a1B2c3", false}, // left by a killed write of game0.sav
+        {".game0.sav.writing-ZZZZZZ", false}, // and another
+        {".game0.sav.writing-a1B2c", true},   // five letters: not ours
+        {".game0.sav.writing-a1B2c3d", true}, // seven
+        {".game0.sav.writing-a1-2c3", true},  // not a letter or digit
+        {".game0.sav.a1B2c3", true},          // no mark: the game's own file
+        {".game0.sav.backup", true},          // nor here
+        {".game1.sav.writing-a1B2c3", true},  // another slot's, for its own next write
+        {"game0.sav.writing-a1B2c3", true},   // not hidden
     };
     for (const Entry& e : entries)
         WriteAll(Save(e.name), "partial");
     // A folder and a link of our naming are not temporary files of ours.
-    fs::create_directories(Save(".game0.sav.dir000"));
-    fs::create_symlink(Save("game0.sav"), Save(".game0.sav.link00"));
+    fs::create_directories(Save(".game0.sav.writing-dir000"));
+    fs::create_symlink(Save("game0.sav"), Save(".game0.sav.writing-link00"));
     // A temporary whose writer still holds its lock is a write under way
     // (another copy of the game saving into the same folder): it stays.
-    WriteAll(Save(".game0.sav.Live00"), "being written");
-    const int live = ::open(Save(".game0.sav.Live00").c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string being = Save(".game0.sav.writing-Live00");
+    WriteAll(being, "being written");
+    const int live = ::open(being.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
@@ -246,39 +249,51 @@ TEST_F(LoadSaveMapping, TheNextWriteOfANameRemovesTheTemporaryFilesAKilledWriteL
     EXPECT_EQ(ReadAll(Save("game0.sav")), "new");
     for (const Entry& e : entries)
         EXPECT_EQ(fs::exists(Save(e.name)), e.stays) << e.name;
-    EXPECT_TRUE(fs::is_directory(Save(".game0.sav.dir000")));
-    EXPECT_TRUE(fs::is_symlink(Save(".game0.sav.link00")));
-    EXPECT_EQ(ReadAll(Save(".game0.sav.Live00")), "being written");
+    EXPECT_TRUE(fs::is_directory(Save(".game0.sav.writing-dir000")));
+    EXPECT_TRUE(fs::is_symlink(Save(".game0.sav.writing-link00")));
+    EXPECT_EQ(ReadAll(being), "being written");
     // Once its writer is gone, the next write removes it.
     ::close(live);
     ASSERT_TRUE(LoadSave_WriteSaveFile("game0.sav", "newer", 5));
-    EXPECT_FALSE(fs::exists(Save(".game0.sav.Live00")));
+    EXPECT_FALSE(fs::exists(being));
 }
 
 // The game's start removes what killed writes of any name left in the save
 // folder, by the same rule: a temporary whose writer still holds its lock
-// stays, and nothing but our naming goes.
+// stays, and nothing but the names the writer makes goes (a hidden file of
+// the game's with a six-letter extension is the game's).
 TEST_F(LoadSaveMapping, TheStartRemovesTheTemporaryFilesKilledWritesOfEveryNameLeft) {
     namespace fs = std::filesystem;
     struct Entry {
-        const char* name;
+        std::string name;
         bool stays;
     };
+    const std::string longest(32, 'n'), tooLong(33, 'n');
     const Entry entries[] = {
-        {".game0.sav.a1B2c3", false}, {".game2.sav.ZZZZZZ", false}, {".config.ini.x9Y8z7", false},
-        {".game0.sav.a1B2c", true},   {"game1.sav.a1B2c3", true},   {"..a1B2c3", true},
+        {".game0.sav.writing-a1B2c3", false},
+        {".game2.sav.writing-ZZZZZZ", false},
+        {".config.ini.writing-x9Y8z7", false},
+        {".x.writing-a1B2c3", false},
+        {"." + longest + ".writing-a1B2c3", false},
+        {"." + tooLong + ".writing-a1B2c3", true}, // the writer cuts a leaf to 32 bytes
+        {".game0.sav.writing-a1B2c", true},
+        {"game1.sav.writing-a1B2c3", true},
+        {".writing-a1B2c3", true},
+        {".x.y.backup", true},
+        {".game0.sav.a1B2c3", true},
         {"game0.sav.unreadable", true},
     };
     for (const Entry& e : entries)
         WriteAll(Save(e.name), "partial");
-    WriteAll(Save(".game1.sav.Live00"), "being written");
-    const int live = ::open(Save(".game1.sav.Live00").c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string being = Save(".game1.sav.writing-Live00");
+    WriteAll(being, "being written");
+    const int live = ::open(being.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
     LoadSave_ClearLeftTemporaries();
     for (const Entry& e : entries)
         EXPECT_EQ(fs::exists(Save(e.name)), e.stays) << e.name;
-    EXPECT_EQ(ReadAll(Save(".game1.sav.Live00")), "being written");
+    EXPECT_EQ(ReadAll(being), "being written");
     ::close(live);
 }
 
