@@ -20,8 +20,17 @@ bool FiniteShapeValue(float v) {
     return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
 }
 
-float ShapeCross(b2Vec2 a, b2Vec2 b, b2Vec2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+// The area b2PolygonShape::ComputeMass sums for its vertices, summed as it
+// does: triangles fanned from the first vertex.
+float PolygonMassArea(const b2PolygonShape& polygon) {
+    const b2Vec2 s = polygon.m_vertices[0];
+    float area = 0.0f;
+    for (int32_t i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 e1 = polygon.m_vertices[i] - s;
+        const b2Vec2 e2 = i + 1 < polygon.m_count ? polygon.m_vertices[i + 1] - s : polygon.m_vertices[0] - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area;
 }
 
 } // namespace
@@ -30,24 +39,65 @@ bool Physics_ValidLength(float value) {
     return FiniteShapeValue(value) && value > b2_linearSlop;
 }
 
+// b2PolygonShape::Set, step by step as the library takes it, stopping where
+// it asserts: points closer than half the linear slop are welded into one,
+// and at least 3 must be left; the hull (its gift wrap, which drops the
+// middle one of points on a line and takes any order) must have 3 corners
+// or more and close within 8; its area, summed as b2PolygonShape's
+// centroid sums it, must be above b2_epsilon.
 bool Physics_ValidPolygon(const b2Vec2* points, int32_t count) {
     if (count < 3 || count > b2_maxPolygonVertices) return false;
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int32_t n = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (!FiniteShapeValue(points[i].x) || !FiniteShapeValue(points[i].y)) return false;
-        for (int32_t j = i + 1; j < count; ++j)
-            if (b2DistanceSquared(points[i], points[j]) <= b2_linearSlop * b2_linearSlop) return false;
+        bool unique = true;
+        for (int32_t j = 0; j < n && unique; ++j)
+            unique = !(b2DistanceSquared(points[i], ps[j]) < (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop));
+        if (unique) ps[n++] = points[i];
     }
-    // Clockwise on screen (y down) is anticlockwise for the library: every
-    // corner turns the same way, strictly.
-    float area = 0.0f;
-    for (int32_t i = 0; i < count; ++i) {
-        b2Vec2 a = points[i];
-        b2Vec2 b = points[(i + 1) % count];
-        b2Vec2 c = points[(i + 2) % count];
-        if (ShapeCross(a, b, c) <= b2_epsilon) return false;
-        area += a.x * b.y - a.y * b.x;
+    if (n < 3) return false;
+
+    int32_t i0 = 0;
+    float x0 = ps[0].x;
+    for (int32_t i = 1; i < n; ++i) {
+        const float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+            i0 = i;
+            x0 = x;
+        }
     }
-    return area * 0.5f > 1.0e-5f;
+    int32_t hull[b2_maxPolygonVertices];
+    int32_t m = 0;
+    for (int32_t ih = i0;;) {
+        if (m >= b2_maxPolygonVertices) return false;
+        hull[m] = ih;
+        int32_t ie = 0;
+        for (int32_t j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return false;
+
+    b2PolygonShape shape;
+    shape.m_count = m;
+    for (int32_t i = 0; i < m; ++i) {
+        shape.m_vertices[i] = ps[hull[i]];
+        const b2Vec2 edge = ps[hull[i + 1 < m ? i + 1 : 0]] - ps[hull[i]];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) return false;
+    }
+    return PolygonMassArea(shape) > b2_epsilon;
 }
 
 CPhysicsFixtureDef* PhysicsFixture_Create() {
@@ -146,7 +196,9 @@ bool CPhysicsFixtureDef::CheckConvex() {
 const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
     switch (kind) {
     case PHYSICS_FIXTURE_CIRCLE:
-        if (!FiniteShapeValue(radius) || radius <= 0.0f) {
+        // The library asserts nothing of a circle's radius: one of 0 is a
+        // point. Only a radius out of float's range is refused.
+        if (!FiniteShapeValue(radius)) {
             Error_Report("Physics fixture has an invalid circle radius", false);
             return nullptr;
         }
@@ -155,7 +207,10 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
         return &m_circle;
     case PHYSICS_FIXTURE_POLYGON:
         if (m_box) {
-            if (!Physics_ValidLength(box_half.x) || !Physics_ValidLength(box_half.y)) {
+            // Making a box asserts nothing; a box too small to have area
+            // asserts only when its mass is computed, which
+            // Physics_MassComputable refuses before the library does.
+            if (!FiniteShapeValue(box_half.x) || !FiniteShapeValue(box_half.y)) {
                 Error_Report("Physics fixture has an invalid box size", false);
                 return nullptr;
             }
@@ -167,8 +222,10 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
             return nullptr;
         }
         if (!Physics_ValidPolygon(points.data(), static_cast<int32_t>(points.size()))) {
-            Error_Report("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points",
-                         false);
+            Physics_Report(false,
+                           "The polygon shape for fixture %d has no area: its points lie on one line or on "
+                           "one another",
+                           fixture_id);
             return nullptr;
         }
         m_polygon.Set(points.data(), static_cast<int32_t>(points.size()));
@@ -214,8 +271,16 @@ bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* with
     // The library's own sums (b2Body::ResetMassData), in the same order.
     float mass = 0.0f, inertia = 0.0f;
     b2Vec2 centre(0.0f, 0.0f);
+    bool computable = true;
     auto add = [&](const b2Shape* shape, float density) {
         if (density == 0.0f) return;
+        // b2PolygonShape::ComputeMass asserts an area above b2_epsilon (a
+        // box of no size, or one whose halves differ in sign).
+        if (shape->GetType() == b2Shape::e_polygon &&
+            !(PolygonMassArea(*static_cast<const b2PolygonShape*>(shape)) > b2_epsilon)) {
+            computable = false;
+            return;
+        }
         b2MassData md;
         shape->ComputeMass(&md, density);
         mass += md.mass;
@@ -227,6 +292,7 @@ bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* with
         add(f->GetShape(), f == changed ? changedDensity : f->GetDensity());
     }
     if (with != nullptr) add(with, withDensity);
+    if (!computable) return false;
     if (!std::isfinite(mass) || !std::isfinite(inertia) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return false;
     if (mass > 0.0f) {

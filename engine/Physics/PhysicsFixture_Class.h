@@ -3,9 +3,12 @@
 // body settings that binding gives a new body.
 //
 // What must stay true: a template's shape is checked before it is handed
-// to the library (polygons 3 to 8 points, convex, clockwise on screen, with
-// area; positive finite radii; edges and chains with distinct points), so
-// the library's assertions are never reached through a template.
+// to the library, so the library's assertions are never reached through a
+// template: polygons of 3 to 8 points whose hull has area, as the library
+// makes it; circles and boxes of any size (a polygon's mass, which asserts
+// an area, is computed only when it has one); edges and chains with
+// distinct points; coordinates within a million metres, which keep the
+// world's sums finite. A polygon, circle or box the library takes is bound.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -69,13 +72,16 @@ bool PhysicsFixture_Delete(int32_t id);
 // Frees every template (process exit, tests).
 void PhysicsFixture_Clear();
 
-// Shape checks shared with the particle groups: the points make a convex
-// polygon of 3 to 8 points, clockwise on screen, with area.
+// Shape checks shared with the particle groups: b2PolygonShape::Set takes
+// the points without asserting (3 to 8 points, not welded into fewer than
+// 3, whose hull has area; their order and points on one line do not
+// matter, the library wraps a hull around them).
 bool Physics_ValidPolygon(const b2Vec2* points, int32_t count);
 // Whether the library can compute a body's mass after a change (a fixture
-// left out, one added, one's density changed) as a body of the type: its
-// rotational inertia about the centre of mass must stay positive, which
-// tiny or far-off shapes can break through rounding. With rotating, as if
+// left out, one added, one's density changed) as a body of the type: every
+// dense polygon must have area, and its rotational inertia about the
+// centre of mass must stay positive, which tiny or far-off shapes can
+// break through rounding. With rotating, as if
 // the body's rotation were not fixed.
 bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* without, const b2Shape* with,
                             float withDensity, const b2Fixture* changed, float changedDensity,

@@ -461,33 +461,73 @@ TEST_F(PhysicsGame, ANinthPolygonPointIsRefused) {
     EXPECT_TRUE(PhysicsFixture_Find(f)->points.empty());
 }
 
-TEST_F(PhysicsGame, BadShapesNeverReachTheLibrary) {
+// A shape the library would assert on is refused at the bind, and nothing
+// is bound; every shape it takes binds, however small or thin (the world
+// at 0.1 metres a pixel: 0.04 pixels is 4 mm, below the library's 5 mm
+// slop), and the world steps with them all in one place, colliding.
+TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
     const int32_t o = game.Object("oThing");
-    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    int32_t contacts = 0;
+    game.On(o, kCollision, o, [&](CInstance*, CInstance*) { ++contacts; });
     Start();
-    CInstance* in = game.Find(100001);
+    enum Shape { kChain, kPolygon, kCircle, kBox };
     struct Case {
         const char* what;
-        std::vector<std::pair<double, double>> points; // chain points
-        double radius;                                  // circle when > -1
+        Shape shape;
+        std::vector<std::pair<double, double>> points; // pixels; a circle's radius or a box's halves first
+        double density;
+        bool taken;
     } cases[] = {
-        {"two equal chain points", {{1, 1}, {1, 1}}, -2},
-        {"one chain point", {{1, 1}}, -2},
-        {"zero radius", {}, 0},
-        {"negative radius", {}, -1},
+        {"two equal chain points", kChain, {{1, 1}, {1, 1}}, 0, false},
+        {"one chain point", kChain, {{1, 1}}, 0, false},
+        {"polygon points on one line", kPolygon, {{0, 0}, {10, 0}, {20, 0}}, 1, false},
+        {"polygon points welded into one", kPolygon, {{0, 0}, {0.01, 0}, {0.01, 0.01}}, 1, false},
+        {"a sliver of no area", kPolygon, {{0, 0}, {100, 0}, {200, 1e-7}}, 0, false},
+        {"a dense box of no size", kBox, {{0, 0}}, 1, false},
+        {"polygon with a middle point on an edge", kPolygon, {{0, 0}, {10, 0}, {20, 0}, {20, 20}}, 1, true},
+        {"polygon of sides below the slop", kPolygon, {{0, 0}, {0.04, 0}, {0.04, 0.04}}, 0, true},
+        {"circle of radius 0", kCircle, {{0, 0}}, 1, true},
+        {"circle of negative radius", kCircle, {{-1, 0}}, 1, true},
+        {"dense box of half size 4 mm", kBox, {{0.04, 0.04}}, 1, true},
+        {"static box of no size", kBox, {{0, 0}}, 0, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstance* in = Instance_Create(o, 100, 100);
         const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
-        if (c.radius > -2) {
-            calls.Run("physics_fixture_set_circle_shape", {double(f), c.radius});
-        } else {
+        switch (c.shape) {
+        case kChain:
             calls.Run("physics_fixture_set_chain_shape", {double(f), 0.0});
-            for (auto [x, y] : c.points) calls.Run("physics_fixture_add_point", {double(f), x, y});
+            break;
+        case kPolygon:
+            calls.Run("physics_fixture_set_polygon_shape", {double(f)});
+            break;
+        case kCircle:
+            calls.Run("physics_fixture_set_circle_shape", {double(f), c.points[0].first});
+            break;
+        case kBox:
+            calls.Run("physics_fixture_set_box_shape", {double(f), c.points[0].first, c.points[0].second});
+            break;
         }
-        EXPECT_EQ(Bind(f, in), -1) << c.what;
-        EXPECT_NE(calls.Report(), "") << c.what;
+        if (c.shape == kChain || c.shape == kPolygon)
+            for (auto [x, y] : c.points) calls.Run("physics_fixture_add_point", {double(f), x, y});
+        ASSERT_EQ(calls.Report(), "") << "the points are clockwise on screen";
+        calls.Run("physics_fixture_set_density", {double(f), c.density});
+        if (c.taken) {
+            EXPECT_EQ(Bind(f, in), 0);
+            EXPECT_EQ(calls.Report(), "");
+            EXPECT_NE(Body(in), nullptr);
+            if (Body(in) != nullptr) {
+                EXPECT_EQ(Body(in)->body->GetType(), c.density > 0 ? b2_dynamicBody : b2_staticBody);
+            }
+        } else {
+            EXPECT_EQ(Bind(f, in), -1);
+            EXPECT_NE(calls.Report(), "");
+            EXPECT_EQ(in->physics, nullptr);
+        }
     }
-    EXPECT_EQ(in->physics, nullptr);
+    game.Frames(5);
+    EXPECT_GT(contacts, 0);
 }
 
 TEST_F(PhysicsGame, RemovingAFixtureTwice) {
