@@ -31,7 +31,10 @@ void DrawParticleQuads(CRoomPhysicsWorld* w, const DrawSpec& d) {
     if (t == nullptr || t->object == nullptr) return;
     CPhysicsParticles& ps = w->Particles();
     const float s = w->pixels_to_metres;
-    const float cw = e->width != 0 ? e->width : 1, ch = e->height != 0 ? e->height : 1;
+    // A quad is the frame's drawn (crop) size, as a sprite's draw makes it;
+    // the rectangle on the page, smaller or larger when the frame is stored
+    // scaled, gives only the texture coordinates.
+    const float cw = e->targetWidth != 0 ? e->targetWidth : 1, ch = e->targetHeight != 0 ? e->targetHeight : 1;
     const float u0 = e->x * t->recipWidth, v0 = e->y * t->recipHeight;
     const float u1 = (e->x + e->width) * t->recipWidth, v1 = (e->y + e->height) * t->recipHeight;
     const float a = d.angle * kPhysicsPi / 180.0f;

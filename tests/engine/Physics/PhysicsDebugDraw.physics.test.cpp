@@ -2,9 +2,13 @@
 // headless back end's frame (one pixel a room pixel, 0.1 metres a pixel).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Physics/PhysicsJoint.h"
 #include "engine/Physics/PhysicsParticles.h"
+#include "engine/Sprite/Sprite_Class.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Physics/PhysicsWorld_Class.h"
 #include "support/BackEndTestKit.h"
@@ -104,6 +108,38 @@ TEST_F(PhysicsDebugDraw, ParticlesAreDrawnByFlagsAndCategory) {
             world.DrawParticles(c.flags, c.category, sprite, 0);
         for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Lit(10 * (i + 1), 10), c.drawn[i]) << c.flags << " particle " << i;
     }
+    Sprite_FreeAll();
+}
+
+// A frame stored at half its size on its page (a 4 x 4 rectangle drawn 8 x
+// 8): the particles take the frame's drawn size, as draw_sprite does.
+TEST_F(PhysicsDebugDraw, ParticlesOfAFrameStoredScaledAreDrawnAtItsDrawnSize) {
+    const uint32_t white[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const int32_t sprite = Sprite_AddFromPixels(white, 4, 4, 1, 0, 0);
+    ASSERT_GE(sprite, 0);
+    SpriteFrameInfo info;
+    ASSERT_TRUE(Sprite_GetFrameInfo(sprite, 0, &info));
+    ASSERT_EQ(info.entry->width, 4);
+    info.entry->targetWidth = info.entry->targetHeight = 8;
+    const uint8_t colour[4] = {255, 255, 255, 255};
+    world.Particles().Create(0, b2Vec2(2.0f, 1.0f), b2Vec2(0.0f, 0.0f), colour, 0); // at (20, 10)
+    // The lit columns and rows from (20, 10) along the frame's top and left.
+    auto extent = [] {
+        int32_t w = 0, h = 0;
+        while (w < 40 && Lit(20 + w, 10)) ++w;
+        while (h < 40 && Lit(20, 10 + h)) ++h;
+        return std::pair{w, h};
+    };
+    Sprite_Get(sprite)->DrawSimple(0, 20, 10);
+    EXPECT_EQ(extent(), (std::pair{8, 8})) << "draw_sprite";
+    Clear(0xFF000000u);
+    world.DrawParticles(0, 0, sprite, 0);
+    EXPECT_EQ(extent(), (std::pair{8, 8}));
+    Clear(0xFF000000u);
+    world.DrawParticlesExt(0, 0, sprite, 0, 2.0f, 0.5f, 0.0f, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(extent(), (std::pair{16, 4}));
     Sprite_FreeAll();
 }
 
