@@ -178,10 +178,12 @@ bool VectorReadShape(VectorBlockState& s, VectorItem& item, const std::vector<Ve
     return true;
 }
 
+// A palette entry or a 32-bit pixel as a texel word (red in the low byte):
+// the entry holds blue, green, red, alpha, so the word is byte 3 << 24 |
+// byte 0 << 16 | byte 1 << 8 | byte 2.
 uint32_t VectorPaletteWord(const uint8_t* e) {
-    // Entry bytes red, green, blue, alpha.
-    return static_cast<uint32_t>(e[0]) | static_cast<uint32_t>(e[1]) << 8 | static_cast<uint32_t>(e[2]) << 16 |
-           static_cast<uint32_t>(e[3]) << 24;
+    return static_cast<uint32_t>(e[3]) << 24 | static_cast<uint32_t>(e[0]) << 16 | static_cast<uint32_t>(e[1]) << 8 |
+           static_cast<uint32_t>(e[2]);
 }
 
 } // namespace

@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -455,17 +457,29 @@ TEST_F(VectorSprites, LinearGradientFillRunsAcrossTheShape) {
     EXPECT_LT(right & 0xFF, 60u);
 }
 
-TEST_F(VectorSprites, EmbeddedPaletteBitmapFillRepeatsOrClamps) {
+TEST_F(VectorSprites, EmbeddedPaletteAnd32BitBitmapFillsRepeatOrClamp) {
     constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
-    for (const int32_t repeat : {0, 1}) {
+    // A palette entry and a 32-bit pixel hold blue, green, red, alpha.
+    const std::vector<uint8_t> red = {0, 0, 255, 255}, blue = {255, 0, 0, 255};
+    auto joined = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> out;
+        for (const std::vector<uint8_t>& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    for (const auto& [type, repeat] : {std::pair{5, 0}, std::pair{5, 1}, std::pair{6, 0}, std::pair{9, 1}}) {
+        SCOPED_TRACE(testing::Message() << "image type " << type << ", repeat kind " << repeat);
         Block::Item bitmap;
         bitmap.kind = 2;
         bitmap.id = 9;
-        bitmap.imageType = 5;
+        bitmap.imageType = type;
         bitmap.width = bitmap.height = 2;
-        // Rows padded to four bytes: red blue / blue red.
-        bitmap.image = {0, 1, 0, 0, 1, 0, 0, 0};
-        bitmap.palette = {255, 0, 0, 255, 0, 0, 255, 255};
+        if (type == 5) {
+            // Rows padded to four bytes: red blue / blue red.
+            bitmap.image = {0, 1, 0, 0, 1, 0, 0, 0};
+            bitmap.palette = joined({red, blue});
+        } else {
+            bitmap.image = joined({red, blue, blue, red});
+        }
         Block::Fill fill;
         fill.kind = 3;
         fill.bitmapId = 9;
@@ -477,12 +491,12 @@ TEST_F(VectorSprites, EmbeddedPaletteBitmapFillRepeatsOrClamps) {
         ASSERT_GE(s.VectorData()->items[0].texture, 0);
         Clear(kBlack);
         s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
-        EXPECT_EQ(Pixel(10, 10), kRed) << repeat;
-        EXPECT_EQ(Pixel(11, 10), kBlue) << repeat;
-        EXPECT_EQ(Pixel(10, 11), kBlue) << repeat;
+        EXPECT_EQ(Pixel(10, 10), kRed);
+        EXPECT_EQ(Pixel(11, 10), kBlue);
+        EXPECT_EQ(Pixel(10, 11), kBlue);
         // Past the image: the pattern again, or its last texel.
-        EXPECT_EQ(Pixel(12, 10), repeat == 0 ? kRed : kBlue) << repeat;
-        EXPECT_EQ(Pixel(14, 11), repeat == 0 ? kBlue : kRed) << repeat;
+        EXPECT_EQ(Pixel(12, 10), repeat == 0 ? kRed : kBlue);
+        EXPECT_EQ(Pixel(14, 11), repeat == 0 ? kBlue : kRed);
     }
     // A bitmap fill whose bitmap item is missing draws nothing, the rest of
     // the sprite still draws.
