@@ -14,6 +14,7 @@
 //   i_speed         1    copied into image_speed every step
 //   i_angle         0    added to image_angle every step
 //   anim_last       0    the image_index last seen moving
+//   view_moved      0    1 once the camera has moved in the effect's life
 //
 // The runner wraps image_index below image_number before the Step reads it,
 // so an index that only takes whole frames (a whole-frame speed, a sprite
@@ -23,8 +24,10 @@
 // (a camera locked on an arena), would stand there for ever: it ends
 // instead in the step that finds its index come round, no further on than
 // where it was last seen, since it has played its frames. It is looked at
-// again each time its animation comes round, so one that stops moving, or
-// whose camera stops, ends then.
+// again each time its animation comes round, so one that stops moving ends
+// then. Its camera must have stood still for the whole of its life: one
+// that has moved may move on (a pan halted for a step, a view following
+// the heroine), and the effect then lives until it is out of view.
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/effects/effect_common.h"
 
@@ -32,7 +35,7 @@ using namespace vsl;
 
 namespace game::effects::total_effect_ob {
 
-game::Var anim_last("anim_last");
+game::Var anim_last("anim_last"), view_moved("view_moved");
 
 game::BuiltinVar bv_xprevious("xprevious"), bv_yprevious("yprevious");
 
@@ -65,10 +68,18 @@ bool ViewStandsStill(Ev& e) {
            Eq(Num(e.call(fn_camera_get_view_y, camera)), double(e.of(obj_gauge)[yy]));
 }
 
-// Played through and unable ever to leave the view. The camera is looked
-// at last, and only then.
+// The camera watched in every step, paused ones too, until it is seen to
+// move: whether it stands still is a matter of the effect's whole life, not
+// of one frame. An effect with notdestroy never ends early (and nothing
+// clears notdestroy), so its camera is not watched.
+void WatchView(Ev& e) {
+    if (e[notdestroy] || e[view_moved]) return;
+    if (!ViewStandsStill(e)) e[view_moved] = 1;
+}
+
+// Played through and unable ever to leave the view.
 bool StandsForEver(Ev& e, double applied) {
-    return PlayedThrough(e, applied) && StandsStill(e) && ViewStandsStill(e);
+    return PlayedThrough(e, applied) && StandsStill(e) && !e[view_moved];
 }
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
@@ -117,15 +128,18 @@ extern "C" void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*)
     SetVars(e, {{set_gravity, 0}, {set_gravity_max, 0}, {gravity_C, 0}, {depth_move, 0}});
     SetVars(e, {{notdestroy, 0}, {life, 0}, {life_alpha, 1}, {i_speed, 1}, {i_angle, 0}});
     e[anim_last] = 0;
+    e[view_moved] = 0;
 }
 
-// Pause (unless not_stop), life or animation end, fall, motion, depth,
-// off screen by 64 pixels, animation speed, spin; the index seen kept.
+// The camera watched; pause (unless not_stop), life or animation end,
+// fall, motion, depth, off screen by 64 pixels, animation speed, spin; the
+// index seen kept.
 extern "C" void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Event e(self, other, __func__);
     // The speed this frame's image step has just used, before the pause
     // test holds it or gives it back.
     const double applied = e[bv_image_speed];
+    WatchView(e);
     if (!e[not_stop] && FxPaused(e)) return;
     Life(e, applied);
     Fall(e);

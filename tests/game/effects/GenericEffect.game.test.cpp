@@ -99,24 +99,32 @@ TEST_F(GenericEffect, WholeFramesEndOnceTheyHavePlayedAndAHeldFrameLivesUntilOut
 // it is more than 64 pixels out of the view (at 3 pixels a step to the
 // right from x 320, once its box's left edge is past 640 + 64); slowed to a
 // stop, it ends in the step after its last move; standing in a view that
-// stands still it ends in its first step; in a view that pans (the camera
-// moved in the step, the status display drawing where it was) it lives
-// until the camera stops.
+// stands still it ends in its first step. In a view that has panned in its
+// life (the camera moved in a step, the status display drawing where it
+// was) it lives until it is out of the view, however long the camera
+// stands: one that pans 2 pixels a step, halting for a step, leaves it
+// behind once its box's right edge is 64 pixels left of the view; one that
+// pans and then stops never does.
 TEST_F(GenericEffect, AOneFrameEffectLivesUntilOutOfViewUnlessItCanNeverLeaveIt) {
     constexpr double kOneFrameSprite = 0;
+    constexpr int32_t kWatched = 300; // frames played at the most
     ASSERT_EQ(SpriteFrames(kOneFrameSprite), 1);
     CInstance* probe = Effect(kOneFrameSprite);
     const double reach = Of(probe, "x") - Of(probe, "bbox_left");
+    const double right = Of(probe, "bbox_right") - Of(probe, "x");
     B("instance_destroy", {Real(probe->id)});
     const auto flying = static_cast<int32_t>(std::floor((640 + 64 - 320 + reach) / 3)) + 1;
+    // Halting one step, the camera is at 2 x (step - 1) from then on.
+    const auto panned = static_cast<int32_t>(std::floor((320 + right + 64) / 2)) + 2;
     struct Case {
         const char* what;
         double speed, speedDown;
-        int32_t panSteps, life;
+        int32_t panSteps, haltStep, life;
     };
-    for (const Case c : {Case{"flying at 3", 3, 0, 0, flying}, Case{"slowed to a stop", 3, 0.5, 0, 7},
-                         Case{"standing in a still view", 0, 0, 0, 1},
-                         Case{"standing while the view pans", 0, 0, 20, 21}}) {
+    for (const Case c : {Case{"flying at 3", 3, 0, 0, 0, flying}, Case{"slowed to a stop", 3, 0.5, 0, 0, 7},
+                         Case{"standing in a still view", 0, 0, 0, 0, 1},
+                         Case{"standing while the view pans, halting a step", 0, 0, kWatched, 5, panned},
+                         Case{"standing while the view pans, then stands", 0, 0, 20, 0, kWatched}}) {
         SCOPED_TRACE(c.what);
         View(0, 0);
         CInstance* e = Effect(kOneFrameSprite);
@@ -125,14 +133,19 @@ TEST_F(GenericEffect, AOneFrameEffectLivesUntilOutOfViewUnlessItCanNeverLeaveIt)
         Put(e, "set_speed_down", c.speedDown);
         const int32_t id = e->id;
         int32_t life = 0;
-        while (life < 300 && Alive(id)) {
+        while (life < kWatched && Alive(id)) {
             ++life;
-            const double viewX = std::min(life, c.panSteps) * 2.0;
+            const int32_t halted = c.haltStep > 0 && life >= c.haltStep ? 1 : 0;
+            const double viewX = (std::min(life, c.panSteps) - halted) * 2.0;
             B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(viewX), Real(0)});
             game.Frame();
             Put(n.gauge, "xx", viewX);
         }
         EXPECT_EQ(life, c.life);
+        if (c.life == kWatched) {
+            EXPECT_TRUE(Alive(id));
+        }
+        if (Alive(id)) B("instance_destroy", {Real(id)});
     }
 }
 
