@@ -206,11 +206,11 @@ extern "C" void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstan
     const double steps = e[count];
     if (steps < 60) Pull(e, vx, vy);
     if (Equal(steps, 60)) Release(e);
-    if (steps >= 100 && double(e[drc_speed]) < 1) e[drc_speed] += 0.0025;
+    if (steps >= 100 && Lt(e[drc_speed], 1)) e[drc_speed] += 0.0025;
     const double z = e[drc_point_z];
-    if (double(e[drc_speed]) < 0) {
-        if (z < 0) e[drc_point_z] = z + 16;
-    } else if (!e[vision_end] && z >= 16) {
+    if (Lt(e[drc_speed], 0)) {
+        if (Lt(z, 0)) e[drc_point_z] = z + 16;
+    } else if (!e[vision_end] && Ge(z, 16)) {
         e[drc_point_z] = z - 16;
     }
     Tunnel(e, vx, vy);

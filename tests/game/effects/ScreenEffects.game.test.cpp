@@ -460,6 +460,19 @@ TEST_F(Vacuum, TunnelLeansWithTheCamera) {
     }
 }
 
+// From count 100 each Draw raises the rings' speed by 0.0025, from -1 to 1
+// in 800 Draws, where it stays: the sums' rounding leaves it a hair below 1,
+// which the runtime's comparison counts as 1.
+TEST_F(Vacuum, TheRingsSpeedRisesFromCount100ToOneAndStaysThere) {
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    ToCount(e, 99);
+    EXPECT_EQ(Of(e, "drc_speed"), -1);
+    ToCount(e, 500);
+    EXPECT_NEAR(Of(e, "drc_speed"), 0, 0.003);
+    ToCount(e, 950);
+    EXPECT_NEAR(Of(e, "drc_speed"), 1, 1e-9);
+}
+
 TEST_F(Vacuum, EndsEightyStepsAfterVisionEndAndFreesWhatItMade) {
     CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
     const int32_t id = e->id;
