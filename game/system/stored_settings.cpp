@@ -52,8 +52,11 @@ double VolumeOf(double v) {
     if (std::isnan(v)) return 50;
     return v < 0 ? 0 : v > 100 ? 100 : v;
 }
+// A stored v-sync counts as on above 0.5, whatever its size: one past the
+// ends is taken as the end it counts as.
 double VsyncOf(double v) {
-    return v >= 0 && v <= 1 ? v : 0;
+    if (std::isnan(v)) return 0;
+    return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 double WindowChoiceOf(double v) {
     return Whole(v) ? v : 2;

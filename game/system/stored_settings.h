@@ -28,7 +28,8 @@ namespace game::system::stored {
 
 // "sound"/"master_gain": percent, 0 to 100 (default 50).
 double Volume(Ev& e);
-// "sound"/"vsync": 0 to 1, on above 0.5 (default 0).
+// "sound"/"vsync": 0 to 1, on above 0.5 (default 0); a number above 1
+// is taken as 1 and one below 0 as 0.
 double Vsync(Ev& e);
 // "sound"/"windoww": a whole number (default 2), wrapped by the boot screen.
 double WindowChoice(Ev& e);

@@ -153,12 +153,15 @@ TEST_F(StoredSettings, BadValuesPlayAreToldAndAreWrittenBackAsTheirDefaults) {
         {"huge numbers and names",
          "[sound]\nmaster_gain=1e999\nvsync=1e15\nlanguage=1e15\n[keyconfig]\nk01=1e15\nk02c=" + longName +
              "\nk03=67\nk03c=" + longName + "\nb03=1e15\n",
-         100, 0, 2, 2, 1, "1280x720",
+         100, 1, 2, 2, 1, "1280x720",
          {{"k01", "88.000000"}, {"k02", "65.000000"}, {"k02c", "a"}, {"k03", "83.000000"}, {"k03c", "s"},
           {"b03", "32772.000000"}},
-         "master_gain \"1e999\" is taken as 100, vsync \"1e15\" as 0, language \"1e15\" as 3, b03 \"1e15\" as "
+         "master_gain \"1e999\" is taken as 100, vsync \"1e15\" as 1, language \"1e15\" as 3, b03 \"1e15\" as "
          "32772, k01 \"1e15\" as 88, k02c \"" + cutName + "\" as \"a\", k03 \"67\" as 83 and k03c \"" + cutName +
              "\" as \"s\"."},
+        // A v-sync above 0.5 counts as on, however large.
+        {"v-sync on as a number past 1", "[sound]\nvsync=2\n", 50, 1, 2, 1, 1, "1280x720", {},
+         "vsync \"2\" is taken as 1."},
         {"broken text for a key's name", "[keyconfig]\nk05=67\nk05c=\"\xC3\x28\x01\"\n", 50, 0, 2, 1, 1,
          "1280x720", {{"k05", "90.000000"}, {"k05c", "z"}},
          "k05 \"67\" is taken as 90 and k05c \"\\xC3(\\x01\" as \"z\"."},
