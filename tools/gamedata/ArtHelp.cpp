@@ -322,10 +322,11 @@ void Combo(Page& p) {
     }
     Gauge(p, 4, 22, 24, 0.75, 0x40A8FF);
 }
+// All thirty targets of a round, in five rows of six.
 void Perfect(Page& p) {
-    for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 5; ++x)
-            Face(p, 5 + x * 5.5, 6 + y * 6, 2.3);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            Face(p, 4 + x * 4.8, 4 + y * 4.6, 2.2);
     Head(p, 16, 27, -90, 3, 0xFFE060);
     Stroke(p, 10, 27, 22, 27, 1, 0xFFE060);
 }

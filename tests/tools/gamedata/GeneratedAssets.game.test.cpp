@@ -194,6 +194,42 @@ TEST(PlaceholderPictures, EveryHelpPageShowsAPictureOfItsOwn) {
     EXPECT_EQ(seen.size(), 29u) << "the manual's pages 948 to 969 and the archery booth's 970 to 976";
 }
 
+// The archery booth's last rules page (sprite 976) says a perfect round
+// hits all thirty targets: its picture shows thirty, told apart by their
+// gold centres.
+TEST(PlaceholderPictures, TheBoothsPerfectRoundPageShowsThirtyTargets) {
+    std::string error;
+    const std::optional<kkgame::SpriteAsset> page = DescribedSprite(976, error);
+    ASSERT_TRUE(page) << error;
+    const std::vector<uint8_t> picture = Painted(*page, 0);
+    const int32_t w = page->width, h = page->height;
+    const auto gold = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &picture[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return p[3] == 255 && p[0] == 0xF2 && p[1] == 0xC0 && p[2] == 0x40;
+    };
+    std::vector<bool> seen(static_cast<size_t>(w) * static_cast<size_t>(h), false);
+    int32_t centres = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (!gold(x, y) || seen[static_cast<size_t>(y * w + x)]) continue;
+            ++centres;
+            std::vector<std::pair<int32_t, int32_t>> open = {{x, y}};
+            seen[static_cast<size_t>(y * w + x)] = true;
+            while (!open.empty()) {
+                const auto [cx, cy] = open.back();
+                open.pop_back();
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int32_t nx = cx + dx, ny = cy + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)] || !gold(nx, ny))
+                        continue;
+                    seen[static_cast<size_t>(ny * w + nx)] = true;
+                    open.emplace_back(nx, ny);
+                }
+            }
+        }
+    EXPECT_EQ(centres, 30);
+}
+
 // The status display's instant items (sprite 355): frame 0 is the slot,
 // and the item's picture, drawn over it at the item's kind (1 or 2), shows
 // something in the slot's middle, a picture of its own for each kind.
