@@ -1079,6 +1079,55 @@ void Logo(Job& j) {
             if (c.AlphaAt(xx, yy) != 0) c.Put(xx, yy, 0xFFFFFF, 180);
 }
 
+// The game-over screen's picture, drawn at twice its size over the whole
+// screen from its top-left corner: the words GAME OVER on the screen's
+// centre line, above the band the raster wave lays under them and the menu
+// lower down. Their letters drop into their places one after another over
+// the frames, each falling into a dim print of itself that shows from the
+// first frame; from the last letter's landing on, the frames are alike.
+void GameOver(Job& j) {
+    Canvas& c = j.c;
+    const std::string words = "GAME OVER";
+    const int32_t scale = 3, pitch = (CellWidth(PixelFont::Plain) + 2) * scale;
+    const int32_t letters = static_cast<int32_t>(words.size());
+    const int32_t width = (letters - 1) * pitch + CellWidth(PixelFont::Plain) * scale;
+    const int32_t x0 = (c.W() - width) / 2, y0 = c.H() * 2 / 9;
+    // Progress in the 60 frames' units, whatever the sprite's count.
+    const double p = j.t() * 59;
+    for (int32_t k = 0; k < letters; ++k) {
+        const std::string letter = words.substr(static_cast<size_t>(k), 1);
+        const int32_t x = x0 + k * pitch;
+        c.Text(x, y0, letter, 0x2C2630, PixelFont::Plain, scale);
+        const double lands = 14 + 5 * k, fall = 8;
+        if (p < lands - fall) continue;
+        const int32_t y = y0 - static_cast<int32_t>(std::max(0.0, lands - p) * 2.5);
+        c.Text(x + 1, y + 1, letter, 0x3A1C08, PixelFont::Plain, scale);
+        c.Text(x, y, letter, p >= lands ? 0xF2C040 : 0xFFE8A0, PixelFont::Plain, scale);
+    }
+    c.Outline(kInk);
+}
+
+// The band the raster wave unfolds under the game-over words: a dark wash
+// between two gold rules with a row of small diamonds, fading out towards
+// both ends.
+void TitleBand(Job& j) {
+    Canvas& c = j.c;
+    const int32_t w = c.W(), h = c.H(), fade = std::max(1, w / 8);
+    for (int32_t x = 0; x < w; ++x) {
+        const double a = std::min(1.0, std::min(x, w - 1 - x) / static_cast<double>(fade));
+        const auto alpha = [&](double full) { return static_cast<uint8_t>(std::lround(full * a)); };
+        c.Fill(x, 3, x + 1, h - 3, 0x141018, alpha(150));
+        c.Fill(x, 1, x + 1, 3, 0xF2C040, alpha(255));
+        c.Fill(x, h - 3, x + 1, h - 2, 0xB08A30, alpha(255));
+    }
+    for (int32_t x = w / 2 % 24; x < w; x += 24) {
+        const double a = std::min(1.0, std::min(x, w - 1 - x) / static_cast<double>(fade));
+        const double cx = x, cy = h / 2.0, r = std::max(2.0, h / 6.0);
+        c.Polygon({{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}}, 0xF2C040,
+                  static_cast<uint8_t>(std::lround(200 * a)));
+    }
+}
+
 // A face for the message window: a head with hair in the speaker's
 // colour.
 void Portrait(Job& j) {
@@ -2098,6 +2147,7 @@ const std::map<std::string, Painter>& Painters() {
         {"rowwords", RowWords},
         {"tail", Tail},       {"bar", Bar},            {"cursor", Cursor},     {"arrow", Arrow},
         {"icon", Icon},       {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
+        {"gameover", GameOver}, {"titleband", TitleBand},
         {"paper", Paper},
         {"mapcell", MapCell}, {"mapicon", MapIcon},    {"doormark", DoorMark}, {"marker", Marker},
         {"keys", Keys},       {"pad", Pad},            {"emotes", Emote},      {"digits", Digits},

@@ -149,6 +149,7 @@ TEST(PlaceholderPictures, EveryLookInksItsFramesAndTheAnimatedOnesChangeFromFram
                  {"chain", 32, 32, {}, false},     {"sparkle", 32, 32, {"burst"}, true},
                  {"sparkle", 16, 16, {"mote"}, true},                                {"sparkle", 16, 16, {"twinkle"}, true},
                  {"help", 32, 32, {"slide"}, false},
+                 {"gameover", 320, 180, {}, true},  {"titleband", 480, 24, {}, false},
                  {"resist", 14, 14, {"band:0", "band:5"}, true},                      {"resist", 8, 8, {"mark:1", "attr:4"}, true},
                  {"statusmark", 32, 32, {"immune", "immune"}, true},                  {"statusmark", 32, 32, {"guard", "dice:fire:2"}, true},
                  {"statusmark", 32, 32, {"up:wind", "down"}, true}};
