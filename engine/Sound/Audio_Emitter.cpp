@@ -220,8 +220,11 @@ int32_t Audio_CreateEmitter() {
         table[i]->active = true;
         return static_cast<int32_t>(i);
     }
+    // The new slots stay empty until a walk reaches them: the count of
+    // filled slots (the runner's resource report) is the emitters made.
     const size_t first = table.size();
-    for (int32_t i = 0; i < kEmitterGrowth; ++i) table.push_back(std::make_unique<AudioEmitter>());
+    table.resize(first + kEmitterGrowth);
+    table[first] = std::make_unique<AudioEmitter>();
     ResetEmitter(*table[first]);
     table[first]->active = true;
     return static_cast<int32_t>(first);

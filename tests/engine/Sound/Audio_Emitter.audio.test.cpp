@@ -94,7 +94,7 @@ TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
 TEST_F(AudioEmitters, SlotsAreReusedWithDefaultsAndTheTableGrowsByEight) {
     const int32_t e = Audio_CreateEmitter();
     EXPECT_EQ(e, 0);
-    EXPECT_EQ(Audio_EmitterCount(), 8);
+    EXPECT_EQ(Audio_EmitterCount(), 1) << "the other seven new slots are empty";
     Audio_EmitterFalloff(e, 5.0f, 50.0f, 3.0f);
     Audio_EmitterSetGain(e, 0.25f);
     Audio_FreeEmitter(e);
@@ -106,8 +106,12 @@ TEST_F(AudioEmitters, SlotsAreReusedWithDefaultsAndTheTableGrowsByEight) {
     EXPECT_FLOAT_EQ(rec->falloffFactor, 1.0f);
     EXPECT_FLOAT_EQ(Audio_EmitterGetGain(e), 1.0f);
     for (int32_t i = 1; i < 8; ++i) EXPECT_EQ(Audio_CreateEmitter(), i);
+    EXPECT_EQ(Audio_EmitterCount(), 8);
+    EXPECT_FALSE(Audio_EmitterExists(8)) << "past the table";
     EXPECT_EQ(Audio_CreateEmitter(), 8);
-    EXPECT_EQ(Audio_EmitterCount(), 16);
+    EXPECT_EQ(Audio_EmitterCount(), 9);
+    EXPECT_FALSE(Audio_EmitterExists(9)) << "an empty slot of the grown table";
+    EXPECT_EQ(Audio_EmitterGetGain(9), 0.0f);
 
     // Bad indices: setters ignore them, getters give the neutral values.
     Audio_EmitterSetPosition(99, 1.0f, 2.0f, 3.0f);
