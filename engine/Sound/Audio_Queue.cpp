@@ -105,13 +105,14 @@ void QueueDrainOnRelease(AudioVoice* v) { Audio_DrainQueue(v, v->soundId, true);
 
 int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels) {
     // A bad layout or format is the game's mistake to hear about, not one
-    // that ends it: the call answers -1 and the game goes on.
+    // that ends it: the message is shown as it stands (as the buffer sounds
+    // show theirs), the call answers -1 and the game goes on.
     if (channels < 0 || channels > 2) {
-        Error_Report("audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d", false);
+        Error_Show("audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d", false);
         return -1;
     }
     if (format != kQueueFormatU8 && format != kQueueFormatS16) {
-        Error_Report("audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)", false);
+        Error_Show("audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)", false);
         return -1;
     }
     auto& table = Audio_Queues();

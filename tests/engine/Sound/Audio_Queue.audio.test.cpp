@@ -4,6 +4,7 @@
 #include "tests/engine/Sound/AudioEngineKit.h"
 #include "tests/engine/Sound/AudioEventLog.h"
 
+#include "base/ProcessExit.h"
 #include "engine/Buffer/Buffer_Core.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Error.h"
@@ -113,7 +114,8 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
 }
 
 // A queue of a layout or format it cannot play is told to the game as an
-// error it goes on after, and makes no queue.
+// error it goes on after, its message shown as it stands (no report header
+// or call stack, no failing exit code), and makes no queue.
 TEST_F(AudioQueues, ABadLayoutOrFormatIsAnErrorTheGameGoesOnAfter) {
     const struct {
         int32_t format, channels;
@@ -126,14 +128,17 @@ TEST_F(AudioQueues, ABadLayoutOrFormatIsAnErrorTheGameGoesOnAfter) {
     for (const auto& c : cases) {
         int32_t id = 0;
         bool fatal = true;
+        const int exitCode = Process_ExitCode();
+        Process_SetExitCode(0);
         const std::string report = valuetest::ErrorReportOf([&] {
             id = Audio_CreatePlayQueue(c.format, 16000, c.channels);
             fatal = Error_FatalShown();
         });
         EXPECT_EQ(id, -1) << c.message;
-        EXPECT_NE(report.find(c.message), std::string::npos) << report;
-        EXPECT_EQ(report.find("FATAL"), std::string::npos) << report;
+        EXPECT_EQ(report, c.message);
         EXPECT_FALSE(fatal) << c.message;
+        EXPECT_EQ(Process_ExitCode(), 0) << c.message;
+        Process_SetExitCode(exitCode);
     }
     EXPECT_EQ(Audio_GetSound(kAudioQueueBase), nullptr) << "no queue was made";
 }
