@@ -189,7 +189,10 @@ void Audio_DrawSyncDebug() {
             if (sound->sampleRate == 0) ogg.ReadInfo(sound);
             rate = sound->sampleRate;
         }
-        const long long total = state == AL_INITIAL || !sound ? 0 : static_cast<long long>(sound->totalSamples);
+        // The slot's own total: a slot added after the group started has
+        // not been opened and shows the largest value.
+        const long long total =
+            state == AL_INITIAL || !sound ? 0 : static_cast<long long>(view.totals[static_cast<size_t>(i)]);
         const long long position = total > 0 ? static_cast<long long>(view.position % total) : 0;
         uint32_t colour = 0;
         switch (state) {

@@ -84,6 +84,9 @@ struct SOggChannel {
     AudioSound* pending = nullptr;
     int32_t listenerMask = 1;
     int32_t buffersConsumed = 0;
+    // A sync slot's total samples as its last start opened it, for the
+    // debug overlay (the largest value until then).
+    int64_t shownTotal = INT64_MAX;
     float startOffset = 0.0f;
     float gainTarget = 1.0f; // the sound's gain, copied by the main thread
     // Worker only (taken from the fields above once per pass):

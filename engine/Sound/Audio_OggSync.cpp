@@ -116,8 +116,10 @@ COggSyncThread::DebugView COggSyncThread::Debug() {
     std::lock_guard<Mutex> hold(lock);
     view.soundCount = m_soundCount;
     // The count may run past the slots there are; only those are shown.
-    for (int32_t i = 0; i < std::min(m_soundCount, capacity); ++i)
+    for (int32_t i = 0; i < std::min(m_soundCount, capacity); ++i) {
         view.sounds.push_back(channels[static_cast<size_t>(i)]->pending);
+        view.totals.push_back(channels[static_cast<size_t>(i)]->shownTotal);
+    }
     view.starvations = m_starvations.load();
     view.source = m_source;
     view.position = m_queuedPosition.load();
@@ -178,6 +180,10 @@ void COggSyncThread::OpenSlots(int32_t n) {
             return;
         }
         c.state = 2;
+        {
+            std::lock_guard<Mutex> hold(lock);
+            c.shownTotal = c.totalSamples;
+        }
         if (c.gainNow >= 0.01f && c.startPositionMs > 0) ov_time_seek(&c.file, c.startPositionMs / 1000.0);
     }
     const SOggChannel& first = *channels[0];

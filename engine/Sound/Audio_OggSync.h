@@ -49,6 +49,7 @@ public:
     struct DebugView {
         int32_t soundCount = 0;           // slot numbers handed out
         std::vector<AudioSound*> sounds; // the slots that exist, up to the count
+        std::vector<int64_t> totals;     // their total samples as last opened
         int32_t starvations = 0;
         int32_t source = 0;
         int64_t position = 0; // samples queued so far

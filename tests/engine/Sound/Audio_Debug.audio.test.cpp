@@ -226,10 +226,18 @@ TEST_F(AudioDebugOverlay, TheSyncGroupOverlayShowsTheChosenGroup) {
     EXPECT_EQ(row[0].colour, 0xFF00FF00u) << "playing, with gain";
 
     // Sounds added past the 32 slots count in the header; rows are drawn
-    // for the slots there are.
+    // for the slots there are. A slot added while the group plays is not
+    // opened until the next start: its total is the largest value.
     for (int i = 2; i < 34; ++i) Audio_PlayInSyncGroup(group, sound);
     DebugCalls().clear();
     AudioDebug_DrawOverlays();
+    const std::vector<DebugCall> added = TextsAt(160.0f);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].text.rfind("Channel 2 : music.ogg : 9223372036854775807 bytes 1 channels 44100 hz synclen "
+                                  "9223372036854775807 (",
+                                  0),
+              0u)
+        << added[0].text;
     EXPECT_EQ(TextsAt(100.0f)[0].text, "Audio Sync Count 0 Debug 0, 34 channels, 0 fails");
     EXPECT_EQ(TextsAt(140.0f + 10.0f * 31).size(), 1u);
     EXPECT_TRUE(TextsAt(140.0f + 10.0f * 32).empty());
