@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <strings.h>
 
 #include "engine/Base/Console.h"
@@ -16,12 +17,14 @@
 namespace {
 
 MciSender g_MciSender = HostMci_SendString;
-// The open music alias's number, 0 for none; and the last number any open
-// used. Numbers are never used twice in a run: an alias whose file ended
-// stays open under its name, and opening that name again would fail and
-// send the play to the old file.
+// The music alias's number, 0 for none: each play takes the next one, and a
+// stop that closes its alias starts the count again.
 int g_MciMusicAlias = 0;
-int g_MciMusicLastAlias = 0;
+// The aliases this player opened and never closed. An alias whose file
+// ended stays open under its name (a stop leaves it), so once the count has
+// started again a play skips those numbers: opening that name again would
+// fail and send the play to the old file.
+std::set<int> g_MciMusicOpenAliases;
 
 int MciSend(const char* command, char* answer = nullptr, int answerSize = 0) {
     return g_MciSender(command, answer, answerSize);
@@ -34,15 +37,16 @@ std::string MciErrorText(int code) {
 }
 
 // Sends the command and prints the message (with the path or not) when it
-// fails.
-void MciMusicSend(const char* command, const char* message, const char* path) {
+// fails; true when it succeeded.
+bool MciMusicSend(const char* command, const char* message, const char* path) {
     const int code = MciSend(command);
-    if (code == 0) return;
+    if (code == 0) return true;
     const std::string why = MciErrorText(code);
     if (path)
         g_DebugConsole->Output(message, path, why.c_str());
     else
         g_DebugConsole->Output(message, why.c_str());
+    return false;
 }
 
 std::string MciMusicMode() {
@@ -268,10 +272,12 @@ void MciMusic_Play(const char* fileName, bool loop, float volume) {
     const std::string name = fileName ? fileName : "";
     const std::string path =
         !name.empty() && (name[0] == '\\' || name[0] == '/') ? name : Runner_GetGameFolder() + name;
-    const int n = g_MciMusicAlias = ++g_MciMusicLastAlias;
+    int n = g_MciMusicAlias + 1;
+    while (g_MciMusicOpenAliases.count(n) != 0) ++n;
+    g_MciMusicAlias = n;
     char command[1200];
     std::snprintf(command, sizeof command, "open \"%s\" type mpegvideo alias MediaFile%d", path.c_str(), n);
-    MciMusicSend(command, "error opening mp3 file %s - %s\n", path.c_str());
+    if (MciMusicSend(command, "error opening mp3 file %s - %s\n", path.c_str())) g_MciMusicOpenAliases.insert(n);
     std::snprintf(command, sizeof command, "set MediaFile%d time format milliseconds", n);
     MciMusicSend(command, "error opening set file time format for %s - %s\n", path.c_str());
     std::snprintf(command, sizeof command, "set MediaFile%d seek exactly on", n);
@@ -306,11 +312,12 @@ void MciMusic_Stop() {
     std::snprintf(command, sizeof command, "stop MediaFile%d", g_MciMusicAlias);
     MciMusicSend(command, "error stopping mp3 - %s\n", nullptr);
     std::snprintf(command, sizeof command, "close MediaFile%d", g_MciMusicAlias);
-    MciMusicSend(command, "error closing mp3 - %s\n", nullptr);
+    if (MciMusicSend(command, "error closing mp3 - %s\n", nullptr)) g_MciMusicOpenAliases.erase(g_MciMusicAlias);
     g_MciMusicAlias = 0;
 }
 
 void MciMusic_Close() { MciMusic_Stop(); }
+void MciMusic_DevicesClosed() { g_MciMusicOpenAliases.clear(); }
 void MciMusic_Update() {}
 int MciMusic_Alias() { return g_MciMusicAlias; }
 

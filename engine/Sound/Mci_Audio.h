@@ -14,6 +14,9 @@ bool MciMusic_IsActive();
 bool MciMusic_IsPlaying();
 void MciMusic_Stop();
 void MciMusic_Close();
+// Every device was closed (the sound shutdown): no alias of the player's
+// is left open.
+void MciMusic_DevicesClosed();
 void MciMusic_Update();
 int MciMusic_Alias();
 

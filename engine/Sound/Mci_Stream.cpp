@@ -11,6 +11,7 @@
 
 #include "base/Thread.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
+#include "engine/Sound/Mci_Audio.h"
 #include "platform/Mci.h"
 
 namespace {
@@ -196,6 +197,7 @@ void MciStream_Install() { HostMci_SetStreamFactory(OpenMixerStream); }
 
 void MciStream_Shutdown() {
     HostMci_CloseAll();
+    MciMusic_DevicesClosed();
     HostMci_SetStreamFactory(nullptr);
     Feed& feed = TheFeed();
     if (!feed.started) return;

@@ -63,8 +63,9 @@ kkfixture::Description TwoEventGame(const char* object, const std::string& creat
     return d;
 }
 
-// Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s;
-// sound 1 (a .mid name) plays at 3.5 s and has ended at 4.5 s, its alias
+// Sound 0 loops from the start; it is asked at 2.5 s and stopped at 3 s
+// (its alias closed, so the count starts again); sound 1 (a .mid name)
+// plays at 3.5 s under the same alias and has ended at 4.5 s, its alias
 // still open; the missing and the damaged file are played at 4.7 and
 // 4.8 s; the MP3 of its own path plays at 5 s; the game prints "alive" and
 // ends at 6.5 s.
@@ -77,7 +78,7 @@ kkfixture::Description Game(const std::string& ownPath) {
         AtFrame(181, Print("stopped", Call1("sound_isplaying", 0))) +
         AtFrame(210, Call1("sound_play", 1) + "popz.v\n" + Print("theme", Call1("sound_isplaying", 1))) +
         AtFrame(270, Print("ended", Call1("sound_isplaying", 1)) +
-                         Print("alias", "push.s \"status MediaFile2 mode\"\nconv.s.v\ncall.i MCI_command 1\n")) +
+                         Print("alias", "push.s \"status MediaFile1 mode\"\nconv.s.v\ncall.i MCI_command 1\n")) +
         AtFrame(282, Call1("sound_play", 2) + "popz.v\n") + AtFrame(288, Call1("sound_play", 3) + "popz.v\n") +
         AtFrame(300, Call1("sound_play", 4) + "popz.v\n") +
         AtFrame(312, Print("own", Call1("sound_isplaying", 4))) +

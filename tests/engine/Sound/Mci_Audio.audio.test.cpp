@@ -162,7 +162,7 @@ TEST(CdAudio, WithoutADriveEveryAnswerIsNeutral) {
 
 // The music player's commands, heard: a name that begins with "/" is the
 // path; a file that has ended leaves its alias open, and the next play
-// opens the next one.
+// opens the next one; a close starts the count again.
 class MusicPlayer : public MciMixerTest {};
 
 TEST_F(MusicPlayer, APathOfItsOwnAndAnAliasLeftOpenAfterItsEnd) {
@@ -194,15 +194,23 @@ TEST_F(MusicPlayer, APathOfItsOwnAndAnAliasLeftOpenAfterItsEnd) {
     const std::string second = "status MediaFile" + std::to_string(first + 1) + " mode";
     EXPECT_EQ(HostMci_SendString(second.c_str(), mode, sizeof mode), HOSTMCI_ERR_INVALID_DEVICE_NAME);
 
-    // The next play after that close is heard, not the ended file whose
-    // alias is still open: no number is used twice.
+    // That close starts the count again from 1, past every number whose
+    // alias is still open: the next play is heard, not the ended file.
+    int next = 1;
+    while (Code("status MediaFile" + std::to_string(next) + " mode") == 0) ++next;
+    ASSERT_NE(next, first);
     const std::string other = (folder / "other.mp3").string();
     ASSERT_TRUE(mcikit::WriteMp3(other, 1.0, 880.0, 0.5));
     MciMusic_Play(other.c_str(), false, 1.0f);
     EXPECT_EQ(console.text, "");
-    EXPECT_GT(MciMusic_Alias(), first + 1);
+    EXPECT_EQ(MciMusic_Alias(), next);
     Render(0.3);
     EXPECT_NEAR(Last(0.2).hz, 880.0, 5.0);
+    MciMusic_Stop();
+    // Closed while it played, its number is the next play's again.
+    MciMusic_Play(other.c_str(), false, 1.0f);
+    EXPECT_EQ(MciMusic_Alias(), next);
+    EXPECT_TRUE(MciMusic_IsPlaying());
     MciMusic_Stop();
 
     // A file that is not there: each command's message, and the player
