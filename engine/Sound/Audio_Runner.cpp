@@ -30,6 +30,7 @@ LegacySoundHooks g_LegacySoundHooks;
 void SoundHardware_Init() {
     if (g_CommandLine.noAudio) return;
     g_SoundHardware.started = true;
+    LegacyMusic_Forget();
     if (!OAL_IsStarted()) OAL_Startup(nullptr, nullptr);
     if (const int32_t code = OAL_GetError())
         g_DebugConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code), static_cast<int>(code));

@@ -450,6 +450,8 @@ float SoundSlot_Volume(int32_t slot) {
     return s && s->hardware ? s->hardware->volume : 0.0f;
 }
 
+void LegacyMusic_Forget() { g_LegacyMusic.playing.clear(); }
+
 int32_t LegacyMusic_FadeSteps() { return g_LegacyMusic.stepsLeft; }
 float LegacyMusic_Volume() { return g_LegacyMusic.volume; }
 const std::string& LegacyMusic_CurrentName() { return g_LegacyMusic.current; }

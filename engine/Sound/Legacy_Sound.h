@@ -57,6 +57,9 @@ bool SoundSlot_Sources(int32_t slot, int32_t out[4]);
 // Fade steps left on a slot's hardware sound, and its volume.
 int32_t SoundSlot_FadeSteps(int32_t slot);
 float SoundSlot_Volume(int32_t slot);
+// The sound start-up forgets the music file a run before left playing, so
+// the first play of the new run stops nothing.
+void LegacyMusic_Forget();
 int32_t LegacyMusic_FadeSteps();
 float LegacyMusic_Volume();
 const std::string& LegacyMusic_CurrentName();

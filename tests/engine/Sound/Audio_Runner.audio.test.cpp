@@ -10,6 +10,8 @@
 #include "engine/Function/Function_Data_Structures.h"
 #include "engine/Object/Object_Passes.h"
 #include "engine/Sound/Audio_Runner.h"
+#include "engine/Sound/Legacy_Sound.h"
+#include "engine/Sound/Mci_Audio.h"
 #include "engine/Support/Support_DS_Map.h"
 #include "support/FilesTestSupport.h"
 
@@ -117,6 +119,37 @@ TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndNoAudioErrorIsReporte
     EXPECT_NE(release.Text().find("Falling back to use dummy output."), std::string::npos) << release.Text();
     EXPECT_EQ(debug.Text().find("AL Error"), std::string::npos) << debug.Text();
     EXPECT_EQ(OAL_GetError(), 0);
+}
+
+// A run of a legacy-layer game whose music file played to its end leaves
+// that alias open; the next run's start-up forgets the music, so its first
+// music play opens its file straight away, with no stop of the old one
+// (whose alias the shutdown has closed).
+std::vector<std::string> g_startUpMci;
+int RecordStartUpMci(const char* command, char* answer, int size) {
+    g_startUpMci.emplace_back(command);
+    if (answer && size > 0) std::snprintf(answer, static_cast<size_t>(size), "%s", "stopped");
+    return 0;
+}
+
+TEST_F(SoundStartUp, ARunStartsWithNoMusicLeftFromTheRunBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Mci_SetSender(RecordStartUpMci);
+    Sound_PrepareGame();
+    SoundSlot_Play("first.mp3", -1, false);
+    ASSERT_NE(MciMusic_Alias(), 0);
+    LegacySound_End(); // the file has ended: its alias stays open
+    SoundHardware_End();
+    ASSERT_NE(MciMusic_Alias(), 0);
+
+    Sound_PrepareGame();
+    g_startUpMci.clear();
+    SoundSlot_Play("second.mp3", -1, false);
+    ASSERT_FALSE(g_startUpMci.empty());
+    EXPECT_EQ(g_startUpMci[0].rfind("open \"", 0), 0u) << g_startUpMci[0];
+    SoundSlot_StopAll();
+    Mci_SetSender(nullptr);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
