@@ -134,9 +134,12 @@ int Runner_Frame() {
     f.lastFrameStart = Timing_Microseconds();
     Runner_CountFrameRate();
 
-    if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::SoundTick);
-    if (!g_CommandLine.noAudio) Audio_FrameTick();
-    if (Profiler::IsActive()) Profiler::Pop();
+    // With "-noaudio" the sound step does nothing, not even its marker.
+    if (!g_CommandLine.noAudio) {
+        if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::SoundTick);
+        Audio_FrameTick();
+        if (Profiler::IsActive()) Profiler::Pop();
+    }
 
     if (!Debug_Link().paused) {
         Runner_TickDisplayChange();

@@ -13,7 +13,9 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Runner.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Runner/Caption.h"
+#include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/StartUp.h"
 #include "engine/Runner/Timing.h"
@@ -79,6 +81,24 @@ TEST_F(FrameTest, SixtyFramesTakeAboutASecond) {
     int64_t spent = Timing_Microseconds() - start;
     EXPECT_GE(spent, 58 * 16666);
     EXPECT_LE(spent, 62 * 16667);
+}
+
+// The sound step runs inside the profiler's marker; with "-noaudio" it
+// does nothing, and no marker is counted for it.
+TEST_F(FrameTest, TheSoundStepIsProfiledOnlyWhenAudioIsOn) {
+    const uint32_t soundKey = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::SoundTick);
+    for (const bool noAudio : {false, true}) {
+        g_CommandLine.noAudio = noAudio;
+        Profiler::Start(nullptr, 0);
+        Profiler::SetEnabled(true);
+        Runner_Frame();
+        int64_t calls = 0;
+        for (int i = 0; i < Profiler::NodeCount(); ++i)
+            if (Profiler::GetNode(i).key == soundKey) calls += Profiler::GetNode(i).calls;
+        EXPECT_EQ(calls, noAudio ? 0 : 1) << "noaudio " << noAudio;
+        Profiler::Shutdown();
+    }
+    g_CommandLine.noAudio = false;
 }
 
 TEST_F(FrameTest, QuitAndEndCodesStopTheLoopAfterPresent) {
