@@ -510,6 +510,9 @@ void Runner_StartFirstRoom() {
 
 void Runner_EndInputAndSound() {
     IO_End();
+    // The music player's devices play through the engine's mixer here, so
+    // the music is closed while the output still stands, not after it;
+    // without a start (or with "-noaudio") it finds no alias open.
     LegacySound_End();
     SoundHardware_End();
     Profiler::DumpIfDue();

@@ -706,6 +706,8 @@ int32_t Audio_CreateStream(const char* fileName) {
     if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {
         // What stands at the name and cannot be read is named with its
         // reason, in the folder it was found in; nothing at all is missing.
+        // Told once a run (the line starts with the runner's own words): a
+        // game that asks again every frame would fill the log without end.
         std::string where = "in neither the save folder nor the game folder";
         if (LoadSave_FileUnreadableUTF8(savePath.c_str(), why))
             where = why + ", in the save folder";

@@ -98,6 +98,8 @@ void ALCdevice_capture_host::OpenCapture(int32_t frequency, int32_t bufferSample
     std::string why;
     m_stream = HostAudio_OpenCapture(m_name, wanted, &ALCdevice_capture_host::Packet, this, &why);
     if (!m_stream) {
+        // The host's reason stands in for the per-call failure lines of the
+        // system's capture streams, whose result codes do not exist here.
         g_DebugConsole->Output("Audio capture could not be opened: %s\n", why.c_str());
         return;
     }
