@@ -549,6 +549,29 @@ void LastIndexOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int arg
 
 // --- sort --------------------------------------------------------------------------------------
 
+// A sort of the store's own cells: a comparison sees the array as the sort
+// has left it so far. One that resizes the array (its cells moved to a new
+// block, or cut below the length the sort began with) ends the sort before
+// the next swap would touch cells that are gone.
+struct StoreSort {
+    KKObjectBase* store;
+    const ScriptValue* cells;
+    int32_t len;
+    const ScriptValue* function;
+    JS_SortCompare compare;
+};
+
+int CompareInStore(const ScriptValue* argument, const ScriptValue* a, const ScriptValue* b) {
+    const auto* run = static_cast<const StoreSort*>(argument->ptr);
+    // Script run by the comparison may move the cells a and b point into.
+    const ScriptValue x = *a;
+    const ScriptValue y = *b;
+    const int rc = run->compare(run->function, &x, &y);
+    if (rc == JS_SORT_EXCEPTION || rc == JS_SORT_NOT_CONVERTED) return rc;
+    if (run->store->slotArray != run->cells || run->store->slotCount < run->len) return JS_SORT_ARRAY_RESIZED;
+    return rc;
+}
+
 void Sort(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
@@ -563,19 +586,15 @@ void Sort(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
         function = &args[0];
     }
     const int32_t len = store->slotCount;
-    // The cells are sorted as counted copies and written back, so a
-    // comparison that changes the array cannot pull them from under the sort.
-    std::vector<ScriptValue> cells(store->slotArray, store->slotArray + len);
-    GC_PushContext(self);
-    const int rc = JS_QuickSortCells(cells.data(), 0, len - 1, function, compare);
-    GC_PopContext();
+    const StoreSort run{store, store->slotArray, len, function, compare};
+    ScriptValue argument;
+    argument.kind = VALUE_PTR;
+    argument.ptr = const_cast<StoreSort*>(&run);
     // Whole records move, their flags words with them.
-    for (int32_t i = 0; i < len && i < store->slotCount; ++i) {
-        GC_PushContext(store);
-        store->slotArray[i] = cells[static_cast<size_t>(i)];
-        GC_PopContext();
-        store->slotArray[i].flags = cells[static_cast<size_t>(i)].flags;
-    }
+    GC_PushContext(self);
+    const int rc = JS_QuickSortCells(store->slotArray, 0, len - 1, &argument, CompareInStore);
+    GC_PopContext();
+    argument.kind = VALUE_UNDEFINED; // the pointer is borrowed
     if (rc == JS_SORT_EXCEPTION) return;
     if (rc == JS_SORT_NOT_CONVERTED) {
         JS_ThrowTypeError("Could not convert array entry to string in call to Array.prototype.sort.");
@@ -602,7 +621,7 @@ int JS_QuickSortCells(ScriptValue* v, int32_t lo, int32_t hi, const ScriptValue*
         int32_t last = l;
         for (int32_t i = l + 1; i <= h; ++i) {
             const int rc = compare(argument, &v[i], &v[l]);
-            if (rc == JS_SORT_EXCEPTION || rc == JS_SORT_NOT_CONVERTED) return rc;
+            if (rc == JS_SORT_EXCEPTION || rc == JS_SORT_NOT_CONVERTED || rc == JS_SORT_ARRAY_RESIZED) return rc;
             if (rc < 0) jsarray::RawSwap(&v[++last], &v[i]);
         }
         jsarray::RawSwap(&v[l], &v[last]);

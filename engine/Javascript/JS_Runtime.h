@@ -269,10 +269,12 @@ void JS_NewStringObject(ScriptValue* result, const ScriptValue* text);
 void JS_NumberCall(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 void JS_NumberConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 // Sorting of element-store cells: comparison results -1, 0, 1, or the
-// failure codes JS_SORT_EXCEPTION (an exception is pending) and
-// JS_SORT_NOT_CONVERTED.
+// failure codes JS_SORT_EXCEPTION (an exception is pending),
+// JS_SORT_NOT_CONVERTED and JS_SORT_ARRAY_RESIZED (a comparison moved or cut
+// the cells being sorted; Array.prototype.sort then ends quietly).
 constexpr int JS_SORT_EXCEPTION = -4;
 constexpr int JS_SORT_NOT_CONVERTED = -5;
+constexpr int JS_SORT_ARRAY_RESIZED = -6;
 using JS_SortCompare = int (*)(const ScriptValue* argument, const ScriptValue* a, const ScriptValue* b);
 int JS_QuickSortCells(ScriptValue* cells, int32_t lo, int32_t hi, const ScriptValue* argument, JS_SortCompare compare);
 int JS_SortCompareDefault(const ScriptValue* argument, const ScriptValue* a, const ScriptValue* b);

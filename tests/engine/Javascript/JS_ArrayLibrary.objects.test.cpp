@@ -1,6 +1,7 @@
-// Array.prototype, the Array constructor and the cell quicksort: the edge
-// cases of their Parts, the mends (a this that is not an Array, reduce of
-// an empty array, a sort of a long run of equal elements on a small stack).
+// Array.prototype, the Array constructor and the cell quicksort: their edge
+// cases and the mends (a this that is not an Array, reduce of
+// an empty array, a sort of a long run of equal elements on a small stack,
+// a comparison that resizes the array it sorts).
 #include <pthread.h>
 
 #include <string>
@@ -258,6 +259,58 @@ TEST_F(JsArrayLibrary, SortMovesEachElementWithItsFlags) {
     EXPECT_EQ(store->slotArray[0].flags & 7u, 7u);
     EXPECT_EQ(store->slotArray[1].flags & 7u, 6u);
     EXPECT_EQ(store->slotArray[2].flags & 7u, 7u);
+}
+
+// The array being sorted, and what each comparison saw of it.
+ScriptValue g_sorted;
+std::vector<std::string> g_seen;
+std::string StoreText(const ScriptValue& array) {
+    KKObjectBase* store = JS_ElementStoreOf(array.obj);
+    std::string s;
+    for (int32_t i = 0; i < store->slotCount; ++i)
+        s += (i > 0 ? "," : "") + TextOf(store->slotArray[i]);
+    return s;
+}
+void Watching(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    g_seen.push_back(StoreText(g_sorted));
+    ScriptValue_SetReal(result, args[0].real - args[1].real);
+}
+// On its first call, grows the array far past its cells (or cuts it to
+// nothing) and answers "before".
+bool g_growOnce = false;
+void Resizing(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    if (!g_seen.empty()) ADD_FAILURE() << "the sort went on after the array was resized";
+    g_seen.push_back(StoreText(g_sorted));
+    ScriptValue v;
+    ScriptValue_SetReal(&v, g_growOnce ? 7 : 0);
+    JS_PutProperty(g_sorted.obj, &v, g_growOnce ? "40" : "length", false);
+    ScriptValue_SetReal(result, -1);
+}
+
+// The sort works on the array's own cells: a comparison that reads the
+// array sees the pivot already moved to the front by the first partition.
+TEST_F(JsArrayLibrary, SortComparisonsSeeTheArrayInPlace) {
+    g_sorted = Arr({Real(3), Real(1), Real(2)});
+    g_seen.clear();
+    EXPECT_EQ(Cells(Invoke(g_sorted, "sort", {Fn(Watching)})), "1,2,3");
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"1,3,2", "1,3,2", "1,3,2"}));
+    g_sorted = ScriptValue();
+}
+
+TEST_F(JsArrayLibrary, SortEndsWhenAComparisonResizesTheArray) {
+    for (bool grow : {true, false}) {
+        g_sorted = Arr({Real(3), Real(1), Real(2), Real(5), Real(4)});
+        g_seen.clear();
+        g_growOnce = grow;
+        const ScriptValue r = Invoke(g_sorted, "sort", {Fn(Resizing)});
+        ASSERT_EQ(r.Kind(), VALUE_OBJECT) << grow;
+        EXPECT_EQ(r.obj, g_sorted.obj);
+        EXPECT_EQ(Thrown(), "");
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"2,1,3,5,4"}));
+        EXPECT_EQ(Length(g_sorted), grow ? 41 : 0);
+        if (grow) EXPECT_EQ(Cells(g_sorted).substr(0, 10), "2,1,3,5,4,") << "as the comparison left it";
+    }
+    g_sorted = ScriptValue();
 }
 
 void LocaleNumber(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
