@@ -23,10 +23,11 @@ bool PropertyIsTrue(KKObjectBase* object, const char* name) {
     return JS_ToBoolean(&v);
 }
 
+// "lastIndex" read as a built-in's integer argument: a value that is no
+// number (undefined, or none at all) raises that reader's runtime error.
 int32_t LastIndex(KKObjectBase* r) {
     ScriptValue v;
     JS_GetProperty(r, &v, "lastIndex");
-    if (JS_IsUnset(&v) || v.Kind() == VALUE_UNDEFINED) return 0;
     return Arg_GetInt32(&v, 0);
 }
 

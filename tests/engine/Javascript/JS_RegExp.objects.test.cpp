@@ -132,6 +132,22 @@ TEST_F(JsRegExp, TestAnswersWithoutWritingLastIndex) {
 
 // PCRE gives up on a pattern that backtracks past its match limit; the
 // search ends there as no match, with its console line.
+// exec and test read "lastIndex" as a built-in reads an integer argument:
+// a text of digits converts, undefined is a runtime error (and then 0).
+TEST_F(JsRegExp, LastIndexIsReadAsAnIntegerArgument) {
+    const ScriptValue r = Make("a", "g");
+    JS_PutProperty(r.obj, Ref(Str("2")), "lastIndex", false);
+    EXPECT_EQ(Match(Exec(r, "aaa")), "2:'a'");
+    for (const char* method : {"exec", "test"}) {
+        JS_PutProperty(r.obj, Ref(Undefined()), "lastIndex", false);
+        ScriptValue found;
+        const std::string error = ErrorMessageOf([&] { found = Invoke(r, method, {Str("xa")}); });
+        // (No built-in runs here, so the message names none.)
+        EXPECT_EQ(error, " argument 1 incorrect type (undefined) expecting a Number (KKGI32)") << method;
+        EXPECT_TRUE(found.Kind() == VALUE_OBJECT || found.real == 1) << method << ": searched from 0";
+    }
+}
+
 TEST_F(JsRegExp, APatternPastPCREsMatchLimitEndsAsNoMatch) {
     std::string text(40, 'a');
     text += '!';
