@@ -120,7 +120,9 @@
 #              told, and the new game started there keeps it beside it whole
 #              and plays on; and, through the quit to the title's keys, a
 #              slot file cut short: told, continued where it was saved, and
-#              kept beside it whole by the first save over it. A game data
+#              kept beside it whole by the first save over it. A texture
+#              page that cannot be decoded, the boot screen played in a
+#              window (an X server of its own), is told once. A game data
 #              file that cannot be read says why.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
@@ -1274,6 +1276,38 @@ PY
   [ "${got#"$first $room $x $y "}" != "$got" ] ||
     fail "cut_slot: the saved run did not go on: frame $first reads '$got', not '$first $room $x $y ...'"
   rm -f quit.rec
+  # A texture page whose pixels cannot be decoded (one byte inverted in the
+  # middle of the compressed data of the file's third PNG, the boot
+  # screen's), 600 frames of the boot screen in a window on an X server of
+  # the run's own: the page is told once, by one number, not decoded again
+  # frame after frame, and the game plays on.
+  command -v Xvfb >/dev/null || fail "undecodable page: Xvfb is missing"
+  python3 - game.win page.win <<'PY' || fail "undecodable page: the page could not be damaged"
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = -1
+for _ in range(3):
+    at = data.index(b"\x89PNG\r\n\x1a\n", at + 1)
+at += 8
+while data[at + 4:at + 8] != b"IDAT":
+    at += 12 + struct.unpack(">I", data[at:at + 4])[0]
+data[at + 8 + struct.unpack(">I", data[at:at + 4])[0] // 2] ^= 0xFF
+open(sys.argv[2], "wb").write(data)
+PY
+  rm -rf data saves && cp -r pristine data && mkdir -p saves
+  exec 5<> <(:)
+  Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  read -r -t 20 display <&5 || fail "undecodable page: Xvfb did not start"
+  DISPLAY=:$display XDG_DATA_HOME=$work/saves LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+    run_until 300 page.out page.err "$program" -observe page.log -observe-until 600 -observe-fast -game "$work/page.win"
+  kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; trap - EXIT
+  [ "$rc" -eq 0 ] || fail "undecodable page: the game ended with $rc"
+  told=$(cat page.out page.err | grep -i -c "texture page")
+  [ "$told" -eq 1 ] || fail "undecodable page: $told lines tell a texture page, not one"
+  has_line page.out "a PNG error occured (texture page 2, file $work/page.win)" ||
+    fail "undecodable page: its line does not name page 2 of $work/page.win"
   # A game data file that cannot be read says why, and the program ends.
   fault=(KK_FAULT_UNREADABLE="$work/game.win")
   with_faults

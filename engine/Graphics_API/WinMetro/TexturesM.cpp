@@ -133,6 +133,10 @@ GfxFormat TargetFormat(int code) {
 // PNG image is not decoded and only its size is taken.
 Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
     Texels x;
+    if (t->undecodable) {
+        x.ok = false;
+        return x;
+    }
     if (t->image) {
         if (t->imageSize >= 16 && LE32(t->image) == kRawMagic) {
             const uint32_t w = LE32(t->image + 4), h = LE32(t->image + 8), depth = LE32(t->image + 12);
@@ -158,7 +162,7 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
             const PNGSource source(t->sourceName.empty() ? "texture " + std::to_string(t->index) : t->sourceName,
                                    t->sourceFile);
             if (!ReadPNG_GetSize(t->image, t->imageSize, &w, &h)) {
-                Graphics_Print("Texture page %d: its PNG image could not be decoded\n", t->index);
+                t->undecodable = true;
                 x.ok = false;
                 return x;
             }
@@ -177,7 +181,7 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
             x.data = ReadPNG_Decode(t->image, t->imageSize, &w, &h, (t->flags & GRTEX_NO_SCALE) == 0);
             x.decodedPNG = true;
             if (!x.data) {
-                Graphics_Print("Texture page %d: its PNG image could not be decoded\n", t->index);
+                t->undecodable = true;
                 x.ok = false;
                 return x;
             }

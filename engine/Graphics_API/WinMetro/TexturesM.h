@@ -74,6 +74,10 @@ struct GRTexture {
     // it is ("texture page 3") and the file holding it (empty: not known).
     std::string sourceName;
     std::string sourceFile;
+    // Its source image failed to decode (the decoder's line told it, naming
+    // the image): the bytes cannot change, so it is never tried again and
+    // the texture stays without a device record.
+    bool undecodable = false;
 };
 
 // Creation flags of Texture_CreateEmpty.

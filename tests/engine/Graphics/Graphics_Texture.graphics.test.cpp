@@ -388,13 +388,15 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
     g_Runner.gameFilePath = "/games/Spiele \xc3\xa9t\xc3\xa9/pages.win";
     ASSERT_TRUE(Load(d)) << GameData_Error();
     g_Runner.gameFilePath = kept;
-    Clear(0);
     kktest::ReleaseConsoleCapture console;
-    TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
-    EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
-    // The decoder's line names the page and the file it is in.
-    EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n"))
-        << console.text;
+    // Drawn frame after frame, it is decoded once: one line, the decoder's,
+    // names the page and the file it is in.
+    for (int frame = 0; frame < 3; ++frame) {
+        Clear(0);
+        TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
+    }
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n");
     // The RAW page still draws.
     Clear(0);
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
