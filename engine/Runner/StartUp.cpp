@@ -294,9 +294,8 @@ namespace {
 
 void SetFailedStart() {
     // The game never started: that is a failed run, not a finished one,
-    // unless a quit signal closed the box that said why, which ends the
-    // process as it ends a game.
-    if (!HostWindow_QuitSignalled()) Process_SetExitCode(1);
+    // however the box that said why was closed (OK, or a quit signal).
+    Process_SetExitCode(1);
 }
 
 } // namespace
@@ -316,9 +315,12 @@ bool Runner_StartUp() {
     if (!RunnerLoadGame()) {
         // A chained game that cannot be found ends and hands back to the
         // game that started it; a quit signal while the file dialog waited
-        // ends the process as it ends a game; anything else ends it with 1.
-        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty()) && !HostWindow_QuitSignalled())
-            Process_SetExitCode(1);
+        // for a file (none chosen) ends the process as it ends a game; a
+        // file that could not be read fails the start, however its box was
+        // closed.
+        const bool handedBack = g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty();
+        const bool quitWhileAsked = g_Runner.gameFilePath.empty() && HostWindow_QuitSignalled();
+        if (!handedBack && !quitWhileAsked) Process_SetExitCode(1);
         return false;
     }
     // "-trace" or "Trace" of the options file (read with the data file).

@@ -40,9 +40,10 @@
 #     the box "Broken game data file" (as a missing one shows its own) across
 #     the middle of the screen and wholly on it, with no window manager,
 #     besides the line on standard error; Return ends the program with 1.
-#     SIGTERM or SIGINT while the box is up ends it within a second with 0.
+#     SIGTERM, SIGINT or SIGHUP while the box is up ends it within a second,
+#     with 1 as well: the start failed, however its box was closed.
 #     The program killed while the box of a missing data file is up leaves
-#     no process of it behind.
+#     no process of it behind; SIGTERM then ends it with 1 too.
 #   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
 set -u
 case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
@@ -266,8 +267,8 @@ if [ "$case" = broken_game ]; then
     [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
   done
   # A quit signal while the box is up ends the program as fast as in play,
-  # with the code a quit gives (0).
-  for signal in TERM INT; do
+  # with the code of the failed start (1).
+  for signal in TERM INT HUP; do
     ./bin/program -game "$work/chunk.win" > quit$signal.out 2> quit$signal.err &
     run=$!
     "$xtype" "Broken game data file" "" 30 > quit$signal.xtype || { echo "$signal: no box"; fail=1; }
@@ -279,7 +280,7 @@ if [ "$case" = broken_game ]; then
     wait "$run"
     rc=$?
     [ "$took" -le 1000 ] || { echo "$signal with the box up: the program took ${took} ms to end"; fail=1; }
-    [ "$rc" -eq 0 ] || { echo "$signal with the box up: exit code $rc"; fail=1; }
+    [ "$rc" -eq 1 ] || { echo "$signal with the box up: exit code $rc"; fail=1; }
     [ "$fail" -ne 0 ] && { cat quit$signal.xtype quit$signal.out quit$signal.err; exit 1; }
   done
   # The box's own process ends with the program, however the program ends:
@@ -292,6 +293,17 @@ if [ "$case" = broken_game ]; then
   kill -KILL "$run"
   wait "$run" 2> /dev/null
   no_child_left "$run" "$children" || fail=1
+  # That box ended by a quit signal fails the start as well (1).
+  ./bin/program -game "$work/absent.win" > absentTERM.out 2> absentTERM.err &
+  run=$!
+  box_children "$run"
+  [ -n "$children" ] || { echo "absent, TERM: no box opened"; cat absentTERM.out absentTERM.err; exit 1; }
+  kill -TERM "$run"
+  for _ in $(seq 1 500); do kill -0 "$run" 2> /dev/null || break; sleep 0.01; done
+  if kill -0 "$run" 2> /dev/null; then kill -KILL "$run"; fi
+  wait "$run"
+  rc=$?
+  [ "$rc" -eq 1 ] || { echo "TERM with the box of a missing game file up: exit code $rc"; fail=1; }
   exit "$fail"
 fi
 # wait_line <file> <pattern> <seconds>: the line shows in the file in time.
