@@ -5,6 +5,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
+#include "engine/Runner/RunnerProcess.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,8 +29,9 @@ std::string ImageFormatV(const char* format, va_list args) {
 
 void Keep(const std::string& text) {
     if (g_Error.empty()) g_Error = text;
-    // With the other load errors, on standard error.
-    std::fprintf(stderr, "Broken game data file: %s\n", GameData_ErrorLine(text).c_str());
+    // With the other load errors, on standard error, naming the file as the
+    // box does.
+    std::fprintf(stderr, "Broken game data file: %s\n", GameData_RefusalLine(text).c_str());
     std::fflush(stderr);
 }
 
@@ -93,6 +95,18 @@ std::string GameData_ErrorLine(const std::string& text) {
     for (char& c : line)
         if (c == '\n') c = ' ';
     return line;
+}
+
+std::string GameData_RefusalLine(const std::string& text) {
+    std::string line = GameData_ErrorLine(text);
+    const std::string& path = g_Runner.gameFilePath;
+    if (path.empty()) return line;
+    // The file's quoted name that a container's error begins with is said
+    // once, unquoted.
+    const std::string shownPath = ShownText(path);
+    const std::string quoted = "\"" + shownPath + "\"";
+    if (line.compare(0, quoted.size(), quoted) == 0) return shownPath + line.substr(quoted.size());
+    return shownPath + ": " + line;
 }
 
 bool GameData_Broken() {

@@ -124,4 +124,9 @@ const std::string& GameData_Error();
 // "Error on load" heading, its line ends made spaces and any control byte
 // a damaged name brought escaped (ShownText).
 std::string GameData_ErrorLine(const std::string& text);
+// The same line after the name of the file refused (the game file path,
+// shown as ShownText shows it), as the refusal's box and its line on
+// standard error say it: "<path>: <fault>", or "<path> <what it is>" for
+// an error that begins with the file's quoted name.
+std::string GameData_RefusalLine(const std::string& text);
 void GameData_ClearError();

@@ -600,16 +600,7 @@ bool GameData_ReadHeaderChunks() {
 }
 
 void GameData_ShowRefusal() {
-    const std::string& path = g_Runner.gameFilePath;
-    std::string detail = GameData_ErrorLine(GameData_Broken() ? GameData_Error() : "it could not be loaded");
-    // The file's quoted name that a container's error begins with is said
-    // once, unquoted.
-    const std::string shownPath = ShownText(path);
-    const std::string quoted = "\"" + shownPath + "\"";
-    if (detail.compare(0, quoted.size(), quoted) == 0)
-        detail = shownPath + detail.substr(quoted.size());
-    else
-        detail = shownPath + ": " + detail;
+    const std::string detail = GameData_RefusalLine(GameData_Broken() ? GameData_Error() : "it could not be loaded");
     Support_ShowMessageBox("Broken game data file", ("Broken game data file: " + detail).c_str());
 }
 

@@ -39,7 +39,8 @@
 #     with a damaged chunk (also far down folders of long names) each show
 #     the box "Broken game data file" (as a missing one shows its own) across
 #     the middle of the screen and wholly on it, with no window manager,
-#     besides the line on standard error; Return ends the program with 1.
+#     besides the line on standard error, which names the file too; Return
+#     ends the program with 1.
 #     SIGTERM, SIGINT or SIGHUP while the box is up ends it within a second,
 #     with 1 as well: the start failed, however its box was closed.
 #     The program killed while the box of a missing data file is up leaves
@@ -263,7 +264,7 @@ if [ "$case" = broken_game ]; then
     wait "$run"
     rc=$?
     [ "$rc" -eq 1 ] || { echo "$broken: exit code $rc"; fail=1; }
-    grep -q "Broken game data file: " $broken.err || { echo "$broken: no line on standard error"; fail=1; }
+    grep -q -F "Broken game data file: $game" $broken.err || { echo "$broken: no line naming the file on standard error"; fail=1; }
     [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
   done
   # A quit signal while the box is up ends the program as fast as in play,

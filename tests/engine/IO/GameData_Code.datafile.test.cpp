@@ -259,9 +259,9 @@ TEST_F(DataFileTest, ACodeNameUnlikeTheTablesIsRefusedHoweverItDiffers) {
     }
 }
 
-// The refusal's line names the fault first, on one line; a name from the
-// damaged file reaches it with its control bytes escaped and cut short,
-// while the kept error text stays the runtime's own.
+// The refusal's line names the file, then the fault, on one line; a name
+// from the damaged file reaches it with its control bytes escaped and cut
+// short, while the kept error text stays the runtime's own.
 TEST_F(DataFileTest, ARefusedNameIsToldOnOneLineEscapedAndCut) {
     Description d = Linked();
     TestCompiledCode compiled;
@@ -281,7 +281,7 @@ TEST_F(DataFileTest, ARefusedNameIsToldOnOneLineEscapedAndCut) {
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(Load(d));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "Broken game data file: Code entry 1 is \"" + c.shown + tail);
+                  "Broken game data file: " + path + ": Code entry 1 is \"" + c.shown + tail);
         EXPECT_EQ(GameData_Error(), "Error on load\nCode entry 1 is \"" + c.shown + tail);
     }
 }
