@@ -75,6 +75,15 @@ bool IsIniLine(const std::string& line) {
     return equals != std::string::npos && equals > from && equals < to;
 }
 
+// A line that is no setting: text that is neither a comment nor a
+// section and holds no "=".
+bool IsStrayLine(const std::string& line) {
+    const size_t from = line.find_first_not_of(" \t");
+    if (from == std::string::npos) return false;
+    const char first = line[from];
+    return first != '[' && first != ';' && first != '#' && line.find('=') == std::string::npos;
+}
+
 // Whether a text that is not blank holds not one INI line.
 bool HoldsNoIniLine(const std::string& text) {
     bool blank = true;
@@ -230,6 +239,14 @@ bool IniFile::ParseKey(const std::string& text, size_t& pos, IniKey& key) {
 void IniFile::Parse(const std::string& text) {
     size_t pos = text.size() > 2 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     m_lines = 0;
+    m_strayLines.clear();
+    for (size_t start = pos; start < text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (IsStrayLine(line)) m_strayLines.push_back(std::move(line));
+        start = end + 1;
+    }
     if (!ParseSection(text, pos)) return;
     while (pos < text.size()) {
         IniKey key;

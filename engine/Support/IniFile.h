@@ -70,6 +70,12 @@ public:
     bool DeleteKey(const char* section, const char* key);
     bool DeleteSection(const char* section);
 
+    // The lines of the text it was read from that are no setting, in file
+    // order: not blank, no comment, no section ("[" first) and no "=" in
+    // them. The grammar passes over such a line, or reads it into the name
+    // of the key on the line after it.
+    const std::vector<std::string>& StrayLines() const { return m_strayLines; }
+
     // The text form; when dirty and named it is also written into the save
     // folder (`written` tells whether that happened and worked; true when
     // there was nothing to write).
@@ -86,6 +92,7 @@ private:
 
     std::string m_name;
     std::vector<IniSection> m_sections; // oldest first: the list's head is the back
+    std::vector<std::string> m_strayLines;
     int m_lines = 0;
     bool m_dirty = false;
     bool m_loaded = false;

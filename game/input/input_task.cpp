@@ -758,6 +758,7 @@ extern "C" void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other
     stored::UnheldSettings(e, unheld);
     UnheldBindings(unheld);
     stored::TellUnheld(e, unheld);
+    stored::TellStrayLines(e);
     e.line(4);
     global[sound] = stored::Volume(e);
     e.callIfPresent(fn_audio_master_gain, global[sound].value() * 0.01);

@@ -3,6 +3,7 @@
 // what a damaged file's values were taken as.
 #include "game/system/stored_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,9 @@ double LanguageOf(double v) {
 double VibrateOf(double v) {
     return v >= 0 && v <= 1 ? v : 1;
 }
+
+// The most lines that are no setting one line quotes.
+constexpr size_t kShownStrayLines = 3;
 
 // A text for the line, as a message shows a name read from a file.
 std::string Quoted(const std::string& text) {
@@ -191,6 +195,22 @@ void TellUnheld(Ev& e, const std::vector<Unheld>& unheld) {
         if (i > 0) line += i + 1 == unheld.size() ? " and " : ", ";
         line += unheld[i].key + " " + Quoted(unheld[i].text) + (i == 0 ? " is taken as " : " as ") + unheld[i].taken;
     }
+    game::scripts::DebugLine(e, Text((line + ".").c_str()));
+}
+
+void TellStrayLines(Ev& e) {
+    const IniFile* ini = Ini_Current();
+    if (ini == nullptr || ini->StrayLines().empty()) return;
+    const std::vector<std::string>& lines = ini->StrayLines();
+    const size_t shown = std::min(lines.size(), kShownStrayLines);
+    std::string line = "The settings file config.ini in the save folder holds ";
+    line += lines.size() == 1 ? std::string("a line") : std::to_string(lines.size()) + " lines";
+    line += lines.size() == 1 ? " that is no setting: " : " that are no setting: ";
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) line += i + 1 == lines.size() ? " and " : ", ";
+        line += Quoted(lines[i]);
+    }
+    if (shown < lines.size()) line += " and " + std::to_string(lines.size() - shown) + " more";
     game::scripts::DebugLine(e, Text((line + ".").c_str()));
 }
 

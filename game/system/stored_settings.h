@@ -11,7 +11,8 @@
 // Whatever the file holds that its setting does not take as written ("loud"
 // for the volume, a window choice of 99) is told once, at the start, in one
 // console line naming each key, its text and the value the game plays with
-// (Unheld, TellUnheld). The check reads the open INI's texts directly, not
+// (Unheld, TellUnheld); a line that is no setting at all, in one line of
+// its own (TellStrayLines). The check reads the open INI's texts directly, not
 // through the game's calls, so a file the game takes as written costs no
 // call of its own.
 //
@@ -71,5 +72,10 @@ std::string NumberText(double number);
 void UnheldSettings(Ev& e, std::vector<Unheld>& out);
 // One console line naming them all; nothing when there are none.
 void TellUnheld(Ev& e, const std::vector<Unheld>& unheld);
+// One console line quoting the lines of the open INI that are no setting
+// (text without "="), as TellUnheld quotes a value (escaped, a long one
+// cut), the first few of many with how many more; nothing when there are
+// none.
+void TellStrayLines(Ev& e);
 
 } // namespace game::system::stored

@@ -108,8 +108,9 @@
 #              unreadable, cut short or damaged inside; the save folder where
 #              a file stands, one that cannot be written, a full disk; the
 #              settings file a folder, unreadable, random bytes (kept beside
-#              it whole) or holding values no setting can take (each key
-#              told with the value it took). Each run says so in exactly one
+#              it whole), holding values no setting can take (each key
+#              told with the value it took) or a line that is no setting
+#              (told escaped). Each run says so in exactly one
 #              line that names the file and the cause, plays its frames to
 #              the end with 0, and leaves what the player had as it was. The
 #              disk's failures come from the library of the seventh argument
@@ -1209,6 +1210,15 @@ PY
   }
   damaged_run config_bad_values "The settings file config.ini" \
     'holds values no setting can take: master_gain "loud" is taken as 0 and windoww "99" as 5 (full screen).' bad_values
+  # A line that is no setting (control bytes and text, no "=") is told,
+  # escaped, and the settings beside it play as written.
+  junk_line() {
+    mkdir -p saves/Tarnwick
+    printf '[sound]\r\nvsync="1"\r\n\001\033[31mjunk text\r\n' >saves/Tarnwick/config.ini
+    check="grep -q '^vsync=\"1' saves/Tarnwick/config.ini"
+  }
+  damaged_run config_junk_line "The settings file config.ini" \
+    'holds a line that is no setting: "\x01\x1B[31mjunk text".' junk_line
   # A save killed before its rename left its temporary file in the save
   # folder: the start removes it; one whose writer still holds its lock (a
   # copy of the game saving there now, this shell here) stays.

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +62,24 @@ TEST(IniGrammar, TextsParseIntoTheirWrittenForm) {
         SCOPED_TRACE(c.text);
         IniFile ini = IniFile::FromText(c.text);
         EXPECT_EQ(ini.Serialise(), c.written);
+    }
+}
+
+// The lines that are no setting, in file order: neither blank, a comment,
+// a section nor holding "=" (the one after them is read into a key's name).
+TEST(IniGrammar, LinesThatAreNoSettingAreKeptInOrder) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> stray;
+    };
+    const Case cases[] = {
+        {"[s]\r\nk=v\r\n; note\r\n# note\r\n\r\n \t\r\n[t]\r\n", {}},
+        {"before\n[s]\n\x01\x1b[31mjunk\r\nk=v\nafter", {"before", "\x01\x1b[31mjunk", "after"}},
+        {"\xEF\xBB\xBFword\n[s", {"word"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IniFile::FromText(c.text).StrayLines(), c.stray);
     }
 }
 

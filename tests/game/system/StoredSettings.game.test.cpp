@@ -223,3 +223,39 @@ TEST_F(StoredSettings, BadValuesPlayAreToldAndAreWrittenBackAsTheirDefaults) {
             EXPECT_EQ(keyconfig.at(key), value) << key;
     }
 }
+
+// A line that is no setting (text without "=", control bytes in it) is
+// told in one line of its own, escaped as a value is; of many, the first
+// three and how many more. The settings around it play as written.
+TEST_F(StoredSettings, LinesThatAreNoSettingAreToldEscapedInOneLine) {
+    const std::string kTold = "The settings file config.ini in the save folder holds ";
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"control bytes and text", "[sound]\r\nvsync=\"1\"\r\n\x01\x1b[31mjunk text\r\n",
+         "a line that is no setting: \"\\x01\\x1B[31mjunk text\"."},
+        {"two, and comments and blank lines that are none",
+         "; my settings\r\n[sound]\r\n\r\n  \t\r\nvsync=\"1\"\r\nloud\r\n# a note\r\n[gamepad]\r\n\x07\r\n",
+         "2 lines that are no setting: \"loud\" and \"\\x07\"."},
+        {"many, one of them long",
+         "[sound]\nvsync=1\nfirst\n" + std::string(300, 'z') + "\nthird\nfourth\nfifth\n",
+         "5 lines that are no setting: \"first\", \"" + std::string(100, 'z') +
+             "... (300 bytes)\", \"third\" and 2 more."},
+        {"none", "[sound]\nvsync=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.config);
+        const std::string& text = console->Text();
+        std::string told;
+        for (size_t at = 0; (at = text.find(kTold, at)) != std::string::npos; at += kTold.size())
+            if (text.compare(at + kTold.size(), 13, "values no set") != 0)
+                told += text.substr(at + kTold.size(), text.find('\n', at) - at - kTold.size()) + "|";
+        EXPECT_EQ(told, c.told.empty() ? "" : c.told + "|") << text;
+        EXPECT_EQ(Global("vsync"), 1);
+        EXPECT_TRUE(game->RuntimeErrors().empty());
+    }
+}
