@@ -799,6 +799,28 @@ void LoadSave_ClearLeftTemporaries() {
     RemoveStaleTemporaries(folder, IsAnyTemporary);
 }
 
+namespace {
+
+// The names a file is kept aside under, in the order they are tried.
+constexpr int kAsideNames = 99;
+std::string AsideName(const std::string& path, const char* word, int n) {
+    return path + "." + word + (n > 1 ? std::to_string(n) : std::string());
+}
+
+} // namespace
+
+std::string LoadSave_SaveFileAsideName(const char* name, const char* word) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    if (path.empty() || word == nullptr) return std::string();
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string to = AsideName(path, word, n);
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) != 0 && errno == ENOENT) return to;
+    }
+    return std::string();
+}
+
 bool LoadSave_KeepSaveFileAside(const char* name, const char* word, std::string& kept, std::string& why) {
     std::string path;
     LoadSave_SavePath(path, name);
@@ -809,8 +831,8 @@ bool LoadSave_KeepSaveFileAside(const char* name, const char* word, std::string&
         return false;
     }
     const std::lock_guard<std::mutex> one(g_WriteLock);
-    for (int n = 1; n < 100; ++n) {
-        const std::string to = path + "." + word + (n > 1 ? std::to_string(n) : std::string());
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string to = AsideName(path, word, n);
         // Never over a file kept before: a name taken moves on to the next.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
             kept = to;

@@ -111,6 +111,10 @@ void LoadSave_ClearLeftTemporaries();
 // answering the path it now has; false, with the reason in the player's
 // terms, when it could not be moved.
 bool LoadSave_KeepSaveFileAside(const char* name, const char* word, std::string& kept, std::string& why);
+// The path that a keep aside would give the file now: the first of those
+// names that nothing stands at (empty when the name is refused or every
+// one is taken).
+std::string LoadSave_SaveFileAsideName(const char* name, const char* word);
 
 // Creates the folder that holds a file path, with all missing parents; a
 // failed creation removes the folders it made.

@@ -299,7 +299,7 @@ void TellUnreadableFile(Ev& e, int32_t slot) {
     game::scripts::DebugLine(e, Text("The save file ") + name + Text(" in the save folder") + trouble +
                                     Text(": its slot shows NEW GAME, and a new game there first keeps the old "
                                          "file beside it as ") +
-                                    name + Text(".unreadable."));
+                                    game::system::slot_files::AsideName(name, "unreadable") + Text("."));
 }
 
 // Tells in one line that a slot whose run goes on is read from a file
@@ -312,7 +312,7 @@ void TellShortFile(Ev& e, int32_t slot) {
                                     e.call(game::scripts::fn_string, lines) +
                                     Text(" lines of a save's 2000): its run goes on with the entries it lacks left "
                                          "blank, and the first save there keeps the cut file beside it as ") +
-                                    name + Text(".short."));
+                                    game::system::slot_files::AsideName(name, "short") + Text("."));
 }
 
 void KeepUnreadableFile(Ev& e, int32_t slot) {

@@ -37,6 +37,15 @@ int32_t Lines(Ev& e, const ScriptValue& name) {
     return lines;
 }
 
+const char* NameText(const ScriptValue& name) {
+    return name.Kind() == VALUE_STRING && name.str != nullptr ? name.str->text : "";
+}
+
+// A path's name in the save folder, as the player knows the slot's file.
+ScriptValue InSaveFolder(const std::string& path) {
+    return Text(path.substr(path.find_last_of('/') + 1).c_str());
+}
+
 } // namespace
 
 ScriptValue SlotFileName(Ev& e, const ScriptValue& slot) {
@@ -57,12 +66,16 @@ int32_t ShortFileLines(Ev& e, const ScriptValue& slot, const ScriptValue& loaded
 }
 
 bool KeepAside(const ScriptValue& name, const char* word, ScriptValue& kept, std::string& why) {
-    const char* text = name.Kind() == VALUE_STRING && name.str != nullptr ? name.str->text : "";
     std::string path;
-    if (!LoadSave_KeepSaveFileAside(text, word, path, why)) return false;
-    // The name in the save folder, as the player knows the slot's file.
-    kept = Text(path.substr(path.find_last_of('/') + 1).c_str());
+    if (!LoadSave_KeepSaveFileAside(NameText(name), word, path, why)) return false;
+    kept = InSaveFolder(path);
     return true;
+}
+
+ScriptValue AsideName(const ScriptValue& name, const char* word) {
+    const std::string path = LoadSave_SaveFileAsideName(NameText(name), word);
+    if (path.empty()) return Text((std::string(NameText(name)) + "." + word).c_str());
+    return InSaveFolder(path);
 }
 
 bool KeepShortFile(Ev& e, const ScriptValue& slot, const ScriptValue& loaded) {

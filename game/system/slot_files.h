@@ -33,6 +33,10 @@ int32_t ShortFileLines(Ev& e, const ScriptValue& slot, const ScriptValue& loaded
 // "<name>.<word>2" and so on, never over another file: true with the name it
 // now has in `kept`, false with the reason in `why`.
 bool KeepAside(const ScriptValue& name, const char* word, ScriptValue& kept, std::string& why);
+// The name KeepAside would give the file now ("<name>.<word>", or the first
+// of "<name>.<word>2" and on that nothing stands at), as the player knows
+// it in the save folder; "<name>.<word>" when none is free.
+ScriptValue AsideName(const ScriptValue& name, const char* word);
 // Keeps slot `slot`'s file aside as "<name>.short" when the save array in
 // play (`loaded`) came from a file shorter than a save and that file is
 // still there; says so in one console line. False when it is there and

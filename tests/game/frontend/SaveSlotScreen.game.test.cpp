@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "FrontEndFixture.h"
 
@@ -383,14 +384,18 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
     WriteSlot(1, {{102, "99"}, {106, "12"}});
     WriteSlot(2, {{102, "5"}, {106, "xyz"}, {241, "??"}});
     const std::string damaged = filestest::ReadAll(Save("game0.sav"));
+    // A file already kept from an earlier run is not written over, and the
+    // slot's line names the file it goes to instead.
+    filestest::WriteAll(Save("game0.sav.unreadable"), "kept before");
     std::optional<filestest::ConsoleCapture> console;
     Enter(&console);
     // Each slot that holds no run the screen can read is told, by its path.
-    for (const char* name : {"game0.sav", "game1.sav"})
+    for (const auto& [name, kept] : {std::pair{"game0.sav", "game0.sav.unreadable2"},
+                                     std::pair{"game1.sav", "game1.sav.unreadable"}})
         EXPECT_NE(console->Text().find(std::string("The save file ") + name +
                                       " in the save folder holds no saved run the game can read: its slot shows NEW GAME, and a new "
                                       "game there first keeps the old file beside it as " +
-                                      name + ".unreadable.\n"),
+                                      kept + ".\n"),
                   std::string::npos)
             << console->Text();
     EXPECT_EQ(console->Text().find("game2.sav"), std::string::npos);
@@ -405,8 +410,6 @@ TEST_F(SaveSlotScreen, DamagedSlotEntriesReadAsEmptyOrZeroAndTheOtherSlotsStillW
                                         "draw_text_transformed(360,214,\"STAGE:1  LEVEL:1\",0.5,0.5,0)"}));
     EXPECT_TRUE(Calls("draw_sprite_ext(270").empty()) << "no badge for a mode that is no number";
     Steps(19);
-    // A file already kept from an earlier run is not written over.
-    filestest::WriteAll(Save("game0.sav.unreadable"), "kept before");
     Tap(kKeyConfirm);
     ASSERT_TRUE(RunUntilRoom(kOpeningRoom, 30)) << "slot 0 starts a new run";
     EXPECT_EQ(Global("isload"), 0);
@@ -435,7 +438,7 @@ TEST_F(SaveSlotScreen, ASlotCutShortIsToldContinuesAndIsKeptBesideItBeforeTheFir
     const std::string told = "The save file game0.sav in the save folder is shorter than a save (" +
                              std::to_string(lines) +
                              " lines of a save's 2000): its run goes on with the entries it lacks left blank, and "
-                             "the first save there keeps the cut file beside it as game0.sav.short.\n";
+                             "the first save there keeps the cut file beside it as game0.sav.short2.\n";
     EXPECT_EQ(console->Text(), told);
     G().Inert("stage_task");
     Awake();
