@@ -163,9 +163,9 @@ void ReadOptionsIni(const std::string& gamePath) {
     if (sep == std::string::npos) sep = gamePath.find_last_of('\\');
     if (sep == std::string::npos) return;
     std::string iniPath = gamePath.substr(0, sep) + "/options.ini";
-    g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
+    g_StartupConsole->Output("Checking if INIFile exists at %s\n", ShownText(iniPath).c_str());
     if (!File_Exists(iniPath.c_str())) return;
-    g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
+    g_StartupConsole->Output("INIFile %s Exists, loading....\n", ShownText(iniPath).c_str());
     // Kept for extension_get_string. A chained game keeps the options of
     // the game that started it.
     static std::optional<IniFile> kept;
@@ -203,16 +203,17 @@ std::string UnreadableReason(const std::string& path, int why) {
 // Why a game file could not be used, in the player's terms. A file that is
 // simply not there keeps the runner's long-standing message, with the reason.
 std::string UnusableGameText(const std::string& path, int why) {
+    const std::string shown = ShownText(path);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return "Unable to find game!!: " + path + " (" + UnreadableReason(path, why) + ")";
-        return "Unable to read the game data file " + path + ": " + std::strerror(errno);
+            return "Unable to find game!!: " + shown + " (" + UnreadableReason(path, why) + ")";
+        return "Unable to read the game data file " + shown + ": " + std::strerror(errno);
     }
-    if (S_ISDIR(st.st_mode)) return "The game data file " + path + " is a folder, not a file.";
-    if (!S_ISREG(st.st_mode)) return "The game data file " + path + " is not a plain file.";
-    if (st.st_size == 0) return "The game data file " + path + " is empty.";
-    return "Unable to read the game data file " + path + ": " + UnreadableReason(path, why) + ".";
+    if (S_ISDIR(st.st_mode)) return "The game data file " + shown + " is a folder, not a file.";
+    if (!S_ISREG(st.st_mode)) return "The game data file " + shown + " is not a plain file.";
+    if (st.st_size == 0) return "The game data file " + shown + " is empty.";
+    return "Unable to read the game data file " + shown + ": " + UnreadableReason(path, why) + ".";
 }
 
 // Every room the order names must exist: the order's entries index the
@@ -487,7 +488,9 @@ bool RunnerLoadGame() {
     g_GameData = GameDataState();
     GameData_ClearError();
     std::string path = g_Runner.gameFilePath;
-    g_DebugConsole->Output("RunnerLoadGame: %s\n", path.c_str());
+    // Every line that names the file shows it as the error lines do: a
+    // name can hold any byte, an escape among them.
+    g_DebugConsole->Output("RunnerLoadGame: %s\n", ShownText(path).c_str());
     g_CompiledInfo = CompiledCodeInfo{};
     g_HaveCompiledInfo = CompiledCodeInfo_Get(&g_CompiledInfo);
     CompiledCode_SetInfo(g_HaveCompiledInfo ? &g_CompiledInfo : nullptr);
@@ -509,27 +512,28 @@ bool RunnerLoadGame() {
         std::fflush(stderr);
         return false;
     }
-    g_DebugConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
+    const std::string shown = ShownText(path);
+    g_DebugConsole->Output("RunnerLoadGame() - %s\n", shown.c_str());
     // working_directory is the chosen file's folder.
     BuiltinVar_ResetProgramDirectory();
     BuiltinVar_ProgramDirectory(path.c_str());
-    g_DebugConsole->Output("KKG Game launching. Game file: %s\n", path.c_str());
+    g_DebugConsole->Output("KKG Game launching. Game file: %s\n", shown.c_str());
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
-    g_DebugConsole->Output("Reading File %s\n", path.c_str());
+    g_DebugConsole->Output("Reading File %s\n", shown.c_str());
     if (g_HeldImage != nullptr)
         g_GameData.image.assign(g_HeldImage->data(), g_HeldImage->data() + g_HeldImage->size());
     errno = 0;
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         const int why = errno;
         g_GameData.image.clear();
-        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path, why).c_str());
+        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", shown.c_str(), UnreadableReason(path, why).c_str());
         std::string text = UnusableGameText(path, why);
         Support_MessageBox(text.c_str());
         return false;
     }
     SetImage();
-    g_DebugConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
+    g_DebugConsole->Output("Loaded File %s(%d)\n", shown.c_str(), static_cast<int>(g_GameData.image.size()));
     // The first game of the process is the one a chained game returns to.
     if (g_Runner.returnGamePath.empty()) g_Runner.returnGamePath = path;
     const uint8_t* img = g_GameData.image.data();

@@ -10,6 +10,7 @@
 
 #include "engine/Function/Function_Date.h"
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/IO/GameData_Header.h"
@@ -140,7 +141,8 @@ void BuiltinVar_ProgramDirectory(const char* gameFilePath) {
     std::memcpy(g_workingDirectory, gameFilePath, length + 1);
     static const char kBar[] = "#########################################################################";
     g_ReleaseConsole->Output("%s\n", kBar);
-    g_ReleaseConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_workingDirectory);
+    // Shown as every line of the start that names the game's file.
+    g_ReleaseConsole->Output("####!!!!$$$$$$ pwd - %s\n", ShownText(g_workingDirectory).c_str());
     g_ReleaseConsole->Output("%s\n", kBar);
 }
 

@@ -149,7 +149,9 @@
 #              both starts have the same number of built-ins and a
 #              built-in called through its cell answers.
 #   badgame    a room order naming a room the file does not hold, a folder
-#              and an empty file given as the game: exit 1 with a message.
+#              and an empty file given as the game: exit 1 with a message;
+#              the first and a missing file in a folder whose name holds an
+#              escape byte: every line naming the file shows it escaped.
 #   stuck      a game whose Step never ends (a bytecode loop without end):
 #              a quit request ends the process within 5 s all the same, as
 #              the signal would, and a second request at once; a recursion
@@ -1362,6 +1364,22 @@ badgame)
   [ "$rc" -eq 1 ] && has_line folder.err "is a folder, not a file" || fail "folder as the game: $rc"
   run_until 60 empty.out empty.err "$program" -headless -game "$work/empty.win"
   [ "$rc" -eq 1 ] && has_line empty.err "is empty" || fail "empty file as the game: $rc"
+  # A folder whose name holds an escape byte: every line of the start that
+  # names the file shows it escaped, the progress lines as the error lines,
+  # and no escape reaches the terminal.
+  escaped="$work/es"$'\e'"[31mc"
+  mkdir "$escaped" && cp game.win "$escaped/game.win"
+  for file in game absent; do
+    run_until 60 escaped_$file.out escaped_$file.err "$program" -headless -game "$escaped/$file.win"
+    [ "$rc" -eq 1 ] || fail "the game in a folder with an escape byte ($file): exit code $rc"
+    ! grep -q $'\e' escaped_$file.out escaped_$file.err || fail "an escape byte reached the terminal ($file)"
+    has_line escaped_$file.out "KKG Game launching. Game file: $work/es\\\\x1B\[31mc/$file.win" ||
+      fail "the launching line does not show the path escaped ($file)"
+  done
+  has_line escaped_game.err "Broken game data file: $work/es\\\\x1B\[31mc/game.win: " ||
+    fail "the refusal does not name the path escaped"
+  has_line escaped_absent.err "Unable to find game!!: $work/es\\\\x1B\[31mc/absent.win" ||
+    fail "the missing game's message does not name the path escaped"
   ;;
 stuck)
   cat >stuck.json <<'JSON'
