@@ -170,12 +170,13 @@ void WrapPiece(const std::string& piece, int width, const std::function<int(uint
         size_t at;
         int advance;
         bool space;
+        bool dot;
     };
     std::vector<Glyph> glyphs;
     for (const char* p = piece.c_str(); *p;) {
         const size_t at = static_cast<size_t>(p - piece.c_str());
         const uint32_t c = NextCharacter(p);
-        glyphs.push_back(Glyph{at, advance(c), c == ' ' || c == '\t'});
+        glyphs.push_back(Glyph{at, advance(c), c == ' ' || c == '\t', c == '.'});
     }
     const size_t n = glyphs.size();
     auto byteAt = [&](size_t g) { return g < n ? glyphs[g].at : piece.size(); };
@@ -193,6 +194,14 @@ void WrapPiece(const std::string& piece, int width, const std::function<int(uint
         if (fitChars == n) fitWordEnd = n;
         size_t end = fitWordEnd > start ? fitWordEnd : std::max(fitChars, start + 1);
         if (end > n) end = n;
+        // A word broken between characters is not broken inside a run of
+        // dots: the "..." of a name cut short goes to the next line whole.
+        if (fitWordEnd <= start && end < n && glyphs[end].dot) {
+            size_t before = end;
+            while (before > start && glyphs[before - 1].dot)
+                --before;
+            if (before > start) end = before;
+        }
         size_t lineEnd = end;
         while (lineEnd > start && glyphs[lineEnd - 1].space)
             --lineEnd;

@@ -39,6 +39,11 @@ TEST(DialogText, LinesBreakAtSpacesWithinTheWidth) {
         // A word wider than the width is broken where it stops fitting.
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"ab abcdefghij cd", 40, {"ab", "abcd", "efgh", "ij", "cd"}},
+        // Nor inside a run of dots: a cut name's "..." stays whole.
+        {"abcdefgh... (9)", 50, {"abcde", "fgh", "...", "(9)"}},
+        {"abcdefg...", 40, {"abcd", "efg", "..."}},
+        // Dots alone wider than the width are still broken.
+        {".....", 30, {"...", ".."}},
         // No character fits: one per line, never none.
         {"ab c", 5, {"a", "b", "c"}},
         // A character of several bytes is not split.
