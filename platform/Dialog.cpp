@@ -11,6 +11,7 @@
 
 #include "platform/DialogForks.h"
 #include "platform/Window.h"
+#include "platform/WindowX11.h"
 
 #include <SDL.h>
 #include <ft2build.h>
@@ -793,6 +794,7 @@ bool HostDialog_ShowBox(const char* caption, const char* text) {
         // No window of the game is named: SDL places a box over a window
         // at twice that window's offset, off the screen's side.
         const DialogForks forks;
+        const CHostBoxFocus focus(Text(caption).c_str());
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
                                      LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
             return true;
@@ -843,6 +845,7 @@ bool HostDialog_Question(const char* caption, const char* text) {
     for (;;) {
         int pressed = -1;
         const DialogForks forks;
+        const CHostBoxFocus focus(title.c_str());
         if (SDL_ShowMessageBox(&data, &pressed) != 0) break;
         if (pressed >= 0) return pressed == 1;
     }

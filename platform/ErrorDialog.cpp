@@ -8,6 +8,7 @@
 #include "platform/ErrorDialog.h"
 
 #include "platform/DialogForks.h"
+#include "platform/WindowX11.h"
 
 #include <SDL.h>
 
@@ -70,6 +71,7 @@ int ErrorDialog_Show(const char* text, bool ignorable) {
     int shown;
     {
         DialogForks forks;
+        const CHostBoxFocus focus(data.title);
         shown = SDL_ShowMessageBox(&data, &pressed);
     }
     if (shown != 0) return AbortOnStderr(text);

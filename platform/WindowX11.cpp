@@ -11,7 +11,13 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -29,6 +35,11 @@ struct XCalls {
     KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
     Status (*xkbGetState)(Display*, unsigned int, XkbStatePtr) = nullptr;
     unsigned int (*xkbKeysymToModifiers)(Display*, KeySym) = nullptr;
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
 
     XCalls() {
         library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -44,6 +55,11 @@ struct XCalls {
         Bind("XKeysymToKeycode", keysymToKeycode);
         Bind("XkbGetState", xkbGetState);
         Bind("XkbKeysymToModifiers", xkbKeysymToModifiers);
+        Bind("XOpenDisplay", openDisplay);
+        Bind("XCloseDisplay", closeDisplay);
+        Bind("XQueryTree", queryTree);
+        Bind("XGetWindowAttributes", getWindowAttributes);
+        Bind("XSetInputFocus", setInputFocus);
     }
     ~XCalls() {
         if (library != nullptr) dlclose(library);
@@ -159,6 +175,19 @@ void HostX11_DestroyWindow(SDL_Window* window) {
     if (settle) KeptCalls().sync(display, False);
 }
 
+namespace {
+
+// The desktop's own test: the root names a window of the manager's that
+// names itself back. A manager that has gone leaves its root property
+// behind: its own window, gone with it, no longer names itself.
+bool X11ManagerRunning(const XCalls& x, Display* display) {
+    const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window manager = NamedWindow(x, display, x.defaultRootWindow(display), check);
+    return manager != 0 && NamedWindow(x, display, manager, check) == manager;
+}
+
+} // namespace
+
 HostX11WindowManager HostX11_WindowManager(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = 0;
@@ -166,12 +195,7 @@ HostX11WindowManager HostX11_WindowManager(SDL_Window* window) {
     const XCalls x;
     if (!x.Ok()) return HostX11WindowManager::Unknown;
     const QuietErrors quiet(x, display);
-    const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const Window manager = NamedWindow(x, display, x.defaultRootWindow(display), check);
-    // A manager that has gone leaves its root property behind: its own
-    // window, gone with it, no longer names itself.
-    return manager != 0 && NamedWindow(x, display, manager, check) == manager ? HostX11WindowManager::Running
-                                                                              : HostX11WindowManager::Absent;
+    return X11ManagerRunning(x, display) ? HostX11WindowManager::Running : HostX11WindowManager::Absent;
 }
 
 bool HostX11_SetIcons(SDL_Window* window, const std::vector<long>& images) {
@@ -259,4 +283,127 @@ bool HostX11_NumLockState(SDL_Window* window, bool& on) {
     if (mask == 0 || x.xkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
     on = (state.locked_mods & mask) != 0;
     return true;
+}
+
+// --- the focus of another process's box ------------------------------------------------------------
+
+namespace {
+
+// The watch's own connection: the errors of its requests (a window gone
+// between the listing and the question) are dropped; every other error
+// goes on to the handler there was.
+std::atomic<Display*> g_boxDisplay{nullptr};
+XErrorHandler g_beforeBoxWatch = nullptr;
+
+int OnBoxWatchError(Display* display, XErrorEvent* error) {
+    if (display == g_boxDisplay.load()) return 0;
+    return g_beforeBoxWatch != nullptr ? g_beforeBoxWatch(display, error) : 0;
+}
+
+// The top-level windows of the screen (the root's children).
+std::vector<Window> BoxTopLevel(const XCalls& x, Display* display) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (x.queryTree(display, x.defaultRootWindow(display), &root, &parent, &children, &count) == 0) return windows;
+    if (children != nullptr) {
+        windows.assign(children, children + count);
+        x.free(children);
+    }
+    return windows;
+}
+
+// A window's title: its UTF-8 name, else its plain one.
+std::string BoxTitle(const XCalls& x, Display* display, Window window, Atom utf8Name, Atom utf8) {
+    for (const auto& [property, type] : {std::pair<Atom, Atom>{utf8Name, utf8}, std::pair<Atom, Atom>{XA_WM_NAME, AnyPropertyType}}) {
+        Atom got = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (x.getWindowProperty(display, window, property, 0, 1024, False, type, &got, &format, &count, &after,
+                                &data) != Success ||
+            data == nullptr)
+            continue;
+        std::string title = format == 8 ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+        x.free(data);
+        if (!title.empty()) return title;
+    }
+    return std::string();
+}
+
+} // namespace
+
+struct CHostBoxFocus::Watch {
+    XCalls x;
+    Display* display = nullptr;
+    std::string title;
+    std::vector<Window> passed; // there before the box, or up under another title
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    // Gives the box the focus once it is up; true when it did.
+    bool Look() {
+        const Atom utf8Name = x.internAtom(display, "_NET_WM_NAME", False);
+        const Atom utf8 = x.internAtom(display, "UTF8_STRING", False);
+        for (const Window window : BoxTopLevel(x, display)) {
+            if (std::find(passed.begin(), passed.end(), window) != passed.end()) continue;
+            XWindowAttributes attributes{};
+            if (x.getWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            if (BoxTitle(x, display, window, utf8Name, utf8) != title) {
+                passed.push_back(window);
+                continue;
+            }
+            x.setInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+            x.sync(display, False);
+            return true;
+        }
+        return false;
+    }
+    void Run() {
+        while (!stop.load() && !Look())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+
+CHostBoxFocus::CHostBoxFocus(const char* title) {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0' || title == nullptr) return;
+    auto watch = std::make_unique<Watch>();
+    XCalls& x = watch->x;
+    if (!x.Ok() || !x.openDisplay || !x.closeDisplay || !x.queryTree || !x.getWindowAttributes || !x.setInputFocus)
+        return;
+    // Opened here, on the thread that forks the box's process, so that no
+    // lock of the X library is held by the watch's thread at the fork.
+    watch->display = x.openDisplay(nullptr);
+    if (watch->display == nullptr) return;
+    if (g_boxDisplay.load() != nullptr) {
+        // One box at a time: a second watch would take the first one's
+        // error handler.
+        x.closeDisplay(watch->display);
+        return;
+    }
+    g_boxDisplay.store(watch->display);
+    g_beforeBoxWatch = x.setErrorHandler(OnBoxWatchError);
+    if (X11ManagerRunning(x, watch->display)) {
+        x.setErrorHandler(g_beforeBoxWatch);
+        g_boxDisplay.store(nullptr);
+        x.closeDisplay(watch->display);
+        return;
+    }
+    watch->title = title;
+    watch->passed = BoxTopLevel(x, watch->display);
+    Watch* w = watch.get();
+    watch->thread = std::thread([w] { w->Run(); });
+    m_watch = std::move(watch);
+}
+
+CHostBoxFocus::~CHostBoxFocus() {
+    if (!m_watch) return;
+    m_watch->stop.store(true);
+    m_watch->thread.join();
+    m_watch->x.setErrorHandler(g_beforeBoxWatch);
+    g_boxDisplay.store(nullptr);
+    m_watch->x.closeDisplay(m_watch->display);
 }

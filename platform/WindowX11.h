@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Window;
@@ -47,3 +48,23 @@ bool HostX11_WindowDestroyed();
 // waited for here, while the watch still takes them, rather than met by
 // the X library's own handler when the display closes.
 void HostX11_DestroyWindow(SDL_Window* window);
+
+// While it lives, the box that another process shows under `title` (SDL's
+// message box is drawn by a fork of its own) is given the keyboard focus
+// once it is up, on an X server without a window manager, where nobody else
+// gives it: Return then answers the box wherever the pointer rests. Under a
+// manager (which gives new windows their focus itself), off X, or without
+// the X library it does nothing. Made on the thread that shows the box,
+// before the box's process is forked; a thread of its own watches the
+// server's top-level windows until the box is up or the object goes.
+class CHostBoxFocus {
+public:
+    explicit CHostBoxFocus(const char* title);
+    ~CHostBoxFocus();
+    CHostBoxFocus(const CHostBoxFocus&) = delete;
+    CHostBoxFocus& operator=(const CHostBoxFocus&) = delete;
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> m_watch;
+};

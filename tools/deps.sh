@@ -16,7 +16,7 @@ PACKAGES=(
 )
 TEST_PACKAGES=(
   clang ccache mold libgtest-dev libgmock-dev libbenchmark-dev
-  unicode-data sox libopenal-dev xvfb xauth openbox python3-websockets node-ws
+  unicode-data sox libopenal-dev xvfb xauth openbox xdotool python3-websockets node-ws
   # The MP3 encoder, and the native debugger that the break before the
   # error dialog is shown under.
   lame gdb

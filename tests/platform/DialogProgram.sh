@@ -40,7 +40,9 @@
 #     the box "Broken game data file" (as a missing one shows its own) across
 #     the middle of the screen and wholly on it, with no window manager,
 #     besides the line on standard error, which names the file too; Return
-#     ends the program with 1.
+#     ends the program with 1, also pressed with xdotool (as a person
+#     presses it) with the pointer away from the box: the box has the
+#     keyboard with no window manager to give it.
 #     SIGTERM, SIGINT or SIGHUP while the box is up ends it within a second,
 #     with 1 as well: the start failed, however its box was closed.
 #     The program killed while the box of a missing data file is up leaves
@@ -267,6 +269,24 @@ if [ "$case" = broken_game ]; then
     grep -q -F "Broken game data file: $game" $broken.err || { echo "$broken: no line naming the file on standard error"; fail=1; }
     [ "$fail" -ne 0 ] && { cat $broken.xtype $broken.out $broken.err; exit 1; }
   done
+  # The box has the keyboard without a window manager: Return pressed as a
+  # person presses it (xdotool), the pointer resting in a corner away from
+  # the box, answers it, and the program ends with 1.
+  command -v xdotool > /dev/null || { echo "xdotool is missing"; exit 1; }
+  ./bin/program -game "$work/chunk.win" > keyboard.out 2> keyboard.err &
+  run=$!
+  "$xtype" "Broken game data file" "" 30 1 find > keyboard.xtype || { echo "keyboard: no box"; fail=1; }
+  xdotool mousemove 0 0 key Return
+  for _ in $(seq 1 300); do kill -0 "$run" 2> /dev/null || break; sleep 0.01; done
+  if kill -0 "$run" 2> /dev/null; then
+    kill -KILL "$run"
+    echo "keyboard: Return did not reach the box"
+    fail=1
+  fi
+  wait "$run"
+  rc=$?
+  [ "$fail" -eq 0 ] && [ "$rc" -ne 1 ] && { echo "keyboard: exit code $rc"; fail=1; }
+  [ "$fail" -ne 0 ] && { cat keyboard.xtype keyboard.out keyboard.err; exit 1; }
   # A quit signal while the box is up ends the program as fast as in play,
   # with the code of the failed start (1).
   for signal in TERM INT HUP; do

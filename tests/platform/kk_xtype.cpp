@@ -6,11 +6,13 @@
 // stands on the screen ("at 364x104+778+325 on 1920x1080"). The X
 // libraries are loaded at run time; the few entry points used are
 // declared here.
-//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT [close]]]
+//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT [close|find]]]
 // COUNT (default 1) is how many windows of that title must be there, for a
 // dialog captioned like the program's own window. With "close" nothing is
 // typed: the first such window (the program's own, under its dialogs) is
-// asked to close, as a window manager's close button asks.
+// asked to close, as a window manager's close button asks. With "find"
+// nothing is typed either and neither the keyboard nor the pointer is
+// moved: the windows are only waited for and told.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
                     NameEncoding(x, d, w).c_str(), width, height, left, top, screenWidth, screenHeight);
     }
     std::fflush(stdout);
+    if (argc > 5 && std::strcmp(argv[5], "find") == 0) return 0;
     if (argc > 5 && std::strcmp(argv[5], "close") == 0) {
         XEvent close{};
         close.client.type = 33; // ClientMessage
