@@ -13,6 +13,7 @@
 #   file_dialog_quit: the same file dialog, open and waiting, ended by
 #     SIGTERM and then (a second run) by SIGINT: the program is gone within
 #     a second, with the exit code a quit signal gives a running game (0).
+#     A third run, started with "-game" and no file, opens the same dialog.
 #   error_killed: a game stopped by a fatal error shows its error dialog
 #     (from a child process of the game); the game killed while the dialog
 #     is up leaves no process of it behind.
@@ -174,11 +175,15 @@ if [ "$case" = file_dialog ]; then
 fi
 if [ "$case" = file_dialog_quit ]; then
   start_xvfb built-ins
-  for signal in TERM INT; do
-    ./bin/program > "$signal.out" 2> "$signal.err" &
+  # The third run is started with "-game" and no file, which asks the same.
+  for how in TERM INT TERM-game; do
+    signal=${how%-game}
+    if [ "$how" = TERM-game ]; then ./bin/program -game > "$how.out" 2> "$how.err" &
+    else ./bin/program > "$how.out" 2> "$how.err" &
+    fi
     run=$!
     # Typing nothing: kk_xtype only waits for the dialog and gives it the keyboard.
-    "$xtype" "Open" "" 30 > /dev/null || { echo "$signal: the file dialog did not open"; fail=1; }
+    "$xtype" "Open" "" 30 > /dev/null || { echo "$how: the file dialog did not open"; fail=1; }
     start=$(date +%s%N)
     kill -"$signal" "$run"
     gone=0
@@ -191,16 +196,16 @@ if [ "$case" = file_dialog_quit ]; then
       # However long that takes: no process is left behind.
       kill -KILL "$run" 2> /dev/null
       wait "$run" 2> /dev/null
-      echo "$signal: the program was still there after ${took} ms"
+      echo "$how: the program was still there after ${took} ms"
       fail=1
       continue
     fi
     wait "$run"
     rc=$?
-    [ "$took" -le 1000 ] || { echo "$signal: the program took ${took} ms to end"; fail=1; }
-    [ "$rc" -eq 0 ] || { echo "$signal: exit code $rc"; fail=1; }
-    grep -q "No game data file" "$signal.err" && { echo "$signal: a quit was reported as a missing game"; fail=1; }
-    [ "$fail" -ne 0 ] && { cat "$signal.out" "$signal.err"; }
+    [ "$took" -le 1000 ] || { echo "$how: the program took ${took} ms to end"; fail=1; }
+    [ "$rc" -eq 0 ] || { echo "$how: exit code $rc"; fail=1; }
+    grep -q "No game data file" "$how.err" && { echo "$how: a quit was reported as a missing game"; fail=1; }
+    [ "$fail" -ne 0 ] && { cat "$how.out" "$how.err"; }
   done
   exit "$fail"
 fi
