@@ -14,6 +14,7 @@
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Path/Path_Main.h"
+#include "engine/Room/Layer_Main.h"
 #include "engine/Physics/PhysicsWorld_Class.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Run/Run_Deferred.h"
@@ -98,19 +99,19 @@ CRunnerWorld g_runnerWorld;
 
 // The collector's roots that the room holds: with the collector on, an
 // instance is reachable because the running room lists it, active or not.
-// There are no data structures yet, so they hold nothing.
+// The instances that stand as self for layer and camera scripts are in no
+// list; their owners free them at the end of the room.
 class CRoomRoots final : public IGCRootSource {
 public:
     bool HasCurrentRoom() override { return Run_Room() != nullptr; }
     void VisitRoomRoots(IGCRootVisitor& visitor) override {
-        CRoomData* room = Run_Room();
-        if (room == nullptr) return;
-        for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
-            visitor.Visit(at);
-        for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
-            visitor.Visit(at);
-        // The self of camera scripts belongs to the camera manager, which
-        // frees it at the end of the room.
+        if (CRoomData* room = Run_Room()) {
+            for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+                visitor.Visit(at);
+            for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
+                visitor.Visit(at);
+        }
+        if (CInstance* self = Layer_ScriptInstance(false)) visitor.Visit(self);
         if (CInstance* self = CameraManager::ScriptInstance()) visitor.Visit(self);
     }
     void VisitDataStructureRoots(IGCRootVisitor& visitor) override { DS_VisitObjectRoots(visitor); }

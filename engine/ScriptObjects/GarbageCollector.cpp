@@ -649,7 +649,7 @@ bool GC_FullCollect(KKObjectBase* object) {
     if (g_GCGlobal != nullptr) Mark(g_GCGlobal, true);
     if (g.roots != nullptr) {
         MarkVisitor visitor;
-        if (g.roots->HasCurrentRoom()) g.roots->VisitRoomRoots(visitor);
+        g.roots->VisitRoomRoots(visitor);
         g.roots->VisitDataStructureRoots(visitor);
     }
     if (object != nullptr) return object->markStamp < g.collectionNumber;

@@ -81,8 +81,8 @@ class IGCRootSource {
 public:
     virtual ~IGCRootSource() = default;
     virtual bool HasCurrentRoom() = 0;
-    // Both instance lists of the room, the layer placeholder and the fallback
-    // self object when they exist.
+    // Both instance lists of the room, and the instances that stand as self
+    // for layer and camera scripts, each when it exists (with no room too).
     virtual void VisitRoomRoots(IGCRootVisitor& visitor) = 0;
     // Every object value held by a data structure; takes the data-structure
     // lock itself.

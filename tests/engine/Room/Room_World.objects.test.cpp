@@ -128,3 +128,50 @@ TEST(InstanceWorld, AccessorNamesLeaveTheGamesInstanceVariableCount) {
 }
 
 } // namespace
+
+namespace {
+
+// The layers' script instance is a root of the collector: a layer script
+// that runs in a frame after a collection runs on that same instance, not
+// on one the collector ended for being in no room list.
+TEST(InstanceWorld, TheLayerScriptInstanceOutlivesTheCollectionsOfItsRoom) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const std::string create = "push.d 0\npop.v.d global.frames\n"
+                               "push.d 0\nconv.d.v\npush.d 5\nconv.d.v\ncall.i layer_script_begin 2\npopz.v\n";
+    const std::string step =
+        "push.v global.frames\npush.d 1\nconv.d.v\nadd.v.v\npop.v.v global.frames\n"
+        "push.v global.frames\npush.d 3\nconv.d.v\nset.v.v lt\nbt done\n"
+        "push.s \"stepped\\n\"\nconv.s.v\ncall.i $PRINT 1\npopz.v\ncall.i game_end 0\npopz.v\ndone:\n";
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.infoFlags |= 1u << 15;
+    d.header.windowWidth = 320;
+    d.header.windowHeight = 240;
+    d.options.present = true;
+    d.options.newLayout = true;
+    d.code = {"vsl_Object_oProbe_Create_0", "vsl_Object_oProbe_Step_0"};
+    for (const std::string* text : {&create, &step}) {
+        kkfixture::Bytecode b;
+        std::string error;
+        ASSERT_TRUE(kkfixture::Assemble(*text, b, error)) << error;
+        b.localsCount = 1;
+        d.bytecode.push_back(b);
+    }
+    d.writeVariables = true;
+    d.variables = {{"frames", -5, 0}};
+    d.functions = {"layer_script_begin", "game_end", "$PRINT"};
+    runnerprogram::OneObjectRoom(d, "oProbe", {{0, 0, 0}, {3, 0, 1}}, "rProbe", 320, 240, 10, 20);
+    kkfixture::Layer layer;
+    layer.name = "Instances";
+    layer.id = 5;
+    layer.type = 2;
+    layer.instances = {100001};
+    d.rooms[0].layers = {layer};
+
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "layerscript");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("stepped\n"), std::string::npos) << run.log;
+}
+
+} // namespace
