@@ -12,14 +12,14 @@
 #include "engine/ScriptObjects/GarbageCollector.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "base/MemoryManager.h"
+#include "engine/Base/Console.h"
 #include "engine/Code/Code_Access.h"
+#include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/GarbageCollectorThread.h"
 
 namespace {
@@ -58,6 +58,10 @@ struct CollectorState {
     // The collection number at the start of the running collection: objects
     // born since were made during it (by a "dispose" call).
     uint32_t collectionStart = 0;
+    // Objects registered so far, and that count when the running collection
+    // started.
+    int64_t registered = 0;
+    int64_t registeredAtStart = 0;
     int32_t marked = 0;
     bool disposeSwitch = true;
     int32_t nextGeneration = 0;
@@ -68,12 +72,6 @@ struct CollectorState {
 };
 
 CollectorState g;
-
-int64_t NowMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void MakeRecords() {
     if (g.recordsMade) return;
@@ -203,7 +201,7 @@ int32_t MarkRoots(int32_t gen) {
 
 void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
     if (o->tableIndex != slot) {
-        std::printf("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, slot);
+        g_ReleaseConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, slot);
         o->tableIndex = slot;
     }
     for (int32_t h = 0; h <= gen; ++h)
@@ -222,7 +220,8 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
 
 // Calls fn(object, slot) for every object of the sweep range that this
 // collection found dead, walking the bitmap a word at a time and stopping
-// once every live object has been seen.
+// once every object of the table has been seen: those live at the start and
+// those a "dispose" call made since, which the walk meets as well.
 template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn) {
     int32_t lo = 0x7FFFFFFF;
     int32_t hi = -1;
@@ -232,7 +231,8 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
     }
     hi = std::min(hi, g.bitmapBits - 1);
     if (hi < lo) return;
-    int32_t visited = 0;
+    const int64_t present = liveAtStart + (g.registered - g.registeredAtStart);
+    int64_t visited = 0;
     for (int32_t w = lo >> 5; w <= hi >> 5; ++w) {
         if (g.bitmap[w] == 0xFFFFFFFFu) {
             visited += 32;
@@ -250,7 +250,7 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
                 fn(o, slot);
             }
         }
-        if (visited >= liveAtStart) break;
+        if (visited >= present) break;
     }
 }
 
@@ -356,7 +356,7 @@ void RecordStatistics(int32_t gen, int32_t frame, int32_t oldestAge, int64_t sta
     r.oldestAge = oldestAge;
     r.lastCollectionFrame = frame;
     r.survivors = g.marked;
-    r.duration = NowMicros() - start;
+    r.duration = Timing_Microseconds() - start;
 }
 
 // The step from generation s to the next one to collect.
@@ -480,6 +480,7 @@ void GC_ObjectTable::Remove(int32_t index) {
 void GC_RegisterNewObject(KKObjectBase* object) {
     MakeRecords();
     object->tableIndex = GC_Table().Register(object);
+    ++g.registered;
     object->generation = 0;
     object->birthStamp = g.collectionNumber;
     if (g_GCOn && object->tableIndex >= 0) g.generations[0].NoteIndex(object->tableIndex);
@@ -594,14 +595,15 @@ void ScriptValue_CollectObject(const ScriptValue* value, GCObjectList* list) {
 // --- collection -------------------------------------------------------------------------------
 
 void GC_Collect(int32_t gen, int32_t frame, bool gatherRoots) {
-    if (gen < 0 || gen > 3) return;
+    if (!g_GCOn || gen < 0 || gen > 3) return;
     MakeRecords();
     MakeTable();
     ++g.collectionNumber;
     g.collectionStart = g.collectionNumber;
+    g.registeredAtStart = g.registered;
     if (g.previousThreaded) GC_WaitForThread();
     g.threadedThis = g.threadedSetting;
-    const int64_t start = NowMicros();
+    const int64_t start = Timing_Microseconds();
 
     SizeBitmap();
     GC_GenerationRecord& record = g.generations[gen];
@@ -658,6 +660,9 @@ bool GC_FullCollect(KKObjectBase* object) {
     for (int32_t slot = 0; slot < bits && slot < g.table.capacity; ++slot) {
         if (BitSet(slot)) continue;
         KKObjectBase* o = g.table.items[slot];
+        // A struct a "dispose" call made during this sweep was never marked:
+        // freeing it could leave whatever the call stored it in holding a
+        // freed record.
         if (o == nullptr || o->birthStamp == g.collectionNumber) continue;
         KKObjectBase::Free(o, false);
     }

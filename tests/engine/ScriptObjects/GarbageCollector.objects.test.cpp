@@ -7,6 +7,8 @@
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Runner/Timing.h"
+#include "support/CaptureConsole.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/ObjectsTestSupport.h"
@@ -43,7 +45,10 @@ TEST_F(Collector, SwitchedOffEverythingIsANoOp) {
     GC_FrameStep();
     EXPECT_EQ(GC_CollectionNumber(), number);
     EXPECT_EQ(GC_FrameNumber(), 0);
-    EXPECT_TRUE(InTable(NewStruct())) << "nothing is collected";
+    KKObjectBase* loose = NewStruct();
+    GC_Collect(0, 0, true);
+    EXPECT_EQ(GC_CollectionNumber(), number);
+    EXPECT_TRUE(InTable(loose)) << "nothing is collected";
     EXPECT_FALSE(GC_FullCollect(nullptr));
 }
 
@@ -272,6 +277,74 @@ TEST_F(Collector, UnreachableInstancesAndMethodsEndThroughTheirDestructors) {
     EXPECT_TRUE(InTable(heldMethod));
     EXPECT_TRUE(InTable(scope)) << "a method's captured scope is reached through it";
     heldMethod->capturedScope.kind = VALUE_UNDEFINED;
+}
+
+// A dispose that makes a struct while its collection sweeps does not cut the
+// sweep short: the walk, which stops once it has seen every object, counts
+// the new one as well, so a dead struct in the last slot still ends.
+TEST_F(Collector, AStructMadeByADisposeDoesNotCutTheSweepShort) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(threaded);
+        Load(true);
+        KKObjectBase* hole = NewStruct();
+        KKObjectBase* dying = NewStruct();
+        MakeDisposeCallable(dying);
+        int32_t kept = 0;
+        while (GC_Table().cursor < 31)
+            HoldInGlobal(("k" + std::to_string(kept++)).c_str(), NewStruct());
+        KKObjectBase* last = NewStruct();
+        ASSERT_EQ(last->tableIndex, 32) << "the first slot of the bitmap's second word";
+        KKObjectBase::Free(hole, false); // the next struct takes its low slot
+        KKObjectBase* made = nullptr;
+        runtime.onDispose = [&](KKObjectBase*) {
+            made = NewStruct();
+            HoldInGlobal("made", made);
+        };
+
+        GC_Collect(0, 0, true);
+        ASSERT_EQ(runtime.disposed, std::vector<KKObjectBase*>{dying});
+        ASSERT_NE(made, nullptr);
+        EXPECT_LT(made->tableIndex, 32);
+        EXPECT_FALSE(InTable(last));
+        EXPECT_TRUE(InTable(made));
+    }
+}
+
+// A collection's duration is taken on the runner's microsecond clock, so on
+// the virtual clock the durations the schedule compares are the same on
+// every run.
+TEST_F(Collector, DurationsAreTakenOnTheRunnersClock) {
+    struct VirtualClock {
+        VirtualClock() { Timing_SetVirtualClock(true, 1000000); }
+        ~VirtualClock() { Timing_SetVirtualClock(false, 0); }
+    } clock;
+    GC_SetThreadedFreeing(false);
+    Load(true);
+    KKObjectBase* dying = NewStruct();
+    MakeDisposeCallable(dying);
+    runtime.onDispose = [](KKObjectBase*) { Timing_AdvanceVirtualClock(2500); };
+    GC_Collect(0, 0, true);
+    EXPECT_EQ(GC_Generation(0).duration, 2500);
+    GC_Collect(1, 1, true);
+    EXPECT_EQ(GC_Generation(1).duration, 0) << "the virtual clock stood still";
+}
+
+// An object whose table index is not its slot is reported on the runner's
+// console and swept all the same.
+TEST_F(Collector, AnEntryInTheWrongSlotIsReportedOnTheRunnersConsole) {
+    GC_SetThreadedFreeing(false);
+    Load(true);
+    KKObjectBase* dead = NewStruct();
+    const int32_t slot = dead->tableIndex;
+    dead->tableIndex = slot + 1000;
+    kktest::ReleaseConsoleCapture console;
+    GC_Collect(0, 0, true);
+    EXPECT_EQ(console.text, "Entry in wrong slot - entry = " + std::to_string(slot + 1000) +
+                                ", actual = " + std::to_string(slot) + "\n");
+    EXPECT_FALSE(InTable(dead));
 }
 
 TEST_F(Collector, GenerationTwoPromotesAndCompacts) {
