@@ -14,6 +14,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Runtime_Runner.h"
+#include "engine/Code/VM_Support.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Table.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
@@ -312,6 +313,7 @@ bool Runner_StartUp() {
     // The reference-count lock is a process-wide static; the main thread
     // is marked for the code that must know which thread it runs on.
     Thread_MarkMainThread();
+    BreakpointTable_Reset();
     if (!RunnerLoadGame()) {
         // A chained game that cannot be found ends and hands back to the
         // game that started it; a quit signal while the file dialog waited
@@ -542,6 +544,7 @@ void Runner_Shutdown() {
     // still holds goes now, before the collector frees the objects it holds.
     InstanceIdTable_DeleteAll(Instance_IdTable());
     Runtime_End();
+    Runner_ShutdownHook();
     GC_Reset();
     GameData_Free();
     SoundHardware_End();
