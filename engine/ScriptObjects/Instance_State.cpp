@@ -449,6 +449,7 @@ void CInstance::CreatePhysicsFixture() {
     if (settings->shape == PHYSICS_SHAPE_CIRCLE) {
         if (n < 2) {
             Error_Show(FormatState("Corrupt shape data for %s\n", objectDef->Name()).c_str(), false);
+            // The radius is the second point's x: without one, no body.
             return;
         }
         float scale = xScale;
