@@ -138,6 +138,14 @@ std::string FormatReal(const char* format, double x) {
     return text;
 }
 
+// Appending to a file the game shipped starts from the shipped text: the
+// save folder's copy (the path, already made) takes it first.
+void CopyShippedFile(const char* name, const std::string& path) {
+    std::string shipped;
+    if (!LoadSave_FileExistsUTF8(path.c_str()) && LoadSave_ReadBundleFile(name, shipped))
+        LoadSave_WriteFileUTF8(path.c_str(), shipped.data(), shipped.size());
+}
+
 // --- the single-file interface ---
 
 TextFileSlot& Single() {
@@ -198,6 +206,7 @@ void OpenSingleForWriting(const ScriptValue* args, const char* mode, const char*
     LoadSave_SavePath(path, name);
     if (path.empty()) return;
     File_CreateDirectoryForPath(path.c_str());
+    if (std::strchr(mode, 'a') != nullptr) CopyShippedFile(name, path);
     LoadSaveFile* handle = LoadSave_fopen(path.c_str(), mode);
     if (handle == nullptr) return;
     TextFileSlot& s = Single();
@@ -272,10 +281,7 @@ KK_BUILTIN(F_file_text_open_append) {
     LoadSave_SavePath(path, name);
     if (!path.empty()) {
         File_CreateDirectoryForPath(path.c_str());
-        // Appending to a file the game shipped starts from the shipped text.
-        std::string shipped;
-        if (!LoadSave_FileExistsUTF8(path.c_str()) && LoadSave_ReadBundleFile(name, shipped))
-            LoadSave_WriteFileUTF8(path.c_str(), shipped.data(), shipped.size());
+        CopyShippedFile(name, path);
     }
     FileResult_Real(result, OpenText(path, "a+", TEXT_WRITE));
 }

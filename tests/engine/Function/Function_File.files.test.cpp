@@ -115,6 +115,14 @@ TEST_F(FileBuiltins, AppendingToAShippedFileCopiesItIntoTheSaveFolderFirst) {
     EXPECT_EQ(CallReal("file_delete", {Str("log.txt")}), 0) << "the shipped file is never deleted";
     EXPECT_TRUE(Exists(Game("log.txt")));
     EXPECT_EQ(CallReal("file_exists", {Str("log.txt")}), 1);
+
+    // The single-file interface appends to the shipped text in the same way.
+    WriteAll(Game("single.log"), "old\r\n");
+    Call("file_open_append", {Str("single.log")});
+    Call("file_write_string", {Str("new")});
+    Call("file_close", {});
+    EXPECT_EQ(ReadAll(Save("single.log")), "old\r\nnew");
+    EXPECT_EQ(ReadAll(Game("single.log")), "old\r\n");
 }
 
 TEST_F(FileBuiltins, OutsideNamesOpenNothingInEitherInterface) {
