@@ -193,12 +193,20 @@ KK_BUILTIN(F_file_copy) {
 KK_BUILTIN(F_file_attributes) {
     BuiltinArgs<2> a(argc, args);
     TextArg name(a, 0);
+    // Told by the file's own name, as a search tells them (a leading dot
+    // is hidden).
+    const auto bitsAt = [](const std::string& path) {
+        if (path.empty()) return -1;
+        std::string folder, leaf;
+        SplitPath(path, folder, leaf);
+        return Attributes(folder, leaf);
+    };
     std::string path;
     LoadSave_SavePath(path, name);
-    int bits = path.empty() ? -1 : Attributes("", path);
+    int bits = bitsAt(path);
     if (bits < 0) {
         LoadSave_BundlePath(path, name);
-        bits = path.empty() ? -1 : Attributes("", path);
+        bits = bitsAt(path);
     }
     FileResult_Real(result, bits < 0 ? 0 : (bits & 0x37));
 }
@@ -280,7 +288,10 @@ KK_BUILTIN(F_zip_unzip) {
     if (source.empty()) LoadSave_SavePath(source, archive);
     std::string folder;
     LoadSave_SavePath(folder, target);
-    if (source.empty() || folder.empty()) return FileResult_Real(result, 0);
+    // A refused target unpacks nothing, where its entries would be written
+    // from the root of the disk up and the count would tell of files never
+    // written. A refused archive opens nothing, which the unpacking tells.
+    if (!source.empty() && folder.empty()) return FileResult_Real(result, 0);
     FileResult_Real(result, Zip_ExtractAll(source.c_str(), folder.c_str(), nullptr, 0));
 }
 

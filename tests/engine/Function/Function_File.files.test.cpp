@@ -212,6 +212,12 @@ TEST_F(FileBuiltins, SearchNamesAndExtensions) {
     EXPECT_EQ(CallText("file_find_next", {}), "");
     EXPECT_EQ(CallText("file_find_first", {Str("odd/?.t*"), Real(0)}), "a.txt");
     Call("file_find_close", {});
+    // A name that a search takes for hidden carries the bit for the file too.
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(2)}), ".hidden");
+    Call("file_find_close", {});
+    EXPECT_EQ(CallReal("file_attributes", {Str("odd/.hidden"), Real(0)}), 2 + 32);
+    EXPECT_EQ(CallReal("file_attributes", {Str("odd/a.txt"), Real(0)}), 32);
+    EXPECT_EQ(CallReal("file_attributes", {Str("odd"), Real(0)}), 16);
 
     EXPECT_EQ(CallText("filename_change_ext", {Str("a/b.txt"), Str(".ini")}), "a/b.ini");
     EXPECT_EQ(CallText("filename_change_ext", {Str("readme"), Str("txt")}), "readme.txt");
@@ -254,6 +260,12 @@ TEST_F(FileBuiltins, UnzipWritesIntoTheSaveFolderAndCsvNeedsAName) {
     EXPECT_FALSE(Exists(Game("unpacked")));
     ConsoleCapture console;
     EXPECT_EQ(CallReal("zip_unzip", {Str("missing.zip"), Str("unpacked")}), 0);
+    EXPECT_EQ(console.Text(), "Unable to open " + Save("missing.zip") + " for decompression\n");
+    console.Clear();
+    EXPECT_EQ(CallReal("zip_unzip", {Str("/elsewhere/pack.zip"), Str("unpacked")}), 0);
+    EXPECT_NE(console.Text().find("not allowing file operation with filename '/elsewhere/pack.zip'"),
+              std::string::npos);
+    EXPECT_NE(console.Text().find("\nUnable to open  for decompression\n"), std::string::npos) << console.Text();
 
     builtintest::Outcome csv = CallCatching("load_csv", {Real(3)});
     EXPECT_EQ(csv.error, "load_csv - parameter should be a filename");
