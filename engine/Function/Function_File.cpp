@@ -93,6 +93,8 @@ double OpenText(const std::string& path, const char* mode, int state) {
     if (id < 0) return -1;
     TextFileSlot& slot = g_Text[id];
     slot.path.clear();
+    // A refused name opens nothing, even to write: such a handle would take
+    // the game's writes and lose them at the close, a failure told as success.
     LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), mode);
     if (handle == nullptr) {
         g_ReleaseConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
@@ -244,6 +246,8 @@ void File_CloseAllBinaryFiles() {
     }
 }
 
+// At the end of a run the text files still open are closed as well, so
+// that what the game wrote to one it never closed is not lost.
 void File_CloseAll() {
     for (TextFileSlot& s : g_Text) {
         if (s.handle != nullptr) CloseHandle(s.handle);
@@ -397,6 +401,7 @@ KK_BUILTIN(F_file_bin_open) {
         LoadSave_SavePath(path, name);
     if (mode != 0 && !path.empty()) File_CreateDirectoryForPath(path.c_str());
     const char* how = mode == 0 ? "rb" : (mode == 1 ? "wb" : "rw");
+    // A refused name opens nothing, as for text files.
     LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), how);
     if (handle == nullptr) {
         g_ReleaseConsole->Output("Error opening binary file %s\n", name.c_str());
