@@ -422,10 +422,17 @@ void CDS_Map::Assign(const CDS_Map* source) {
 // matched by the comparison alone would stop at the first of two keys that
 // compare equal but hash apart (1 and 1 + 1e-9, the real 5 and the text
 // "5"), hand out the second again and again, and a script's walk over such
-// a map would never end.
+// a map would never end. A key that no entry holds steps from the first
+// entry whose key compares equal to it (the given key on the left), as a
+// walk by comparison would.
 int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
     if (m_cursor >= 0 && WalkedLast(Slot(static_cast<uint32_t>(m_cursor)).entry.key, key)) return m_cursor;
-    return FindSlot(key, DsMap_KeyHash(key));
+    const int32_t s = FindSlot(key, DsMap_KeyHash(key));
+    if (s >= 0) return s;
+    for (int32_t b = 0; b <= m_mask; ++b)
+        for (int32_t at = m_buckets[b].head; at >= 0; at = Slot(static_cast<uint32_t>(at)).next)
+            if (Equal(key, Slot(static_cast<uint32_t>(at)).entry.key)) return at;
+    return -1;
 }
 
 // The walk goes through the buckets in order, and so (the bucket leading

@@ -1,7 +1,8 @@
 // The map walk (ds_map_find_first / find_next, find_last / find_previous):
 // every key visited exactly once and the walk ending, whatever mix of real
 // and text keys the map holds (the real 5 and the text "5" are two keys),
-// each step finding its place by the key's identity, and a removed key
+// each step finding its place by the key's identity, a key no entry holds
+// stepping from the first key equal to it, and a removed key equal to none
 // ending the walk there.
 #include <gtest/gtest.h>
 
@@ -103,4 +104,31 @@ TEST_F(DsTest, AWalkStepFromARemovedKeyEndsAndAMissingKeyFindsNothing) {
     EXPECT_EQ(Call("ds_map_find_next", {R(map), S("b")}).Kind(), VALUE_UNDEFINED);
     Call("ds_map_add", {R(map), S("b"), R(0)});
     EXPECT_EQ(Walk(map, false), std::vector<std::string>{"s:b"});
+}
+
+// A key that no entry holds, but that compares equal to one (within the
+// precision, or a text that reads as the number), steps from the first such
+// entry; a key equal to none finds nothing.
+TEST_F(DsTest, AWalkStepFromAKeyNoEntryHoldsStartsAtTheFirstEqualKey) {
+    const double map = NewMap({R(1)}); // one bucket: insertion order
+    for (const ScriptValue& key : {R(1), S("a"), R(5), S("b")})
+        Call("ds_map_add", {R(map), key, R(0)});
+    struct Case {
+        ScriptValue key;
+        const char* next;
+        const char* previous;
+    };
+    const Case cases[] = {
+        {R(1 + 1e-9), "s:a", "end"},
+        {S("5"), "s:b", "s:a"},
+        {R(5 + 1e-9), "s:b", "s:a"},
+        {R(7), "end", "end"},
+        {S("c"), "end", "end"},
+    };
+    for (const Case& c : cases) {
+        const ScriptValue next = Call("ds_map_find_next", {R(map), c.key});
+        const ScriptValue previous = Call("ds_map_find_previous", {R(map), c.key});
+        EXPECT_EQ(next.Kind() == VALUE_UNDEFINED ? "end" : Describe(next), c.next) << Describe(c.key);
+        EXPECT_EQ(previous.Kind() == VALUE_UNDEFINED ? "end" : Describe(previous), c.previous) << Describe(c.key);
+    }
 }

@@ -92,14 +92,18 @@ public:
             bucket.clear();
     }
     // The neighbour of the key's entry in iteration order (after it, or
-    // before it when backwards); null at either end or for a missing key.
+    // before it when backwards); a key no entry holds steps from the first
+    // entry whose key compares equal to it; null at either end or when no
+    // key does.
     const Entry* Step(const ScriptValue& key, bool backwards) {
-        const Entry* at = Find(key);
-        if (at == nullptr) return nullptr;
         std::vector<const Entry*> order;
         for (const std::vector<Entry>& bucket : m_buckets)
             for (const Entry& e : bucket)
                 order.push_back(&e);
+        const Entry* at = Find(key);
+        for (size_t i = 0; at == nullptr && i < order.size(); ++i)
+            if (Equal(key, order[i]->key)) at = order[i];
+        if (at == nullptr) return nullptr;
         const size_t i = static_cast<size_t>(std::find(order.begin(), order.end(), at) - order.begin());
         if (backwards) return i > 0 ? order[i - 1] : nullptr;
         return i + 1 < order.size() ? order[i + 1] : nullptr;
