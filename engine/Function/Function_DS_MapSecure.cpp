@@ -51,6 +51,8 @@ void F_ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int argc,
     std::string path;
     if (!SavePath(Arg_GetString(args, 1), &path)) return;
     const std::string text = DsMap_MakeSecureText(map);
+    // The script is not told (the result stays 0), but a map that was not
+    // saved is not lost without a line on the console either.
     if (!LoadSave_WriteSaveFile(path.c_str(), text.data(), text.size()))
         g_DebugConsole->Output("ds_map_secure_save: could not write \"%s\"\n", path.c_str());
 }
@@ -71,6 +73,7 @@ void F_ds_map_secure_load(ScriptValue& result, CInstance*, CInstance*, int argc,
 void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     ScriptValue_SetReal(&result, 0.0);
     if (argc < 2) return;
+    const int32_t map = Arg_GetInt32(args, 0);
     const int32_t index = Arg_GetInt32(args, 1);
     IBuffer* buffer = BufferOf(index);
     if (buffer == nullptr) {
@@ -80,7 +83,7 @@ void F_ds_map_secure_save_buffer(ScriptValue& result, CInstance*, CInstance*, in
         return;
     }
     ScriptValue text;
-    ScriptValue_SetString(&text, DsMap_MakeSecureText(Arg_GetInt32(args, 0)).c_str());
+    ScriptValue_SetString(&text, DsMap_MakeSecureText(map).c_str());
     // The write's own code: -2 for no room, -4 on a fast buffer, ...
     ScriptValue_SetReal(&result, buffer->WriteValue(BUFFER_TEXT, &text));
 }

@@ -247,6 +247,9 @@ TEST_F(DsSecureTest, BufferFormsReadFromTheBuffersPosition) {
     Outcome save = CallCatching("ds_map_secure_save_buffer", {R(map), R(7)});
     EXPECT_EQ(save.error, "Illegal Buffer Index 7");
     EXPECT_EQ(save.result.real, -1.0);
+    // The map argument is read before the buffer is looked up.
+    EXPECT_EQ(CallCatching("ds_map_secure_save_buffer", {valuetest::Undefined(), R(7)}).error,
+              "ds_map_secure_save_buffer argument 1 incorrect type (undefined) expecting a Number (KKGI32)");
     const ErrorSwitches switches = Error_Switches();
     const ErrorHooks hooks = Error_Hooks();
     Error_Switches().headless = true;
