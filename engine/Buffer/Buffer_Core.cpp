@@ -256,6 +256,10 @@ void Buffer_Standard::AlignPosition() {
     WrapPosition(aligned);
 }
 
+// The used size is raised after each byte, before the position wraps:
+// raised only to the position the write ends at, a write that wraps would
+// leave its last bytes before the end outside the written part that save
+// and the encoders read.
 void Buffer_Standard::PutWrapping(const uint8_t* bytes, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         m_data[m_position] = bytes[i];

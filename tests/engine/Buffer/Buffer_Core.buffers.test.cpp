@@ -167,6 +167,7 @@ TEST(BufferWrap, AValueRunningPastTheEndContinuesAtZeroAndAdvancesThePhase) {
     EXPECT_EQ(Bytes(b, 0, 6), (std::vector<uint8_t>{0x33, 0x44, 0, 0, 0x11, 0x22}));
     EXPECT_EQ(b.Tell(), 2);
     EXPECT_EQ(b.Phase(), 2);
+    EXPECT_EQ(b.UsedSize(), 6) << "the bytes before the end count as written";
     ScriptValue w = R(0x88776655);
     EXPECT_EQ(b.WriteValue(BUFFER_U32, &w), kBufferOk);
     EXPECT_EQ(Bytes(b, 0, 6), (std::vector<uint8_t>{0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
