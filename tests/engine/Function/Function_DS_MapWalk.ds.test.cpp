@@ -129,6 +129,7 @@ TEST_F(DsTest, AWalkStepFromAKeyNoEntryHoldsStartsAtTheFirstEqualKey) {
         const ScriptValue next = Call("ds_map_find_next", {R(map), c.key});
         const ScriptValue previous = Call("ds_map_find_previous", {R(map), c.key});
         EXPECT_EQ(next.Kind() == VALUE_UNDEFINED ? "end" : Describe(next), c.next) << Describe(c.key);
-        EXPECT_EQ(previous.Kind() == VALUE_UNDEFINED ? "end" : Describe(previous), c.previous) << Describe(c.key);
+        EXPECT_EQ(previous.Kind() == VALUE_UNDEFINED ? "end" : Describe(previous), c.previous)
+            << Describe(c.key);
     }
 }
