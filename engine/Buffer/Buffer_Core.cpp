@@ -431,7 +431,8 @@ char* Buffer_Standard::ReadString() {
 
 int32_t Buffer_Standard::WriteRaw(int32_t type, const void* bytes, int32_t count) {
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
-    if (bytes == nullptr || count <= 0) return kBufferOk;
+    // A negative count (or missing bytes) would copy from outside any block.
+    if (count < 0 || (bytes == nullptr && count > 0)) return kBufferOk;
     const int64_t end = static_cast<int64_t>(m_position) + count;
     // Reaching the end exactly counts as not fitting.
     if (end >= m_size) {
@@ -439,7 +440,7 @@ int32_t Buffer_Standard::WriteRaw(int32_t type, const void* bytes, int32_t count
         const int64_t grown = std::max<int64_t>(2 * static_cast<int64_t>(m_size), end);
         if (grown > INT32_MAX || !Resize(static_cast<int32_t>(grown))) return kBufferNoRoom;
     }
-    std::memcpy(m_data + m_position, bytes, static_cast<size_t>(count));
+    if (count > 0) std::memcpy(m_data + m_position, bytes, static_cast<size_t>(count));
     m_position = static_cast<int32_t>(end);
     RaiseUsed(m_position);
     return kBufferOk;

@@ -253,6 +253,13 @@ TEST(BufferRaw, WriteRawTreatsReachingTheEndAsNotFitting) {
     EXPECT_EQ(fixed.WriteRaw(BUFFER_U16, four, 1), kBufferFastOnlyU8);
     EXPECT_EQ(fixed.WriteRaw(BUFFER_U8, four, 3), kBufferOk);
     EXPECT_EQ(fixed.UsedSize(), 7);
+    // No bytes at the end are no room all the same, and grow a grow buffer.
+    fixed.SeekTo(BUFFER_SEEK_END, 0);
+    EXPECT_EQ(fixed.WriteRaw(BUFFER_U8, four, 0), kBufferNoRoom);
+    grow.SeekTo(BUFFER_SEEK_END, 0);
+    EXPECT_EQ(grow.WriteRaw(BUFFER_U8, four, 0), kBufferOk);
+    EXPECT_EQ(grow.Size(), 32);
+    EXPECT_EQ(grow.Tell(), 16);
 }
 
 TEST(BufferRaw, ReadBytesIsCutAtTheEndAndWriteBytesGrowsToExactlyTheEnd) {
