@@ -117,7 +117,10 @@ void Run_SetRoom(CRoomData* room) {
 }
 
 HashTable<CInstance>& Instance_IdTable() {
-    if (g_idTable == nullptr) g_idTable = new HashTable<CInstance>(1023);
+    // 512 buckets: the walks over the table (the layers binding a room's
+    // instances, the deletion at shutdown) go bucket by bucket, so the
+    // count decides their order.
+    if (g_idTable == nullptr) g_idTable = new HashTable<CInstance>(511);
     return *g_idTable;
 }
 int32_t Instance_NextId() {

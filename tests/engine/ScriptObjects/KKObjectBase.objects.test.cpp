@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/Room/Room_Class.h"
 #include "support/ObjectsTestSupport.h"
 
 namespace {
@@ -213,12 +214,15 @@ TEST_F(ScriptObjects, InstancesTakeTheirDefinitionAndLeaveEverythingWhenDeleted)
 
 TEST_F(ScriptObjects, InstanceIdTableDeleteAll) {
     Load(false);
-    HashTable<CInstance> ids(511);
-    for (int32_t id : {100001, 100002, 100001 + 512})
+    // The runner's own table: 512 buckets, walked bucket by bucket, each in
+    // insertion order, so 100513 (the bucket of 100001) comes before 100002.
+    HashTable<CInstance>& ids = Instance_IdTable();
+    ASSERT_EQ(ids.count, 0);
+    for (int32_t id : {100002, 100001, 100001 + 512})
         ids.Insert(id, new CInstance(0, 0, id, 1, true));
     InstanceIdTable_DeleteAll(ids);
     EXPECT_EQ(ids.count, 0);
-    EXPECT_EQ(world.cleanedUp.size(), 3u);
+    EXPECT_EQ(world.cleanedUp, (std::vector<int32_t>{100001, 100513, 100002}));
     EXPECT_TRUE(world.objects[1].instances.empty());
 }
 
