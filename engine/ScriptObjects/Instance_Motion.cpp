@@ -205,7 +205,9 @@ void CInstance::SetSpriteIndex(int32_t index) {
         }
         GetSkeleton();
     }
-    if (static_cast<int32_t>(imageIndex) >= frames) imageIndex = 0.0f;
+    // Truncated as a real: an index beyond the integers is past the frames
+    // too, and converting it to one would be undefined.
+    if (std::trunc(imageIndex) >= static_cast<float>(frames)) imageIndex = 0.0f;
     MarkBoxDirty();
 }
 

@@ -109,6 +109,10 @@ TEST_F(InstanceMotion, SpriteChangeResetsAnImageIndexPastTheFrames) {
     EXPECT_EQ(in->GetImageNumber(), 0.0);
     in->SetSpriteIndex(2);
     EXPECT_EQ(in->GetImageNumber(), 10.0);
+    // An index past any integer the game could hold is past the frames too.
+    in->imageIndex = 1e10f;
+    in->SetSpriteIndex(1);
+    EXPECT_EQ(in->imageIndex, 0.0f);
 }
 
 TEST_F(InstanceMotion, PathRecordIsMadeOnDemandWithItsDefaults) {
