@@ -37,6 +37,8 @@ GameListHooks& Game_ListHooks();
 
 void Room_Goto(int32_t index);
 void Room_GotoNext();
+// room_goto_next for compiled code, which calls it without the table.
+void room_goto_next_direct();
 void Room_GotoPrevious();
 void Room_Restart();
 // Runs the data file's end-of-game code list, once per game.

@@ -266,6 +266,10 @@ void Room_GotoNext() {
     RequestRoom(Room_Next(current));
 }
 
+void room_goto_next_direct() {
+    Room_GotoNext();
+}
+
 void Room_GotoPrevious() {
     const int32_t current = Room_Current();
     if (current == Room_First()) {

@@ -490,6 +490,12 @@ void F_InstanceDestroy(ScriptValue&, CInstance* self, CInstance* other, int argc
     Instance_DestroyMatching(self, other, target, runEvent);
 }
 
+void instance_destroy_direct(CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    const int32_t target = argc > 0 ? ScriptValue_ToInt32(&args[0]) : kTargetSelf;
+    const bool runEvent = argc > 1 ? ScriptValue_ToBool(&args[1]) : true;
+    Instance_DestroyMatching(self, other, target, runEvent);
+}
+
 void F_InstanceDeactivateAll(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
     Instance_DeactivateAll(self, Arg_GetBool(args, 0));
 }

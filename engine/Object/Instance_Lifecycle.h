@@ -106,6 +106,11 @@ private:
 void F_InstanceCreateDepth(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                            ScriptValue* args);
 void F_InstanceDestroy(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+// instance_destroy for compiled code, which calls it with the values it
+// holds: the target (self without arguments) and whether the destroy event
+// runs (yes with fewer than two), converted as values rather than fetched
+// as a built-in's arguments.
+void instance_destroy_direct(CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void F_InstanceDeactivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                              ScriptValue* args);
 void F_InstanceDeactivateObject(ScriptValue& result, CInstance* self, CInstance* other, int argc,

@@ -66,6 +66,18 @@ TEST_F(RoomRequests, NextFromTheLastRoomIsFatalAndQuits) {
     EXPECT_EQ(Process_ExitCode(), 1);
 }
 
+TEST_F(RoomRequests, DirectNextFollowsTheRoomOrderFromTheCurrentRoom) {
+    // The order's rooms have no resources here, so the request for the
+    // next one names it in its error.
+    Room_SetCurrent(3);
+    room_goto_next_direct();
+    EXPECT_NE(std::string(Error_Last()).find("Unexisting room number: 5"), std::string::npos);
+    Error_Reset();
+    Room_SetCurrent(7);
+    room_goto_next_direct();
+    EXPECT_NE(std::string(Error_Last()).find("Moving to next room after the last room."), std::string::npos);
+}
+
 TEST_F(RoomRequests, PreviousFromTheFirstRoomIsFatalAndQuits) {
     Room_SetCurrent(3);
     Call("room_goto_previous", {});

@@ -123,6 +123,26 @@ TEST_F(Lifecycle, DestroyRunsItsEventsOnceAndTheRecordStaysUntilTheRoomRemovesIt
     EXPECT_EQ(Instance_DestroyedCount(), 0);
 }
 
+TEST_F(Lifecycle, DirectDestroyTakesSelfAndTheDestroyEventUnlessTold) {
+    LoadObjects({{.name = "mortal", .events = {{1, 0, 1}, {12, 0, 2}}}});
+    CInstance* self = Instance_CreateDepth(0, 0, 0, 0);
+    CInstance* other = Instance_CreateDepth(0, 0, 0, 0);
+    CInstance* third = Instance_CreateDepth(0, 0, 0, 0);
+    instance_destroy_direct(self, other, 0, nullptr);
+    EXPECT_EQ(CodesRun(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Calls()[0].self, self->id);
+    // A target and a false flag: clean-up only.
+    Calls().clear();
+    ScriptValue args[2];
+    ScriptValue_SetReal(&args[0], other->id);
+    ScriptValue_SetBool(&args[1], false);
+    instance_destroy_direct(self, self, 2, args);
+    EXPECT_EQ(CodesRun(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Calls()[0].self, other->id);
+    EXPECT_EQ(third->instanceFlags & INSTANCE_DESTROYED, 0u);
+    room->RemoveDestroyedInstances();
+}
+
 TEST_F(Lifecycle, ChangeRunsTheEventsInOrderAndMovesListsAtTheDeferredStep) {
     LoadObjects({
         {.name = "from", .events = {{1, 0, 1}, {12, 0, 2}}},
