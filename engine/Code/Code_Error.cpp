@@ -84,6 +84,10 @@ int ActionNumber() {
     return g_event.actionIndex + 1;
 }
 
+// Names (of functions, objects, rooms, time lines, shaders) may come from a
+// damaged data file: they reach the report escaped and cut (ShownName), as
+// every message quotes such a name, since a control byte in one would drive
+// the terminal the report is printed on.
 void WriteCallStack(TErrStreamConsole& console) {
     console.Append(kDashLine.c_str());
     for (const CallStackRecord* r = CallStack_Head(); r; r = r->previous) {

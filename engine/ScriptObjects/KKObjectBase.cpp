@@ -284,6 +284,7 @@ void KKObjectBase::AddBool(const char* name, bool b, uint32_t attributes) {
 
 void KKObjectBase::CopyVariables(KKObjectBase* source) {
     if (source->variableMap == nullptr) return;
+    // The cells of a map the object already has are released, not lost.
     if (variableMap != nullptr) ReleaseMapCells(false, nullptr, nullptr);
     variableMap = IntCellMap::Create(8);
     mapWord = 0;
