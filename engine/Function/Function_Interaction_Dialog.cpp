@@ -308,8 +308,10 @@ struct SplashSettings {
 };
 SplashSettings g_Splash;
 
+// The family's lines are the game's own console lines: they go where
+// "-output" copies them.
 void Log(const char* line) {
-    g_DebugConsole->Output("%s", line);
+    g_ReleaseConsole->Output("%s", line);
 }
 
 // --- the built-ins ----------------------------------------------------------------------------------

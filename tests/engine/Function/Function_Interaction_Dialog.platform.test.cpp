@@ -103,7 +103,7 @@ TEST_F(Dialogs, ModalInputAndQuestions) {
     HostDialog_QueueAnswer(Cancel());
     EXPECT_EQ(Call("get_integer", {Str("n"), Real(0)}).Kind(), VALUE_UNDEFINED);
 
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     HostDialog_QueueAnswer(Ok());
     EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 1);
     HostDialog_QueueAnswer(Cancel());
@@ -251,7 +251,7 @@ TEST_F(Dialogs, FileDialogsWhitelistTheChosenPath) {
 }
 
 TEST_F(Dialogs, InertNamesLogTheirLines) {
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     EXPECT_EQ(CallReal("get_color", {Real(0)}), 0);
     EXPECT_EQ(CallText("get_directory", {Str("")}), "");
     EXPECT_EQ(CallReal("show_message_ext", {Str("a"), Str("b"), Str("c"), Str("d")}), 1);
