@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace hostdialog {
@@ -880,29 +881,78 @@ bool HostDialog_Login(const char* caption, const char* user, const char* passwor
     return answer.ok;
 }
 
+namespace hostdialog {
+
+// What stands at a path: nothing, a folder, or something else (a file).
+enum class Standing { None, Folder, File };
+Standing StandingAt(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return Standing::None;
+    return S_ISDIR(st.st_mode) ? Standing::Folder : Standing::File;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool HasExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+} // namespace hostdialog
+
 bool HostDialog_File(bool save, const char* caption, const char* patterns, const char* folder, const char* name,
-                     std::string& path) {
+                     const char* defaultExtension, std::string& path) {
     using namespace hostdialog;
-    HostDialogAnswer answer;
-    if (!Scripted(save ? HOSTDIALOG_SAVE : HOSTDIALOG_OPEN, caption, patterns, name, answer)) {
-        Form form;
-        form.caption = Text(caption);
-        form.text = std::string(save ? "Save as" : "Open") + " (" + Text(patterns) + ")";
-        if (folder && *folder) form.text += std::string("\nIn: ") + folder;
-        form.fields.push_back(Field{"", Text(name), false, {}});
-        answer.ok = RunForm(form);
-        answer.text = form.fields[0].text;
-    }
+    std::string at = Text(folder);
+    std::string typed = Text(name);
+    const std::string extension = Text(defaultExtension);
     path.clear();
-    if (!answer.ok || answer.text.empty()) return false;
-    path = answer.text;
-    // A relative answer is taken from the dialog's folder.
-    if (path[0] != '/' && folder && *folder) {
-        std::string base = folder;
-        if (base.back() != '/') base += '/';
-        path = base + path;
+    for (;;) {
+        HostDialogAnswer answer;
+        if (!Scripted(save ? HOSTDIALOG_SAVE : HOSTDIALOG_OPEN, caption, patterns, typed.c_str(), answer)) {
+            Form form;
+            form.caption = Text(caption);
+            form.text = std::string(save ? "Save as" : "Open") + " (" + Text(patterns) + ")";
+            if (!at.empty()) form.text += "\nIn: " + at;
+            form.fields.push_back(Field{"", typed, false, {}});
+            answer.ok = RunForm(form);
+            answer.text = form.fields[0].text;
+        }
+        if (!answer.ok || answer.text.empty()) return false;
+        std::string chosen = answer.text;
+        // A relative answer is taken from the dialog's folder.
+        if (chosen[0] != '/' && !at.empty()) chosen = (at.back() == '/' ? at : at + "/") + chosen;
+        if (save && !extension.empty() && !HasExtension(chosen)) chosen += "." + extension;
+        typed = answer.text;
+        const Standing standing = StandingAt(chosen);
+        // A folder is opened, as a file dialog does: asked again there.
+        if (standing == Standing::Folder) {
+            at = chosen;
+            typed.clear();
+            continue;
+        }
+        // The open dialog hands back only a file that is there; the save
+        // dialog only a name in a folder that is there, and one that is
+        // taken only once the player agreed to replace it.
+        if (!save && standing == Standing::None) {
+            HostDialog_Message(caption, (chosen + "\nFile not found.\nCheck the file name and try again.").c_str());
+            continue;
+        }
+        if (save && StandingAt(FolderOf(chosen)) != Standing::Folder) {
+            HostDialog_Message(caption, (chosen + "\nPath does not exist.\nCheck the path and try again.").c_str());
+            continue;
+        }
+        if (save && standing == Standing::File &&
+            !HostDialog_Question(caption, (chosen + " already exists.\nDo you want to replace it?").c_str()))
+            continue;
+        path = chosen;
+        return true;
     }
-    return true;
 }
 
 void HostDialog_OpenModeless(HostDialogKind kind, const char* caption, const char* text, const char* value,

@@ -53,9 +53,15 @@ bool HostDialog_Input(const char* caption, const char* prompt, const char* value
 bool HostDialog_Login(const char* caption, const char* user, const char* password, std::string& userOut,
                       std::string& passwordOut);
 // A path field; patterns is the filter's pattern list shown beside it.
-// folder is where a relative answer is taken from.
+// folder is where a relative answer is taken from; a save dialog adds the
+// default extension (empty: none) to a name typed without one. As the
+// system's file dialogs do, an open dialog hands back only an existing
+// file ("File not found" otherwise, and it asks again), a save dialog only
+// a name whose folder exists and, when the file is there, only after the
+// question whether to replace it was answered Yes; a folder typed into
+// either is opened and asked from again.
 bool HostDialog_File(bool save, const char* caption, const char* patterns, const char* folder, const char* name,
-                     std::string& path);
+                     const char* defaultExtension, std::string& path);
 
 // A dialog shown without waiting (message, question, input or login; the
 // login's user name is value, its password second), owned by the game's

@@ -272,25 +272,19 @@ std::string DefaultExtension(const std::string& filter) {
     return filter.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1);
 }
 
-bool HasExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
-}
-
 std::string FileDialog(bool save, const ScriptValue* args, int argc) {
     const std::string filter = TextArg(args, 0).c_str();
     const std::string name = Cut(TextArg(args, 1).c_str(), kFileNameBytes);
     const std::string folder = argc >= 4 ? TextArg(args, 2).c_str() : "";
     const std::string title = argc >= 4 ? TextArg(args, 3).c_str() : "";
+    // An extension that is itself a pattern ("*" of "*.*") would make a
+    // name no one typed: none is added then.
+    std::string extension = save ? DefaultExtension(filter) : "";
+    if (extension.find_first_of("*?") != std::string::npos) extension.clear();
     std::string path;
     if (!HostDialog_File(save, title.empty() ? (save ? "Save As" : "Open") : title.c_str(),
-                         FilterPatterns(filter).c_str(), folder.c_str(), name.c_str(), path))
+                         FilterPatterns(filter).c_str(), folder.c_str(), name.c_str(), extension.c_str(), path))
         return "";
-    if (save) {
-        const std::string ext = DefaultExtension(filter);
-        if (!ext.empty() && ext.find_first_of("*?") == std::string::npos && !HasExtension(path)) path += "." + ext;
-    }
     if (path[0] != '/') path = LoadSave_FullPath(path.c_str());
     LoadSave_AddToWhitelist(save ? Whitelist::Save : Whitelist::Bundle, path.c_str(), false);
     return path;

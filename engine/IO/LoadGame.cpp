@@ -469,7 +469,7 @@ bool Runner_OpenFileDialog(const char* filter, std::string& path) {
     if (patterns.empty()) patterns = f;
     char cwd[4096];
     const char* folder = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
-    if (!HostDialog_File(false, "Open", patterns.c_str(), folder, "", path)) return false;
+    if (!HostDialog_File(false, "Open", patterns.c_str(), folder, "", "", path)) return false;
     return true;
 }
 

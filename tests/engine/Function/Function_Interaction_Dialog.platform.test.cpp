@@ -4,6 +4,7 @@
 // their whitelists, and the inert names' log lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -228,6 +229,8 @@ TEST_F(Dialogs, LoginStatusNeedsAUserName) {
 }
 
 TEST_F(Dialogs, FileDialogsWhitelistTheChosenPath) {
+    std::filesystem::create_directories(Root() + "/elsewhere");
+    filestest::WriteAll(Game("level.txt"), "1");
     const std::string picture = Root() + "/elsewhere/shot";
     HostDialog_QueueAnswer(Ok(picture));
     const std::string saved = CallText("get_save_filename", {Str("Pictures|*.png|All|*.*"), Str("shot")});
@@ -248,6 +251,61 @@ TEST_F(Dialogs, FileDialogsWhitelistTheChosenPath) {
     EXPECT_EQ(opened, Game("level.txt"));
     EXPECT_TRUE(LoadSave_IsWhitelisted(Whitelist::Bundle, opened.c_str()));
     EXPECT_EQ(HostDialog_Shown().back().caption, "Open a level");
+}
+
+// The open dialog hands back only a file that is there, the save dialog
+// only a name in an existing folder and an existing file only after Yes to
+// replacing it; a refused answer is told and asked again, a folder opened.
+TEST_F(Dialogs, FileDialogsAskAgainUntilTheNameWillDo) {
+    std::filesystem::create_directories(Root() + "/pictures");
+    filestest::WriteAll(Root() + "/pictures/shot.png", "png");
+    filestest::WriteAll(Game("level.txt"), "1");
+    using Shown = std::pair<HostDialogKind, std::string>;
+    struct Case {
+        const char* name;
+        bool save;
+        std::vector<HostDialogAnswer> answers;
+        std::string path;
+        std::vector<Shown> shown; // kind, and the text (file dialogs: their value)
+    };
+    const std::string shot = Root() + "/pictures/shot.png";
+    const Case cases[] = {
+        {"a missing file is not opened", false, {Ok("none.txt"), Ok(), Ok("level.txt")}, Game("level.txt"),
+         {{HOSTDIALOG_OPEN, ""},
+          {HOSTDIALOG_MESSAGE, Game("none.txt") + "\nFile not found.\nCheck the file name and try again."},
+          {HOSTDIALOG_OPEN, "none.txt"}}},
+        {"a folder is opened", false, {Ok(Root()), Ok("game/level.txt")}, Game("level.txt"),
+         {{HOSTDIALOG_OPEN, ""}, {HOSTDIALOG_OPEN, ""}}},
+        {"a name in no folder is not saved", true, {Ok(Root() + "/nowhere/a")}, "",
+         {{HOSTDIALOG_SAVE, ""},
+          {HOSTDIALOG_MESSAGE, Root() + "/nowhere/a.png\nPath does not exist.\nCheck the path and try again."},
+          {HOSTDIALOG_SAVE, Root() + "/nowhere/a"}}},
+        {"a taken name waits for Yes", true, {Ok(Root() + "/pictures/shot"), Cancel(), Ok(shot), Ok()}, shot,
+         {{HOSTDIALOG_SAVE, ""},
+          {HOSTDIALOG_QUESTION, shot + " already exists.\nDo you want to replace it?"},
+          {HOSTDIALOG_SAVE, Root() + "/pictures/shot"},
+          {HOSTDIALOG_QUESTION, shot + " already exists.\nDo you want to replace it?"}}},
+        {"a new name is saved at once", true, {Ok(Root() + "/pictures/new")}, Root() + "/pictures/new.png",
+         {{HOSTDIALOG_SAVE, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDialog_ClearShown();
+        HostDialog_ClearAnswers();
+        for (const HostDialogAnswer& a : c.answers)
+            HostDialog_QueueAnswer(a);
+        // Nothing left in the queue after the last answer: a head-less run's
+        // Cancel ends a dialog that keeps asking.
+        const std::string got = CallText(c.save ? "get_save_filename_ext" : "get_open_filename_ext",
+                                         {Str("Pictures|*.png"), Str(""), Str(Game().c_str()), Str("")});
+        EXPECT_EQ(got, c.path);
+        std::vector<Shown> shown;
+        for (const HostDialogShown& d : HostDialog_Shown())
+            shown.emplace_back(d.kind, d.kind == HOSTDIALOG_OPEN || d.kind == HOSTDIALOG_SAVE ? d.value : d.text);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(HostDialog_PendingAnswers(), 0);
+    }
+    EXPECT_EQ(filestest::ReadAll(shot), "png") << "the dialog only names the file";
 }
 
 TEST_F(Dialogs, InertNamesLogTheirLines) {
