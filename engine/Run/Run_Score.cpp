@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Base/Console.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Graphics/Graphics_Text.h"
@@ -174,12 +173,11 @@ bool Highscore_WriteFile(const char* path) {
     if (path == nullptr || *path == '\0') return false;
     File_CreateDirectoryForPath(path);
     const std::string bytes = Highscore_Serialise();
-    if (!LoadSave_WriteFileUTF8(path, bytes.data(), bytes.size())) {
-        g_DebugConsole->Output("The high-score table could not be written to %s\n", path);
-        return false;
-    }
+    // A write that fails is told by the file layer, naming the file and
+    // the reason; the table says nothing more.
+    const bool written = LoadSave_WriteFileUTF8(path, bytes.data(), bytes.size());
     g_Changed = false;
-    return true;
+    return written;
 }
 
 void Highscore_Load() {
@@ -195,7 +193,7 @@ void Highscore_Save() {
     std::string path;
     LoadSave_SavePath(path, kFileName);
     if (path.empty()) {
-        g_DebugConsole->Output("The high-score table could not be written: no save folder\n");
+        g_Changed = false;
         return;
     }
     Highscore_WriteFile(path.c_str());

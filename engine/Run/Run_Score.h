@@ -27,9 +27,8 @@ std::string Highscore_Serialise();
 // or damaged header. Records are read up to the end of the data only.
 bool Highscore_Parse(const std::string& bytes);
 // Reading and writing on a mapped path. A write goes to a temporary file
-// renamed into place; a failure is reported on the debug console and
-// returns false (the table keeps its changed flag, so a later save can
-// still write it).
+// renamed into place; whether it worked or not, the changed flag is
+// cleared (false: it failed, which the file layer has told).
 void Highscore_ReadFile(const char* path);
 bool Highscore_WriteFile(const char* path);
 // "hiscore.dat" in the save folder: read at registration, written at the

@@ -154,15 +154,24 @@ TEST_F(Highscores, ReadingStopsAtAnImpossibleNameOrTheDataEnd) {
     EXPECT_EQ(Highscore_Value(1), 12);
 }
 
-TEST_F(Highscores, AFailedWriteIsReportedAndKeepsTheChanges) {
+// A write that fails is told once, by the file layer; the table adds no
+// line of its own and its changes are given up, as a write that worked
+// leaves nothing more to write either.
+TEST_F(Highscores, AFailedWriteIsToldByTheFileLayerAlone) {
     Highscore_Add("a", 1);
     filestest::WriteAll(Save("blocker"), "x");
-    kktest::DebugConsoleCapture lines;
+    kktest::DebugConsoleCapture debug;
+    kktest::ReleaseConsoleCapture release;
     EXPECT_FALSE(Highscore_WriteFile(Save("blocker/hiscore.dat").c_str()));
-    EXPECT_TRUE(Highscore_Changed());
-    EXPECT_NE(lines.text.find("could not be written"), std::string::npos);
+    EXPECT_FALSE(Highscore_Changed());
+    EXPECT_EQ(debug.text, "");
+    EXPECT_EQ(release.text.rfind("The file '" + Save("blocker/hiscore.dat") + "' could not be written", 0), 0u)
+        << release.text;
+    EXPECT_EQ(release.text.find('\n'), release.text.size() - 1) << "one line";
     EXPECT_EQ(filestest::ReadAll(Save("blocker")), "x");
-    // The save at the end writes into the save folder.
+    // The save at the end writes a changed table into the save folder, and
+    // nothing once it is written.
+    Highscore_Add("b", 2);
     Highscore_Save();
     EXPECT_FALSE(Highscore_Changed());
     EXPECT_EQ(filestest::ReadAll(Save("hiscore.dat")), Highscore_Serialise());
