@@ -50,7 +50,8 @@ void Steam_Friends_Init() {
     g_steamOverlayHolder = std::make_unique<CSteamCallback<SteamOverlayActivated>>(
         kSteamCbOverlayActivated, [](const SteamOverlayActivated& r) {
             g_steamOverlayActive = r.active != 0;
-            g_DebugConsole->Output(r.active != 0 ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
+            g_ReleaseConsole->Output(r.active != 0 ? "Steam overlay now active\n"
+                                                   : "Steam overlay now inactive\n");
         });
 }
 
@@ -71,7 +72,7 @@ KK_BUILTIN(F_SteamSendScreenshot) {
     const int32_t height = Arg_GetInt32(a, 2);
     std::string path;
     if (!Steam_FindLocalFile(name, path)) {
-        g_DebugConsole->Output("steam_send_screenshot: failed to find file %s\n", name.c_str());
+        g_ReleaseConsole->Output("steam_send_screenshot: failed to find file %s\n", name.c_str());
         SteamFriendsReal(result, -1);
         return;
     }

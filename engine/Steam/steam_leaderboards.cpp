@@ -108,11 +108,11 @@ void LbSendQueued() {
         g_lbQueue.erase(g_lbQueue.begin() + static_cast<std::ptrdiff_t>(i));
         const char* name = Steam_If().userStats->GetLeaderboardName(slot->handle);
         if (r.isUpload) {
-            g_DebugConsole->Output("Sending queued LB post: %s, %d \n", name ? name : "", r.score);
+            g_ReleaseConsole->Output("Sending queued LB post: %s, %d \n", name ? name : "", r.score);
             LbSendUpload(slot->handle, r);
         } else {
-            g_DebugConsole->Output("Sending queued LB get: %s, %d, %d, %d, %d \n", name ? name : "", r.downloadId,
-                                   r.kind, r.rangeStart, r.rangeEnd);
+            g_ReleaseConsole->Output("Sending queued LB get: %s, %d, %d, %d, %d \n", name ? name : "",
+                                     r.downloadId, r.kind, r.rangeStart, r.rangeEnd);
             LbSendDownload(slot->handle, r.downloadId, r.kind, r.rangeStart, r.rangeEnd);
         }
     }
@@ -134,24 +134,24 @@ bool LbOnFindResult(CSteamCallResult<SteamLeaderboardFindResult>* holder, const 
                     const SteamLeaderboardFindResult& r, bool ioFailure) {
     LeaderboardSlot* slot = LbSlot(args.name);
     if (slot == nullptr) {
-        g_DebugConsole->Output("ERROR: failed to find entry for leaderboard: %s\n", args.name.c_str());
+        g_ReleaseConsole->Output("ERROR: failed to find entry for leaderboard: %s\n", args.name.c_str());
         return false;
     }
     IHostSteamUserStats* stats = Steam_If().userStats;
     if (ioFailure) {
-        g_DebugConsole->Output("IO Error finding leaderboard \"%s\" - retrying\n", args.name.c_str());
+        g_ReleaseConsole->Output("IO Error finding leaderboard \"%s\" - retrying\n", args.name.c_str());
         holder->Set(args.created ? stats->FindOrCreateLeaderboard(args.name.c_str(), args.sortMethod, args.displayType)
                                  : stats->FindLeaderboard(args.name.c_str()));
         return holder->Waiting();
     }
     if (r.found != 0) {
-        g_DebugConsole->Output("found leaderboard: %s\n", args.name.c_str());
+        g_ReleaseConsole->Output("found leaderboard: %s\n", args.name.c_str());
         slot->handle = r.leaderboard;
         slot->found = true;
         LbSendQueued();
         return false;
     }
-    g_DebugConsole->Output("Failed to find leaderboard \"%s\"\n", args.name.c_str());
+    g_ReleaseConsole->Output("Failed to find leaderboard \"%s\"\n", args.name.c_str());
     LbDropQueued(args.name);
     const size_t at = static_cast<size_t>(slot - g_lbSlots.data());
     if (g_lbSlots.size() > 1) g_lbSlots[at] = std::move(g_lbSlots.back());
@@ -192,15 +192,15 @@ void LbOnUploaded(int32_t postId, const SteamLeaderboardScoreUploaded& r, bool i
     const std::string name = n ? n : "";
     int32_t success = 0, updated = 0;
     if (ioFailure) {
-        g_DebugConsole->Output("IO Error uploading score %d to \"%s\"\n", r.score, name.c_str());
+        g_ReleaseConsole->Output("IO Error uploading score %d to \"%s\"\n", r.score, name.c_str());
     } else if (r.success != 0) {
-        g_DebugConsole->Output(r.scoreChanged ? "uploaded score %d to lb %s - score was updated\n"
-                                              : "uploaded score %d to lb %s - score was not updated\n",
-                               r.score, name.c_str());
+        g_ReleaseConsole->Output(r.scoreChanged ? "uploaded score %d to lb %s - score was updated\n"
+                                                : "uploaded score %d to lb %s - score was not updated\n",
+                                 r.score, name.c_str());
         success = 1;
         updated = r.scoreChanged ? 1 : 0;
     } else {
-        g_DebugConsole->Output("Failed to upload score %d to \"%s\"\n", r.score, name.c_str());
+        g_ReleaseConsole->Output("Failed to upload score %d to \"%s\"\n", r.score, name.c_str());
     }
     const int32_t map = DsMap_CreateEmpty();
     DsMap_AddString(map, "event_type", "leaderboard_upload");
@@ -224,12 +224,12 @@ void LbSendUpload(uint64_t handle, const LeaderboardRequest& r) {
 void LbOnDownloaded(int32_t requestId, const SteamLeaderboardScoresDownloaded& r, bool ioFailure) {
     HttpReqContext* record = LbFindRecord(requestId);
     if (record == nullptr) {
-        g_DebugConsole->Output("ERROR: failed to identify context for leaderboard download result\n");
+        g_ReleaseConsole->Output("ERROR: failed to identify context for leaderboard download result\n");
         return;
     }
     if (ioFailure) {
         record->httpStatus = -1;
-        g_DebugConsole->Output("Download leaderboard scores: IO Failure\n");
+        g_ReleaseConsole->Output("Download leaderboard scores: IO Failure\n");
     } else {
         record->httpStatus = 1;
         std::vector<uint8_t>& area = record->body;
@@ -240,7 +240,7 @@ void LbOnDownloaded(int32_t requestId, const SteamLeaderboardScoresDownloaded& r
         if (n > 0) std::memcpy(area.data() + kLbAtName, name, n);
         if (n < kLbNameBytes) area[kLbAtName + n] = 0;
         LbPut32(area, kLbAtCount, count);
-        g_DebugConsole->Output("got scores for lb:%s %d entries\n", name ? name : "", count);
+        g_ReleaseConsole->Output("got scores for lb:%s %d entries\n", name ? name : "", count);
         for (int32_t i = 0; i < count; ++i) {
             SteamLeaderboardEntry entry{};
             int32_t words[kLbMaxDetails] = {};
@@ -325,15 +325,16 @@ std::vector<int32_t> LbDetailsFromBuffer(int32_t index) {
     std::vector<int32_t> words;
     IBuffer* buffer = Steam_LookupBuffer(index);
     if (buffer == nullptr) {
-        g_DebugConsole->Output("buffer index %d does not exist - no data will be uploaded\n", index);
+        g_ReleaseConsole->Output("buffer index %d does not exist - no data will be uploaded\n", index);
         return words;
     }
     int32_t size = Steam_BufferUsedSize(buffer);
     if (size < 1) return words;
     if (size > 256) {
-        g_DebugConsole->Output("steam_upload_score_buffer: requested upload of %d bytes was truncated to max of 256 "
-                               "bytes\n",
-                               size);
+        g_ReleaseConsole->Output(
+            "steam_upload_score_buffer: requested upload of %d bytes was truncated to max of 256 "
+            "bytes\n",
+            size);
         size = 256;
     }
     uint8_t area[256] = {};
@@ -350,7 +351,7 @@ std::vector<int32_t> LbDetailsFromBuffer(int32_t index) {
 
 int32_t LbUploadScore(const char* nameText, int32_t score, int32_t bufferIndex, bool force) {
     if (!Steam_LoggedOn() || Steam_If().userStats == nullptr) {
-        g_DebugConsole->Output("Upload score failed: must be logged on\n");
+        g_ReleaseConsole->Output("Upload score failed: must be logged on\n");
         return -1;
     }
     LeaderboardRequest r;
@@ -370,7 +371,7 @@ int32_t LbUploadScore(const char* nameText, int32_t score, int32_t bufferIndex, 
 
 int32_t LbDownloadScores(const char* nameText, int32_t kind, int32_t start, int32_t end) {
     if (!Steam_LoggedOn() || Steam_If().userStats == nullptr) {
-        g_DebugConsole->Output("Download scores failed: must be logged on\n");
+        g_ReleaseConsole->Output("Download scores failed: must be logged on\n");
         return -1;
     }
     auto* record = new HttpReqContext(nullptr, static_cast<int32_t>(kLbDownloadArea), LbDownloadEvent, nullptr,
@@ -415,7 +416,7 @@ KK_BUILTIN(F_SteamCreateLeaderboard) {
     const int32_t sortMethod = Arg_GetInt32(a, 1);
     const int32_t displayType = Arg_GetInt32(a, 2);
     if (!Steam_LoggedOn() || Steam_If().userStats == nullptr) {
-        g_DebugConsole->Output("Create leaderboard failed: must be logged on\n");
+        g_ReleaseConsole->Output("Create leaderboard failed: must be logged on\n");
         return LbReal(result, 0);
     }
     const std::string name = LbName(nameText);

@@ -42,12 +42,12 @@ bool RemoteFile_Write(const char* name, const void* data, int32_t size) {
 bool RemoteFile_WriteFromFile(const char* cloudName, const char* localName) {
     std::string path;
     if (!Steam_FindLocalFile(localName, path)) {
-        g_DebugConsole->Output("Failed to find local file %s\n", localName);
+        g_ReleaseConsole->Output("Failed to find local file %s\n", localName);
         return false;
     }
     std::string bytes;
     if (!LoadSave_ReadFileUTF8(path.c_str(), bytes)) {
-        g_DebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        g_ReleaseConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return false;
     }
     return RemoteFile_Write(cloudName, bytes.c_str(), static_cast<int32_t>(bytes.size()));
@@ -55,7 +55,7 @@ bool RemoteFile_WriteFromFile(const char* cloudName, const char* localName) {
 
 std::string RemoteFile_Read(const char* name) {
     if (!Rs()->FileExists(name)) {
-        g_DebugConsole->Output("File read failed: file does not exist\n");
+        g_ReleaseConsole->Output("File read failed: file does not exist\n");
         return "";
     }
     const int32_t size = Rs()->GetFileSize(name);
@@ -67,45 +67,45 @@ std::string RemoteFile_Read(const char* name) {
 
 void RemoteFile_OnShared(const SteamFileShareResult& r, bool ioFailure) {
     if (ioFailure)
-        g_DebugConsole->Output("File share failed : IO Failure\n");
+        g_ReleaseConsole->Output("File share failed : IO Failure\n");
     else if (r.result == 1)
-        g_DebugConsole->Output("File share success\n");
+        g_ReleaseConsole->Output("File share success\n");
     else
-        g_DebugConsole->Output("File share failed with error: %d\n", r.result);
+        g_ReleaseConsole->Output("File share failed with error: %d\n", r.result);
 }
 
 bool RemoteFile_Share(const char* name) {
     if (!Steam_LoggedOn()) {
-        g_DebugConsole->Output("File share failed: must be logged on\n");
+        g_ReleaseConsole->Output("File share failed: must be logged on\n");
         return false;
     }
     if (!Rs()->FileExists(name)) {
-        g_DebugConsole->Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        g_ReleaseConsole->Output("File share failed: \"%s\" does not exist, must write first\n", name);
         return false;
     }
-    g_DebugConsole->Output("Uploading %s to cloud...\n", name);
+    g_ReleaseConsole->Output("Uploading %s to cloud...\n", name);
     Steam_Await<SteamFileShareResult>(Rs()->FileShare(name), RemoteFile_OnShared);
     return true;
 }
 
 void Workshop_OnPublished(const SteamPublishFileResult& r, bool ioFailure) {
     if (r.result == 1 && !ioFailure)
-        g_DebugConsole->Output("workshop publish success\n");
+        g_ReleaseConsole->Output("workshop publish success\n");
     else
-        g_DebugConsole->Output("Error publishing to workshop - error code %d\n", r.result);
+        g_ReleaseConsole->Output("Error publishing to workshop - error code %d\n", r.result);
     g_steamPublish.inProgress = false;
 }
 
 void Workshop_OnFileShared(const SteamFileShareResult& r, bool ioFailure) {
     SteamPublishState& p = g_steamPublish;
     if (ioFailure) {
-        g_DebugConsole->Output("File share failed: IO Failure\n");
+        g_ReleaseConsole->Output("File share failed: IO Failure\n");
         p.shareFailed = true;
     } else if (r.result != 1) {
-        g_DebugConsole->Output("File share failed with error: %d\n", r.result);
+        g_ReleaseConsole->Output("File share failed with error: %d\n", r.result);
         p.shareFailed = true;
     } else {
-        g_DebugConsole->Output("File share success\n");
+        g_ReleaseConsole->Output("File share success\n");
     }
     if (--p.sharesOutstanding > 0) return;
     if (p.shareFailed) {
@@ -121,23 +121,23 @@ void Workshop_OnFileShared(const SteamFileShareResult& r, bool ioFailure) {
 bool Workshop_Publish(const char* file, const char* preview, const char* title, const char* description) {
     SteamPublishState& p = g_steamPublish;
     if (p.inProgress) {
-        g_DebugConsole->Output("Workshop publish already in progress...\n");
+        g_ReleaseConsole->Output("Workshop publish already in progress...\n");
         return false;
     }
     if (!Rs()->FileExists(file)) {
-        g_DebugConsole->Output("Write file \"%s\" to remote storage first\n", file);
+        g_ReleaseConsole->Output("Write file \"%s\" to remote storage first\n", file);
         return false;
     }
     const bool withPreview = preview[0] != '\0';
     if (withPreview && !Rs()->FileExists(preview)) {
-        g_DebugConsole->Output("Write file \"%s\" to remote storage first\n", preview);
+        g_ReleaseConsole->Output("Write file \"%s\" to remote storage first\n", preview);
         return false;
     }
     if (!Steam_LoggedOn()) {
-        g_DebugConsole->Output("Workshop publish error - user must be logged on\n");
+        g_ReleaseConsole->Output("Workshop publish error - user must be logged on\n");
         return false;
     }
-    g_DebugConsole->Output("workshop publish - uploading to cloud...\n");
+    g_ReleaseConsole->Output("workshop publish - uploading to cloud...\n");
     p.sharesOutstanding = withPreview ? 2 : 1;
     p.inProgress = true;
     p.shareFailed = false;

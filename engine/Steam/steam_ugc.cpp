@@ -61,7 +61,7 @@ void UgcAllowFolder(std::string folder, uint32_t state) {
         if (cut != std::string::npos) folder.resize(cut);
     }
     if (LoadSave_IsWhitelistedPrefix(Whitelist::Save, folder.c_str())) return;
-    g_DebugConsole->Output("Adding Workshop Item to whitelist: %s\n", folder.c_str());
+    g_ReleaseConsole->Output("Adding Workshop Item to whitelist: %s\n", folder.c_str());
     LoadSave_AddToWhitelist(Whitelist::Save, folder.c_str(), true);
 }
 
@@ -79,20 +79,21 @@ CUGCCallbacks::CUGCCallbacks()
     : subscribed(kSteamCbPublishedFileSubscribed,
                  [](const SteamItemNotice& r) {
                      if (!Steam_IsRunningApp(r.appId)) return;
-                     g_DebugConsole->Output("Steam UGC - an item was subscribed (%ld)\n",
-                                            static_cast<long>(r.publishedFileId));
+                     g_ReleaseConsole->Output("Steam UGC - an item was subscribed (%ld)\n",
+                                              static_cast<long>(r.publishedFileId));
                      UgcNotice("ugc_item_subscribed", r.publishedFileId);
                  }),
       unsubscribed(kSteamCbPublishedFileUnsubscribed,
                    [](const SteamItemNotice& r) {
                        if (!Steam_IsRunningApp(r.appId)) return;
-                       g_DebugConsole->Output("Steam UGC - an item was unsubscribed (%ld)\n",
-                                              static_cast<long>(r.publishedFileId));
+                       g_ReleaseConsole->Output("Steam UGC - an item was unsubscribed (%ld)\n",
+                                                static_cast<long>(r.publishedFileId));
                        UgcNotice("ugc_item_unsubscribed", r.publishedFileId);
                    }),
       installed(kSteamCbItemInstalled, [](const SteamItemNotice& r) {
           if (!Steam_IsRunningApp(r.appId)) return;
-          g_DebugConsole->Output("SteamUGC - an item was installed (%x)\n", static_cast<unsigned>(r.publishedFileId));
+          g_ReleaseConsole->Output("SteamUGC - an item was installed (%x)\n",
+                                   static_cast<unsigned>(r.publishedFileId));
           if (Ugc()) UGC_AllowInstallFolder(r.publishedFileId);
           UgcNotice("ugc_item_installed", r.publishedFileId);
       }) {}
@@ -195,7 +196,7 @@ void UgcFillQuery(int32_t map, const SteamUGCQueryCompleted& r, bool io) {
 // write wherever the path points.
 int32_t UgcDownload(uint64_t handle, const char* name) {
     if (!LoadSave_IsPlainRelativeName(name)) {
-        g_DebugConsole->Output("steam_ugc_download: refused destination %s\n", name);
+        g_ReleaseConsole->Output("steam_ugc_download: refused destination %s\n", name);
         return -1;
     }
     const int32_t id = Steam_TakeRequestId();
@@ -243,13 +244,14 @@ uint32_t UgcAppId() {
 void Steam_UGC_Init() {
     g_ugcCallbacks = std::make_unique<CUGCCallbacks>();
     if (Steam_LoggedOn())
-        g_DebugConsole->Output("Logged in steam user id %ld\n", static_cast<long>(Steam_If().user->GetSteamID()));
+        g_ReleaseConsole->Output("Logged in steam user id %ld\n",
+                                 static_cast<long>(Steam_If().user->GetSteamID()));
     if (Ugc() == nullptr) {
-        g_DebugConsole->Output("SteamUGC is NULL, stopping init\n");
+        g_ReleaseConsole->Output("SteamUGC is NULL, stopping init\n");
         return;
     }
     const uint32_t count = Ugc()->GetNumSubscribedItems();
-    g_DebugConsole->Output("Found %d subscribed items\n", static_cast<int>(count));
+    g_ReleaseConsole->Output("Found %d subscribed items\n", static_cast<int>(count));
     if (count == 0) return;
     std::vector<uint64_t> items(count);
     const uint32_t got = Ugc()->GetSubscribedItems(items.data(), count);
@@ -333,13 +335,13 @@ KK_BUILTIN(F_SteamUgcSetItemContent) {
     if (!Steam_FolderExists(path)) {
         LoadSave_BundlePath(path, name);
         if (!Steam_FolderExists(path)) {
-            g_DebugConsole->Output("ERROR:failed to find content directory %s\n", name.c_str());
+            g_ReleaseConsole->Output("ERROR:failed to find content directory %s\n", name.c_str());
             return UgcReal(result, 0);
         }
     }
-    g_DebugConsole->Output("Found content directory: %s\n", path.c_str());
+    g_ReleaseConsole->Output("Found content directory: %s\n", path.c_str());
     const bool ok = Ugc()->SetItemContent(handle, path.c_str());
-    g_DebugConsole->Output("SetItemContent result=%d\n", ok ? 1 : 0);
+    g_ReleaseConsole->Output("SetItemContent result=%d\n", ok ? 1 : 0);
     UgcReal(result, ok ? 1 : 0);
 }
 
@@ -350,12 +352,12 @@ KK_BUILTIN(F_SteamUgcSetItemPreview) {
     KK_NEED_UGC();
     std::string path;
     if (!Steam_FindLocalFile(name, path)) {
-        g_DebugConsole->Output("ERROR:failed to find preview file %s\n", name.c_str());
+        g_ReleaseConsole->Output("ERROR:failed to find preview file %s\n", name.c_str());
         return UgcReal(result, 0);
     }
-    g_DebugConsole->Output("found preview file: %s\n", path.c_str());
+    g_ReleaseConsole->Output("found preview file: %s\n", path.c_str());
     const bool ok = Ugc()->SetItemPreview(handle, path.c_str());
-    g_DebugConsole->Output("SetItemPreview result=%d\n", ok ? 1 : 0);
+    g_ReleaseConsole->Output("SetItemPreview result=%d\n", ok ? 1 : 0);
     UgcReal(result, ok ? 1 : 0);
 }
 

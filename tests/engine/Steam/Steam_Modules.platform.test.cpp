@@ -8,6 +8,7 @@
 #include "engine/Support/LoadSave.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "support/BuiltinTestSupport.h"
+#include "support/CaptureConsole.h"
 #include "support/SteamTestClient.h"
 
 #include <algorithm>
@@ -64,6 +65,21 @@ protected:
     std::string ws1, ws2;
     std::string startLog;
 };
+
+// The lines of the cloud, workshop, overlay and leaderboard modules are
+// the game's console lines: on the release console, none on the debug one.
+TEST_F(SteamRunning, ModuleLinesGoToTheReleaseConsole) {
+    kktest::ReleaseConsoleCapture release;
+    T("steam_file_read", {Text("missing.txt")});
+    R("steam_ugc_set_item_content", {Int64(1), Text("nowhere")});
+    client->Notice(kSteamCbOverlayActivated, SteamOverlayActivated{1});
+    Frame();
+    client->loggedOn = false;
+    R("steam_upload_score", {Text("lb1"), Real(5)});
+    EXPECT_EQ(release.text, "File read failed: file does not exist\nERROR:failed to find content directory nowhere\n"
+                            "Steam overlay now active\nUpload score failed: must be logged on\n");
+    EXPECT_EQ(Log().text(), "") << "nothing on the debug console";
+}
 
 // --- achievements and statistics ----------------------------------------------------------------
 
