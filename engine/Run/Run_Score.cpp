@@ -117,8 +117,10 @@ std::string Highscore_Serialise() {
     using namespace highscore;
     std::string out(kMagic, 4);
     PutU32(out, 0);
-    // An entry without a name is a length of 0 and its score: the reader
-    // takes the score after any length, so it survives a round trip.
+    // An entry without a name is a length of 0 and its own score: written
+    // as 0, a nameless entry's score would be lost at the next save and
+    // the table would fall out of order. The reader takes the score after
+    // any length, so it survives a round trip.
     for (const Entry& e : g_Table) {
         PutU32(out, static_cast<uint32_t>(e.name.size()));
         out += e.name;
