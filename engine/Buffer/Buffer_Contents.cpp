@@ -103,6 +103,12 @@ int32_t IBuffer_CopyInto(Buffer_Standard* destination, const void* source, int32
         const int64_t end = static_cast<int64_t>(destinationOffset) + give;
         if (end > INT32_MAX) return -1;
         if (end > destination->Size() && !destination->Resize(static_cast<int32_t>(end))) return -1;
+        // Nothing to copy still counts the grown bytes as written, up to the
+        // offset the copy would have started at.
+        if (give == 0) {
+            destination->RaiseUsed(destinationOffset);
+            return destinationOffset;
+        }
         destinationWraps = false;
     }
     int64_t highest = 0;

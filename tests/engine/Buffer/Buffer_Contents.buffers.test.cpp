@@ -45,6 +45,11 @@ TEST(BufferCopy, BetweenBuffersTheSourceWrapsAndAFixedDestinationIsCut) {
     src.Copy(3, 3, &grow, 1);
     EXPECT_EQ(grow.Size(), 4);
     EXPECT_EQ(Bytes(grow, 0, 4), (std::vector<uint8_t>{0, 4, 1, 2}));
+    // No bytes at an offset past its end: it still grows to the offset, and
+    // the grown bytes count as written.
+    src.Copy(0, 0, &grow, 10);
+    EXPECT_EQ(grow.Size(), 10);
+    EXPECT_EQ(grow.UsedSize(), 10);
     // Offsets past the end of a fixed destination copy nothing.
     EXPECT_EQ(IBuffer_CopyInto(&dst, src.Data(), 4, 0, -1, 2, false, false, false), -1);
     uint8_t mem[3] = {};
