@@ -340,20 +340,25 @@ bool BufferSurfaceExists(int32_t surface) {
     return g_bufferSurfaces.exists != nullptr && g_bufferSurfaces.exists(surface);
 }
 
-// Every row, gaps included, must lie inside the buffer.
+// The pixels need offset + w * h * 4 bytes, and every row, gaps included,
+// must lie inside the buffer. A negative gap lays the rows over each other
+// (or, past a row's length, backwards), each still inside.
 void Buffer_GetSurface(Buffer_Standard* buffer, int32_t surface, int32_t offset, int32_t rowGap) {
     if (!BufferSurfaceExists(surface) || g_bufferSurfaces.readPixels == nullptr) return;
     const int64_t w = g_bufferSurfaces.width(surface);
     const int64_t h = g_bufferSurfaces.height(surface);
-    if (w <= 0 || h <= 0 || offset < 0 || rowGap < 0) return;
+    if (w <= 0 || h <= 0 || offset < 0) return;
     const int64_t rowBytes = w * 4;
-    if (offset + h * rowBytes + (h - 1) * rowGap > buffer->Size()) return;
+    const int64_t lastRow = offset + (h - 1) * (rowBytes + rowGap);
+    const int64_t lowest = std::min<int64_t>(offset, lastRow);
+    const int64_t highest = std::max<int64_t>(offset, lastRow) + rowBytes;
+    if (offset + h * rowBytes > buffer->Size() || lowest < 0 || highest > buffer->Size()) return;
     std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes * h));
     if (!g_bufferSurfaces.readPixels(surface, pixels.data())) return;
     for (int64_t y = 0; y < h; ++y)
         std::memcpy(buffer->Data() + offset + y * (rowBytes + rowGap), pixels.data() + y * rowBytes,
                     static_cast<size_t>(rowBytes));
-    buffer->RaiseUsed(offset + h * rowBytes + (h - 1) * rowGap);
+    buffer->RaiseUsed(highest);
 }
 
 void Buffer_SetSurface(Buffer_Standard* buffer, int32_t surface, int32_t offset) {
@@ -373,6 +378,7 @@ KK_BUILTIN(F_buffer_get_surface) {
         VM_Error("surface does not exist %d", surface);
         return;
     }
+    Arg_GetInt32(a, 2); // the mode: only buffer_surface_copy exists, but it must be a number
     Buffer_GetSurface(buffer, surface, Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
 }
 
@@ -385,7 +391,9 @@ KK_BUILTIN(F_buffer_set_surface) {
         VM_Error("surface does not exist %d", surface);
         return;
     }
-    Buffer_SetSurface(buffer, surface, Arg_GetInt32(a, 3));
+    const int32_t offset = Arg_GetInt32(a, 3);
+    Arg_GetInt32(a, 4); // the row gap: the pixels go as one rectangle, but it must be a number
+    Buffer_SetSurface(buffer, surface, offset);
 }
 
 // --- vertex buffers ---------------------------------------------------------------------------------

@@ -386,10 +386,27 @@ TEST_F(BufferGraphicsHooks, SurfaceCopiesNeedRoomForEveryRow) {
     const double tight = Create(17);
     Call("buffer_get_surface", {R(tight), R(5), R(0), R(0), R(2)});
     EXPECT_EQ(Buffer_Get(2)->UsedSize(), 0);
+    // A negative gap lays the rows over each other; running back past the
+    // start copies nothing.
+    const double overlap = Create(16);
+    Call("buffer_get_surface", {R(overlap), R(5), R(0), R(0), R(-4)});
+    EXPECT_EQ(Bytes(*Buffer_Get(3), 0, 12), (std::vector<uint8_t>{1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(Buffer_Get(3)->UsedSize(), 12);
+    const double backwards = Create(28);
+    Call("buffer_get_surface", {R(backwards), R(5), R(0), R(0), R(-20)});
+    EXPECT_EQ(Buffer_Get(4)->UsedSize(), 0);
+    Call("buffer_get_surface", {R(backwards), R(5), R(0), R(12), R(-20)});
+    EXPECT_EQ(Bytes(*Buffer_Get(4), 0, 8), (std::vector<uint8_t>{9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(Bytes(*Buffer_Get(4), 12, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Buffer_Get(4)->UsedSize(), 20);
     Call("buffer_set_surface", {R(roomy), R(5), R(0), R(3), R(0)});
     EXPECT_EQ(g_surfacePixels[0], 3);
     EXPECT_EQ(CallCatching("buffer_get_surface", {R(roomy), R(6), R(0), R(0), R(0)}).error,
               "surface does not exist 6");
+    // The mode of a read and the row gap of a write are used for nothing,
+    // but are numbers all the same.
+    EXPECT_NE(CallCatching("buffer_get_surface", {R(roomy), R(5), ScriptValue{}, R(0), R(0)}).error, "");
+    EXPECT_NE(CallCatching("buffer_set_surface", {R(roomy), R(5), R(0), R(0), ScriptValue{}}).error, "");
 }
 
 TEST_F(BufferGraphicsHooks, VertexBuffersAreCopiedByteForByteFromTheFirstVertex) {
