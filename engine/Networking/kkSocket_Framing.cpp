@@ -82,9 +82,9 @@ bool kkSocket::NextPacket(const uint8_t*& cursor, const uint8_t*& end, const uin
         unit = kPacketHeaderSize + static_cast<uint64_t>(Wire_GetU32(cursor + 8));
     else if (first == kDebugPacketMagic && second == kDebugPacketHeaderSize)
         unit = Wire_GetU32(cursor + 8);
-    // A debugger unit claiming less than a header would never move the
-    // cursor on: it is raw bytes like any other start.
-    if (unit == 0 || (first == kDebugPacketMagic && unit < kPacketHeaderSize)) {
+    // A debugger unit claiming no bytes would never move the cursor on: it
+    // is raw bytes like any other start.
+    if (unit == 0) {
         *packet = cursor;
         *length = static_cast<int32_t>(have);
         cursor = end;

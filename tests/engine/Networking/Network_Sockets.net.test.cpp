@@ -152,6 +152,20 @@ TEST_F(NetSockets, FramedPacketsAreReassembledAcrossReads) {
     sendAndRead(odd);
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(Events()[0].payload, odd);
+
+    // Behind the debugger's header the third word is the whole unit's
+    // length, a short one included; a unit of no bytes is raw.
+    Events().clear();
+    const std::vector<uint8_t> shortUnit = Words({0xBE11C0DEu, 44u, 5u});
+    sendAndRead(shortUnit);
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].payload, std::vector<uint8_t>(shortUnit.begin(), shortUnit.begin() + 5));
+    EXPECT_EQ(Events()[1].payload, std::vector<uint8_t>(shortUnit.begin() + 5, shortUnit.end()));
+    Events().clear();
+    const std::vector<uint8_t> noUnit = Words({0xBE11C0DEu, 44u, 0u});
+    sendAndRead(noUnit);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].payload, noUnit);
 }
 
 TEST_F(NetSockets, FramedClientAndServerOfTheLayerHandshakeExchangeAndPart) {
