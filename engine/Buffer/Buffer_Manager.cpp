@@ -98,14 +98,7 @@ KK_BUILTIN(F_buffer_create) {
 
 KK_BUILTIN(F_buffer_delete) {
     BuiltinArgs<1> a(argc, args);
-    const int32_t index = Arg_GetInt32(a, 0);
-    Buffer_Standard* buffer = Buffer_Get(index);
-    if (buffer == nullptr) return;
-    if (buffer->refCount > 0) {
-        VM_Error("Cannot delete buffer, it's in use by %d others", buffer->refCount);
-        return;
-    }
-    Buffer_Delete(index);
+    Buffer_DeleteUnlessInUse(Arg_GetInt32(a, 0));
 }
 
 KK_BUILTIN(F_buffer_write) {
@@ -608,6 +601,16 @@ void Buffer_Delete(int32_t index) {
         g_bufferSlots[static_cast<size_t>(index)] = nullptr;
     }
     delete buffer;
+}
+
+void Buffer_DeleteUnlessInUse(int32_t index) {
+    Buffer_Standard* buffer = Buffer_Get(index);
+    if (buffer == nullptr) return;
+    if (buffer->refCount > 0) {
+        VM_Error("Cannot delete buffer, it's in use by %d others", buffer->refCount);
+        return;
+    }
+    Buffer_Delete(index);
 }
 
 int32_t Buffer_Count() {

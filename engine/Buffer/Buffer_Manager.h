@@ -8,8 +8,9 @@
 //    growth on another thread can never pull the array from under a reader;
 //  - a buffer with pending asynchronous loads is not deleted by script code.
 //
-// Other runner areas create and find buffers through the four functions
-// below (Buffer_Create, Buffer_CreateFromBytes, Buffer_Get, Buffer_Delete).
+// Other runner areas create and find buffers through the functions below
+// (Buffer_Create, Buffer_CreateFromBytes, Buffer_Get, Buffer_Delete and
+// Buffer_DeleteUnlessInUse).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ int32_t Buffer_CreateFromBytes(const void* bytes, int32_t size);
 Buffer_Standard* Buffer_Get(int32_t index);
 // Destroys the buffer (pending loads or not) and frees the slot.
 void Buffer_Delete(int32_t index);
+// As buffer_delete: nothing for a free slot; a buffer with pending
+// asynchronous loads stays, with the runtime error.
+void Buffer_DeleteUnlessInUse(int32_t index);
 // Occupied slots, and the slot array's length.
 int32_t Buffer_Count();
 int32_t Buffer_SlotCount();

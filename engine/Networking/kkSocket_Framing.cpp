@@ -136,7 +136,9 @@ void kkSocket::DeliverPacket(int32_t length, const uint8_t* bytes) {
     if (buffer < 0) return;
     if (size > 0) std::memcpy(Buffer_Get(buffer)->Data(), payload, static_cast<size_t>(size));
     NetEvent_Data(id, buffer, size);
-    Buffer_Delete(buffer);
+    // As a script's own delete: a load the handler started into the buffer
+    // keeps it.
+    Buffer_DeleteUnlessInUse(buffer);
 }
 
 bool kkSocket::ReadStream(kkServer* server) {

@@ -499,6 +499,39 @@ TEST_F(NetSockets, AHandlerMayDestroyTheSocketItIsHearingFrom) {
     EXPECT_EQ(SocketTable_Entry(s), nullptr);
 }
 
+TEST_F(NetSockets, ADataEventsBufferThatAHandlerLoadsIntoOutlivesTheEvent) {
+    if (Builtin_FindByName("buffer_create") < 0) Buffer_RegisterBuiltins();
+    Peer peer;
+    ConnectRaw(peer);
+    static int32_t loadedInto;
+    loadedInto = -1;
+    Async_SetEventSink([](int32_t subtype, int32_t map) {
+        RecordEvent(subtype, map);
+        if (subtype != 68) return;
+        loadedInto = static_cast<int32_t>(Events().back().Real("buffer"));
+        builtintest::Outcome o = builtintest::CallCatching(
+            "buffer_load_async", {Real(loadedInto), Text("no_such_file.bin"), Real(0), Real(-1)});
+        EXPECT_EQ(o.error, "");
+    });
+    peer.Send(Bytes(3));
+    std::string error;
+    for (int i = 0; i < 1000 && Events().empty(); ++i) {
+        error = valuetest::ErrorMessageOf([] { Network_Step(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(error, "Cannot delete buffer, it's in use by 1 others");
+    ASSERT_NE(Buffer_Get(loadedInto), nullptr);
+    // The load's own event gives the buffer back; then it can go.
+    Async_Step();
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].subtype, 72);
+    EXPECT_EQ(Buffer_Get(loadedInto)->refCount, 0);
+    Call("buffer_delete", {Real(loadedInto)});
+    EXPECT_EQ(lastError, "");
+    EXPECT_EQ(Buffer_Get(loadedInto), nullptr);
+}
+
 TEST_F(NetSockets, TheTrafficDumpOfNetworkDebug) {
     Peer peer;
     const int32_t s = ConnectRaw(peer);
