@@ -363,8 +363,7 @@ int kkSocket::Accept() {
     socklen_t len = sizeof peer;
     const int h = accept(handle, reinterpret_cast<sockaddr*>(&peer), &len);
     if (h < 0) {
-        // None left waiting is the end of a step's accepts, not an error.
-        if (errno != EAGAIN && errno != EWOULDBLOCK) Socket_LogLastError();
+        Socket_LogLastError();
         return kInvalidHandle;
     }
     SetNonBlocking(h, true);

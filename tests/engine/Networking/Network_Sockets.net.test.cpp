@@ -269,6 +269,10 @@ TEST_F(NetSockets, ServersRefuseBadRepliesAndClientsOverTheLimit) {
     EXPECT_EQ(Events()[1].Real("type"), 2);
     ASSERT_TRUE(third.Connect(port));
     ASSERT_TRUE(StepUntil([&] { return third.Receive(18, 10).size() == 18; }));
+
+    // An accept that finds no client waiting says why.
+    EXPECT_EQ(SocketTable_Entry(server)->server->mainSocket->Accept(), kInvalidHandle);
+    EXPECT_TRUE(console.Has("Error (WSAEWOULDBLOCK): operation would block\n")) << console.m_text;
 }
 
 // Clients that closed their end before the server stepped again no longer
