@@ -42,6 +42,8 @@ int32_t kkSocket::SendPacket(const void* payload, int32_t size) {
     Wire_PutU32(sendBuffer.data() + 4, kPacketHeaderSize);
     Wire_PutU32(sendBuffer.data() + 8, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer.data() + kPacketHeaderSize, payload, static_cast<size_t>(size));
+    // What the system cannot take now is sent later, not dropped: a packet
+    // cut short would break the framing of every packet after it.
     return SendWhole(sendBuffer.data(), static_cast<int32_t>(sendBuffer.size()));
 }
 
@@ -364,6 +366,8 @@ int32_t kkSocket::ReadSync(int32_t timeoutMs, int32_t wanted, const uint8_t** by
             return obtained;
         }
         if (obtained > 0) return obtained;
+        // A wait on the handle rather than a spin: it ends as soon as a byte
+        // arrives, so the read sees nothing later than a spin would.
         if (handle != kInvalidHandle) {
             pollfd p{handle, POLLIN, 0};
             poll(&p, 1, 1);
