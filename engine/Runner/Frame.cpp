@@ -203,9 +203,9 @@ void Room_Switch(int32_t index) {
         std::string("Room switch from ") + Room_GetName(Room_Current()) + " to " + Room_GetName(index);
     Game_DebugMessage(text.c_str());
     Room_End(false);
+    // Room start clears the pending room first, so a request its events or
+    // creation code make (for this very room too) is acted on next frame.
     Room_Start(index, false);
-    // A room that is not there must not leave the frame switching forever.
-    if (g_PendingRoom == index) g_PendingRoom = ROOM_NONE;
 }
 
 void Runner_EndSession() {

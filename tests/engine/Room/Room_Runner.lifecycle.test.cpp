@@ -323,6 +323,65 @@ TEST(RoomChange, IndexWithoutResourceStartsAnEmptyRoom) {
     EXPECT_EQ(g_PendingRoom, ROOM_NONE);
 }
 
+// A room that asks for itself while it starts (room_restart or room_goto of
+// itself, from a Create event, an instance's creation code or Room Start)
+// keeps the request: the next frame ends it and starts it again.
+TEST(RoomChange, ARoomAskingForItselfWhileStartingStartsAgainOnTheNextFrame) {
+    enum Where { kInCreate, kInCreationCode, kInRoomStart };
+    struct Case {
+        const char* name;
+        Where where;
+        bool byGoto;
+    };
+    const Case cases[] = {{"create, room_restart", kInCreate, false},
+                          {"creation code, room_goto", kInCreationCode, true},
+                          {"room start, room_restart", kInRoomStart, false},
+                          {"room start, room_goto", kInRoomStart, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        const int32_t o = game.Object("oThing");
+        game.Room("rOne");
+        const int32_t r2 = game.Room("rTwo");
+        int32_t asks = 0;
+        auto askOnce = [&](Where at) {
+            if (at != c.where || asks++ > 0) return;
+            if (c.byGoto) {
+                Room_Goto(r2);
+            } else {
+                Room_Restart();
+            }
+        };
+        game.On(o, kCreate, 0, [&](CInstance*, CInstance*) {
+            game.Log("create");
+            askOnce(kInCreate);
+        });
+        game.On(o, kOther, kRoomStart, [&](CInstance*, CInstance*) {
+            game.Log("roomstart");
+            askOnce(kInRoomStart);
+        });
+        game.On(o, kOther, kRoomEnd, [&](CInstance*, CInstance*) { game.Log("roomend"); });
+        game.Place(r2, o, 0, 0, [&](CInstance*, CInstance*) {
+            game.Log("creationcode");
+            askOnce(kInCreationCode);
+        });
+        game.Start();
+        g_PendingRoom = r2;
+        ASSERT_TRUE(game.Frame());
+        EXPECT_EQ(Room_Current(), r2);
+        EXPECT_EQ(g_PendingRoom, r2) << "the request made while the room started is kept";
+        // Once a change is pending, events sent to all (Room Start) reach no one.
+        const Log first = c.where == kInRoomStart ? Log{"create", "creationcode", "roomstart"}
+                                                  : Log{"create", "creationcode"};
+        EXPECT_EQ(game.TakeLog(), first);
+        ASSERT_TRUE(game.Frame());
+        EXPECT_EQ(game.TakeLog(), (Log{"roomend", "create", "creationcode", "roomstart"}));
+        EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+        ASSERT_TRUE(game.Frame());
+        EXPECT_EQ(game.TakeLog(), Log{}) << "one request, one restart";
+    }
+}
+
 // Game code writes the room's built-in variables; the running room takes
 // the write at once and the next read answers it.
 TEST(RoomVariables, AWriteReachesTheRunningRoomAndIsReadBack) {
