@@ -166,8 +166,7 @@ void IntersectBoundaryPass(const CRoomData* room) {
     });
 }
 
-void OutsideViewPass(int32_t v, const ViewShape& s) {
-    const uint64_t stamp = Event_TakeStamp();
+void OutsideViewPass(int32_t v, const ViewShape& s, uint64_t stamp) {
     const Edges edges = EdgesOf(s);
     ForEachPassListed(kEventOther, 40 + v, stamp, [&](CInstance* in) {
         bool fires;
@@ -192,8 +191,7 @@ void OutsideViewPass(int32_t v, const ViewShape& s) {
     });
 }
 
-void BoundaryViewPass(int32_t v, const ViewShape& s) {
-    const uint64_t stamp = Event_TakeStamp();
+void BoundaryViewPass(int32_t v, const ViewShape& s, uint64_t stamp) {
     const Edges edges = EdgesOf(s);
     ForEachPassListed(kEventOther, 50 + v, stamp, [&](CInstance* in) {
         if (!Bounded(in) || BoxMissesBounds(in, s)) return;
@@ -304,10 +302,15 @@ void Event_PerformOutsideEvents() {
         computed[v] = room->views_enabled && room->views[v].visible;
         shapes[v] = Event_ViewShape(v);
     }
+    // The eight views share one stamp per kind of event: an instance made
+    // by an Outside View 0 handler waits for the next step for Outside
+    // View 1, as it does for Outside View 0.
+    const uint64_t outsideStamp = Event_TakeStamp();
     for (int32_t v = 0; v < 8; ++v)
-        if (computed[v]) OutsideViewPass(v, shapes[v]);
+        if (computed[v]) OutsideViewPass(v, shapes[v], outsideStamp);
+    const uint64_t boundaryStamp = Event_TakeStamp();
     for (int32_t v = 0; v < 8; ++v)
-        if (computed[v]) BoundaryViewPass(v, shapes[v]);
+        if (computed[v]) BoundaryViewPass(v, shapes[v], boundaryStamp);
 }
 
 AsyncHooks& Async_Hooks() {

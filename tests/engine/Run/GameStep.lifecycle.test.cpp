@@ -379,4 +379,64 @@ TEST(OutsideRoom, FiresOnceWhenLeavingAndAgainAfterComingBack) {
     EXPECT_EQ(game.TakeLog(), (Log{"outside", "boundary"}));
 }
 
+// The old runtime (views without cameras) for the life of a test.
+struct OldRuntime {
+    OldRuntime() : saved(g_GameData.version2Runtime) { g_GameData.version2Runtime = false; }
+    ~OldRuntime() { g_GameData.version2Runtime = saved; }
+    bool saved;
+};
+
+// A room of 100 x 100 whose views 0 and 1 both show all of it.
+int32_t TwoViewRoom(GameHarness& game) {
+    const int32_t r = game.Room("rMain");
+    CRoomData* resource = game.RoomResource(r);
+    resource->width = resource->height = 100;
+    resource->views_enabled = true;
+    for (int v = 0; v < 2; ++v) {
+        RoomView& view = resource->views[v];
+        view.visible = true;
+        view.x = view.y = 0.0f;
+        view.width = view.height = 100.0f;
+    }
+    return r;
+}
+
+// Each of the outside-view and boundary-view passes takes one stamp for all
+// eight views: an instance made by a handler for view 0 is not seen by view 1
+// in that step, and gets both events in the next.
+TEST(ViewEvents, AnInstanceMadeForOneViewWaitsForTheNextStepForTheOthers) {
+    struct Case {
+        const char* name;
+        int32_t view0; // the event of view 0; view 1's is the next
+        bool bounded;  // a box across the views' left edge, else a point beyond them
+    };
+    const Case cases[] = {{"outside view", 40, false}, {"boundary view", 50, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OldRuntime oldRuntime;
+        GameHarness game;
+        const int32_t o = game.Object("oWatcher");
+        const int32_t r = TwoViewRoom(game);
+        const float x = c.bounded ? -8.0f : 500.0f;
+        bool made = false;
+        game.On(o, kOther, c.view0, [&](CInstance* self, CInstance*) {
+            game.Log("view0", self);
+            if (made) return;
+            made = true;
+            CInstance* spawned = Instance_Create(o, x, 50.0f);
+            if (c.bounded) spawned->SetSpriteIndex(0);
+        });
+        game.On(o, kOther, c.view0 + 1, [&](CInstance* self, CInstance*) { game.Log("view1", self); });
+        const int32_t id = game.Place(r, o, static_cast<int32_t>(x), 50);
+        game.Start();
+        SpriteFrames sprites(1);
+        if (c.bounded) game.Find(id)->SetSpriteIndex(0);
+        game.TakeLog();
+        game.Frame();
+        EXPECT_EQ(game.TakeLog(), (Log{"view0:100001", "view1:100001"}));
+        game.Frame();
+        EXPECT_EQ(game.TakeLog(), (Log{"view0:100001", "view0:100002", "view1:100001", "view1:100002"}));
+    }
+}
+
 } // namespace
