@@ -281,10 +281,10 @@ bool PointOutside(const CInstance* instance, const Region& r) {
     return instance->y > r.bottom || instance->y < r.top || instance->x > r.right || instance->x < r.left;
 }
 
-// An instance with no sprite and no mask has no box worth testing: its
-// position stands in for it.
+// An instance whose sprite and mask are both missing has no box worth
+// testing: its position stands in for it.
 bool ActivationOutside(CInstance* instance, const Region& r) {
-    if (instance->MaskSprite() != nullptr) return BoxOutside(instance, r);
+    if (instance->HasSpriteOrMask()) return BoxOutside(instance, r);
     return PointOutside(instance, r);
 }
 

@@ -60,14 +60,12 @@ void ForEachPassListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& vi
     }
 }
 
-bool HasMaskSprite(CInstance* instance) {
-    return instance->MaskSprite() != nullptr;
-}
-
-// A bounded instance (one with a sprite or mask) with its box brought up to
-// date; false for one without.
+// A bounded instance (one whose sprite or mask exists) with its box brought
+// up to date; false for one without. A sprite that exists makes the
+// instance bounded even when its mask_index names no sprite: its box is
+// then the point the box computation gives.
 bool Bounded(CInstance* instance) {
-    if (!HasMaskSprite(instance)) return false;
+    if (!instance->HasSpriteOrMask()) return false;
     if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->ComputeBoundingBox(true);
     return true;
 }

@@ -283,8 +283,12 @@ public:
                    int32_t endAction);
     bool AdvancePath();
 
-    // Bounding box and collisions.
+    // Bounding box and collisions. MaskSprite is the sprite the box is made
+    // from (the mask when mask_index is set, else the sprite); whether the
+    // instance has a box at all is asked of HasSpriteOrMask, which is true
+    // when either index names a sprite that exists.
     ISprite* MaskSprite();
+    bool HasSpriteOrMask();
     void ComputeBoundingBox(bool updateTree);
     bool CollisionPoint(float px, float py, bool precise);
     bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);

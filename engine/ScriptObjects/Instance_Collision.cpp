@@ -218,6 +218,11 @@ ISprite* CInstance::MaskSprite() {
     return Instance_Services()->GetSprite(maskIndex >= 0 ? maskIndex : spriteIndex);
 }
 
+bool CInstance::HasSpriteOrMask() {
+    IInstanceServices* services = Instance_Services();
+    return services->GetSprite(spriteIndex) != nullptr || services->GetSprite(maskIndex) != nullptr;
+}
+
 void CInstance::ComputeBoundingBox(bool updateTree) {
     ProfileMark mark(Profiler::Compute_BoundingBox);
     InstanceBox old = InstanceBoxOf(this);

@@ -17,6 +17,7 @@
 #include "engine/Object/Object_Manager.h"
 #include "engine/Run/Run_Deferred.h"
 #include "engine/Runner/Runner_EventNames.h"
+#include "engine/Sprite/Sprite_Manager.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/RoomsTestSupport.h"
 
@@ -353,6 +354,32 @@ TEST_F(Lifecycle, RegionActivationUsesThePositionOfAnInstanceWithoutSpriteOrMask
     CallRegion("instance_activate_region", nullptr, {0, 0, 20, 20, 0});
     EXPECT_EQ(far->instanceFlags & INSTANCE_DEACTIVATED, 0u);
     EXPECT_NE(doomed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+}
+
+// A sprite that exists gives the instance a box to test even when its
+// mask_index names no sprite; only with both missing does the position
+// stand in.
+TEST_F(Lifecycle, RegionActivationTestsTheBoxWhenTheSpriteExistsThoughTheMaskDoesNot) {
+    LoadObjects({{.name = "thing"}});
+    Instance_RegisterBuiltins();
+    const uint32_t pixels[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const int32_t sprite = Sprite_AddFromPixels(pixels, 2, 2, 1, 0, 0);
+    ASSERT_NE(Sprite_Get(sprite), nullptr);
+    // Placed inside the region, with a box far outside it.
+    CInstance* boxed = room->CreateInstance(5, 5, 0);
+    boxed->spriteIndex = sprite;
+    boxed->maskIndex = sprite + 7;
+    ASSERT_EQ(Sprite_Get(boxed->maskIndex), nullptr);
+    SetBox(boxed, 500, 500, 600, 600);
+    Instance_DeactivateAll(nullptr, false);
+    Runner_ApplyDeferred();
+
+    CallRegion("instance_activate_region", nullptr, {0, 0, 20, 20, 1});
+    EXPECT_NE(boxed->instanceFlags & INSTANCE_DEACTIVATED, 0u) << "its box lies outside the region";
+    CallRegion("instance_activate_region", nullptr, {0, 0, 20, 20, 0});
+    EXPECT_EQ(boxed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    Runner_ApplyDeferred();
+    Sprite_FreeAll();
 }
 
 TEST_F(Lifecycle, SpecialRegionDeactivationPutsTheDeactivateListBeforeTheKeepListBeforeTheRegion) {

@@ -439,4 +439,41 @@ TEST(ViewEvents, AnInstanceMadeForOneViewWaitsForTheNextStepForTheOthers) {
     }
 }
 
+// Whether an instance has a box is asked of its sprite and of its mask: with
+// its sprite there and a mask_index that names no sprite it is tested by its
+// box (the point box at the whole pixel, here x 0), with neither by its
+// position (x -0.5, left of the room and of view 0).
+TEST(ViewEvents, AnInstanceWhoseSpriteExistsIsTestedByItsBoxThoughItsMaskIsMissing) {
+    struct Case {
+        const char* name;
+        int32_t sprite, mask;
+        Log events;
+    };
+    const Case cases[] = {{"sprite, missing mask", 0, 5, {"boundaryview"}},
+                          {"missing sprite, mask", 5, 0, {"boundaryview"}},
+                          {"neither", -1, -1, {"outside", "boundary", "outsideview"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OldRuntime oldRuntime;
+        GameHarness game;
+        const int32_t o = game.Object("oProbe");
+        const std::pair<int32_t, const char*> events[] = {
+            {0, "outside"}, {1, "boundary"}, {40, "outsideview"}, {50, "boundaryview"}};
+        for (const auto& event : events) {
+            const char* name = event.second;
+            game.On(o, kOther, event.first, [&game, name](CInstance*, CInstance*) { game.Log(name); });
+        }
+        const int32_t id = game.Place(TwoViewRoom(game), o, 0, 50);
+        game.Start();
+        SpriteFrames sprites(1);
+        CInstance* in = game.Find(id);
+        in->SetSpriteIndex(c.sprite);
+        in->SetMaskIndex(c.mask);
+        in->SetPosition(-0.5f, 50.0f);
+        game.TakeLog();
+        game.Frame();
+        EXPECT_EQ(game.TakeLog(), c.events);
+    }
+}
+
 } // namespace
