@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Code/Code_Compare.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Graphics_Support.h"
@@ -89,8 +90,9 @@ struct RoomDrawViewCacheEntry {
 RoomDrawViewCacheEntry g_roomDrawViewCache[16];
 int64_t g_roomDrawFrame = 0;
 
+// Within the runner's comparison epsilon (math_set_epsilon).
 bool RoomDrawNear(float a, float b) {
-    return std::fabs(a - b) <= 0.00001f;
+    return std::fabs(static_cast<double>(a) - static_cast<double>(b)) <= Math_GetEpsilon();
 }
 
 } // namespace
@@ -763,7 +765,9 @@ void Room_Draw() {
                                     Display_KeepAspect(), true);
     }
     GR_Set3DMode(false);
-    if (v2) GR_SetDrawDepth(0.0f);
+    // The old runtime's room draw leaves the depth of its last pass (the
+    // foregrounds' -13000); the GUI starts at 0 in both runtimes.
+    if (!v2) GR_SetDrawDepth(0.0f);
 
     g_roomDraw.inGui = true;
     GUI_Setup();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Base/DataImage.h"
+#include "engine/Code/Code_Compare.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Tavi_Functions.h"
@@ -385,6 +386,24 @@ TEST_F(RoomDraw, ASurfaceTargetViewsThroughTheDefaultCameraAndTheResetRestoresTh
     Surface_Free(surface, false);
 }
 
+// The view-camera cache takes a rectangle within the runner's comparison
+// epsilon for one it holds: the camera gets that entry's matrices.
+TEST_F(RoomDraw, TheViewCameraCacheMatchesWithinTheRunnersEpsilon) {
+    CCamera* camera = CameraManager::CreateCamera();
+    ASSERT_NE(camera, nullptr);
+    Camera_SetView(40.0f, 30.0f, 32.0f, 24.0f, 0.0f, camera);
+    const Matrix at40 = camera->GetViewMat();
+    Camera_SetView(40.25f, 30.0f, 32.0f, 24.0f, 0.0f, camera);
+    EXPECT_NE(std::memcmp(camera->GetViewMat().m, at40.m, sizeof at40.m), 0)
+        << "a quarter pixel away is another view under the default epsilon";
+    const double saved = Math_GetEpsilon();
+    Math_SetEpsilon(0.5);
+    Camera_SetView(40.5f, 30.0f, 32.0f, 24.0f, 0.0f, camera);
+    const Matrix got = camera->GetViewMat();
+    Math_SetEpsilon(saved);
+    EXPECT_EQ(std::memcmp(got.m, at40.m, sizeof at40.m), 0) << "the first entry within 0.5 is the view at 40";
+}
+
 // Two tiles of 8 x 8 side by side in one texture: tile 1 red on its left
 // half and blue on its right.
 struct TileTexture {
@@ -741,6 +760,22 @@ TEST_F(LegacyRoomDraw, AResetSurfaceTargetInTheGuiPassLeavesTheGuiView) {
     Platform_GUISettings().width = kW / 2;
     Platform_GUISettings().height = kH / 2;
     ExpectGolden(Frame(), kBlack, {{8, 4, 24, 20, kRed}});
+}
+
+// With 3-D on, the old runtime's room draw ends at the foregrounds' depth;
+// the GUI pass still starts at depth 0.
+TEST_F(LegacyRoomDraw, TheGuiPassStartsAtDepthZeroAfterA3DRoomDraw) {
+    const int32_t o = game->Object("oHud");
+    float seen = 1.0f;
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { seen = GR_GetDrawDepth(); });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Show(room, id, -1, 0);
+    GR_Set3DMode(true);
+    Frame();
+    GR_Set3DMode(false);
+    EXPECT_EQ(seen, 0.0f);
 }
 
 TEST_F(LegacyRoomDraw, TilesAndParticleSystemsInterleaveWithTheInstancesByDepth) {
