@@ -14,6 +14,7 @@
 
 #include "engine/Code/Runtime_Runner.h"
 #include "engine/Debug/Profiler.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -190,7 +191,7 @@ void Runner_GameStep() {
 
     DebugOverlay_BeginTiming(0xFF00FFFF, "Draw");
     if (CRoomData* room = Run_Room()) room->RemoveDestroyedInstances();
-    if (g_GameState.drawEnabled) {
+    if (Draw_Flags().drawEvent) {
         Call(g_stepHooks.drawRoom);
         Runner_ApplyDeferred();
     }

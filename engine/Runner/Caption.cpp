@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Debug/DebugOverlay_Render.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
@@ -39,6 +40,8 @@ void Caption_Init() {
     s.captionLives = "Lives: ";
     s.captionHealth = "Health: ";
     g_GameState = s;
+    // Drawing is on (draw_enable_drawevent); the switch is the draw state's.
+    Draw_Flags().drawEvent = true;
     g_GameHeader.gameId = 0;
 }
 

@@ -1,6 +1,8 @@
 // The runner state behind the classic built-in variables (score, lives,
-// health, captions, cursor sprite, step counter, drawing switch) with its
-// start values, and the debug overlay's timing bars and fps_real.
+// health, captions, cursor sprite, step counter) with its start values,
+// and the debug overlay's timing bars and fps_real. The drawing switch
+// (draw_enable_drawevent) is the draw state's own (Graphics_Colour.h);
+// Caption_Init turns it on with the rest.
 //
 // What must stay true: Caption_Init gives every field its start value, and
 // the overlay records at most DEBUG_OVERLAY_MAX_BARS bars per frame.
@@ -27,7 +29,6 @@ struct RunnerGameState {
     // Completed steps since the game started; counted unsigned so a long
     // run wraps instead of overflowing.
     uint32_t stepCounter = 0;
-    bool drawEnabled = true;
     int32_t appSurfaceId = -1;
     int32_t appSurfaceWidth = -1;
     int32_t appSurfaceHeight = -1;

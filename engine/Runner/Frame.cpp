@@ -17,6 +17,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Networking/Network_Runner.h"
@@ -149,7 +150,7 @@ int Runner_Frame() {
         Profiler::EndStep();
         VirtualKeys_Draw();
         DebugOverlay_Draw();
-        GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
+        GR_EndFrame(g_PendingRoom < 0 && Draw_Flags().drawEvent);
 
         if (!Runner_ActOnPendingRoom()) return 60;
         if (Runner_FrameObserver().frameEnd != nullptr) Runner_FrameObserver().frameEnd();

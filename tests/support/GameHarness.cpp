@@ -13,6 +13,7 @@
 #include "engine/Code/Code_Link.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Collision/Collision.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/IO/IO_Main.h"
@@ -254,7 +255,7 @@ bool GameHarness::Frame() {
             GR_StartFrame();
         }
         Runner_GameStep();
-        if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
+        if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && Draw_Flags().drawEvent);
         ++m_frames;
         goOn = Runner_ActOnPendingRoom();
     } catch (const ProcessExitRequest& exit) {

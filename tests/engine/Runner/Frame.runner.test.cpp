@@ -7,6 +7,7 @@
 #include "platform/Graphics/GfxDisplay.h"
 #include "platform/Graphics/GfxPresenters.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Graphics/Function_Graphics.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/IO/GameData_Header.h"
@@ -14,6 +15,7 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Debug/Profiler.h"
+#include "engine/Run/GameStep.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/Frame.h"
@@ -23,6 +25,8 @@
 #include "engine/Runner/RunnerProcess.h"
 
 #include <gtest/gtest.h>
+
+#include "support/BuiltinCallSupport.h"
 
 #include <string>
 #include <vector>
@@ -119,6 +123,29 @@ TEST_F(FrameTest, RoomChangeFrameIsNotPresented) {
     EXPECT_EQ(PresentCount(), presents);
     EXPECT_TRUE(g_Runner.running);
     EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+}
+
+// With drawing switched off by draw_enable_drawevent the frame draws no
+// room and presents nothing; the step still runs.
+TEST_F(FrameTest, DrawingSwitchedOffSkipsTheRoomDrawAndThePresent) {
+    if (Builtin_FindByName("draw_enable_drawevent") < 0) Graphics_RegisterBuiltins();
+    static int draws;
+    draws = 0;
+    const GameStepHooks saved = GameStep_Hooks();
+    GameStep_Hooks().drawRoom = [] { ++draws; };
+    BuiltinCaller builtins;
+    builtins.Run("draw_enable_drawevent", {0});
+    uint64_t presents = PresentCount();
+    const uint32_t steps = g_GameState.stepCounter;
+    Runner_Frame();
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(PresentCount(), presents);
+    EXPECT_EQ(g_GameState.stepCounter, steps + 1);
+    builtins.Run("draw_enable_drawevent", {1});
+    Runner_Frame();
+    GameStep_Hooks() = saved;
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(PresentCount(), presents + 1);
 }
 
 TEST_F(FrameTest, ChainedGameQuitsEvenWithARoomChangePending) {
