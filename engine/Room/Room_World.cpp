@@ -60,6 +60,18 @@ public:
         }
     }
 
+    // The running room's layers, for the instance's `layer` variable.
+    bool FindLayer(int32_t id, bool* madeForDepth) override {
+        const CRoomLayer* layer = Layer_FindById(Run_Room(), id);
+        *madeForDepth = layer != nullptr && layer->dynamic;
+        return layer != nullptr;
+    }
+    void LayerRemoveInstance(CInstance* instance) override { Layer_RemoveInstance(Run_Room(), instance); }
+    void LayerAddInstance(int32_t id, CInstance* instance) override {
+        CRoomData* room = Run_Room();
+        Layer_AddInstanceToLayer(room, Layer_FindById(room, id), instance);
+    }
+
     InstanceSpan RoomInstances() override {
         m_room.clear();
         if (CRoomData* room = Run_Room())

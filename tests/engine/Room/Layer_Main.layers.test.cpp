@@ -4,12 +4,14 @@
 // layer built-ins' look-ups.
 #include <gtest/gtest.h>
 
+#include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/Variable/Variable_Table.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
@@ -306,4 +308,47 @@ TEST_F(LayersTest, PersistentInstancesKeepTheirLayerNameAcrossRooms) {
     // the first room's last (HUD 41, its dynamic layer 42).
     EXPECT_EQ(dynamic->id, 43);
     EXPECT_EQ(CallReal("layer_create", {Real(0)}), 44);
+}
+
+// The instance's built-in variable `layer` in the running room: its own
+// layer's id, -1 on a layer the runner made for a depth; a write moves the
+// instance to the named layer, or takes it off every layer when no layer
+// has that id.
+TEST_F(LayersTest, TheLayerVariableReadsAndMovesAnInstancesLayer) {
+    const int32_t object = game->Object("oThing");
+    roomstest::RoomSpec spec;
+    spec.instances = {{.x = 1, .y = 2, .object = object, .id = 200001}};
+    LoadRoom(spec, {{.name = "Front", .id = 3, .type = 2, .depth = 0, .instances = {200001}},
+                    {.name = "Back", .id = 5, .type = 2, .depth = 10}});
+    game->Start();
+    CRoomData* room = Run_Room();
+    CInstance* in = game->Find(200001);
+    ASSERT_NE(in, nullptr);
+    const int32_t layer = BuiltinVar_Find("layer");
+    auto read = [&](CInstance* of) {
+        ScriptValue out;
+        Instance_GetVariable(of, layer, ARRAY_INDEX_NONE, &out);
+        return out.real;
+    };
+    auto write = [&](double id) {
+        const ScriptValue v = Real(id);
+        Instance_SetVariable(in, layer, ARRAY_INDEX_NONE, &v);
+    };
+    EXPECT_EQ(read(in), 3.0);
+
+    write(5.7);
+    EXPECT_EQ(read(in), 5.0);
+    EXPECT_EQ(Layer_GetInstanceLayerId(room, 200001), 5);
+    EXPECT_EQ(in->depth, 10.0f) << "the instance takes its new layer's depth";
+    EXPECT_TRUE(ElementNames(LayerNamed(room, "Front")).empty());
+
+    write(99);
+    EXPECT_EQ(read(in), -1.0);
+    EXPECT_EQ(in->layerId, 99) << "the id is kept";
+    EXPECT_EQ(in->instanceFlags & INSTANCE_ON_LAYER, 0u);
+    EXPECT_TRUE(ElementNames(LayerNamed(room, "Back")).empty());
+
+    CInstance* onDynamic = Instance_CreateDepth(object, 0, 0, 40);
+    ASSERT_NE(Layer_FindById(room, onDynamic->layerId), nullptr);
+    EXPECT_EQ(read(onDynamic), -1.0);
 }
