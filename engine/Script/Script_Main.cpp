@@ -5,6 +5,7 @@
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/IO/GameData_Link.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 
 #include <cstring>
 #include <memory>
@@ -103,12 +104,18 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
     const int savedCount = g_CurrentArgCount;
     g_CurrentArgs = args;
     g_CurrentArgCount = argc;
+    // The argument variables (argument0, argument_count, ...) read the
+    // script's own arguments while it runs.
+    ScriptArgumentFrame& frame = Script_ArgumentFrame();
+    const ScriptArgumentFrame savedFrame = frame;
+    frame = ScriptArgumentFrame{args != nullptr && argc > 0 ? argc : 0, args};
     std::vector<ScriptValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
     for (int i = 0; i < argc; ++i)
         pointers[static_cast<size_t>(i)] = &args[i];
     reinterpret_cast<CompiledScriptFunction>(compiled->function)(self, other, result, argc, pointers.data());
     for (int i = 0; i < argc; ++i)
         ScriptValue_Free(&args[i]);
+    frame = savedFrame;
     g_CurrentArgs = savedArgs;
     g_CurrentArgCount = savedCount;
     return true;

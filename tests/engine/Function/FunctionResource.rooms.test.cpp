@@ -15,6 +15,7 @@
 #include "engine/Script/Script_Main.h"
 #include "engine/TimeLine/TimeLine_Class.h"
 #include "engine/TimeLine/TimeLine_Main.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
 #include "support/OneScriptChunk.h"
@@ -130,10 +131,18 @@ TEST_F(Resources, DepthMembersAreAbsentInTheVersion2Runtime) {
 
 int g_scriptArgc = -1;
 double g_scriptLast = 0;
+// What the argument built-in variables read inside the script.
+double g_frameCount = -1;
+double g_frameLast = 0;
 
 ScriptValue& CountArguments(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
     g_scriptArgc = argc;
     g_scriptLast = argc > 0 ? args[argc - 1]->real : 0;
+    ScriptValue read;
+    GV_ArgumentCount(nullptr, ARRAY_INDEX_NONE, &read);
+    g_frameCount = read.real;
+    GV_Argument1(nullptr, ARRAY_INDEX_NONE, &read);
+    g_frameLast = read.Kind() == VALUE_REAL ? read.real : -1;
     ScriptValue_SetReal(&result, 42);
     return result;
 }
@@ -166,6 +175,18 @@ TEST_F(ScriptResources, ExecutePassesAtMostFifteenArguments) {
     call.Run("script_execute", {0, 7});
     EXPECT_EQ(g_scriptArgc, 1);
     EXPECT_EQ(g_scriptLast, 7.0);
+}
+
+TEST_F(ScriptResources, ExecuteGivesTheScriptItsArgumentFrameAndPutsTheCallersBack) {
+    ScriptValue outer[1];
+    ScriptValue_SetReal(&outer[0], 5);
+    Script_ArgumentFrame() = ScriptArgumentFrame{1, outer};
+    call.Run("script_execute", {0, 7, 8});
+    EXPECT_EQ(g_frameCount, 2.0);
+    EXPECT_EQ(g_frameLast, 8.0);
+    EXPECT_EQ(Script_ArgumentFrame().count, 1);
+    EXPECT_EQ(Script_ArgumentFrame().values, outer);
+    Script_ArgumentFrame() = ScriptArgumentFrame{};
 }
 
 TEST_F(ScriptResources, ExecutingAMissingScriptReportsAndLeavesTheResultUndefined) {
