@@ -12,10 +12,10 @@
 
 #include <cstring>
 
-#include "base/ProcessExit.h"
 #include "base/Hash/OpenHashMap.h"
 #include "base/MemoryManager.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/Support/Support_Runner.h"
 
 BuiltinVariable g_BuiltinVars[kBuiltinVarCapacity];
 int32_t g_BuiltinVarCount = 0;
@@ -272,7 +272,7 @@ void BuiltinVar_Init() {
 
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter) {
     if (g_BuiltinVarCount >= kBuiltinVarCapacity) {
-        Process_ShowErrorDialog("INTERNAL ERROR: Adding too many variables", false);
+        Support_MessageBox("INTERNAL ERROR: Adding too many variables");
         return;
     }
     if (g_nameMap == nullptr) g_nameMap = NameMap::Create(128);

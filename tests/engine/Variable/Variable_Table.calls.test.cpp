@@ -6,6 +6,7 @@
 
 #include "engine/Variable/Variable_Table.h"
 #include "base/ProcessExit.h"
+#include "engine/Support/Support_Runner.h"
 
 namespace {
 
@@ -64,11 +65,17 @@ bool Getter(CInstance*, int32_t, ScriptValue*) {
 TEST_F(VariableTable, The501stRegistrationIsRefused) {
     while (g_BuiltinVarCount < kBuiltinVarCapacity)
         BuiltinVar_Register(("extra_" + std::to_string(g_BuiltinVarCount)).c_str(), Getter, nullptr);
+    // A plain message box, not the error dialog: head-less, its text goes
+    // to standard error.
+    Support_SetHeadless(true);
     Process_BeginCapture();
+    testing::internal::CaptureStderr();
     BuiltinVar_Register("one_too_many", Getter, nullptr);
-    EXPECT_EQ(Process_CapturedDialogCount(), 1);
-    EXPECT_NE(Process_LastDialogText().find("INTERNAL ERROR: Adding too many variables"), std::string::npos);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Process_CapturedDialogCount(), 0);
     Process_EndCapture();
+    Support_SetHeadless(false);
+    EXPECT_EQ(shown, "INTERNAL ERROR: Adding too many variables\n");
     EXPECT_EQ(g_BuiltinVarCount, 500);
     EXPECT_EQ(BuiltinVar_Find("one_too_many"), -1);
 }
