@@ -6,6 +6,7 @@
 // What must stay true: one map serves every networking event of a run and
 // is cleared before each; async_load names it only during the event; a
 // send never reads past the bytes its buffer holds.
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Async/Async_Queue.h"
@@ -31,6 +32,12 @@ constexpr int32_t kMaxServerClients = 1014;
 constexpr int32_t kEventMapBuckets = 8;
 
 int32_t g_eventMap = -1;
+
+// The network built-ins' errors are reported and the game goes on: the
+// script gets the built-in's failure result.
+void Report(const char* text) {
+    Error_Report(text, false);
+}
 
 void StartNetwork() {
     if (!g_NetworkStarted) Socket_StartNetwork();
@@ -87,13 +94,13 @@ KK_BUILTIN(F_NetworkCreateServerRaw) {
 void Connect(ScriptValue& result, int argc, ScriptValue* args, bool framed) {
     ScriptValue_SetReal(&result, 0.0);
     if (argc != 3) {
-        VM_Error("Illegal argument count");
+        Report("Illegal argument count");
         return;
     }
     StartNetwork();
     SocketEntry* e = SocketTable_Entry(Arg_GetInt32(args, 0));
     if (e == nullptr || e->socket == nullptr) {
-        VM_Error("Illegal socket index");
+        Report("Illegal socket index");
         return;
     }
     TextArg host(args, 1);
@@ -144,7 +151,7 @@ KK_BUILTIN(F_NetworkSendBroadcast) {
     StartNetwork();
     const int32_t bufferIndex = Arg_GetInt32(a, 2);
     if (Buffer_Get(bufferIndex) == nullptr) {
-        VM_Error("Illegal Buffer ID");
+        Report("Illegal Buffer ID");
         return;
     }
     kkSocket* s = SocketOf(Arg_GetInt32(a, 0));
@@ -211,7 +218,7 @@ KK_BUILTIN(F_NetworkSetConfig) {
         if (s != nullptr) ScriptValue_SetReal(&result, s->SetHardClose());
         break;
     default:
-        VM_Error("network_set_config : unknown parameter");
+        Report("network_set_config : unknown parameter");
         ScriptValue_SetReal(&result, -1.0);
         break;
     }
@@ -246,12 +253,12 @@ const NetworkBuiltin kBuiltins[] = {
 int32_t Network_CreateSocket(int32_t kind, bool bound, int32_t port) {
     StartNetwork();
     if (kind == SOCKET_BLUETOOTH) {
-        VM_Error("Error: Bluetooth not yet implemented");
+        Report("Error: Bluetooth not yet implemented");
         return -1;
     }
     const int32_t id = SocketTable_Alloc();
     if (id < 0) {
-        VM_Error("Cannot allocate any more sockets");
+        Report("Cannot allocate any more sockets");
         return -1;
     }
     auto* s = new kkSocket(kind);
@@ -273,17 +280,20 @@ int32_t Network_CreateSocket(int32_t kind, bool bound, int32_t port) {
 int32_t Network_CreateServer(int32_t kind, int32_t port, int32_t maxClients, bool raw) {
     StartNetwork();
     if (maxClients > kMaxServerClients) {
-        VM_Error("Maximum number of clients for server must be less than %d on this platform", kMaxServerClients);
+        char text[96];
+        std::snprintf(text, sizeof text, "Maximum number of clients for server must be less than %d on this platform",
+                      kMaxServerClients);
+        Report(text);
         return -1;
     }
     if (maxClients < 1) {
-        VM_Error("Maximum number of clients for server cannot be less than 1");
+        Report("Maximum number of clients for server cannot be less than 1");
         return -1;
     }
-    if (kind == SOCKET_BLUETOOTH) VM_Error("Error: Bluetooth not yet implemented");
+    if (kind == SOCKET_BLUETOOTH) Report("Error: Bluetooth not yet implemented");
     const int32_t id = SocketTable_Alloc();
     if (id < 0) {
-        VM_Error("Cannot allocate anymore sockets");
+        Report("Cannot allocate anymore sockets");
         return -1;
     }
     auto* server = new kkServer(raw);

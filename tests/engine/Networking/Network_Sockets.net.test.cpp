@@ -467,6 +467,53 @@ TEST_F(NetSockets, BuiltinRefusalsAndTheirTexts) {
     EXPECT_NE(lastError.find("Illegal socket index"), std::string::npos);
 }
 
+// Every error of the network built-ins is reported without ending the
+// game: the report has no "FATAL" in it, and the call still gives the
+// built-in's failure result.
+TEST_F(NetSockets, BuiltinErrorsAreReportedAndTheGameGoesOn) {
+    const int32_t free = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+    Call("network_destroy", {Real(free)});
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        double result;
+        const char* text;
+    } cases[] = {
+        {"network_create_socket", {2}, -1, "Error: Bluetooth not yet implemented"},
+        {"network_create_server", {0, static_cast<double>(FreePort()), 1015}, -1,
+         "Maximum number of clients for server must be less than 1014 on this platform"},
+        {"network_create_server", {0, static_cast<double>(FreePort()), 0}, -1,
+         "Maximum number of clients for server cannot be less than 1"},
+        {"network_create_server", {2, static_cast<double>(FreePort()), 1}, -1, "Error: Bluetooth not yet implemented"},
+        {"network_connect", {static_cast<double>(free), 0, 1}, 0, "Illegal socket index"},
+        {"network_connect", {static_cast<double>(free), 0}, 0, "Illegal argument count"},
+        {"network_send_broadcast", {static_cast<double>(free), 4000, 999, 10}, -1, "Illegal Buffer ID"},
+        {"network_set_config", {7, 0}, -1, "network_set_config : unknown parameter"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> args;
+        for (double x : c.args)
+            args.push_back(Real(x));
+        if (std::string(c.name) == "network_connect") args[1] = Text("127.0.0.1");
+        double result = -999;
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        const std::string report = valuetest::ErrorReportOf([&] {
+            ScriptValue out;
+            Builtin_CallByIndex(nullptr, nullptr, out, static_cast<int>(args.size()), Builtin_FindByName(c.name),
+                                pointers.data());
+            result = out.Kind() == VALUE_REAL ? out.real : -999;
+            ScriptValue_Release(&out);
+        });
+        for (ScriptValue& v : args)
+            ScriptValue_Release(&v);
+        EXPECT_NE(report.find(c.text), std::string::npos) << c.name << ": " << report;
+        EXPECT_EQ(report.find("FATAL"), std::string::npos) << c.name << ": " << report;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
 TEST_F(NetSockets, DestroyingAServerKeepsItsClientsEntries) {
     const int32_t port = FreePort();
     const int32_t server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
