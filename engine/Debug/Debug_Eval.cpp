@@ -106,10 +106,11 @@ CodeBlob ReadBlob(DebugReader& in) {
     return blob;
 }
 
-CInstance* WatchInstance() {
-    static CInstance* instance = new CInstance(0, 0, 0, 0, false);
-    return instance;
-}
+// Self and other of a watch or condition evaluated while no code runs. It
+// is in no room list: the collector reaches it as a root of its own (the
+// room roots visit it), so neither it nor what its variables hold is
+// collected while it lives.
+CInstance* g_watchInstance = nullptr;
 
 // Runs the blob; false (and out unset) when it could not run or raised an
 // error.
@@ -123,8 +124,8 @@ bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
     code.name = "watch";
 
     VMFrame* current = VM_CurrentFrame();
-    KKObjectBase* self = current != nullptr ? current->self : WatchInstance();
-    KKObjectBase* other = current != nullptr ? current->other : WatchInstance();
+    KKObjectBase* self = current != nullptr ? current->self : Debug_WatchInstance(true);
+    KKObjectBase* other = current != nullptr ? current->other : Debug_WatchInstance(true);
     KKObjectBase* locals = current != nullptr ? current->locals : nullptr;
 
     std::vector<const char*> table;
@@ -155,6 +156,16 @@ bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
 }
 
 } // namespace
+
+CInstance* Debug_WatchInstance(bool make) {
+    if (g_watchInstance == nullptr && make) g_watchInstance = new CInstance(0, 0, 0, 0, false);
+    return g_watchInstance;
+}
+
+void Debug_FreeWatchInstance() {
+    delete g_watchInstance;
+    g_watchInstance = nullptr;
+}
 
 void Debug_EvaluateWatches(DebugReader& in, DebugWriter& w) {
     const uint32_t n = in.U32();

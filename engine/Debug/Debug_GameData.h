@@ -10,6 +10,7 @@
 
 #include "engine/Debug/Debug_Wire.h"
 
+class CInstance;
 struct DebugConnection;
 struct VMBuffer;
 
@@ -37,6 +38,12 @@ void Debug_WriteImages(DebugReader& in, DebugWriter& w);
 void Debug_SetDataStructureElement(DebugReader& in, DebugWriter& w);
 
 // --- code blobs -----------------------------------------------------------------------
+// The instance that stands for self and other of an evaluation while no
+// code runs: made on first use (make set), else null until then. It lives
+// until the game's script objects are freed at its end (Debug_FreeWatchInstance,
+// before the collector's shutdown frees every object it holds).
+CInstance* Debug_WatchInstance(bool make);
+void Debug_FreeWatchInstance();
 void Debug_EvaluateWatches(DebugReader& in, DebugWriter& w);
 // Reads a condition blob, binds it to this game and runs it: true when the
 // breakpoint stops (the run failed, or gave more than 0.5).

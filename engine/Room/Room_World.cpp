@@ -8,6 +8,7 @@
 #include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Link.h"
 #include "engine/Collision/Collision.h"
+#include "engine/Debug/Debug_GameData.h"
 #include "engine/Function/Function_Data_Structures.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -111,8 +112,9 @@ CRunnerWorld g_runnerWorld;
 
 // The collector's roots that the room holds: with the collector on, an
 // instance is reachable because the running room lists it, active or not.
-// The instances that stand as self for layer and camera scripts are in no
-// list; their owners free them at the end of the room.
+// The instances that stand as self for layer and camera scripts, and for
+// the debugger's watches, are in no list; their owners free them (at the
+// end of the room, and of the game).
 class CRoomRoots final : public IGCRootSource {
 public:
     bool HasCurrentRoom() override { return Run_Room() != nullptr; }
@@ -125,6 +127,7 @@ public:
         }
         if (CInstance* self = Layer_ScriptInstance(false)) visitor.Visit(self);
         if (CInstance* self = CameraManager::ScriptInstance()) visitor.Visit(self);
+        if (CInstance* self = Debug_WatchInstance(false)) visitor.Visit(self);
     }
     void VisitDataStructureRoots(IGCRootVisitor& visitor) override { DS_VisitObjectRoots(visitor); }
 };

@@ -17,6 +17,7 @@
 #include "engine/Code/VM_Support.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Variable/Variable_Table.h"
+#include "engine/Debug/Debug_GameData.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Debug/Profiler.h"
 #include "engine/Extension/Extension_Main.h"
@@ -543,6 +544,7 @@ void Runner_Shutdown() {
     // The game's rooms are gone with its end; any instance the id table
     // still holds goes now, before the collector frees the objects it holds.
     InstanceIdTable_DeleteAll(Instance_IdTable());
+    Debug_FreeWatchInstance();
     Runtime_End();
     Runner_ShutdownHook();
     GC_Reset();

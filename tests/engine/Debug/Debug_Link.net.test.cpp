@@ -29,6 +29,7 @@
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_World.h"
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Priority.h"
 #include "engine/Support/Support_DS_Queue.h"
@@ -96,6 +97,7 @@ protected:
     }
     void TearDown() override {
         Debug_CloseLink();
+        Debug_FreeWatchInstance();
         Timing_SetVirtualClock(false);
         m_codes.clear();
         Scripts_Free();
@@ -745,6 +747,41 @@ TEST_F(DebugLinkTest, WatchesRunWithTheirNamesAndStringsBound) {
     // A blob cut short answers nothing more and stops the batch.
     std::vector<uint8_t> cut = {1, 0, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0};
     EXPECT_EQ(Process(RawPacket(10, cut)).size(), 16u);
+}
+
+// With the collector on, the instance that watches run on while no code
+// runs is one of its roots: what one watch stores in its self is there for
+// the next after a collection, which finds the instance in no room list.
+TEST_F(DebugLinkTest, TheWatchInstanceOutlivesCollections) {
+    VarName_Reset(4, 4, 0);
+    VarName_Register("mark", -1, 1);
+    GC_SetThreadedFreeing(false);
+    GC_Load(true, 4, 4);
+    RoomWorld_Install();
+    Instance_SetWorld(&world);
+    Target_SetWorld(&world);
+    auto watch = [&](const Blob& blob) {
+        std::vector<uint8_t> payload;
+        PutU32(payload, 1);
+        PutU32(payload, 1);
+        const std::vector<uint8_t> bytes = BlobBytes(blob);
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+        const auto results = ReadWatches(Process(RawPacket(10, payload)));
+        return results.empty() ? WatchResult{0, 99, 0, ""} : results[0];
+    };
+    watch({"push.d 5\npop.v.d self.#0", {{"mark", 0, 12}}});
+    // A collection of the youngest generation, as a frame of a room makes,
+    // and a full one, as a restart makes.
+    CRoomData room;
+    Run_SetRoom(&room);
+    GC_Collect(0, 0, true);
+    Run_SetRoom(nullptr);
+    GC_FullCollect(nullptr);
+    const WatchResult read = watch({"push.v self.#0", {{"mark", 0, 0}}});
+    EXPECT_EQ(read.kind, 0u) << read.text;
+    EXPECT_EQ(read.real, 5);
+    RoomWorld_Uninstall();
+    Instance_SetWorld(&world);
 }
 
 TEST_F(DebugLinkTest, ConditionsStopAboveOneHalfOrOnFailureAndOnlyInTheCurrentFormat) {
