@@ -94,14 +94,14 @@ bool Script_Prepare() {
     }
     if (!g_GameHeader.objectModel) return true;
     const int32_t scripts = Script_Count();
-    // A collector's game run for a debugger waits here, paused once its
-    // globals exist, until the debugger lets it go on (the breakpoints it
-    // wants, if any, come before that); a debugger that goes away lets it
-    // go on too.
+    // A collector's game run for a debugger waits here, once its globals
+    // exist, until a debugger has sent its breakpoint list (an empty one
+    // too), so that the scripts' own code runs under the breakpoints it
+    // wants. A quit request ends the wait.
     DebugLink& link = Debug_Link();
     if (link.waitForDebugger) {
-        Debug_SetPaused(true);
-        while (link.waitForDebugger && link.debugServer != nullptr && !g_Runner.quitReceived) {
+        while ((link.waitForDebugger || !link.breakpointsReceived) && link.debugServer != nullptr &&
+               !g_Runner.quitReceived) {
             Debug_Tick();
             Runner_PumpMessages();
             Thread_Sleep(16);

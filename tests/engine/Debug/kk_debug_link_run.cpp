@@ -5,8 +5,8 @@
 // code, sees the game stop there, reads the paused state, evaluates a watch,
 // steps to the next line, asks the link to close, releases the game, and the
 // game runs to its end with exit code 0. A game with the collector's header
-// bit waits, paused, while its scripts are prepared, and a debugger that
-// releases it without sending breakpoints lets it run to its end. Without
+// bit waits while its scripts are prepared until the debugger has sent its
+// breakpoint list, and then runs to its end. Without
 // the switch the program opens no network socket at all, read from the
 // system's socket tables while it sits in its main loop.
 //   kk_debug_link_run <runner program> <work folder>
@@ -440,9 +440,9 @@ int main(int argc, char** argv) {
     Check(rc == 0, "the game did not end with 0 (" + std::to_string(rc) + ")");
     Check(FileHas(g_work + "/link.out", "Got Debugger quit command"), "the quit command was not seen");
 
-    // A collector's game waits, paused, while its scripts are prepared; a
-    // debugger that lets it go on without sending a breakpoint list lets
-    // it run to its end.
+    // A collector's game waits while its scripts are prepared until the
+    // debugger has sent its breakpoint list: letting it go on does not end
+    // the wait, an empty list does, and the game runs to its end.
     const std::string collector = BuildGame("collector", true);
     const int collectorPort = FreePort();
     const pid_t waiting = Spawn({runner, "-headless", "-game", collector, "-debuglink", std::to_string(collectorPort)},
@@ -451,9 +451,13 @@ int main(int argc, char** argv) {
     Client d;
     Check(d.Connect(collectorPort), "nothing listens on the collector game's link port");
     Handshake(d);
-    Check(WaitPaused(d), "the collector's game did not wait for the debugger");
-    Check(!FileHas(g_work + "/collector.out", "Finished PrepareGame"), "the collector's game was prepared unreleased");
-    d.Send(RawPacket(4)); // release, no breakpoints
+    d.Send(RawPacket(4)); // release, no breakpoint list yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Check(!FileHas(g_work + "/collector.out", "Finished PrepareGame"),
+          "the collector's game was prepared before the debugger sent its breakpoint list");
+    std::vector<uint8_t> none;
+    PutU32(none, 0);
+    d.Send(RawPacket(9, none)); // an empty breakpoint list
     const int collectorRc = WaitExit(waiting, 60);
     close(d.fd);
     Check(collectorRc == 0, "the released collector's game did not end with 0 (" + std::to_string(collectorRc) + ")");
