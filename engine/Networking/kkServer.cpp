@@ -88,9 +88,7 @@ int32_t kkServer::Open(int32_t serverKind, int32_t port, int32_t limit, bool deb
         return rc;
     }
     if (stream) {
-        // The system's own backlog: clients arriving together all wait to be
-        // accepted.
-        rc = own->Listen(SOMAXCONN);
+        rc = own->Listen(5);
         if (rc != 0) {
             g_DebugConsole->Output("cannot listen on selected port");
             delete own;
