@@ -59,6 +59,8 @@ const uint8_t* BufferBytes(int32_t index, int32_t size) {
     return buffer->Data();
 }
 
+// A map a script destroyed is made again: the event names a live map, and
+// the adds do not go to an index that no longer holds one.
 int32_t PrepareEventMap() {
     if (g_eventMap >= 0 && DsMap_Get(g_eventMap) != nullptr)
         DsMap_Clear(g_eventMap);

@@ -143,6 +143,8 @@ std::vector<int> ReadyHandles(const std::vector<int>& handles) {
         fds.push_back(pollfd{h, POLLIN, 0});
     std::vector<int> ready;
     const int n = poll(fds.data(), fds.size(), 0);
+    // A failed poll ends the pass after its log line: going on as if every
+    // handle were ready would read idle clients, find nothing and drop them.
     if (n < 0) Socket_LogLastError();
     if (n <= 0) return ready;
     for (const pollfd& p : fds)

@@ -236,6 +236,8 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         const bool final = (head.first & 0x80) != 0;
         if (headComplete) {
             const unsigned long long claimed = head.length;
+            // The checks RFC 6455 asks of every endpoint: a peer that breaks
+            // them gets the protocol's close, not a frame read on its word.
             const char* refusal = nullptr;
             uint16_t code = kCloseProtocolError;
             if (opcode >= 8 && head.length > 125) {
