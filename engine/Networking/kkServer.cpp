@@ -88,7 +88,10 @@ int32_t kkServer::Open(int32_t serverKind, int32_t port, int32_t limit, bool deb
         return rc;
     }
     if (stream) {
-        rc = own->Listen(5);
+        // The system's own backlog, not five: with five, clients arriving
+        // together beyond the first few are refused (or stalled for seconds)
+        // while the server still has places for them.
+        rc = own->Listen(SOMAXCONN);
         if (rc != 0) {
             g_DebugConsole->Output("cannot listen on selected port");
             delete own;

@@ -378,33 +378,6 @@ TEST_F(NetSockets, AThousandQuickClientsAgainstALimitOfTwoAreNeverRefused) {
     }
 }
 
-// A stream server listens with a backlog of five: of ten clients that
-// connect before its next step the system completes only the connections
-// its queue holds; the others wait to be taken later.
-TEST_F(NetSockets, AStreamServerListensWithABacklogOfFive) {
-    const int32_t port = FreePort();
-    ASSERT_GE(Call("network_create_server_raw", {Real(0), Real(port), Real(20)}), 0);
-    std::vector<int> clients;
-    for (int i = 0; i < 10; ++i) {
-        const int h = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a = Peer::Address(port);
-        connect(h, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        clients.push_back(h);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    int established = 0;
-    for (int h : clients) {
-        pollfd p{h, POLLOUT, 0};
-        int error = -1;
-        socklen_t size = sizeof error;
-        if (poll(&p, 1, 0) == 1 && getsockopt(h, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
-            ++established;
-        close(h);
-    }
-    EXPECT_GE(established, 5);
-    EXPECT_LE(established, 6);
-}
-
 TEST_F(NetSockets, AClientLeavingBeforeItsReplyRaisesNoEvent) {
     const int32_t port = FreePort();
     ASSERT_GE(Call("network_create_server", {Real(0), Real(port), Real(5)}), 0);
