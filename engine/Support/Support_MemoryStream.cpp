@@ -90,13 +90,12 @@ double CMemoryStream::ReadReal() {
 
 char* CMemoryStream::ReadString() {
     const int32_t length = ReadInt32();
-    if (length <= 0) return nullptr;
-    // The text is never longer than what is left, so a damaged length cannot
-    // ask for more memory than the stream holds.
-    const int64_t held = length < Remaining() ? length : Remaining();
-    char* text = CString_Alloc(static_cast<size_t>(held) + 1);
-    std::memset(text, 0, static_cast<size_t>(held) + 1);
-    ReadBytes(text, held);
+    // Bytes the stream does not hold whole read as no text, as any record
+    // does; so a damaged length never asks for more memory than is there.
+    if (length <= 0 || length > Remaining()) return nullptr;
+    char* text = CString_Alloc(static_cast<size_t>(length) + 1);
+    ReadBytes(text, length);
+    text[length] = 0;
     return text;
 }
 

@@ -34,7 +34,8 @@ public:
     int64_t ReadInt64();
     double ReadReal();
     // A new text (CString_Free) of the length-prefixed bytes; null for the
-    // length 0 or a stream that holds no length.
+    // length 0, a stream that holds no length, or bytes it does not hold
+    // whole (the position then stays after the length).
     char* ReadString();
 
     // Appends n bytes at the position; n, or 0 when nothing was written.

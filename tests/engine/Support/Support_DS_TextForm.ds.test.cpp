@@ -70,6 +70,23 @@ TEST(MemoryStream, RecordsAndTheirHexText) {
     EXPECT_EQ(reader.ReadBytes(two, 5), 2);
     EXPECT_EQ(two[0], 0x0A);
     EXPECT_EQ(two[1], 0x0B);
+    // A string whose bytes the data does not hold whole reads as null after
+    // its count, like any other record not held whole.
+    reader.FromHexString("0900000061626301000000");
+    EXPECT_STREQ(reader.ReadString(), nullptr);
+    EXPECT_EQ(reader.GetPosition(), 4);
+    reader.FromHexString("05000000616263");
+    EXPECT_STREQ(reader.ReadString(), nullptr);
+    EXPECT_EQ(reader.ReadInt32(), 0);
+}
+
+TEST_F(DsTest, AStringCutOffByTheEndOfTheTextReadsEmpty) {
+    const double list = NewList();
+    Call("ds_list_read", {R(list), S((Int32Hex(302) + Int32Hex(1) + Int32Hex(1) + Int32Hex(5) + "616263").c_str())});
+    ASSERT_EQ(Real("ds_list_size", {R(list)}), 1.0);
+    const ScriptValue element = Call("ds_list_find_value", {R(list), R(0)});
+    EXPECT_EQ(element.kind, VALUE_STRING);
+    EXPECT_EQ(Text(element), "");
 }
 
 TEST_F(DsTest, ListGoldens) {
