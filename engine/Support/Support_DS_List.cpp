@@ -37,13 +37,18 @@ CDS_List::~CDS_List() {
     if (m_items != nullptr) MemoryManager::Release(m_items);
 }
 
-// New slots are zero: the dead real 0.
+// Storage new to the array is zero: the dead real 0. A read or a copy may
+// have left the capacity below the storage; the slots between keep what a
+// clear or a release left in them (undefined) when the capacity grows again.
 void CDS_List::GrowTo(int32_t slots) {
     if (slots <= m_capacity) return;
-    m_items = static_cast<ScriptValue*>(MemoryManager::Resize(
-        m_items, sizeof(ScriptValue) * static_cast<size_t>(slots), kDsListTag, __LINE__));
-    std::memset(static_cast<void*>(m_items + m_capacity), 0,
-                sizeof(ScriptValue) * static_cast<size_t>(slots - m_capacity));
+    if (slots > m_allocated) {
+        m_items = static_cast<ScriptValue*>(MemoryManager::Resize(
+            m_items, sizeof(ScriptValue) * static_cast<size_t>(slots), kDsListTag, __LINE__));
+        std::memset(static_cast<void*>(m_items + m_allocated), 0,
+                    sizeof(ScriptValue) * static_cast<size_t>(slots - m_allocated));
+        m_allocated = slots;
+    }
     m_capacity = slots;
 }
 

@@ -2,10 +2,11 @@
 // from the registry.
 //
 // What must stay true:
-//  - 0 <= count <= capacity; slots at and past count hold a dead value that
-//    owns nothing (real 0 in storage never used or vacated by a delete,
-//    undefined in storage emptied by a clear), and setting past the end makes
-//    them live again as they are;
+//  - 0 <= count <= capacity <= the slots allocated; slots at and past count
+//    hold a dead value that owns nothing (real 0 in storage never used or
+//    vacated by a delete, undefined in storage emptied by a clear, even where
+//    a read or a copy has since lowered the capacity), and setting past the
+//    end makes them live again as they are;
 //  - a live element is a copy of what was stored, its kind word whole, marks
 //    included; a marked element owns the nested list or map it names, which
 //    Clear and the destructor destroy and nothing else does;
@@ -64,5 +65,7 @@ private:
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     ScriptValue* m_items = nullptr;
+    // Slots of storage in m_items; at least m_capacity.
+    int32_t m_allocated = 0;
     bool m_clearing = false;
 };

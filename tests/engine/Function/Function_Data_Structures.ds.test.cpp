@@ -159,6 +159,28 @@ TEST_F(DsTest, SetPastTheEndRevivesDeadSlotsAsTheyAre) {
     EXPECT_EQ(Call("ds_list_find_value", {R(cleared), R(4)}).kind, VALUE_UNDEFINED);
     EXPECT_EQ(Real("ds_list_set_pre", {R(cleared), R(5), R(7)}), 7.0);
     EXPECT_EQ(Real("ds_list_set_post", {R(cleared), R(5), R(8)}), 7.0);
+
+    // A read or a copy that leaves the list fewer slots keeps the storage
+    // it emptied: growing again revives those slots undefined, and only
+    // storage the list never had comes back as real 0.
+    const double one = NewList();
+    Call("ds_list_read", {R(one), S("2E01000001000000" "00000000" "0000000000000000")});
+    for (const char* refill : {"read", "copy"}) {
+        SCOPED_TRACE(refill);
+        const double list = NewList();
+        for (int i = 0; i < 10; ++i)
+            Call("ds_list_add", {R(list), R(i)});
+        if (std::string(refill) == "read")
+            Call("ds_list_read", {R(list), S("2E01000001000000" "00000000" "0000000000000000")});
+        else
+            Call("ds_list_copy", {R(list), R(one)});
+        Call("ds_list_set", {R(list), R(20), R(1)});
+        EXPECT_EQ(Call("ds_list_find_value", {R(list), R(0)}).kind, VALUE_REAL);
+        for (int i = 1; i < 10; ++i)
+            EXPECT_EQ(Call("ds_list_find_value", {R(list), R(i)}).kind, VALUE_UNDEFINED) << i;
+        for (int i = 10; i < 20; ++i)
+            EXPECT_EQ(Call("ds_list_find_value", {R(list), R(i)}).kind, VALUE_REAL) << i;
+    }
 }
 
 TEST_F(DsTest, NegativeSetPositions) {
