@@ -92,9 +92,16 @@ void CDS_Priority::ChangePriority(const ScriptValue& value, const ScriptValue& p
 void CDS_Priority::DeleteValue(const ScriptValue& value) {
     const int32_t i = FirstEqual(value);
     if (i < 0) return;
-    // The last slots keep their own copies as dead slots.
-    m_values[i] = m_values[m_count - 1];
-    m_priorities[i] = m_priorities[m_count - 1];
+    const int32_t last = m_count - 1;
+    if (i == last) {
+        // Nothing moves over the last entry: it is let go where it stands.
+        ScriptValue_Free(&m_values[i]);
+        ScriptValue_Free(&m_priorities[i]);
+    } else {
+        // The last slots keep their own copies as dead slots.
+        m_values[i] = m_values[last];
+        m_priorities[i] = m_priorities[last];
+    }
     --m_count;
 }
 

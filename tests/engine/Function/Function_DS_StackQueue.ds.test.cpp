@@ -262,6 +262,23 @@ TEST_F(DsTest, PriorityTiesGoToTheLowestPosition) {
     EXPECT_EQ(queue->PriorityAt(0)->real, 2.0);
 }
 
+// An entry deleted by value is let go wherever it stood: the last one too,
+// which no other entry moves over, keeps no reference in its dead slot.
+TEST_F(DsTest, PriorityDeleteValueLetsTheDeletedEntryGo) {
+    for (int32_t at : {0, 1}) {
+        SCOPED_TRACE(at == 0 ? "first of two" : "last of two");
+        const double p = Real("ds_priority_create", {});
+        ScriptValue value = S("held");
+        ScriptValue priority = S("p");
+        Call("ds_priority_add", {R(p), at == 0 ? value : S("other"), at == 0 ? priority : R(1)});
+        Call("ds_priority_add", {R(p), at == 1 ? value : S("other"), at == 1 ? priority : R(1)});
+        Call("ds_priority_delete_value", {R(p), value});
+        EXPECT_EQ(Real("ds_priority_size", {R(p)}), 1.0);
+        EXPECT_EQ(value.str->refCount, 1);
+        EXPECT_EQ(priority.str->refCount, 1);
+    }
+}
+
 TEST_F(DsTest, PriorityArraysGrowTogetherAndTheTextFormRoundTrips) {
     const double p = Real("ds_priority_create", {});
     EXPECT_EQ(Text(Call("ds_priority_write", {R(p)})), "F601000000000000");
