@@ -5,7 +5,10 @@
 // instruction start), so most mutations reach the handlers. What passes is
 // pre-decoded and run (errors captured, a step budget ending long loops)
 // with a few built-ins, the exception hooks and no instances. Any bytecode
-// ends without a crash and without a sanitizer report.
+// ends without a crash and without a sanitizer report, and leaves nothing
+// behind: the objects a run made (the collector is off) go with the global
+// object after each input, so what one input allocates and does not free is
+// a leak libFuzzer reports at that input.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +35,10 @@ void Throws(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     JS_ThrowTypeError("thrown by a built-in");
 }
 
+void LoadObjects() {
+    GC_Load(false, 32, 32);
+}
+
 bool SetUp() {
     ObjectsTest_ResetRuntime();
     VarName_Free();
@@ -42,7 +49,7 @@ bool SetUp() {
     JS_RegisterHooks();
     Builtin_Register("answer", Answer, -1);
     Builtin_Register("throws", Throws, 0);
-    GC_Load(false, 32, 32);
+    LoadObjects();
     VM_Install();
     VM_SetLocalsCount(4);
     VM_SetStepBudget(20000);
@@ -117,5 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete buffer;
     JS_ResetExceptions();
     Error_ClearOccurred();
+    ObjectsTest_ResetRuntime();
+    LoadObjects();
     return 0;
 }
