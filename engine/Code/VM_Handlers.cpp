@@ -509,12 +509,14 @@ uint8_t* DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f)
 namespace {
 
 // Takes a typed item into a value; false (nothing taken) for the types
-// without a value rule.
+// without a value rule, and for an item of another type, which stops the
+// run and stays where it is: a Variable read as a Double would lose the
+// text or array it holds, and its kind word would be read as the next item.
 bool TakeTyped(VMFrame* f, uint8_t*& sp, int type, bool below, ScriptValue* out) {
     const int size = VM_StackItemSize(type);
     if (size == 0 || type == VM_FLOAT || type == VM_DEBUGSTRING) return false;
+    if (!VM_CheckItem(f, sp, type, "Pop")) return false;
     if (type == VM_STRING) {
-        if (!VM_CheckItem(f, sp, VM_STRING, "Pop")) return false;
         ScriptString* s = nullptr;
         std::memcpy(&s, sp, sizeof s);
         out->str = s;
@@ -526,7 +528,6 @@ bool TakeTyped(VMFrame* f, uint8_t*& sp, int type, bool below, ScriptValue* out)
         sp += 8;
         return true;
     }
-    if (!VM_ItemInside(f, sp, size, "Pop")) return false;
     out->flags = 0;
     switch (type) {
     case VM_DOUBLE: std::memcpy(&out->real, sp, 8); out->kind = VALUE_REAL; break;

@@ -1055,6 +1055,7 @@ TEST_F(Interp, DeletesThroughObjectsContainersAndTheLocalsChain) {
 }
 
 TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
+    const std::string projectName = "#" + std::to_string(BuiltinVar_Find("game_project_name"));
     struct Case {
         std::string code;
         const char* error;
@@ -1070,6 +1071,15 @@ TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
         // A String pop of an Int32 item.
         {"pushi 7\npushi 7\npop.v.s local.#100001", "Pop :: Execution Error - stack item is not of type .s at [00000008]"},
         {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
+        // A Double, Int64 or Bool pop of a Variable that holds a text takes
+        // no half of it: the text stays on the stack and goes with it
+        // (LeakSanitizer sees one left behind).
+        {"pushbltn " + projectName + "\npop.i.d local.#100001",
+         "Pop :: Execution Error - stack item is not of type .d at [00000008]"},
+        {"call.i " + Fn("@@typeof@@") + " 0\npop.v.l local.#100001",
+         "Pop :: Execution Error - stack item is not of type .l at [00000008]"},
+        {"call.i " + Fn("@@typeof@@") + " 0\npop.i.b local.#100001",
+         "Pop :: Execution Error - stack item is not of type .b at [00000008]"},
         {"pushi 7\npushi 7\npopz.v", "DoPopNull :: Execution Error - stack item is not of type .v at [00000008]"},
         {"pushi 7\npopenv @0", "DoWithEnd :: Execution Error - no with-record at [00000004]"},
         {"popz.v", "DoPopNull :: Execution Error - value stack underflow at [00000000]"},
