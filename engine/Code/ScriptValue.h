@@ -67,6 +67,12 @@ enum ValueKind : uint32_t {
 };
 
 constexpr uint32_t KIND_MASK = 0xFFFFFF;
+// The kinds whose values hold a record to release, as bits by kind. The
+// unset value's kind reads as bit 31, which is clear; no other kind is
+// past 31 (one that was would at worst be taken to the release, which
+// leaves a kind it does not know as it is).
+constexpr uint32_t VALUE_HELD_KINDS = 1u << VALUE_STRING | 1u << VALUE_ARRAY | 1u << VALUE_PTR | 1u << VALUE_VEC3 |
+                                      1u << VALUE_ITERATOR;
 // Flag bit 3: the value owns the object behind its pointer (kind 3 only).
 constexpr uint32_t VALUE_FLAG_OWNED = 8;
 // The low three flag bits are property attributes of the object runtime.
@@ -112,7 +118,10 @@ struct ScriptValue {
     }
 
     ValueKind Kind() const { return static_cast<ValueKind>(kind & KIND_MASK); }
-    bool NeedsRelease() const { return ((kind - 1) & KIND_MASK) < 4 || (kind & KIND_MASK) == VALUE_ITERATOR; }
+    // One bit test and no branch of its own: a map walk's fetch ahead asks
+    // it of every key, a text as likely as a real in a mixed map, and a
+    // branch there would miss every other key.
+    bool NeedsRelease() const { return ((VALUE_HELD_KINDS >> (kind & 31)) & 1) != 0; }
 
     // Arithmetic operators (value operand and plain-number operand).
     ScriptValue& operator+=(const ScriptValue& rhs);
