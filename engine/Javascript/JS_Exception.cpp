@@ -119,9 +119,11 @@ void JS_DispatchException() {
 
 // --- try hooks ------------------------------------------------------------------------------
 
-void JS_TryHook(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+// A call that gives fewer than its two offsets opens no try: what lies past
+// the arguments it gave is no value of the call's.
+void JS_TryHook(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
     VMFrame* f = g_currentFrame;
-    if (f == nullptr || f->base == nullptr) return;
+    if (f == nullptr || f->base == nullptr || argc < 2) return;
     auto* r = new TryRecord{f->base->tryList, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)};
     f->base->tryList = r;
 }

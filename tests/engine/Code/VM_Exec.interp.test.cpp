@@ -1125,6 +1125,24 @@ TEST_F(Interp, AThrowInACalleeIsCaughtByItsCaller) {
     EXPECT_FALSE(JS_Pending().pending);
 }
 
+// A try hook given its catch offset alone opens no try: what lies past that
+// one argument (here the run's call record) is no finally offset, and the
+// throw after it finds no handler.
+TEST_F(Interp, ATryHookGivenOneOffsetOpensNoTry) {
+    std::string code = "push.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") + " 1\npopz.v\n"
+                       "pushi 9\nconv.i.v\ncall.i " + Fn("@@throw@@") + " 1\npopz.v\npushi 1\nconv.i.v\nret.v\n"
+                       "catch: call.i " + Fn("note") + " 1\npopz.v\npushi 2\nconv.i.v\nret.v";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(code, probe, message)) << message;
+    code.replace(code.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({code}));
+    const std::string error = ErrorOfRun();
+    EXPECT_NE(error.find("Unable to find a handler for exception"), std::string::npos) << error;
+    EXPECT_TRUE(g_seen.empty());
+    JS_ResetExceptions();
+}
+
 // for (k in {a: 1}) { leave }: the loop's iterator is on the stack when an
 // execution error or an exception ends the loop without its delete call;
 // it goes with its stack item (LeakSanitizer sees any that stays).
