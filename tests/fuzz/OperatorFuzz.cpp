@@ -3,8 +3,10 @@
 // strings and arrays included) followed by operator words. Most words name
 // the types of the items they meet; others are random, so the handlers'
 // checks of what they read are reached too. Each word runs on a value stack
-// of its own (errors captured); what is left is released item by item. No
-// input crashes, leaks or makes a sanitizer report.
+// of its own (errors captured); what is left is released item by item, and
+// the objects the input made (the errors thrown, with the collector off) go
+// with the global object after it, so libFuzzer's leak check after each
+// input stays on. No input crashes, leaks or makes a sanitizer report.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -223,5 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         JS_ResetExceptions();
         Error_ClearOccurred();
     }
+    ObjectsTest_ResetRuntime();
+    GC_Load(false, 32, 32);
     return 0;
 }
