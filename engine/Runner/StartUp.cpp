@@ -304,6 +304,9 @@ void SetFailedStart() {
 
 bool Runner_StartUp() {
     ConnectErrorPath();
+    // "-oldexec": the code dispatcher answers success for every code entry
+    // without running it.
+    Code_SetExecutionOff(!g_CommandLine.codeDispatch);
     Skeleton_ResetLoadErrors();
     g_StartupConsole->Output("Create Error Form\n");
     ErrorForm_Get().SetText(nullptr);
@@ -457,6 +460,22 @@ bool Runner_DoTheWork() {
     return true;
 }
 
+namespace {
+
+// The names the profile dump gives its built-in and code-entry markers.
+const char* ProfiledBuiltinName(int index) {
+    const BuiltinFunction* entry = Builtin_Entry(index);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+const char* ProfiledCodeEntryName(int index) {
+    for (const CCode* code = Code_List(); code != nullptr; code = code->link)
+        if (code->index == index) return code->name;
+    return nullptr;
+}
+
+} // namespace
+
 void Run_Start() {
     // A game that waits for its debugger starts paused; the link's service
     // starts the first room once the debugger releases it. Only the pause
@@ -475,6 +494,7 @@ void Run_Start() {
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;
         Profiler::SetGameFilePath(g_Runner.gameFilePath.c_str());
+        Profiler::SetNameSources({ProfiledBuiltinName, ProfiledCodeEntryName});
         Profiler::SetSaveFolder(GetSavePrePend().c_str());
         Profiler::Start(dump.empty() ? nullptr : dump.c_str(),
                         dump.empty() ? 0 : g_CommandLine.profileDumpSeconds);

@@ -60,7 +60,7 @@ std::string RunnerPath() {
 }
 
 Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files,
-            const std::string& dataFileAt) {
+            const std::string& dataFileAt, const std::vector<std::string>& switches) {
     Outcome out;
     namespace fs = std::filesystem;
     const std::string dir = ::testing::TempDir() + "runner_program_" + tag + "_" + std::to_string(getpid()) + "/";
@@ -83,9 +83,12 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
     }
     const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(dir + "saves") +
                                 " timeout -k 10 60 " + Quoted(RunnerPath()) + " -game " + Quoted(game) +
-                                " -output " + Quoted(log) + " -debugoutput " + Quoted(debug) + " > " +
-                                Quoted(standard) + " 2> " + Quoted(err);
-    const int status = std::system(command.c_str());
+                                " -output " + Quoted(log) + " -debugoutput " + Quoted(debug);
+    std::string line = command;
+    for (const std::string& s : switches)
+        line += " " + Quoted(s);
+    line += " > " + Quoted(standard) + " 2> " + Quoted(err);
+    const int status = std::system(line.c_str());
     out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // "$PRINT" and the load's lists write on the debug console.
     out.log = ReadText(log) + ReadText(debug);

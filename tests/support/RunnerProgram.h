@@ -44,9 +44,10 @@ struct Outcome {
 // whose folders are made) and bytes.
 using SideFile = std::pair<std::string, std::vector<uint8_t>>;
 // With `dataFileAt` (a path below the run's folder) the data file is
-// written there and "data.win" is a symbolic link to it.
+// written there and "data.win" is a symbolic link to it. `switches` follow
+// the runner's own on its command line.
 Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {},
-            const std::string& dataFileAt = "");
+            const std::string& dataFileAt = "", const std::vector<std::string>& switches = {});
 
 // One object with its events and one room of the given size, first in the
 // room order, holding an instance of it (id 100001) at (x, y).

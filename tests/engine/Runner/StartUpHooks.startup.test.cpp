@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,8 @@
 #include <thread>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -593,6 +596,61 @@ TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
     EXPECT_NE(run.code, -1) << run.err;
     const size_t first = run.log.find("stepped");
     EXPECT_TRUE(first == std::string::npos || run.log.find("stepped", first + 1) == std::string::npos) << run.log;
+}
+
+// "-oldexec" runs no code entry: neither the object's Create event nor the
+// room's creation code prints, and the head-less run still ends after the
+// room's creation code, as it does when both run.
+TEST(ProgramStart, OldexecRunsNoCodeEntry) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText create, roomCode;
+    create.Call("$PRINT", {"created\n"});
+    roomCode.Call("$PRINT", {"room code\n"});
+    kkfixture::Description d;
+    d.header.windowWidth = d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oRun_Create_0", "vsl_RoomCC_rRun_Create"};
+    runnerprogram::UseScripts(d, {&create, &roomCode});
+    runnerprogram::OneObjectRoom(d, "oRun", {{0, 0, 0}}, "rRun", 64, 64, 0, 0);
+    d.rooms[0].creationCode = 1;
+    for (const bool oldexec : {false, true}) {
+        SCOPED_TRACE(oldexec ? "-oldexec" : "without -oldexec");
+        std::vector<std::string> switches = {"-headless"};
+        if (oldexec) switches.push_back("-oldexec");
+        const runnerprogram::Outcome run = runnerprogram::Run(d, "oldexec", {}, "", switches);
+        // It ended by itself (the sanitizers may still have had their say).
+        EXPECT_GE(run.code, 0) << run.err << run.log;
+        EXPECT_EQ(run.log.find("created\n") != std::string::npos, !oldexec) << run.log;
+        EXPECT_EQ(run.log.find("room code\n") != std::string::npos, !oldexec) << run.log;
+    }
+}
+
+// The profile dump names what it measured: the code entry of the Step
+// event by its name and the built-in it called by its own.
+TEST(ProgramStart, TheProfileDumpNamesTheCodeEntriesAndBuiltInsItMeasured) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    runnerprogram::ScriptText step;
+    step.Call("$PRINT", {"stepped\n"}).Call("game_end", {});
+    kkfixture::Description d;
+    d.header.debuggerOff = false; // the profiler starts only then
+    d.header.windowWidth = d.header.windowHeight = 64;
+    d.code = {"vsl_Object_oProf_Step_0"};
+    runnerprogram::UseScripts(d, {&step});
+    runnerprogram::OneObjectRoom(d, "oProf", {{3, 0, 0}}, "rProf", 64, 64, 0, 0);
+    const std::string dump = ::testing::TempDir() + "profile_names_" + std::to_string(getpid()) + ".txt";
+    std::remove(dump.c_str());
+    const runnerprogram::Outcome run = runnerprogram::Run(d, "profilenames", {}, "", {"-profiledump", dump, "1"});
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    std::ifstream in(dump);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        const size_t end = line.find(' ');
+        names.push_back(line.substr(0, end));
+    }
+    std::remove(dump.c_str());
+    ASSERT_FALSE(names.empty()) << "no dump was written\n" << run.log << run.err;
+    for (const char* measured : {"vsl_Object_oProf_Step_0", "$PRINT", "[DoAStep]"})
+        EXPECT_NE(std::find(names.begin(), names.end(), measured), names.end()) << measured;
+    EXPECT_EQ(std::find(names.begin(), names.end(), "<?>"), names.end());
 }
 
 // The temporaries that writes killed before their rename left in the save
