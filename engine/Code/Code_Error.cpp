@@ -282,6 +282,10 @@ void Error_Reset() {
     g_state = ErrorState{};
 }
 
+void Error_ClearGameEnding() {
+    g_state.fatalShown = false;
+}
+
 ErrorSwitches& Error_Switches() {
     return g_switches;
 }

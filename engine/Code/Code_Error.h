@@ -43,8 +43,11 @@ bool Error_FatalShown();
 const char* Error_Last();
 // Replaces the last report's text (the error_last built-in variable).
 void Error_SetLast(const char* text);
-// Forgets every flag and the last report (a new game in the outer loop).
+// Forgets every flag and the last report.
 void Error_Reset();
+// Lets reports be shown again after a fatal one ended the game (the game
+// that "-exit" names starts next); the last report and the flags stay.
+void Error_ClearGameEnding();
 
 // Runner switches the error path obeys; start-up sets them from the command
 // line and the game's options.

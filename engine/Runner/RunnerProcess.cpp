@@ -109,10 +109,10 @@ bool Runner_GetEnv(const char* name, std::string& value) {
 const std::string& GetSavePrePend() {
     if (!g_SavePrefix.empty()) return g_SavePrefix;
     if (!g_Runner.savePrefixOverride.empty()) {
-        // The folder the launching game named, mapped into its own save area.
+        // The folder the launching game named, mapped into its own save
+        // area: it stands as the prefix already made, so it is not told.
         g_SavePrefix = g_Runner.savePrefixOverride;
         if (g_SavePrefix.back() != '/') g_SavePrefix += '/';
-        g_StartupConsole->Output("SavePrePend = %s\n", g_SavePrefix.c_str());
         return g_SavePrefix;
     }
     const std::string& name = g_Runner.projectName;
@@ -177,7 +177,7 @@ void Runner_PrepareRestart() {
     } else if (!g_Runner.exitGamePath.empty()) {
         // Back to the first game, which no game launched.
         LoadSave_SetLaunchingSaveFolder("");
-        Error_Reset();
+        Error_ClearGameEnding();
         g_Runner.commandLine = "-game \"" + g_Runner.exitGamePath + "\"";
         g_Runner.chainedGame = false;
         g_Runner.savePrefixOverride.clear();

@@ -8,6 +8,8 @@
 #include "app/CrashHandler.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_CallStack.h"
+#include "engine/Code/Code_Error.h"
+#include "support/CaptureConsole.h"
 #include "support/RunnerProgram.h"
 #include "tools/fixture/Assembler.h"
 
@@ -48,7 +50,14 @@ TEST_F(RestartTest, ChainedGameCommandLine) {
     EXPECT_TRUE(g_Runner.chainedGame);
     EXPECT_TRUE(g_Runner.nextGamePath.empty());
     Runner_ResetSavePrePend();
+    // The folder the launch gave stands as the prefix: it is not told as
+    // one the runner worked out.
+    kktest::CaptureConsole startup;
+    tagIConsole* const saved = g_StartupConsole;
+    g_StartupConsole = &startup;
     EXPECT_EQ(GetSavePrePend(), "/data/first/second/");
+    g_StartupConsole = saved;
+    EXPECT_EQ(startup.text, "");
     Runner_ResetSavePrePend();
 }
 
@@ -73,14 +82,29 @@ TEST_F(RestartTest, ALaunchWithoutAGameLeavesTheQuitAnEnd) {
     EXPECT_EQ(g_Runner.commandLine, "prog");
 }
 
+// Back to the game "-exit" named after a fatal error ended the chained
+// one: reports are shown again, and error_last still reads the last one.
 TEST_F(RestartTest, ExitGameCommandLine) {
     g_Runner.exitGamePath = "/games/menu/data.win";
     g_Runner.chainedGame = true;
+    const ErrorHooks savedHooks = Error_Hooks();
+    const ErrorSwitches savedSwitches = Error_Switches();
+    kktest::CaptureConsole console;
+    Error_Hooks() = ErrorHooks();
+    Error_Hooks().console = &console;
+    Error_Switches().dialogsEnabled = false;
+    Error_Show("the chained game's report", true);
+    ASSERT_TRUE(Error_FatalShown());
     Runner_PrepareRestart();
     EXPECT_EQ(g_Runner.commandLine, "-game \"/games/menu/data.win\"");
     EXPECT_TRUE(g_Runner.restart);
     EXPECT_FALSE(g_Runner.chainedGame);
     EXPECT_TRUE(g_Runner.exitGamePath.empty());
+    EXPECT_FALSE(Error_FatalShown());
+    EXPECT_STREQ(Error_Last(), "the chained game's report");
+    Error_Reset();
+    Error_Hooks() = savedHooks;
+    Error_Switches() = savedSwitches;
 }
 
 TEST_F(RestartTest, NothingToRestart) {
@@ -153,7 +177,12 @@ TEST_F(RestartTest, SavePrefixUnderDataHome) {
     setenv("XDG_DATA_HOME", "/data/home", 1);
     Runner_ResetSavePrePend();
     g_Runner.projectName = "Tarnwick";
+    kktest::CaptureConsole startup;
+    tagIConsole* const saved = g_StartupConsole;
+    g_StartupConsole = &startup;
     EXPECT_EQ(GetSavePrePend(), "/data/home/Tarnwick/");
+    g_StartupConsole = saved;
+    EXPECT_EQ(startup.text, "SavePrePend = /data/home/Tarnwick/\n");
     Runner_ResetSavePrePend();
     g_Runner.projectName = "../escape";
     EXPECT_EQ(GetSavePrePend(), "");
