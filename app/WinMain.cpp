@@ -4,12 +4,13 @@
 // lives in the engine (engine/Runner/RunnerProcess.h); this entry fills it.
 //
 // The "@" moves only ever move a file to a place inside the current folder:
-// every part between "@" signs must be a plain name.
+// a name whose parts would lead out of it stays where it is.
 #include "app/WinMain.h"
 
 #include "app/CommandLine.h"
 #include "app/CrashHandler.h"
 #include "engine/Base/Console.h"
+#include "engine/Base/ShownText.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -86,14 +87,24 @@ void RunPass() {
     Runner_ResetGlobals();
 }
 
-// Splits "a@b@c" into its parts; false when any part is not a plain name.
+// Splits "a@b@c" into its parts; false when the path they make would not
+// stay inside the folder: an empty first part (the path would start at the
+// root) or a ".." that climbs above the folder. Empty and "." parts further
+// on stand for the folder they are in, as doubled separators do.
 bool SplitAtName(const std::string& name, std::vector<std::string>& parts) {
     parts.clear();
+    int depth = 0;
     size_t start = 0;
     for (;;) {
         size_t at = name.find('@', start);
         parts.push_back(name.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (!Runner_IsSafeFolderName(parts.back())) return false;
+        const std::string& part = parts.back();
+        if (part.empty() && parts.size() == 1) return false;
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
         if (at == std::string::npos) return true;
         start = at + 1;
     }
@@ -153,7 +164,7 @@ int Runner_MoveAtFiles(const char* folder) {
             continue;
         }
         if (!SplitAtName(name, parts)) {
-            g_DebugConsole->Output("\"%s\" is not moved: its parts must be plain names.\n", name.c_str());
+            g_DebugConsole->Output("\"%s\" is not moved: it would leave the folder.\n", ShownName(name).c_str());
             continue;
         }
         std::string target = base;

@@ -217,13 +217,34 @@ TEST_F(AtMoveTest, MovesIntoNestedFoldersAndLeavesOthers) {
 }
 
 TEST_F(AtMoveTest, NamesThatWouldLeaveTheFolderStay) {
-    const char* names[] = {"@lead.txt", "..@..@escape.txt", "a@@b.txt", "a@.@b.txt", "trail@"};
+    const char* names[] = {"@lead.txt", "..@..@escape.txt", "up@..@..@escape.txt", "trail@"};
     for (const char* n : names)
         Touch(n);
     EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 0);
     for (const char* n : names)
         EXPECT_TRUE(fs::is_regular_file(dir / n)) << n;
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
+}
+
+// Doubled "@" signs and "." or ".." parts that stay inside the folder move
+// the file as the path they make: a doubled separator is one, "." the
+// folder it is in, ".." the folder above.
+TEST_F(AtMoveTest, PartsThatStayInsideTheFolderMove) {
+    const struct {
+        const char* name;
+        fs::path to;
+    } cases[] = {
+        {"a@@b.txt", fs::path("a") / "b.txt"},
+        {"c@.@d.txt", fs::path("c") / "d.txt"},
+        {"e@f@..@g.txt", fs::path("e") / "g.txt"},
+    };
+    for (const auto& c : cases)
+        Touch(c.name);
+    EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 3);
+    for (const auto& c : cases) {
+        EXPECT_FALSE(fs::exists(dir / c.name)) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(dir / c.to)) << c.name;
+    }
 }
 
 TEST_F(AtMoveTest, ExistingFilesAreNeverReplaced) {
