@@ -60,6 +60,9 @@ struct Parser {
 void ApplyOption(const std::string& tok, Parser& in, std::string& gameFilePath) {
     CommandLineSwitches& s = g_CommandLine;
     if (tok == "-debug") {
+        // The physics library's checks are plain assertions with no hook to
+        // hand their reports to, so there is nothing of the library's to
+        // route to the runner's output here.
         if (gameFilePath.empty()) {
             s.debug = true;
             s.debugOverlayFlags = 2;

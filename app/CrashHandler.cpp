@@ -51,6 +51,11 @@ template <typename Emit> void BuildReport(int signal, const void* address, Emit 
         emit(head->name);
         emit("\n");
     }
+    // Written here with the rest, not raised through the runtime-error
+    // reporter: that one allocates, takes locks and may open a box, none of
+    // which a fault handler can trust (the fault may have struck inside
+    // them, and the report would hang the run it reports). The name above
+    // ends its own line for the same reason.
     std::snprintf(line, sizeof line, "Exception happened code=%08x address=%p\n",
                   static_cast<unsigned>(signal), address);
     emit(line);

@@ -89,7 +89,6 @@ struct GameDataState {
     int windowHeight = 480;
     uint32_t infoFlags = 2;
     bool showCursor = true;
-    bool interpolate = false;
     double gameSpeed = 60.0;
     bool optionsIniRead = false;
     OrientationOptions orientation;

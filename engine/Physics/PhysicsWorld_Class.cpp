@@ -623,4 +623,6 @@ bool Physics_StepHook(int32_t speed, bool anyOnPath) {
     return true;
 }
 
+// The library's checks are assertions compiled into it, with no hook that
+// could hand them to the runner: there is nothing to install.
 void Physics_EnableAssertReports() {}

@@ -518,6 +518,8 @@ void StartGame() {
     g_GameState.transitionKind = 0;
     if (!Extension_InitAll()) return;
     Window_SetCursor(g_GameData.showCursor ? 0 : -1);
+    // Texture interpolation is left as it stands: neither the header nor the
+    // options hold a setting for it that the game start could apply.
     RunningRooms_Reset();
     if (!Debug_Link().waitForDebugger) Runner_StartFirstRoom();
     const int64_t total = MemoryManager::TotalHeadedBytes();
