@@ -12,6 +12,7 @@
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Variable.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Javascript/JS_Runtime.h"
@@ -91,9 +92,14 @@ void CallScript(CScriptRef* f, KKObjectBase* self, ScriptValue* result, int argc
         JS_CreateArguments(&argumentsValue, f, argc, args, false);
         arguments = argumentsValue.obj;
     }
+    // The call is a marker of its code entry in the profiler's tree, as a
+    // call made by the interpreter is.
+    const bool profiling = Profiler::IsActive() && f->code != nullptr;
+    if (profiling) Profiler::Push(Profiler::kCodeEntry, f->code->index);
     if (pushSelf) GC_PushContext(self);
     RunScriptCode(f, self, result, locals, argc, args, arguments);
     if (pushSelf) GC_PopContext();
+    if (profiling) Profiler::Pop();
     delete[] padded;
     if (f->code == nullptr || (f->code->flags & keepFlags) == 0) FreeLocals(locals);
 }

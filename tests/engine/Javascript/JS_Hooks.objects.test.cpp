@@ -9,6 +9,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Script/Script_Class.h"
 #include "tests/engine/Javascript/JsTestSupport.h"
@@ -384,6 +385,43 @@ TEST_F(JsCalls, ScriptFunctionWithoutBytecodeRunsItsCompiledFunction) {
     code.compiled = nullptr;
     JS_Call(self, &result, f, 0, nullptr);
     EXPECT_EQ(g_selves.size(), 2u);
+    f->script = nullptr;
+    f->code = nullptr;
+}
+
+// With the profiler on, each call of a script function (as a function and
+// as a getter) is one marker of its code entry; a native call is none.
+TEST_F(JsCalls, ScriptFunctionCallsAreProfilerMarkersOfTheirCodeEntry) {
+    g_selves.clear();
+    CScript script("s");
+    CompiledFunction compiled{"vsl_Script_s", reinterpret_cast<void*>(CompiledBody)};
+    CCode code(0, 0);
+    code.compiled = &compiled;
+    code.index = 5;
+    CScriptRef* f = JS_NewNativeFunction(nullptr, 0);
+    f->script = &script;
+    f->code = &code;
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 0, f);
+    ScriptValue accessor = ObjectValue(pair);
+
+    Profiler::Start(nullptr, 0);
+    Profiler::SetEnabled(true);
+    Profiler::BeginFrame();
+    ASSERT_TRUE(Profiler::IsActive());
+    KKObjectBase* self = NewObject();
+    ScriptValue result;
+    JS_Call(self, &result, f, 0, nullptr);
+    JS_CallGetter(self, &result, &accessor);
+    JS_Call(self, &result, JS_NewNativeFunction(RecordSelf, 0), 0, nullptr);
+    EXPECT_EQ(Profiler::MarkerDepth(), 0);
+    Profiler::EndFrame();
+    ASSERT_EQ(Profiler::NodeCount(), 2);
+    EXPECT_EQ(Profiler::GetNode(1).key, (1u << 28) | 5u);
+    EXPECT_EQ(Profiler::GetNode(1).calls, 2);
+    Profiler::SetEnabled(false);
+    Profiler::Shutdown();
+    EXPECT_EQ(g_selves.size(), 3u);
     f->script = nullptr;
     f->code = nullptr;
 }
