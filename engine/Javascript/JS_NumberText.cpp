@@ -104,10 +104,12 @@ char* NumberText_Layout(char* buffer, const char* digits, const char* digitsEnd,
 }
 
 char* NumberText_Format(char* buffer, double value, int digitCount, int bufferSize) {
-    const int wanted = digitCount > 0 ? digitCount : 0;
-    if (bufferSize < wanted + 10) return nullptr;
+    // The first bound follows the count as given, a count below 0 (which
+    // asks for the shortest form as 0 does) included.
+    if (static_cast<int64_t>(bufferSize) < static_cast<int64_t>(digitCount) + 10) return nullptr;
     Writer w{buffer, buffer + bufferSize};
     if (Dtoa_IsSpecial(value)) {
+        if (bufferSize < 10) return nullptr;
         if (std::isnan(value)) return w.Put("NaN") ? w.Finish() : nullptr;
         if (value < 0 && !w.Put('-')) return nullptr;
         return w.Put("Infinity") ? w.Finish() : nullptr;

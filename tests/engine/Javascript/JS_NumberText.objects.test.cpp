@@ -77,6 +77,12 @@ TEST(NumberText, TooSmallBuffersGiveNull) {
     EXPECT_EQ(NumberText_Format(buffer, 1.5, 0, 9), nullptr);
     EXPECT_EQ(NumberText_Format(buffer, 1.5, 25, 32), nullptr); // needs digit count + 10
     EXPECT_EQ(NumberText_Format(buffer, 1.7976931348623157e308, 0, 12), nullptr);
+    // A count below 0 is the shortest form, and the bound is that count + 10;
+    // infinity and NaN need 10 bytes whatever the count.
+    ASSERT_NE(NumberText_Format(buffer, 1.5, -2, 8), nullptr);
+    EXPECT_STREQ(buffer, "1.5");
+    EXPECT_EQ(NumberText_Format(buffer, 1.5, -2, 7), nullptr);
+    EXPECT_EQ(NumberText_Format(buffer, NAN, -5, 9), nullptr);
     const char digits[] = "123";
     EXPECT_EQ(NumberText_Layout(buffer, digits, digits + 3, 10, false, 10), nullptr);
     EXPECT_EQ(NumberText_Layout(buffer, digits, digits + 3, 1, false, 8), nullptr);
