@@ -203,11 +203,12 @@ void NewObject(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValu
 void NewProperty(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     KKObjectBase* pair = JS_NewAccessorPair();
     // Each half the literal passed becomes an accessor cell: a missing
-    // getter or setter (undefined) is a cell with no function, which a read
-    // or an assignment then passes through without a call.
+    // getter or setter (undefined, or an unset value) is a cell with no
+    // function, which a read or an assignment then passes through without a
+    // call. Only a value that is not an object is held as no function.
     for (int which = 0; which < 2; ++which) {
         const int from = which == 0 ? 1 : 0; // getter = argument 1, setter = argument 0
-        if (from >= argc || IsUnsetValue(args[from])) continue;
+        if (from >= argc) continue;
         JS_SetAccessorFunction(pair, which, args[from].Kind() == VALUE_OBJECT ? args[from].obj : nullptr);
     }
     ScriptValue_SetObject(&result, pair);

@@ -90,18 +90,21 @@ TEST_F(JsHooks, LiteralsAndValues) {
     EXPECT_EQ(Get(object.obj, "a").real, 2);
     EXPECT_TRUE(JS_IsUnset(Ref(Get(object.obj, "b"))));
 
-    // A literal's accessor without a setter passes an undefined one: its
-    // pair has an empty setter cell, so an assignment calls nothing and is
-    // not refused, even in strict mode.
+    // A literal's accessor without a setter passes an undefined (or unset)
+    // one: its pair has an empty setter cell, so an assignment calls nothing
+    // and is not refused, even in strict mode.
     KKObjectBase* getter = JS_NewNativeFunction(JS_EmptyFunction, 0);
-    const ScriptValue pair = CallHook("@@NewProperty@@", {Undefined(), ObjectValue(getter)});
-    ASSERT_TRUE(JS_IsAccessorProperty(&pair));
-    EXPECT_EQ(pair.obj->slotArray[0].obj, getter);
-    EXPECT_EQ(pair.obj->slotArray[1].Kind(), VALUE_ACCESSOR);
-    KKObjectBase* withGetter = NewObject();
-    Define(withGetter, "p", pair, 6);
-    EXPECT_TRUE(JS_PutProperty(withGetter, Ref(Real(1)), "p", true));
-    EXPECT_EQ(PendingText(), "");
+    for (const ScriptValue& noSetter : {Undefined(), Unset()}) {
+        const ScriptValue pair = CallHook("@@NewProperty@@", {noSetter, ObjectValue(getter)});
+        ASSERT_TRUE(JS_IsAccessorProperty(&pair));
+        EXPECT_EQ(pair.obj->slotArray[0].obj, getter);
+        EXPECT_EQ(pair.obj->slotArray[1].Kind(), VALUE_ACCESSOR);
+        EXPECT_EQ(pair.obj->slotArray[1].obj, nullptr);
+        KKObjectBase* withGetter = NewObject();
+        Define(withGetter, "p", pair, 6);
+        EXPECT_TRUE(JS_PutProperty(withGetter, Ref(Real(1)), "p", true));
+        EXPECT_EQ(PendingText(), "");
+    }
 
     EXPECT_EQ(CallHook("@@Null@@", {}).Kind(), VALUE_NULL);
     EXPECT_EQ(CallHook("@@GlobalScope@@", {}).obj, JS_GlobalObject());
