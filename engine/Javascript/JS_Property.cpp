@@ -250,6 +250,10 @@ int DefaultDefineGiven(KKObjectBase* object, PropertyName& name, ScriptValue* d,
         if (!configurable) return refused;
         attributes = dFlags & (a | ~3u);
     }
+    // A name no table has seen (a current property a class hook answered)
+    // is added as a new property, which a non-extensible object does not
+    // take.
+    if (!object->IsExtensible() && VarName_SlotId(object, name.Text()) < 0) return JS_DEFINE_DONE;
     StoreCell(object, CellForWrite(object, name), d, attributes);
     return JS_DEFINE_DONE;
 }

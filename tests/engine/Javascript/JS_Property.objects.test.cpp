@@ -388,4 +388,20 @@ TEST_F(JsProperty, ArgumentsObjects) {
     EXPECT_EQ(Get(a.obj, "0").Kind(), VALUE_UNDEFINED);
 }
 
+// Redefining an element of a non-extensible Arguments object whose index
+// name no table has seen adds no named property beside the element.
+TEST_F(JsProperty, RedefiningAnElementOfANonExtensibleArgumentsObjectAddsNoProperty) {
+    std::vector<ScriptValue> args(40, Real(1));
+    ScriptValue a;
+    JS_CreateArguments(&a, JS_NewNativeFunction(FortyTwo, 0), 40, args.data(), false);
+    ASSERT_LT(VarName_SlotId(a.obj, "39"), 0);
+    a.obj->flags &= ~OBJECT_FLAG_EXTENSIBLE;
+    ScriptValue d = Real(5);
+    d.flags = 7;
+    EXPECT_EQ(JS_FindDefineHook(a.obj)(a.obj, "39", &d, false), JS_DEFINE_DONE);
+    const std::vector<std::string> names = Names(a.obj, 0, false);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "39"), 1);
+    EXPECT_EQ(Get(a.obj, "39").real, 1);
+}
+
 } // namespace
