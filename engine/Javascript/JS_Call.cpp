@@ -77,7 +77,10 @@ void CallScript(CScriptRef* f, KKObjectBase* self, ScriptValue* result, int argc
     ScriptValue* padded = nullptr;
     if (pad) {
         const double d = DeclaredLength(f);
-        if (d > argc && argc < static_cast<int>(d) && d < kMaxCallArguments) {
+        // A declared count beyond what one call carries (the interpreter's
+        // limit) is not padded: the data file's count alone decides no
+        // allocation.
+        if (d > argc && argc < static_cast<int>(d) && d <= kMaxCallArguments) {
             const int n = static_cast<int>(d);
             padded = new ScriptValue[static_cast<size_t>(n)];
             for (int i = 0; i < argc; ++i)

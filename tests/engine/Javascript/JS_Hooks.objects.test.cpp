@@ -9,6 +9,7 @@
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Link.h"
+#include "engine/Code/VM_Buffer.h"
 #include "engine/Debug/Profiler.h"
 #include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Script/Script_Class.h"
@@ -427,6 +428,46 @@ TEST_F(JsCalls, ScriptFunctionCallsAreProfilerMarkersOfTheirCodeEntry) {
     EXPECT_EQ(g_selves.size(), 3u);
     f->script = nullptr;
     f->code = nullptr;
+}
+
+int g_ranWithCount = -1;
+double g_argumentsLength = -1;
+bool RecordRun(CCode*, KKObjectBase*, KKObjectBase*, ScriptValue*, KKObjectBase*, int argc, ScriptValue*,
+               KKObjectBase* arguments) {
+    g_ranWithCount = argc;
+    ScriptValue length;
+    if (arguments != nullptr) JS_GetProperty(arguments, &length, "length");
+    g_argumentsLength = arguments != nullptr ? length.real : -1;
+    return true;
+}
+
+// A script function declaring more parameters than the call passes runs with
+// its declared count, up to the most one call carries, and its arguments
+// object reports that count.
+TEST_F(JsCalls, ScriptFunctionsRunWithTheirDeclaredArgumentCount) {
+    CScript script("s");
+    VMBuffer bytecode;
+    CCode code(0, 0);
+    code.bytecode = &bytecode;
+    code.flags = 1; // the code uses its arguments object
+    JS_SetExecuteCode(RecordRun);
+    const struct {
+        int32_t declared;
+        int ranWith;
+    } kCases[] = {{3, 3}, {kMaxCallArguments, kMaxCallArguments}, {kMaxCallArguments + 1, 1}, {0, 1}};
+    for (const auto& c : kCases) {
+        CScriptRef* f = JS_NewNativeFunction(nullptr, c.declared);
+        f->script = &script;
+        f->code = &code;
+        ScriptValue result;
+        ScriptValue args[1] = {Real(1)};
+        JS_Call(NewObject(), &result, f, 1, args);
+        EXPECT_EQ(g_ranWithCount, c.ranWith) << c.declared;
+        EXPECT_EQ(g_argumentsLength, c.ranWith) << c.declared;
+        f->script = nullptr;
+        f->code = nullptr;
+    }
+    JS_SetExecuteCode(nullptr);
 }
 
 TEST_F(JsCalls, HasInstanceWithoutPrototypeObject) {
