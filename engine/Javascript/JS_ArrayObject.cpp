@@ -362,6 +362,8 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValu
             if (e == nullptr) break;
         }
         ++it->position;
+        // At or past the count: a map with no entries (a recycled object's
+        // empty map) ends its part at once instead of stepping for ever.
         if (it->position >= map->count) {
             it->state = 1;
             it->position = 0;
@@ -422,7 +424,8 @@ bool JS_ForInIteratorNext(JS_ForInIterator* it, ScriptValue* outName) {
             if (JS_ForInIteratorNext(it->prototypeIterator, outName)) return true;
             delete it->prototypeIterator;
             it->prototypeIterator = nullptr;
-            // Exhausted for good: the next call must not start the walk again.
+            // Exhausted for good: the next call must not start the walk again
+            // (it would hand out every prototype's names a second time).
             it->walkPrototypes = false;
             return false;
         }

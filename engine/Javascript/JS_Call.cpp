@@ -176,6 +176,9 @@ void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* ac
     if (!JS_IsAccessorProperty(accessorCell)) return;
     const ScriptValue* cell = &accessorCell->obj->slotArray[which];
     if (JS_IsUnset(cell)) {
+        // A missing setter calls nothing and leaves the caller's accessor
+        // cell as it is: that cell may be the property itself, which
+        // clearing would turn into undefined on its object or a prototype.
         if (which == 0) ScriptValue_SetUndefined(result);
         return;
     }

@@ -106,7 +106,9 @@ int F_JS_ToPrimitive(ScriptValue* out, const ScriptValue* value, uint32_t hint) 
     }
     if (value->Kind() == VALUE_OBJECT) {
         if (value->obj == nullptr) {
-            // A null object value behaves as null does.
+            // A null object value has no object to ask for valueOf or
+            // toString (its chain would be read through a null pointer): it
+            // converts as null does.
             ScriptValue_Free(out);
             out->kind = VALUE_NULL;
             return JS_DONE;

@@ -595,6 +595,9 @@ int JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* v) {
     uint32_t attributes = 0;
     bool data = false;
     ScriptValue field;
+    // A present field is read as its value (through its getter when it is
+    // an accessor): the raw cell would carry the descriptor's own accessor
+    // record into the property being defined.
     auto present = [&](const char* name) {
         ScriptValue_Free(&field);
         JS_FindProperty(o, &field, name);
