@@ -96,20 +96,21 @@ CRoomData* Run_Room() {
     return g_runRoom;
 }
 
-// instance_count and instance_id: the running room's instance list, those
-// neither destroyed nor deactivated, in list order.
+// instance_count and instance_id: the running room's instance list as it
+// stands, in list order: an instance destroyed or deactivated during the
+// step is in it until the list is worked off.
 int32_t IGameVariables::InstanceCount() {
     int32_t count = 0;
     if (g_runRoom != nullptr)
         for (const CInstance* at = g_runRoom->instances.first; at != nullptr; at = at->depthNext)
-            if (Instance_Counts(at)) ++count;
+            ++count;
     return count;
 }
 
 int32_t IGameVariables::InstanceIdAt(int32_t index) {
     if (g_runRoom != nullptr && index >= 0)
         for (const CInstance* at = g_runRoom->instances.first; at != nullptr; at = at->depthNext)
-            if (Instance_Counts(at) && index-- == 0) return at->id;
+            if (index-- == 0) return at->id;
     return -4;
 }
 void Run_SetRoom(CRoomData* room) {

@@ -148,20 +148,21 @@ public:
     virtual const char* Caption(int32_t which) = 0;
     virtual void SetCaption(int32_t which, const char* text) = 0;
     // Event_PerformAll on every active instance of the room.
-    virtual void PerformEventAll(int32_t, int32_t) {}
+    virtual void PerformEventAll(int32_t type, int32_t number);
 
-    // Frame loop and clocks.
+    // Frame loop and clocks: the step interval and Timing_Microseconds by
+    // default.
     virtual int32_t Fps() { return 0; }
     virtual float FpsReal() { return 0.0f; }
-    virtual int64_t DeltaTime() { return 0; }
-    virtual int64_t Microseconds() { return 0; }
+    virtual int64_t DeltaTime();
+    virtual int64_t Microseconds();
     // Date_CurrentTm (local time or UTC by the date setting).
     virtual void CurrentTm(std::tm* out);
 
-    // Event dispatch.
-    virtual int32_t EventType() { return 0; }
-    virtual int32_t EventNumber() { return 0; }
-    virtual int32_t EventObject() { return 0; }
+    // Event dispatch: the current event context by default.
+    virtual int32_t EventType();
+    virtual int32_t EventNumber();
+    virtual int32_t EventObject();
     // The map of the asynchronous event being delivered, -1 outside one.
     virtual int32_t AsyncLoad();
     // The current gesture event's map (the input layer's, engine/IO).
@@ -197,14 +198,15 @@ public:
     virtual const char* ExePath();
     // The runner's temporary folder (engine/Support/Support_Runner.cpp).
     virtual const char* TempDirectory();
-    // The running room's instances that are neither destroyed nor
-    // deactivated, and the id of the one at a position of that list (-4 for
-    // a position outside it): the room's list by default
-    // (engine/Room/Room_Class.cpp).
+    // The number of instances in the running room's instance list, and the
+    // id of the one at a position of that list (-4 for a position outside
+    // it): the room's list by default (engine/Room/Room_Class.cpp).
     virtual int32_t InstanceCount();
     virtual int32_t InstanceIdAt(int32_t index);
-    virtual int32_t ApplicationSurface() { return -1; }
-    virtual int32_t DisplayAA() { return 0; }
+    // The graphics code's application surface id and the display's mask
+    // of supported multisample levels.
+    virtual int32_t ApplicationSurface();
+    virtual int32_t DisplayAA();
     virtual int32_t& FontTexturePageSize() = 0;
 };
 

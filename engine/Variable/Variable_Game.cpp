@@ -10,6 +10,9 @@
 
 #include "engine/Function/Function_Date.h"
 #include "engine/Base/Console.h"
+#include "engine/Graphics/Graphics_Surface.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/Object/Object_Events.h"
 #include "engine/Base/ShownText.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
@@ -17,6 +20,7 @@
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/RunnerProcess.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Support/Support_Runner.h"
 #include "base/MemoryManager.h"
@@ -102,6 +106,33 @@ float CDefaultGameVariables::FpsReal() {
 
 void IGameVariables::CurrentTm(std::tm* out) {
     Date_CurrentTm(out);
+}
+
+// What the runner's own areas keep: the event dispatch, the frame loop,
+// the clock, the graphics code and the display.
+void IGameVariables::PerformEventAll(int32_t type, int32_t number) {
+    Event_PerformAll(type, number);
+}
+int64_t IGameVariables::DeltaTime() {
+    return g_Frame.stepDelta;
+}
+int64_t IGameVariables::Microseconds() {
+    return Timing_Microseconds();
+}
+int32_t IGameVariables::EventType() {
+    return Event_CurrentType();
+}
+int32_t IGameVariables::EventNumber() {
+    return Event_CurrentSubtype();
+}
+int32_t IGameVariables::EventObject() {
+    return Event_CurrentObject();
+}
+int32_t IGameVariables::ApplicationSurface() {
+    return Surface_Application().id;
+}
+int32_t IGameVariables::DisplayAA() {
+    return Display_GetAntialiasMask();
 }
 
 void BuiltinVar_SetGameVariables(IGameVariables* game) {
