@@ -49,6 +49,7 @@ bool Header_ReadPass1(const CChunk& chunk, bool inAWindow, bool chained) {
     if (!Need(chunk, 40)) return false;
     const uint8_t* p = chunk.Payload();
     h.debuggerOff = p[0] != 0;
+    chunk.U32(0, h.firstWord);
     h.formatVersion = p[1];
     if (!ReadText(chunk, 8, h.configName, &h.hasConfigName)) return false;
     chunk.I32(20, h.gameId);

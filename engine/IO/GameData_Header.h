@@ -19,7 +19,8 @@ constexpr uint32_t kInfoFlagRoamingSaves = 1u << 13;
 constexpr uint32_t kInfoFlagObjectModel = 1u << 15;
 
 struct GameHeader {
-    bool debuggerOff = false;
+    bool debuggerOff = false; // byte 0 is not 0
+    uint32_t firstWord = 0;   // debug_mode reads its bit 0
     int32_t formatVersion = 0;
     std::string configName;
     bool hasConfigName = false;

@@ -47,6 +47,13 @@ const char* ValueTextOf(const ScriptValue* v) {
     return v->Kind() == VALUE_STRING && v->str != nullptr ? v->str->text : nullptr;
 }
 
+// A stored text that takes a string value's text: a string with no text
+// (game_guid's) leaves none; a value of another kind has no text to give
+// and changes nothing.
+template <typename Store> void TakeStringText(const ScriptValue* v, Store store) {
+    if (v->Kind() == VALUE_STRING) store(ValueTextOf(v));
+}
+
 size_t Utf8Encode(int32_t c, char* out) {
     uint32_t u = static_cast<uint32_t>(c);
     if (u < 0x80) {
@@ -145,6 +152,8 @@ IGameVariables* BuiltinVar_Game() {
 // --- directories --------------------------------------------------------------------------------
 
 void BuiltinVar_DirectoryValue(ScriptValue* out, const char* text) {
+    // No folder is the current one: a lone separator would name the root of
+    // the file system, which holds none of the game's files.
     if (text == nullptr || *text == '\0') text = "./";
     size_t n = std::strlen(text);
     if (text[n - 1] == '/') {
@@ -279,7 +288,7 @@ bool SV_ShowHealth(CInstance*, int32_t, const ScriptValue* v) {
         return String(out, g_game->Caption(which));                                                          \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
-        if (const char* text = ValueTextOf(v)) g_game->SetCaption(which, text);                                   \
+        TakeStringText(v, [](const char* text) { g_game->SetCaption(which, text); });                         \
         return true;                                                                                         \
     }
 KK_CAPTION(CaptionScore, CAPTION_SCORE)
@@ -312,7 +321,7 @@ bool GV_ErrorLast(CInstance*, int32_t, ScriptValue* out) {
     return String(out, Error_Last());
 }
 bool SV_ErrorLast(CInstance*, int32_t, const ScriptValue* v) {
-    if (const char* text = ValueTextOf(v)) Error_SetLast(text);
+    TakeStringText(v, Error_SetLast);
     return true;
 }
 
@@ -438,7 +447,7 @@ bool SV_KeyboardString(CInstance*, int32_t, const ScriptValue* v) {
 // -----------------------------------------------------------------------------------------
 
 bool IGameVariables::DebugMode() {
-    return !g_GameHeader.debuggerOff;
+    return (g_GameHeader.firstWord & 1u) == 0;
 }
 int32_t IGameVariables::GameId() {
     return g_GameHeader.gameId;

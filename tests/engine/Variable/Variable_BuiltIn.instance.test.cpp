@@ -8,9 +8,12 @@
 #include <set>
 
 #include "engine/Code/Code_Access.h"
+#include "engine/IO/GameData_Header.h"
 #include "base/List/PointerList.h"
 #include "support/BuiltinVarTestSupport.h"
+#include "support/ChunkWalk.h"
 #include "tests/engine/Code/ValueTestSupport.h"
+#include "tools/fixture/FixtureBuilder.h"
 
 namespace {
 
@@ -439,6 +442,43 @@ TEST_F(BuiltinVars, ConstantsAndEnvironment) {
     EXPECT_STREQ(Get("keyboard_lastchar").str->text, "\xE2\x98\xBA");
     Set("mouse_button", 4.0);
     EXPECT_EQ(game.mouseButton, 0) << "only buttons 1 to 3 are stored";
+}
+
+std::string TextOf(const ScriptValue& v) {
+    return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "(no text)";
+}
+
+// The captions and error_last take a string's text, no text included (a
+// string that has none, as game_guid reads); a number changes nothing.
+TEST_F(BuiltinVars, CaptionsAndTheLastErrorTakeAStringsTextAndNothingElse) {
+    ScriptValue text;
+    ScriptValue_SetString(&text, "Lives left: ");
+    const ScriptValue none = Get("game_guid");
+    ASSERT_EQ(TextOf(none), "(no text)");
+    for (const char* name : {"caption_score", "caption_lives", "caption_health", "error_last"}) {
+        Set(name, text);
+        EXPECT_EQ(TextOf(Get(name)), "Lives left: ") << name;
+        Set(name, 5.0);
+        EXPECT_EQ(TextOf(Get(name)), "Lives left: ") << name << ": a number is not taken as a text";
+        Set(name, none);
+        const std::string read = TextOf(Get(name));
+        EXPECT_TRUE(read == "" || read == "(no text)") << name << " reads " << read;
+    }
+    ScriptValue_Free(&text);
+}
+
+// debug_mode is 1 when bit 0 of the header chunk's first word is clear,
+// whatever the byte's other bits hold.
+TEST_F(BuiltinVars, DebugModeReadsBitZeroOfTheHeadersFirstWord) {
+    std::vector<uint8_t> file = kkfixture::Build(kkfixture::Description{});
+    for (const auto& [byte, debugMode] : {std::pair{0, 1.0}, {1, 0.0}, {2, 1.0}, {3, 0.0}}) {
+        file[16] = static_cast<uint8_t>(byte); // the first byte of the first chunk's payload
+        ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+            return chunk.tag != ChunkTag("GEN8") || Header_ReadPass1(chunk, false, false);
+        }));
+        EXPECT_EQ(Real("debug_mode"), debugMode) << "byte " << byte;
+    }
+    Header_Reset();
 }
 
 TEST_F(BuiltinVars, WorkingDirectoryEndsAtTheLastSlash) {
