@@ -34,8 +34,8 @@ constexpr int32_t kCallableScriptExecute = 499999;
 // on in this system.
 extern bool g_CompiledCodeMode;
 
-// Appends an entry. A null or empty name, or one of 64 bytes or more, is
-// refused (false) and registers nothing.
+// Appends an entry. A null name, or one of 64 bytes or more, is refused
+// (false) and registers nothing.
 bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argumentCount);
 // Replaces the callback of the first entry of that name; unknown names
 // change nothing.

@@ -314,7 +314,10 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const auto count = static_cast<int32_t>(plan->names.size());
     // The user records come first, name i taking slot i of both lists; a
     // shorter list than the counts ends at its terminator rather than
-    // reading past it.
+    // reading past it. The built-in variables' records after them take no
+    // instance slot: their positions lie past the instance names, where
+    // the slots given to new property names at run time would come to
+    // share them.
     const int32_t users = std::min(count, std::max(globals, instances));
     if (users > 0) {
         const char* stored = VarName_StorePackedNames(plan->packed.data(), plan->packed.size(), true);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Variable/Variable_Table.h"
 #include "base/Hash/OpenHashMap.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
@@ -121,7 +122,6 @@ std::vector<CodeLocals> g_locals;
 int32_t g_formatVersion = 17;
 int32_t g_gameGlobalCount = 0;
 int32_t g_gameInstanceCount = 0;
-const char* g_currentCodeUnit = nullptr;
 VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
 
 NameHash& Hash() {
@@ -531,8 +531,10 @@ int32_t VarName_IdOfName(const char* name, int32_t kind) {
         const int32_t g = VarName_FindGlobal(name);
         if (g >= 0) return kUserVarBase + g;
     }
-    if ((kind == 2 || kind == 3) && g_currentCodeUnit != nullptr) {
-        if (const CodeLocals* unit = FindLocals(g_currentCodeUnit)) {
+    // The locals of the code unit the interpreter is running, if any.
+    const VMFrame* running = VM_CurrentFrame();
+    if ((kind == 2 || kind == 3) && running != nullptr) {
+        if (const CodeLocals* unit = FindLocals(running->name)) {
             for (int32_t j = 0; j < unit->count; ++j)
                 if (strcmp(unit->names[j], name) == 0) return kUserVarBase + j;
         }
@@ -597,15 +599,10 @@ void VarName_Free() {
     FreeLocals();
     g_gameGlobalCount = 0;
     g_gameInstanceCount = 0;
-    g_currentCodeUnit = nullptr;
 }
 
 void VarName_SetFormatVersion(int32_t version) {
     g_formatVersion = version;
-}
-
-void VarName_SetCurrentCodeUnit(const char* name) {
-    g_currentCodeUnit = name;
 }
 
 void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder) {

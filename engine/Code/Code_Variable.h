@@ -83,7 +83,8 @@ inline uint32_t VarName_Stamp() {
 }
 int32_t VarName_GlobalId(KKObjectBase* object, const char* name);
 const char* VarName_NameOf(const char* codeUnitName, int32_t scope, int32_t id);
-// kind 0 global, 1 instance, 2 local of the current code unit, 3 any.
+// kind 0 global, 1 instance, 2 local of the code unit the interpreter is
+// running, 3 any.
 int32_t VarName_IdOfName(const char* name, int32_t kind);
 // The local-variable block of the function chunk; offsets are from image.
 // A block that does not fit in the image is refused (false) and nothing
@@ -95,8 +96,6 @@ void VarName_Free();
 
 // Game data format version (names of older data come from VarNameList).
 void VarName_SetFormatVersion(int32_t version);
-// The interpreter's current code unit, for local look-ups by name.
-void VarName_SetCurrentCodeUnit(const char* name);
 // Finds the script that owns a code unit, for local names of scripts.
 using VarName_ScriptOwnerFinder = const char* (*)(const char* codeUnitName);
 void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder);

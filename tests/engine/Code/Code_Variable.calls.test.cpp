@@ -9,6 +9,7 @@
 
 #include "engine/Code/Code_Variable.h"
 #include "engine/IO/GameData_Image.h"
+#include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Variable/Variable_Table.h"
@@ -230,6 +231,19 @@ TEST_F(VarNames, CodeLocals) {
     EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100001), "j");
     EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100002), "<unknown variable>");
     EXPECT_STREQ(VarName_NameOf("vsl_Script_other", -7, 100000), "<unknown variable>");
+
+    // The debugger's look-up by name finds a local of the unit that the
+    // interpreter is running, and none while it runs no unit or another.
+    EXPECT_EQ(VarName_IdOfName("j", 2), -1);
+    VMFrame running{};
+    running.name = "vsl_Script_move";
+    VM_CurrentFrame() = &running;
+    EXPECT_EQ(VarName_IdOfName("j", 2), 100001);
+    EXPECT_EQ(VarName_IdOfName("i", 3), 100000);
+    EXPECT_EQ(VarName_IdOfName("j", 1), -1) << "not an instance variable";
+    running.name = "vsl_Script_other";
+    EXPECT_EQ(VarName_IdOfName("j", 2), -1);
+    VM_CurrentFrame() = nullptr;
 
     // A block cut short or pointing outside the image is refused whole.
     std::vector<uint8_t> cut(data.block.begin(), data.block.end() - 4);
