@@ -11,6 +11,9 @@
 
 namespace {
 
+// The debug-string type (7) has the 4-byte operand (its index) that the
+// interpreter reads; a listing that gave it none would go on to list that
+// index as an instruction of its own.
 constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 // Every item takes a multiple of 8 bytes, so a Variable item (a whole
 // value) always lies on the value's alignment; a 4-byte item is held in
