@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Room/Layer_Main.h"
+#include "engine/Room/Room_Class.h"
 #include "StagesFixture.h"
 #include "game/GameTestValues.h"
 #include "support/FilesTestSupport.h"
@@ -151,6 +152,10 @@ TEST_F(DeveloperTools, WithoutTheStageControllerNothingIsListed) {
     Goto(kStage0Room);
     for (CInstance* controller : G().InstancesOf("stage00_task"))
         B("instance_destroy", {Real(controller->id)});
+    // Gone from the room's list, as at the end of the step that destroyed
+    // it: the lister reads every instance the list holds, and the room's
+    // other objects cannot run a step without the controller.
+    Run_Room()->RemoveDestroyedInstances();
     Make(obj_NSenemy_0_010, 6624, 1056);
     Make(obj_enemy_list_create, 0, 0);
     EXPECT_EQ(CrlfLines(Save("enemy_code.txt")), std::vector<std::string>{"0"});
