@@ -514,8 +514,11 @@ double Conversions_StringToNumber(const char* text) {
 }
 
 int Conversions_ToNumber(ScriptValue* out, const ScriptValue* value) {
-    // Objects go to the object runtime; every other kind keeps this
-    // language's own rules.
-    if (value->Kind() == VALUE_OBJECT && g_objectHooks.toNumber != nullptr) return g_objectHooks.toNumber(out, value);
+    // Objects and the digit-led strings the fetchers hand over are the
+    // object runtime's to convert: its reading of a text (the white space
+    // it skips among others) is the one the game's arguments follow.
+    const uint32_t kind = value->Kind();
+    if ((kind == VALUE_OBJECT || kind == VALUE_STRING) && g_objectHooks.toNumber != nullptr)
+        return g_objectHooks.toNumber(out, value);
     return DefaultToNumber(out, value);
 }

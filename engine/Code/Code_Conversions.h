@@ -70,9 +70,9 @@ const uint8_t* VM_ReadOperand(ScriptValue* out, int32_t type, const uint8_t* dat
 // cannot be converted (status 1), are never methods, print as nothing, and
 // strings are converted by our own parser with the same rules.
 struct ObjectConversionHooks {
-    // ToNumber of the object runtime, asked for objects only: 0 success
-    // (out is a real), 1 cannot convert, anything else an exception is
-    // pending.
+    // ToNumber of the object runtime, asked for objects and strings: 0
+    // success (out is a real), 1 cannot convert, anything else an exception
+    // is pending.
     int (*toNumber)(ScriptValue* out, const ScriptValue* value);
     // True for method objects.
     bool (*isMethod)(const KKObjectBase* obj);

@@ -10,6 +10,7 @@
 
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Conversions.h"
+#include "engine/Javascript/JS_Runtime.h"
 #include "support/ConversionTestSupport.h"
 
 using namespace valuetest;
@@ -235,6 +236,31 @@ TEST(ArgFetchers, ObjectsGoThroughTheNumberConversion) {
         CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
     ScriptValue obj = Object(&five);
     EXPECT_EQ(Arg_GetReal(&obj, 0), 5.5);
+    Conversions_SetObjectHooks(ObjectConversionHooks{});
+}
+
+// A digit-led string is read by the number conversion that objects go
+// through, the object runtime's (installed at start-up): the white space it
+// skips after the digits (a soft hyphen, a zero-width space) leaves the
+// number, where our own reading took the text for no number.
+TEST(ArgFetchers, DigitLedStringsGoThroughTheObjectRuntimesConversion) {
+    ObjectConversionHooks hooks = {};
+    hooks.toNumber = F_JS_ToNumber;
+    Conversions_SetObjectHooks(hooks);
+    const FetchCase reals[] = {
+        {"soft hyphen after the digits", Str("5\xC2\xAD"), 5, ""},
+        {"zero-width space after the digits", Str("12\xE2\x80\x8B"), 12, ""},
+        {"letters after the digits", Str("5x"), std::nan(""), ""},
+    };
+    for (const auto& c : reals)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetReal(a, 1); });
+    const FetchCase int32s[] = {
+        {"soft hyphen after the digits", Str("7\xC2\xAD"), 7, ""},
+        {"letters after the digits", Str("7x"), 0,
+         "my_builtin argument 2 unable to convert to integer from provided string (7x), result is nan"},
+    };
+    for (const auto& c : int32s)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
     Conversions_SetObjectHooks(ObjectConversionHooks{});
 }
 
