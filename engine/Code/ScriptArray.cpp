@@ -85,14 +85,18 @@ void FreeArray(ScriptArray* array) {
 
 // Makes sure the cell holds an array record that it may write in place:
 // a non-array becomes an array, a missing record is made, and a shared
-// record that the cell does not own is copied for it.
-ScriptArray* ArrayForWrite(ScriptValue* cell) {
+// record that the cell does not own is copied for it. An element write of
+// compiled code clears the flags of a cell whose array had no record, as it
+// does those of a cell that held no array; an indexed variable write keeps
+// them.
+ScriptArray* ArrayForWrite(ScriptValue* cell, bool clearFlagsOfEmpty) {
     if (cell->Kind() != VALUE_ARRAY) {
         ScriptValue_Free(cell);
         cell->kind = VALUE_ARRAY;
         cell->arr = nullptr;
     }
     if (cell->arr == nullptr) {
+        if (clearFlagsOfEmpty) cell->flags = 0;
         cell->arr = ScriptArray_Create(cell);
     } else if (!ScriptArray_IsOwner(cell->arr, cell) && RefCount_Read(cell->arr->refCount) != 1) {
         cell->arr = ScriptArray_Copy(cell->arr, cell);
@@ -191,7 +195,7 @@ ScriptValue* ScriptArray_ElementForRead(ScriptValue* value, int32_t index) {
 }
 
 ScriptValue* ScriptArray_ElementForWrite(ScriptValue* value, int32_t index) {
-    ScriptArray* array = ArrayForWrite(value);
+    ScriptArray* array = ArrayForWrite(value, true);
     SplitIndex at = Split(index);
     if (at.row < 0 || at.column < 0) return nullptr;
     return GrowToElement(array, at);
@@ -229,7 +233,7 @@ void ScriptValue_SetIndexed(ScriptValue* cell, const ScriptValue* value, int32_t
     // The value may live inside what the cell releases, copies or grows.
     ScriptValue temp;
     if (!negative) ScriptValue_CopyInto(&temp, value);
-    ScriptArray* array = ArrayForWrite(cell);
+    ScriptArray* array = ArrayForWrite(cell, false);
     if (negative) {
         SetIndexError(array, at);
         return;
@@ -245,6 +249,6 @@ void ScriptArray_SetElement(ScriptValue* cell, const ScriptValue* value, int32_t
     }
     ScriptValue temp;
     ScriptValue_CopyInto(&temp, value);
-    if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) ArrayForWrite(cell);
+    if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) ArrayForWrite(cell, false);
     StoreElement(cell->arr, at, &temp);
 }

@@ -210,6 +210,31 @@ TEST_F(ScriptArrayTest, IndexedWriteIntoAStringMakesAnArrayAndReleasesTheString)
     EXPECT_EQ(whole.str, keeper.str);
 }
 
+// A cell whose array has no record gets one at its first write: an element
+// write clears the cell's flags as for a cell that held no array, an
+// indexed variable write leaves them.
+TEST_F(ScriptArrayTest, AFirstWriteIntoAnArrayWithoutRecord) {
+    const uint32_t attributes = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+    ScriptValue element;
+    element.kind = VALUE_ARRAY;
+    element.arr = nullptr;
+    element.flags = attributes;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&element, 0), 2);
+    EXPECT_EQ(element.flags, 0u);
+    ASSERT_EQ(element.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(element.arr->owner, &element);
+    EXPECT_EQ(At(element, 0), 2);
+
+    ScriptValue indexed;
+    indexed.kind = VALUE_ARRAY;
+    indexed.arr = nullptr;
+    indexed.flags = attributes;
+    ScriptValue_SetIndexed(&indexed, AddressOf(RealValue(3)), 0);
+    EXPECT_EQ(indexed.flags, attributes);
+    ASSERT_EQ(indexed.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(At(indexed, 0), 3);
+}
+
 TEST_F(ScriptArrayTest, WritingAnElementOfTheSameArrayPastItsEnd) {
     // The value written lives in the block that the write reallocates.
     ScriptValue a;
