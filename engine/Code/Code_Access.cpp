@@ -87,15 +87,23 @@ void PresetUnset(ScriptValue* out) {
     ScriptValue_InitUnset(out);
 }
 
-bool ReadSlot(CInstance* instance, int32_t slot, int32_t arrayIndex, ScriptValue* out) {
+// An object with no slots has no user variables: a read by slot number
+// finds nothing there (out stays unset).
+void ReadSlot(CInstance* instance, int32_t slot, int32_t arrayIndex, ScriptValue* out) {
     PresetUnset(out);
-    return ScriptValue_GetIndexed(out, instance->GetSlot(slot), arrayIndex);
+    if (instance->slotCount == 0) return;
+    ScriptValue_GetIndexed(out, instance->GetSlot(slot), arrayIndex);
 }
 
 void WriteSlot(KKObjectBase* object, int32_t slot, int32_t arrayIndex, const ScriptValue* value) {
     GC_PushContext(object);
     ScriptValue_SetIndexed(object->GetSlot(slot), value, arrayIndex);
     GC_PopContext();
+}
+
+// A write by slot number into an object with no slots does nothing.
+void WriteSlotIfAny(KKObjectBase* object, int32_t slot, int32_t arrayIndex, const ScriptValue* value) {
+    if (object->slotCount != 0) WriteSlot(object, slot, arrayIndex, value);
 }
 
 // An instance named by its id counts unless it is destroyed: a deactivated
@@ -277,18 +285,18 @@ bool Target_SetVariableSlot(int32_t target, int32_t slot, int32_t arrayIndex, co
     if (target == kTargetAll) {
         InstanceSpan room = Room();
         for (int32_t i = 0; i < room.count; ++i)
-            if (Instance_Counts(room.items[i])) WriteSlot(room.items[i], slot, arrayIndex, value);
+            if (Instance_Counts(room.items[i])) WriteSlotIfAny(room.items[i], slot, arrayIndex, value);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Living(instance)) WriteSlot(instance, slot, arrayIndex, value);
+        if (Living(instance)) WriteSlotIfAny(instance, slot, arrayIndex, value);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
-            if (Instance_Counts(list.items[i])) WriteSlot(list.items[i], slot, arrayIndex, value);
+            if (Instance_Counts(list.items[i])) WriteSlotIfAny(list.items[i], slot, arrayIndex, value);
         InstanceSpan queue = Queue(0);
         for (int32_t i = 0; i < queue.count; ++i)
             if (Instance_Counts(queue.items[i]) && queue.items[i]->objectIndex == target)
-                WriteSlot(queue.items[i], slot, arrayIndex, value);
+                WriteSlotIfAny(queue.items[i], slot, arrayIndex, value);
     } else {
         return false;
     }

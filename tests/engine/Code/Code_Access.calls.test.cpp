@@ -268,6 +268,30 @@ TEST_F(Access, AnInstanceIdReachesADeactivatedInstance) {
     EXPECT_TRUE(Target_NotFound());
 }
 
+// A game without instance variables makes instances with no slots: by slot
+// number a write there leaves nothing behind, and a read finds the
+// instance but no value.
+struct NoSlotsWorld : RoomWorld {
+    int32_t InstanceVariableCount() override { return 0; }
+};
+
+TEST_F(Access, SlotAccessOnAnInstanceWithoutSlots) {
+    // The instance's object definition is this world's: it outlives the
+    // instance, which goes with the fixture.
+    static NoSlotsWorld bare;
+    Instance_SetWorld(&bare);
+    CInstance* a = world.Spawn(2);
+    Instance_SetWorld(&world);
+    ASSERT_EQ(a->slotCount, 0);
+    ScriptValue v = Real(4);
+    EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v));
+    EXPECT_EQ(a->FindVariable(3), nullptr);
+    ScriptValue out = Real(9);
+    EXPECT_TRUE(Target_GetVariableSlot(2, 3, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.Kind(), VALUE_UNSET);
+    EXPECT_FALSE(Instance_GetVariable(a, kHp, ARRAY_INDEX_NONE, &out));
+}
+
 TEST_F(Access, GlobalFlagsLiveFromPreparationToShutdown) {
     EXPECT_EQ(GlobalFlags_Get(kHp), 0);
     // The start-up's own step makes the table (a save stores its count) ...
