@@ -1267,11 +1267,9 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
         if (n == 0 && VM_PushRoom(f, sp, 16, "DoCall") == nullptr) return sp;
         ScriptValue result;
         ScriptValue_SetReal(&result, 0.0);
-        if (!Extension_Call(id - kCallableExtensionBase, n, reinterpret_cast<ScriptValue*>(sp), result)) {
-            VM_InterpreterError(f, "DoCall :: Execution Error - function id %d names no built-in, script or extension",
-                                id);
-            return sp;
-        }
+        // A number that no function answers to calls nothing: the call still
+        // gives its real 0, as every extension call does whatever it did.
+        Extension_Call(id - kCallableExtensionBase, n, reinterpret_cast<ScriptValue*>(sp), result);
         VM_CurrentFrame() = f;
         for (int i = 0; i < n; ++i) {
             ScriptValue_Free(AsValue(sp + 16 * i));
@@ -1286,15 +1284,13 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
         if (n < 1 || !VM_CheckItem(f, sp, VM_VARIABLE, "DoCall")) return sp;
         const int32_t index = Arg_GetInt32(reinterpret_cast<ScriptValue*>(sp), 0);
         ScriptValue_Free(AsValue(sp));
-        id = index + kCallableScriptBase;
         --n;
         sp += 16;
+        // Whatever the index, it names a script or none: never a built-in
+        // or an extension function.
+        return VM_EnterScript(Script_Get(index), n, sp, f, nullptr, nullptr);
     }
-    if (id < kCallableScriptBase || Script_Get(id - kCallableScriptBase) == nullptr) {
-        if (id >= kCallableScriptBase && id < kCallableExtensionBase) {
-            VM_InterpreterError(f, "call to non-existent script\n");
-            return sp;
-        }
+    if (id < kCallableScriptBase) {
         VM_InterpreterError(f, "DoCall :: Execution Error - function id %d names no built-in, script or extension", id);
         return sp;
     }

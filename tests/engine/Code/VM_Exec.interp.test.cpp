@@ -450,7 +450,10 @@ TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
         {"call.i #100009 0", "call to non-existent script"},
         {"call.i #99999 0", "function id 99999 names no built-in, script or extension"},
         {"call.i #-3 0", "function id -3 names no built-in, script or extension"},
-        {"call.i #600000 0", "function id 600000 names no built-in, script or extension"},
+        // The script-execute id with an index of no script, below the
+        // scripts or past them: the script call's own error.
+        {"push.i -1\nconv.i.v\ncall.i #499999 1", "call to non-existent script"},
+        {"push.i 400001\nconv.i.v\ncall.i #499999 1", "call to non-existent script"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load({c.code}));
@@ -458,6 +461,18 @@ TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
         Scripts_Free();
         VMCode_Reset();
     }
+}
+
+// An extension number that no function answers to calls nothing and gives
+// the real 0 in place of its arguments, which are released.
+TEST_F(Interp, AnExtensionCallThatCallsNothingGivesRealZero) {
+    ASSERT_TRUE(Load({"push.s \"kept\"\nconv.s.v\ncall.i #600000 1\ncall.i " + Fn("note") + " 1"}));
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r = Run(0);
+        EXPECT_EQ(r.real, 42);
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 0"}));
 }
 
 TEST_F(Interp, AScriptWithoutBytecodeGivesRealZeroAndTheTraceNamesScriptCalls) {
