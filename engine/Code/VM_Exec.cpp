@@ -774,6 +774,9 @@ uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFr
         f->locals = nullptr;
         f->localsGiven = 1;
     } else {
+        // Records before format 15 carry no local count (it reads 0), and a
+        // callee's locals object of no slots would drop every store to its
+        // locals: such code gets the data file's count instead.
         f->locals = NewLocals(code->localsCount > 0 ? code->localsCount : g_localsCount);
         f->localsGiven = 0;
     }

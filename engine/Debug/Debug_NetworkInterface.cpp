@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/VM_Buffer.h"
 #include "engine/Code/VM_Disassemble.h"
 #include "engine/Code/VM_Exec.h"
@@ -441,15 +442,15 @@ bool Debug_StepCheck(VMFrame* f) {
     if (g_link.stepMode < 0 || f->source == nullptr) return false;
     const int32_t line = LineOf(f, f->pc);
     if (f->source == g_link.stepSource && line == g_link.stepLine) return false;
-    // Over (1) runs on through deeper calls, out (2) through them and the
-    // rest of the starting source; into (0), and any other mode, stops at
-    // the next line.
+    // Into (0) stops at the next line; out (2) runs on through deeper calls
+    // and the rest of the starting source; over (1), and any other mode,
+    // runs on through deeper calls.
     const int32_t depth = DepthOf(f);
     bool stop = true;
-    if (g_link.stepMode == 1)
-        stop = depth <= g_link.stepDepth;
-    else if (g_link.stepMode == 2)
+    if (g_link.stepMode == 2)
         stop = depth <= g_link.stepDepth && f->source != g_link.stepSource;
+    else if (g_link.stepMode != 0)
+        stop = depth <= g_link.stepDepth;
     if (stop) g_link.stepMode = -1;
     return stop;
 }
@@ -459,8 +460,11 @@ uint8_t* Debug_Break(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
     bool stop = true;
     if (g_GameData.version2Runtime) {
         const DebugBreakpoint* slot = Debug_FindBreakpoint(Debug_LocationOf(f, at));
-        if (slot != nullptr && !slot->condition.empty())
+        if (slot != nullptr && !slot->condition.empty()) {
             stop = Debug_ConditionStops(slot->condition.data(), slot->condition.size());
+            // The condition's errors, and any before it, are spent.
+            Error_ClearOccurred();
+        }
     }
     if (stop) Profiler::SetDebugPaused(true);
     f->pc = at;

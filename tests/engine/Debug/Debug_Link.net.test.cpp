@@ -604,6 +604,8 @@ TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
         {2, source, 8, 0, false}, // out: still in the starting source
         {2, callee, 8, 0, true},  // out: back at the depth, another source
         {0, nullptr, 8, 0, false}, // code without a source text never stops
+        {7, callee, 0, 1, false}, // a mode of no meaning steps as over does: deeper runs on
+        {7, source, 8, 0, true},  // and the next line of the caller stops
     };
     for (const Case& c : cases) {
         VMFrame f{};
@@ -625,17 +627,12 @@ TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
     EXPECT_EQ(Debug_Link().stepMode, 1);
     EXPECT_EQ(Debug_Link().stepLine, -1);
     EXPECT_FALSE(Debug_Link().paused);
-    // A mode of no meaning steps as into does: it stops at the next line.
+    // A mode of no meaning is kept as the debugger sent it.
     Debug_Link().paused = true;
     Process(Packet(6, {7}));
     EXPECT_EQ(Debug_Link().stepMode, 7);
     EXPECT_FALSE(Debug_Link().paused);
-    VMFrame f{};
-    f.lineTable = table.get();
-    f.source = callee;
-    f.depth = 3;
-    EXPECT_TRUE(Debug_StepCheck(&f)) << "even in a deeper call";
-    EXPECT_EQ(Debug_Link().stepMode, -1);
+    Debug_Link().stepMode = -1;
 }
 
 // --- code blobs, the game structure and the state replies ---------------------------------
@@ -808,9 +805,13 @@ TEST_F(DebugLinkTest, ConditionsStopAboveOneHalfOrOnFailureAndOnlyInTheCurrentFo
         Debug_ArmBreakpoints();
         Profiler::SetDebugPaused(false);
         const int before = g_notes;
+        Error_SetOccurred();
         Run(0);
         EXPECT_EQ(Profiler::IsDebugPaused(), c.stops) << c.condition << " v2 " << c.version2;
         EXPECT_EQ(g_notes, before + 1) << "the call under the breakpoint ran once";
+        // A condition that was evaluated leaves the error flag clear.
+        EXPECT_EQ(Error_Occurred(), c.condition.empty() || !c.version2) << c.condition << " v2 " << c.version2;
+        Error_ClearOccurred();
     }
     Profiler::SetDebugPaused(false);
     Debug_ClearBreakpoints();
