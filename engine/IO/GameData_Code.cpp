@@ -104,6 +104,16 @@ bool RecordName(const CChunk& chunk, uint32_t offset, const char*& name) {
     return true;
 }
 
+// The text of a string-table entry: the entry's offset names a record of a
+// 32-bit length, the text and its NUL, so the text begins 4 bytes after it.
+// An offset of 0 is an empty entry (a null text).
+bool StringRecordText(const CDataImage& image, uint32_t offset, const char*& text) {
+    text = nullptr;
+    if (offset == 0) return true;
+    if (image.size < 4 || offset > image.size - 4) return false;
+    return image.Text(offset + 4, text);
+}
+
 // Load errors of bytecode names end the load: the report is kept as the
 // load's error and the pass fails, which makes start-up exit with code 1.
 bool LoadError(const char* what, const char* name) {
@@ -344,7 +354,8 @@ bool Strings_Load(const CChunk& chunk) {
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the string list runs past the chunk");
     for (uint32_t i = 0; i < count; ++i) {
         const char* text = nullptr;
-        if (!RecordName(chunk, chunk.ListOffset(i), text)) return false;
+        if (!StringRecordText(chunk.image, chunk.ListOffset(i), text))
+            return GameData_Fail(chunk, "string %u at file offset %u lies outside the file", i, chunk.ListOffset(i));
     }
     g_CodeTables.stringCount = count;
     g_CodeTables.stringOffsets = chunk.payload + 4;
@@ -519,7 +530,7 @@ const char* Strings_Get(uint32_t index) {
     uint32_t offset = 0;
     const char* text = nullptr;
     if (!image.U32(g_CodeTables.stringOffsets + 4 * static_cast<uint64_t>(index), offset)) return nullptr;
-    return image.Text(offset, text) ? text : nullptr;
+    return StringRecordText(image, offset, text) ? text : nullptr;
 }
 
 void Binding_VariableStep() {

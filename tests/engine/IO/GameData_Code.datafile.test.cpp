@@ -326,6 +326,23 @@ TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
     EXPECT_TRUE(Load(d));
 }
 
+// Each entry of the string table names a record of a 32-bit length, the
+// text and its NUL: the text a string constant reads begins 4 bytes after
+// the entry's offset. An entry of 0 is empty; one past the file ends the load.
+TEST_F(DataFileTest, StringTableEntriesNameRecordsWhoseTextFollowsTheLength) {
+    const std::vector<uint8_t> gen8 = Gen8Of(RawHeaderPayload(17, 2, {}));
+    const uint32_t strg = 8 + static_cast<uint32_t>(gen8.size());
+    const uint32_t record = strg + 8 + 12; // after the count and two offsets
+    auto file = Container({gen8, Chunk("STRG", {2, record, 0, 5, 0x6C6C6568u, 0x0000006Fu})});
+    ASSERT_TRUE(ReadFile(file));
+    EXPECT_STREQ(Strings_Get(0), "hello");
+    EXPECT_EQ(Strings_Get(1), nullptr);
+    EXPECT_EQ(Strings_Get(2), nullptr);
+
+    file = Container({gen8, Chunk("STRG", {1, static_cast<uint32_t>(strg + 8 + 8 + 2)})});
+    EXPECT_FALSE(ReadFile(file)) << "a record past the end of the file";
+}
+
 TEST_F(DataFileTest, OldOpcodesConvertThroughTheTable) {
     struct Case {
         uint32_t oldWord;
