@@ -506,6 +506,36 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
     return true;
 }
 
+void VM_RunDebuggerCode(VMBuffer* buffer, KKObjectBase* self, KKObjectBase* other, KKObjectBase* locals,
+                        ScriptValue* result) {
+    constexpr int32_t kDebuggerStackSize = 16384;
+    if (buffer == nullptr || NativeStackLow("watch")) return;
+    VMFrame frame{};
+    frame.stackBlock =
+        static_cast<uint8_t*>(MemoryManager::Allocate(kDebuggerStackSize, "Files/Code/VM_Exec", __LINE__, false));
+    frame.stackSize = kDebuggerStackSize;
+    frame.itemTypes = TakeTypes(kDebuggerStackSize);
+    frame.self = reinterpret_cast<CInstance*>(self);
+    frame.other = reinterpret_cast<CInstance*>(other);
+    frame.code = buffer->code;
+    frame.size = buffer->length;
+    frame.buffer = buffer;
+    frame.name = "watch";
+    // The top 16 bytes hold nothing. Below them an empty bottom record
+    // takes the try records of the expression itself.
+    auto* record = reinterpret_cast<VMCallRecord*>(End(&frame) - 16 - kRecordSize);
+    std::memset(static_cast<void*>(record), 0, kRecordSize);
+    record->savedBase = -1;
+    for (size_t i = 0; i < kRecordSize; i += 4)
+        VM_SetItemType(&frame, reinterpret_cast<uint8_t*>(record) + i, VM_ITEM_RECORD);
+    frame.base = record;
+    const bool ownLocals = locals == nullptr;
+    frame.locals = ownLocals ? NewLocals(g_localsCount) : locals;
+    frame.localsGiven = 1;
+    VM_CurrentFrame() = &frame;
+    VM_RunDebug(&frame, result, ownLocals);
+}
+
 namespace {
 
 // The calls still open when a run was stopped are popped without running

@@ -43,6 +43,16 @@ void StackPool_AddPage(VMStackPool& pool);
 // when nothing was left. Answers false when the entry has no bytecode.
 bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, ScriptValue* result, KKObjectBase* locals,
                     int argc, ScriptValue* args, KKObjectBase* arguments);
+// Runs bytecode the debugger sent (a watch or a breakpoint condition) in a
+// frame of its own, named "watch": a 16 KB block from the memory manager,
+// no line table, source or caller, on the given self, other and locals (a
+// locals object made for it, and freed after, when none is given). Unlike a
+// run of a code entry it leaves the current arguments and the locals' cells
+// as they are, so the expression sees the paused call as it stands, and a
+// throw it does not catch itself finds no handler outside it. The result
+// receives the value left on top, and is untouched when nothing was left.
+void VM_RunDebuggerCode(VMBuffer* buffer, KKObjectBase* self, KKObjectBase* other, KKObjectBase* locals,
+                        ScriptValue* result);
 // Run a prepared frame to its end.
 void VM_Run(VMFrame* frame, ScriptValue* result);
 void VM_RunDebug(VMFrame* frame, ScriptValue* result, bool freeGivenLocals);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Variable.h"
@@ -118,10 +117,6 @@ bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
     ScriptValue_InitUnset(out);
     if (!blob.sound || blob.code.empty()) return false;
     std::unique_ptr<VMBuffer> buffer(VMBuffer::FromBytes(blob.code.data(), static_cast<int32_t>(blob.code.size())));
-    CCode code(-1, 0);
-    code.bytecode = buffer.get();
-    code.bytecodeLength = buffer->length;
-    code.name = "watch";
 
     VMFrame* current = VM_CurrentFrame();
     KKObjectBase* self = current != nullptr ? current->self : Debug_WatchInstance(true);
@@ -140,7 +135,7 @@ bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
     Error_ClearOccurred();
     VM_SetDebugStrings(table.data(), static_cast<int32_t>(table.size()));
 
-    VM_ExecuteCode(&code, self, other, out, locals, 0, nullptr, nullptr);
+    VM_RunDebuggerCode(buffer.get(), self, other, locals, out);
     const bool failed = Error_Occurred();
 
     VM_SetDebugStrings(nullptr, 0);
@@ -149,7 +144,6 @@ bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
     Error_ClearOccurred();
     if (savedOccurred) Error_SetOccurred();
     Error_SetCaptureMode(savedCapture);
-    code.bytecode = nullptr;
     // Game code ran: what earlier replies named may be gone.
     Debug_HandlesNewRound();
     return !failed;

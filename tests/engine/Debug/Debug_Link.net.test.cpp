@@ -1439,6 +1439,70 @@ TEST_F(DebugLinkTest, PausedStateInsideACallHasItsFrameLocalsArgumentsAndCaller)
     EXPECT_EQ(r.pos, g_snapshot.size());
 }
 
+// Watches asked for while bytecode runs (as the pause loop does between
+// two instructions), and what they answered.
+std::vector<std::vector<uint8_t>> g_watchBlobs;
+std::vector<WatchResult> g_watched;
+bool g_caught = false;
+void WatchNow(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    for (const std::vector<uint8_t>& blob : g_watchBlobs) {
+        std::vector<uint8_t> payload;
+        PutU32(payload, 1);
+        PutU32(payload, 1);
+        payload.insert(payload.end(), blob.begin(), blob.end());
+        const std::vector<uint8_t> packet = RawPacket(10, payload);
+        std::vector<uint8_t> sent, reply;
+        DebugConnection c;
+        c.sent = &sent;
+        ProcessDebugPacket(c, reply, packet.data(), static_cast<int32_t>(packet.size()));
+        for (const WatchResult& w : ReadWatches(sent))
+            g_watched.push_back(w);
+    }
+    ScriptValue_SetReal(&result, 0);
+}
+
+// A watch sees the call it stopped in as it stands, and leaves it so: the
+// call's arguments, its locals (slot 0 too, where the collector's games keep
+// a call's arguments object) and its try records, which a throw of the
+// watch's own does not reach.
+TEST_F(DebugLinkTest, AWatchSeesTheRunningCallAndLeavesItAsItWas) {
+    Builtin_Register("watchnow", WatchNow, 0);
+    Builtin_Register("caught", [](ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+        g_caught = true;
+        ScriptValue_SetReal(&result, 0);
+    }, 0);
+    auto fn = [](const char* name) { return "#" + std::to_string(Builtin_FindByName(name)); };
+    // s1(4): local 0 = 9; try { watchnow() } catch { caught() }
+    std::string callee = "push.i -1\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + fn("@@try_hook@@") +
+                         " 2\npopz.v\npushi 9\nconv.i.v\npop.v.v local.#100000\ncall.i " + fn("watchnow") +
+                         " 0\npopz.v\ncall.i " + fn("@@try_unhook@@") + " 0\npopz.v\nb end\ncatch: popz.v\ncall.i " +
+                         fn("caught") + " 0\npopz.v\ncall.i " + fn("@@finish_catch@@") + " 0\npopz.v\nend: pushi 0\npopz.i";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(callee, probe, message)) << message;
+    callee.replace(callee.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({"pushi 4\nconv.i.v\ncall.i #100001 1\npopz.v", callee}));
+    Script_Get(0)->Link();
+    Script_Get(1)->Link();
+    g_GameHeader.objectModel = true;
+    g_watchBlobs = {BlobBytes({"push.v arg.#0"}), BlobBytes({"push.v local.#100000"}),
+                    BlobBytes({"pushi 1\nconv.i.v\npushi 2\nconv.i.v\ncall.v 0"})};
+    g_watched.clear();
+    g_caught = false;
+    ScriptValue result;
+    VM_ExecuteCode(Script_Get(0)->GetCode(), nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    ScriptValue_Free(&result);
+    g_GameHeader.objectModel = false;
+    g_watchBlobs.clear();
+    ASSERT_EQ(g_watched.size(), 3u);
+    EXPECT_EQ(g_watched[0].kind, 0u);
+    EXPECT_EQ(g_watched[0].real, 4) << "the call's argument";
+    EXPECT_EQ(g_watched[1].kind, 0u);
+    EXPECT_EQ(g_watched[1].real, 9) << "the call's local of slot 0";
+    EXPECT_FALSE(g_caught) << "the watch's throw went to no catch of the call";
+    EXPECT_FALSE(JS_ExceptionInFlight());
+}
+
 TEST_F(DebugLinkTest, ArrayRowsByHandle) {
     VarName_Reset(4, 4, 0);
     VarName_Register("grid", -5, 0);
