@@ -187,7 +187,9 @@ bool CatchHere(VMFrame* f, uint8_t*& sp) {
         return true;
     }
     if (p.redirected == nullptr && !p.unwinding) {
-        // Reported as uncaught already: the run stops, the exception is spent.
+        // Reported as uncaught already: the run stops, the exception is
+        // spent. Going on past the instruction that threw would read items
+        // it never left (a dropped call leaves no result).
         JS_ResetExceptions();
         f->stopped = 1;
     }

@@ -150,6 +150,9 @@ bool InstanceTarget(VMFrame* f, int32_t instance, CInstance*& who) {
 // --- Push ------------------------------------------------------------------------
 
 // The value of a stacked object's member: own cells, then the prototypes.
+// An object with variable slots keeps a member of a slot's id in its slot
+// array (a store by name lands there too), so the slots are read before
+// the variable map: the map alone would miss what was stored.
 void ReadMember(KKObjectBase* object, int32_t slot, int32_t index, ScriptValue* out) {
     for (KKObjectBase* o = object; o != nullptr && out->kind == VALUE_UNSET; o = o->prototype) {
         ScriptValue* cell = JS_FindCell(o, slot);
@@ -258,6 +261,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
         KKObjectBase* object = nullptr;
         ScriptValue converted;
         if (ref.instance == -10 && target.Kind() == VALUE_ARRAY) {
+            // A whole-number key is taken by its number: its payload read
+            // as a double would be a denormal, always element 0.
             double key = 0;
             const ScriptValue& k = stacked[1];
             if (k.Kind() == VALUE_REAL || k.Kind() == VALUE_BOOL) key = k.real;
@@ -1442,6 +1447,9 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         JS_CreateArguments(&argumentsValue, m, n, AsValue(first), false);
         if (argumentsValue.Kind() == VALUE_OBJECT) arguments = argumentsValue.obj;
     }
+    // Only a call that entered code hands its locals and self to the frame:
+    // a method without bytecode pushed its 0 and left the caller running,
+    // whose own locals and self must stay.
     const int32_t depthBefore = f->depth;
     uint8_t* out = VM_EnterCode(code, m->script != nullptr ? m->script->Name() : code->name, n, first, f, locals, arguments);
     if (f->depth > depthBefore) {
