@@ -85,7 +85,9 @@ KK_OBJECT_BUILTIN(F_ObjectEventClear) {
     (void)result;
     CObjectDef* def = ObjectArg(args);
     if (def == nullptr) return;
-    CObjectEvent* own = def->FindOwnEvent(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+    const int32_t type = Arg_GetInt32(args, 1);
+    const int32_t subtype = Arg_GetInt32(args, 2);
+    CObjectEvent* own = def->FindOwnEvent(type, subtype);
     if (own == nullptr) return;
     DiscardHandler(own);
     ObjectLists_Build();
@@ -173,7 +175,9 @@ KK_OBJECT_BUILTIN(F_ObjectSetCollisions) {
 }
 KK_OBJECT_BUILTIN(F_ObjectSetParent) {
     (void)result;
-    Object_SetParentChecked(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+    const int32_t object = Arg_GetInt32(args, 0);
+    const int32_t parent = Arg_GetInt32(args, 1);
+    Object_SetParentChecked(object, parent);
 }
 
 #undef KK_OBJECT_BUILTIN

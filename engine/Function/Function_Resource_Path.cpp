@@ -16,6 +16,22 @@ CPathData* PathArg(const ScriptValue* args) {
     return Path_Get(Arg_GetInt32(args, 0));
 }
 
+// Arguments are read one statement each, first to last: inside one call's
+// argument list the compiler would choose the order, and with two bad
+// arguments that order decides which error is told.
+struct PathPointArgs {
+    int32_t n;
+    float x, y, speed;
+};
+PathPointArgs ReadPointArgs(const ScriptValue* args) {
+    PathPointArgs a{};
+    a.n = Arg_GetInt32(args, 1);
+    a.x = Arg_GetFloat(args, 2);
+    a.y = Arg_GetFloat(args, 3);
+    a.speed = Arg_GetFloat(args, 4);
+    return a;
+}
+
 KK_PATH_BUILTIN(F_PathAdd) {
     (void)args;
     ScriptValue_SetReal(&result, Path_Add());
@@ -31,7 +47,9 @@ KK_PATH_BUILTIN(F_PathDuplicate) {
 }
 KK_PATH_BUILTIN(F_PathAssign) {
     (void)result;
-    if (!Path_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))) Error_Report("Error assigning a path.", false);
+    const int32_t target = Arg_GetInt32(args, 0);
+    const int32_t source = Arg_GetInt32(args, 1);
+    if (!Path_Assign(target, source)) Error_Report("Error assigning a path.", false);
 }
 KK_PATH_BUILTIN(F_PathAppend) {
     (void)result;
@@ -124,17 +142,26 @@ KK_PATH_BUILTIN(F_PathSetPrecision) {
 }
 KK_PATH_BUILTIN(F_PathAddPoint) {
     (void)result;
-    if (CPathData* p = PathArg(args)) p->AddPoint(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+    CPathData* p = PathArg(args);
+    if (p == nullptr) return;
+    const float x = Arg_GetFloat(args, 1);
+    const float y = Arg_GetFloat(args, 2);
+    const float speed = Arg_GetFloat(args, 3);
+    p->AddPoint(x, y, speed);
 }
 KK_PATH_BUILTIN(F_PathInsertPoint) {
     (void)result;
-    if (CPathData* p = PathArg(args))
-        p->InsertPoint(Arg_GetInt32(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
+    if (CPathData* p = PathArg(args)) {
+        const PathPointArgs a = ReadPointArgs(args);
+        p->InsertPoint(a.n, a.x, a.y, a.speed);
+    }
 }
 KK_PATH_BUILTIN(F_PathChangePoint) {
     (void)result;
-    if (CPathData* p = PathArg(args))
-        p->ChangePoint(Arg_GetInt32(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4));
+    if (CPathData* p = PathArg(args)) {
+        const PathPointArgs a = ReadPointArgs(args);
+        p->ChangePoint(a.n, a.x, a.y, a.speed);
+    }
 }
 KK_PATH_BUILTIN(F_PathDeletePoint) {
     (void)result;
@@ -162,11 +189,19 @@ KK_PATH_BUILTIN(F_PathRotate) {
 }
 KK_PATH_BUILTIN(F_PathRescale) {
     (void)result;
-    if (CPathData* p = PathArg(args)) p->Rescale(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+    if (CPathData* p = PathArg(args)) {
+        const float xscale = Arg_GetFloat(args, 1);
+        const float yscale = Arg_GetFloat(args, 2);
+        p->Rescale(xscale, yscale);
+    }
 }
 KK_PATH_BUILTIN(F_PathShift) {
     (void)result;
-    if (CPathData* p = PathArg(args)) p->Shift(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+    if (CPathData* p = PathArg(args)) {
+        const float dx = Arg_GetFloat(args, 1);
+        const float dy = Arg_GetFloat(args, 2);
+        p->Shift(dx, dy);
+    }
 }
 
 #undef KK_PATH_BUILTIN

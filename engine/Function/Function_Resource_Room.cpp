@@ -118,7 +118,9 @@ KK_ROOM_BUILTIN(F_RoomDuplicate) {
 }
 KK_ROOM_BUILTIN(F_RoomAssign) {
     (void)result;
-    if (!Room_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))) Error_Report("Error assigning a room.", false);
+    const int32_t target = Arg_GetInt32(args, 0);
+    const int32_t source = Arg_GetInt32(args, 1);
+    if (!Room_Assign(target, source)) Error_Report("Error assigning a room.", false);
 }
 KK_ROOM_BUILTIN(F_RoomExists) {
     ScriptValue_SetReal(&result, RoomArg(args) != nullptr ? 1 : 0);
@@ -232,14 +234,19 @@ KK_ROOM_BUILTIN(F_RoomInstanceAdd) {
         ScriptValue_SetReal(&result, -1);
         return;
     }
-    ScriptValue_SetReal(
-        &result, room->AddInstanceEntry(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetInt32(args, 3)));
+    const float x = Arg_GetFloat(args, 1);
+    const float y = Arg_GetFloat(args, 2);
+    const int32_t object = Arg_GetInt32(args, 3);
+    ScriptValue_SetReal(&result, room->AddInstanceEntry(x, y, object));
 }
 KK_ROOM_BUILTIN(F_RoomInstanceClear) {
     (void)result, (void)args;
 }
 
-void AddTile(ScriptValue& result, const ScriptValue* args, float xscale, float yscale, uint32_t colour) {
+// room_tile_add and, with `ext`, room_tile_add_ext: the background and the
+// room are looked for first, then the tile's values are read in their
+// order (one statement each, so the compiler does not choose it).
+void AddTile(ScriptValue& result, const ScriptValue* args, bool ext) {
     const int32_t background = Arg_GetInt32(args, 1);
     if (!BackgroundExists(background)) {
         Error_Report("Background does not exist.", false);
@@ -251,18 +258,29 @@ void AddTile(ScriptValue& result, const ScriptValue* args, float xscale, float y
         ScriptValue_SetReal(&result, -1);
         return;
     }
+    const int32_t left = Arg_GetInt32(args, 2);
+    const int32_t top = Arg_GetInt32(args, 3);
+    const int32_t width = Arg_GetInt32(args, 4);
+    const int32_t height = Arg_GetInt32(args, 5);
+    const float x = Arg_GetFloat(args, 6);
+    const float y = Arg_GetFloat(args, 7);
+    const float depth = Arg_GetFloat(args, 8);
+    float xscale = 1.0f, yscale = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    if (ext) {
+        xscale = Arg_GetFloat(args, 9);
+        yscale = Arg_GetFloat(args, 10);
+        const float alpha = std::clamp(Arg_GetFloat(args, 11), 0.0f, 1.0f);
+        colour = static_cast<uint32_t>(alpha * 255.0f) * 0x1000000u + 0xFFFFFFu;
+    }
     ScriptValue_SetReal(&result,
-                        room->AddTile(background, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
-                                      Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetFloat(args, 6),
-                                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), xscale, yscale, colour));
+                        room->AddTile(background, left, top, width, height, x, y, depth, xscale, yscale, colour));
 }
 KK_ROOM_BUILTIN(F_RoomTileAdd) {
-    AddTile(result, args, 1.0f, 1.0f, 0xFFFFFFFFu);
+    AddTile(result, args, false);
 }
 KK_ROOM_BUILTIN(F_RoomTileAddExt) {
-    const float alpha = std::clamp(Arg_GetFloat(args, 11), 0.0f, 1.0f);
-    const uint32_t colour = static_cast<uint32_t>(alpha * 255.0f) * 0x1000000u + 0xFFFFFFu;
-    AddTile(result, args, Arg_GetFloat(args, 9), Arg_GetFloat(args, 10), colour);
+    AddTile(result, args, true);
 }
 KK_ROOM_BUILTIN(F_RoomTileClear) {
     (void)result;

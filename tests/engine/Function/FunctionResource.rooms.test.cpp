@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/Code/Code_Function.h"
@@ -18,6 +19,7 @@
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
+#include "support/ConversionTestSupport.h"
 #include "support/OneScriptChunk.h"
 
 namespace {
@@ -336,6 +338,55 @@ TEST_F(Resources, ADuplicatedRoomKeepsItsCamerasPastARoomEnd) {
     CameraManager::ReleaseRoomCameras();
     EXPECT_NE(CameraManager::GetCamera(copied), nullptr);
     CameraManager::Clear();
+}
+
+// --- argument order ------------------------------------------------------------------
+
+// Every member reads its arguments first to last, so of two that hold no
+// number the error names the earlier one.
+TEST_F(Resources, ArgumentsAreReadFirstToLast) {
+    Objects(1);
+    Room_Hooks().backgroundSize = [](int32_t background, int32_t* w, int32_t* h) {
+        *w = *h = 16;
+        return background == 4;
+    };
+    const auto R = [](double x) {
+        ScriptValue v;
+        ScriptValue_SetReal(&v, x);
+        return v;
+    };
+    const ScriptValue p = R(call.Real("path_add", {}));
+    const ScriptValue r = R(call.Real("room_add", {}));
+    const ScriptValue u; // undefined: no number
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"object_set_parent", {u, u}, 1},
+        {"object_event_clear", {R(0), u, u}, 2},
+        {"path_assign", {u, u}, 1},
+        {"path_add_point", {p, u, u, R(1)}, 2},
+        {"path_insert_point", {p, u, u, R(0), R(1)}, 2},
+        {"path_change_point", {p, R(0), u, u, R(1)}, 3},
+        {"path_rescale", {p, u, u}, 2},
+        {"path_shift", {p, u, u}, 2},
+        {"room_assign", {u, u}, 1},
+        {"room_instance_add", {r, u, u, R(0)}, 2},
+        {"room_tile_add", {r, R(4), u, u, R(16), R(16), R(0), R(0), R(0)}, 3},
+        {"room_tile_add_ext", {r, R(4), R(0), R(0), R(16), R(16), R(0), R(0), R(0), u, u, u}, 10},
+    };
+    for (const Case& c : cases) {
+        const std::string error = valuetest::ErrorMessageOf([&] { call.Call(c.name, c.args); });
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << error;
+    }
+    // The background is looked for before the tile's own values are read.
+    const std::string missing = valuetest::ErrorMessageOf([&] {
+        call.Call("room_tile_add_ext", {r, R(9), R(0), R(0), R(16), R(16), R(0), R(0), R(0), u, u, u});
+    });
+    EXPECT_EQ(missing, "Background does not exist.");
 }
 
 } // namespace
