@@ -62,20 +62,35 @@ bool BackgroundPreloadArg(const ScriptValue* a, int argc, int at) {
     return argc > at ? Arg_GetBool(a, at) : true;
 }
 
+// Arguments are read one statement each, first to last: inside one call's
+// argument list the compiler would choose the order, and with two bad
+// arguments that order decides which error is told.
+struct BackgroundInts {
+    int32_t v[5];
+};
+BackgroundInts BackgroundReadInts(const ScriptValue* a, int count) {
+    BackgroundInts n{};
+    for (int i = 0; i < count; ++i)
+        n.v[i] = Arg_GetInt32(a, i);
+    return n;
+}
+
 KK_BUILTIN(F_BackgroundCreateColour) {
     BuiltinArgs<4> a(argc, args);
     const int32_t index = Background_AddEmpty();
     ScriptValue_SetReal(&result, index);
-    Background_Get(index)->CreateFromColour(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                            BackgroundPreloadArg(a, argc, 3));
+    const BackgroundInts n = BackgroundReadInts(a, 3);
+    const bool preload = BackgroundPreloadArg(a, argc, 3);
+    Background_Get(index)->CreateFromColour(n.v[0], n.v[1], n.v[2], preload);
 }
 
 KK_BUILTIN(F_BackgroundCreateGradient) {
     BuiltinArgs<6> a(argc, args);
     const int32_t index = Background_AddEmpty();
     ScriptValue_SetReal(&result, index);
-    Background_Get(index)->CreateGradient(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                          Arg_GetInt32(a, 3), Arg_GetInt32(a, 4), BackgroundPreloadArg(a, argc, 5));
+    const BackgroundInts n = BackgroundReadInts(a, 5);
+    const bool preload = BackgroundPreloadArg(a, argc, 5);
+    Background_Get(index)->CreateGradient(n.v[0], n.v[1], n.v[2], n.v[3], n.v[4], preload);
 }
 
 CBitmap32 BackgroundFromPixels(const uint32_t* pixels, int32_t w, int32_t h) {
@@ -88,8 +103,8 @@ KK_BUILTIN(F_BackgroundCreateFromScreen) {
     BuiltinArgs<7> a(argc, args);
     const int32_t index = Background_AddEmpty();
     ScriptValue_SetReal(&result, index);
-    std::unique_ptr<GRScreenGrab> grab =
-        GR_GrabScreenBitmap(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const BackgroundInts r = BackgroundReadInts(a, 4);
+    std::unique_ptr<GRScreenGrab> grab = GR_GrabScreenBitmap(r.v[0], r.v[1], r.v[2], r.v[3]);
     if (grab == nullptr || grab->width <= 0 || grab->height <= 0 ||
         grab->pixels.size() != static_cast<size_t>(grab->width) * static_cast<size_t>(grab->height))
         return;
@@ -106,8 +121,9 @@ KK_BUILTIN(F_BackgroundCreateFromSurface) {
     BuiltinArgs<8> a(argc, args);
     const int32_t index = Background_AddEmpty();
     ScriptValue_SetReal(&result, index);
-    const int32_t w = Arg_GetInt32(a, 3), h = Arg_GetInt32(a, 4);
-    const std::vector<uint8_t> pixels = Surface_ReadPixels(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), w, h);
+    const BackgroundInts r = BackgroundReadInts(a, 5);
+    const int32_t w = r.v[3], h = r.v[4];
+    const std::vector<uint8_t> pixels = Surface_ReadPixels(r.v[0], r.v[1], r.v[2], w, h);
     if (w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return;
     const bool transparent = Arg_GetBool(a, 5), smooth = Arg_GetBool(a, 6);
     const bool preload = BackgroundPreloadArg(a, argc, 7);
@@ -119,8 +135,10 @@ KK_BUILTIN(F_BackgroundCreateFromSurface) {
 KK_BUILTIN(F_BackgroundAdd) {
     BuiltinArgs<4> a(argc, args);
     TextArg name(a, 0);
-    ScriptValue_SetReal(&result, Background_Add(name.c_str(), Arg_GetBool(a, 1), Arg_GetBool(a, 2),
-                                                BackgroundPreloadArg(a, argc, 3)));
+    const bool removeBack = Arg_GetBool(a, 1);
+    const bool smooth = Arg_GetBool(a, 2);
+    const bool preload = BackgroundPreloadArg(a, argc, 3);
+    ScriptValue_SetReal(&result, Background_Add(name.c_str(), removeBack, smooth, preload));
 }
 
 KK_BUILTIN(F_BackgroundReplace) {
@@ -132,8 +150,10 @@ KK_BUILTIN(F_BackgroundReplace) {
         return;
     }
     TextArg name(a, 1);
-    const bool ok =
-        Background_Replace(index, name.c_str(), Arg_GetBool(a, 2), Arg_GetBool(a, 3), BackgroundPreloadArg(a, argc, 4));
+    const bool removeBack = Arg_GetBool(a, 2);
+    const bool smooth = Arg_GetBool(a, 3);
+    const bool preload = BackgroundPreloadArg(a, argc, 4);
+    const bool ok = Background_Replace(index, name.c_str(), removeBack, smooth, preload);
     ScriptValue_SetReal(&result, ok ? 1.0 : 0.0);
 }
 
@@ -166,8 +186,8 @@ KK_BUILTIN(F_BackgroundDuplicate) {
 
 KK_BUILTIN(F_BackgroundAssign) {
     BuiltinArgs<2> a(argc, args);
-    if (!Background_Assign(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)))
-        Error_Report("Error assigning a background.", false);
+    const BackgroundInts n = BackgroundReadInts(a, 2);
+    if (!Background_Assign(n.v[0], n.v[1])) Error_Report("Error assigning a background.", false);
 }
 
 KK_BUILTIN(F_BackgroundSave) {

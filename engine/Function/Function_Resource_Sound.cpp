@@ -54,7 +54,10 @@ KK_BUILTIN(F_SoundResAdd) {
     if (g_Options.newAudio) return;
     BuiltinArgs<3> a(argc, args);
     TextArg file(a, 0);
-    SndResReal(result, Sound_Add(file, Arg_GetInt32(a, 1), Arg_GetBool(a, 2)));
+    // One statement each, so that the arguments are read first to last.
+    const int32_t kind = Arg_GetInt32(a, 1);
+    const bool preload = Arg_GetBool(a, 2);
+    SndResReal(result, Sound_Add(file, kind, preload));
 }
 KK_BUILTIN(F_SoundResReplace) {
     if (g_Options.newAudio) return;
@@ -65,7 +68,9 @@ KK_BUILTIN(F_SoundResReplace) {
         return;
     }
     TextArg file(a, 1);
-    SndResReal(result, Sound_Replace(index, file, Arg_GetInt32(a, 2), Arg_GetBool(a, 3)) ? 1 : 0);
+    const int32_t kind = Arg_GetInt32(a, 2);
+    const bool preload = Arg_GetBool(a, 3);
+    SndResReal(result, Sound_Replace(index, file, kind, preload) ? 1 : 0);
 }
 KK_BUILTIN(F_SoundResDelete) {
     if (g_Options.newAudio) return;

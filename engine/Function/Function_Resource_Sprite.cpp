@@ -1,6 +1,7 @@
 // The sprite members of the resource family: queries, sprites made at run
 // time (files, URLs, the screen, surfaces, copies), changes to a sprite,
 // GPU residency of its textures and saving its frames as PNG files.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,28 @@ void SprFnReal(ScriptValue& result, double x) { ScriptValue_SetReal(&result, x);
 bool SprFnFlag(const ScriptValue* a, int i) { return Arg_GetInt32(a, i) > 0; }
 
 CSprite* SprFnSprite(const ScriptValue* a) { return Sprite_Get(Arg_GetInt32(a, 0)); }
+
+// Arguments are read one statement each, first to last: inside one call's
+// argument list the compiler would choose the order, and with two bad
+// arguments that order decides which error is told.
+struct SprFnRect {
+    int32_t x, y, w, h;
+};
+SprFnRect SprFnReadRect(const ScriptValue* a, int first) {
+    SprFnRect r{};
+    r.x = Arg_GetInt32(a, first);
+    r.y = Arg_GetInt32(a, first + 1);
+    r.w = Arg_GetInt32(a, first + 2);
+    r.h = Arg_GetInt32(a, first + 3);
+    return r;
+}
+// A bounding box {left, top, right, bottom} from argument `first` on.
+std::array<int32_t, 4> SprFnReadBox(const ScriptValue* a, int first) {
+    std::array<int32_t, 4> box{};
+    for (int i = 0; i < 4; ++i)
+        box[static_cast<size_t>(i)] = Arg_GetInt32(a, first + i);
+    return box;
+}
 
 // A getter: the field of the sprite, or -1 without one.
 template <typename Field> void SprFnGet(ScriptValue& result, int argc, ScriptValue* args, Field field) {
@@ -118,7 +141,8 @@ KK_BUILTIN(F_SpriteSetBBox) {
     (void)result;
     CSprite* s = SprFnSprite(a);
     if (s == nullptr) return;
-    s->SetBBox(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
+    const std::array<int32_t, 4> box = SprFnReadBox(a, 1);
+    s->SetBBox(box[0], box[1], box[2], box[3]);
     Sprite_RefreshInstances(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_SpriteSetPrecise) {
@@ -146,9 +170,12 @@ KK_BUILTIN(F_SpriteCollisionMask) {
         return;
     }
     s->precise = true;
-    s->SetCollisionMask(SprFnFlag(a, 1), Arg_GetInt32(a, 2),
-                        {Arg_GetInt32(a, 3), Arg_GetInt32(a, 4), Arg_GetInt32(a, 5), Arg_GetInt32(a, 6)},
-                        Arg_GetInt32(a, 7), static_cast<uint32_t>(Arg_GetInt32(a, 8)) << 24);
+    const bool separate = SprFnFlag(a, 1);
+    const int32_t mode = Arg_GetInt32(a, 2);
+    const std::array<int32_t, 4> box = SprFnReadBox(a, 3);
+    const int32_t kind = Arg_GetInt32(a, 7);
+    const uint32_t tolerance = static_cast<uint32_t>(Arg_GetInt32(a, 8));
+    s->SetCollisionMask(separate, mode, box, kind, tolerance << 24);
     Sprite_RefreshInstances(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_SpriteSetAlphaFromSprite) {
@@ -174,19 +201,31 @@ KK_BUILTIN(F_SpriteSetAlphaFromSprite) {
 
 // --- making sprites ------------------------------------------------------------------------------
 
+// The flags and origin of sprite_add, sprite_replace and the grabs, from
+// argument `first` on: remove background and smooth in the current layout, precise,
+// transparent, smooth and preload in the legacy one; then the origin.
+struct SprFnLoadFlags {
+    bool precise = false, transparent = false, smooth = false, preload = false;
+    int32_t xorigin = 0, yorigin = 0;
+};
+SprFnLoadFlags SprFnReadLoadFlags(const ScriptValue* a, bool current, int first) {
+    SprFnLoadFlags f;
+    int at = first;
+    if (!current) f.precise = SprFnFlag(a, at++);
+    f.transparent = SprFnFlag(a, at++);
+    f.smooth = SprFnFlag(a, at++);
+    if (!current) f.preload = SprFnFlag(a, at++);
+    f.xorigin = Arg_GetInt32(a, at++);
+    f.yorigin = Arg_GetInt32(a, at);
+    return f;
+}
+
 KK_BUILTIN(F_SpriteAdd) {
     BuiltinArgs<8> a(argc, args);
     TextArg name(a, 0);
     const int32_t frames = Arg_GetInt32(a, 1);
-    int32_t index = -1;
-    if (argc == 6) {
-        index = Sprite_Add(name, frames, false, SprFnFlag(a, 2), SprFnFlag(a, 3), false, Arg_GetInt32(a, 4),
-                           Arg_GetInt32(a, 5));
-    } else {
-        index = Sprite_Add(name, frames, SprFnFlag(a, 2), SprFnFlag(a, 3), SprFnFlag(a, 4), SprFnFlag(a, 5),
-                           Arg_GetInt32(a, 6), Arg_GetInt32(a, 7));
-    }
-    SprFnReal(result, index);
+    const SprFnLoadFlags f = SprFnReadLoadFlags(a, argc == 6, 2);
+    SprFnReal(result, Sprite_Add(name, frames, f.precise, f.transparent, f.smooth, f.preload, f.xorigin, f.yorigin));
 }
 KK_BUILTIN(F_SpriteReplace) {
     BuiltinArgs<9> a(argc, args);
@@ -195,14 +234,10 @@ KK_BUILTIN(F_SpriteReplace) {
     if (!Sprite_Exists(index) || (argc != 7 && argc != 9)) return;
     TextArg name(a, 1);
     const int32_t frames = Arg_GetInt32(a, 2);
-    bool ok = false;
-    if (argc == 7) {
-        ok = Sprite_Replace(index, name, frames, true, SprFnFlag(a, 3), SprFnFlag(a, 4), true, Arg_GetInt32(a, 5),
-                            Arg_GetInt32(a, 6));
-    } else {
-        ok = Sprite_Replace(index, name, frames, SprFnFlag(a, 3), SprFnFlag(a, 4), SprFnFlag(a, 5), SprFnFlag(a, 6),
-                            Arg_GetInt32(a, 7), Arg_GetInt32(a, 8));
-    }
+    SprFnLoadFlags f = SprFnReadLoadFlags(a, argc == 7, 3);
+    if (argc == 7) f.precise = f.preload = true;
+    const bool ok =
+        Sprite_Replace(index, name, frames, f.precise, f.transparent, f.smooth, f.preload, f.xorigin, f.yorigin);
     SprFnReal(result, ok ? 1 : 0);
 }
 
@@ -229,34 +264,33 @@ KK_BUILTIN(F_SpriteCreateFromScreen) {
     BuiltinArgs<10> a(argc, args);
     const int32_t index = Sprite_CreateEmpty();
     SprFnReal(result, index);
-    const CBitmap32 bitmap = SprFnScreenBitmap(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                               Arg_GetInt32(a, 3));
+    const SprFnRect r = SprFnReadRect(a, 0);
+    const CBitmap32 bitmap = SprFnScreenBitmap(r.x, r.y, r.w, r.h);
     if (!bitmap.IsValid()) return;
     CSprite* s = Sprite_Get(index);
     if (argc == 8) {
-        const bool remove = SprFnFlag(a, 4);
-        s->CreateFromBitmap(bitmap, true, remove, SprFnFlag(a, 5), true, Arg_GetInt32(a, 6), Arg_GetInt32(a, 7),
-                            !remove);
+        const SprFnLoadFlags f = SprFnReadLoadFlags(a, true, 4);
+        s->CreateFromBitmap(bitmap, true, f.transparent, f.smooth, true, f.xorigin, f.yorigin, !f.transparent);
     } else {
-        s->CreateFromBitmap(bitmap, SprFnFlag(a, 4), SprFnFlag(a, 5), SprFnFlag(a, 6), SprFnFlag(a, 7),
-                            Arg_GetInt32(a, 8), Arg_GetInt32(a, 9), false);
+        const SprFnLoadFlags f = SprFnReadLoadFlags(a, false, 4);
+        s->CreateFromBitmap(bitmap, f.precise, f.transparent, f.smooth, f.preload, f.xorigin, f.yorigin, false);
     }
 }
 KK_BUILTIN(F_SpriteCreateFromSurface) {
     BuiltinArgs<11> a(argc, args);
     const int32_t index = Sprite_CreateEmpty();
     SprFnReal(result, index);
-    const CBitmap32 bitmap = SprFnSurfaceBitmap(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                                Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
+    const int32_t surface = Arg_GetInt32(a, 0);
+    const SprFnRect r = SprFnReadRect(a, 1);
+    const CBitmap32 bitmap = SprFnSurfaceBitmap(surface, r.x, r.y, r.w, r.h);
     if (!bitmap.IsValid()) return;
     CSprite* s = Sprite_Get(index);
     if (argc == 9) {
-        const bool remove = SprFnFlag(a, 5);
-        s->CreateFromBitmap(bitmap, true, remove, SprFnFlag(a, 6), false, Arg_GetInt32(a, 7), Arg_GetInt32(a, 8),
-                            !remove);
+        const SprFnLoadFlags f = SprFnReadLoadFlags(a, true, 5);
+        s->CreateFromBitmap(bitmap, true, f.transparent, f.smooth, false, f.xorigin, f.yorigin, !f.transparent);
     } else {
-        s->CreateFromBitmap(bitmap, SprFnFlag(a, 5), SprFnFlag(a, 6), SprFnFlag(a, 7), SprFnFlag(a, 8),
-                            Arg_GetInt32(a, 9), Arg_GetInt32(a, 10), true);
+        const SprFnLoadFlags f = SprFnReadLoadFlags(a, false, 5);
+        s->CreateFromBitmap(bitmap, f.precise, f.transparent, f.smooth, f.preload, f.xorigin, f.yorigin, true);
     }
 }
 KK_BUILTIN(F_SpriteAddFromScreen) {
@@ -268,10 +302,11 @@ KK_BUILTIN(F_SpriteAddFromScreen) {
         Error_Report("sprite_add_from_screen: not supported with vector sprites", false);
         return;
     }
-    const CBitmap32 bitmap = SprFnScreenBitmap(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                                               Arg_GetInt32(a, 4));
+    const SprFnRect r = SprFnReadRect(a, 1);
+    const CBitmap32 bitmap = SprFnScreenBitmap(r.x, r.y, r.w, r.h);
     const bool remove = SprFnFlag(a, 5);
-    if (bitmap.IsValid()) s->AddFrameFromBitmap(bitmap, remove, SprFnFlag(a, 6), !remove);
+    const bool smooth = SprFnFlag(a, 6);
+    if (bitmap.IsValid()) s->AddFrameFromBitmap(bitmap, remove, smooth, !remove);
 }
 KK_BUILTIN(F_SpriteAddFromSurface) {
     BuiltinArgs<8> a(argc, args);
@@ -286,10 +321,12 @@ KK_BUILTIN(F_SpriteAddFromSurface) {
         Error_Report("sprite_add_from_surface() requires the destination sprite to have been duplicated", false);
         return;
     }
-    const CBitmap32 bitmap = SprFnSurfaceBitmap(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                                                Arg_GetInt32(a, 4), Arg_GetInt32(a, 5));
+    const int32_t surface = Arg_GetInt32(a, 1);
+    const SprFnRect r = SprFnReadRect(a, 2);
+    const CBitmap32 bitmap = SprFnSurfaceBitmap(surface, r.x, r.y, r.w, r.h);
     const bool remove = SprFnFlag(a, 6);
-    if (bitmap.IsValid()) s->AddFrameFromBitmap(bitmap, remove, SprFnFlag(a, 7), !remove);
+    const bool smooth = SprFnFlag(a, 7);
+    if (bitmap.IsValid()) s->AddFrameFromBitmap(bitmap, remove, smooth, !remove);
 }
 KK_BUILTIN(F_SpriteUnsupported) {
     SprFnReal(result, -1);
@@ -371,8 +408,9 @@ KK_BUILTIN(F_SpriteSave) {
         Error_Report("sprite_save: not supported for vector sprites", false);
         return;
     }
+    const int32_t frame = Arg_GetInt32(a, 1);
     TextArg name(a, 2);
-    std::unique_ptr<CBitmap32> bitmap = s->GetFrameBitmap(Arg_GetInt32(a, 1));
+    std::unique_ptr<CBitmap32> bitmap = s->GetFrameBitmap(frame);
     if (!bitmap || !bitmap->IsValid()) {
         g_ReleaseConsole->Output("sprite_save() failed - no bitmap data available\n");
         return;

@@ -117,7 +117,11 @@ KK_BUILTIN(F_FontAddSprite) {
         ScriptValue_SetReal(&result, -1.0);
         return;
     }
-    ScriptValue_SetReal(&result, Font_AddSprite(sprite, Arg_GetInt32(a, 1), Arg_GetBool(a, 2), Arg_GetInt32(a, 3)));
+    // One statement each, so that the arguments are read first to last.
+    const int32_t first = Arg_GetInt32(a, 1);
+    const bool proportional = Arg_GetBool(a, 2);
+    const int32_t separation = Arg_GetInt32(a, 3);
+    ScriptValue_SetReal(&result, Font_AddSprite(sprite, first, proportional, separation));
 }
 KK_BUILTIN(F_FontAddSpriteExt) {
     BuiltinArgs<4> a(argc, args);
@@ -128,7 +132,9 @@ KK_BUILTIN(F_FontAddSpriteExt) {
         return;
     }
     const TextArg text(a, 1);
-    ScriptValue_SetReal(&result, Font_AddSpriteExt(sprite, text, Arg_GetBool(a, 2), Arg_GetInt32(a, 3)));
+    const bool proportional = Arg_GetBool(a, 2);
+    const int32_t separation = Arg_GetInt32(a, 3);
+    ScriptValue_SetReal(&result, Font_AddSpriteExt(sprite, text, proportional, separation));
 }
 KK_BUILTIN(F_FontReplaceSprite) {
     BuiltinArgs<5> a(argc, args);
@@ -139,10 +145,10 @@ KK_BUILTIN(F_FontReplaceSprite) {
         ScriptValue_SetReal(&result, 0.0);
         return;
     }
-    ScriptValue_SetReal(&result,
-                        Font_ReplaceSprite(font, sprite, Arg_GetInt32(a, 2), Arg_GetBool(a, 3), Arg_GetInt32(a, 4))
-                            ? 1.0
-                            : 0.0);
+    const int32_t first = Arg_GetInt32(a, 2);
+    const bool proportional = Arg_GetBool(a, 3);
+    const int32_t separation = Arg_GetInt32(a, 4);
+    ScriptValue_SetReal(&result, Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_FontReplaceSpriteExt) {
     BuiltinArgs<5> a(argc, args);
@@ -154,8 +160,9 @@ KK_BUILTIN(F_FontReplaceSpriteExt) {
         return;
     }
     const TextArg text(a, 2);
-    ScriptValue_SetReal(&result,
-                        Font_ReplaceSpriteExt(font, sprite, text, Arg_GetBool(a, 3), Arg_GetInt32(a, 4)) ? 1.0 : 0.0);
+    const bool proportional = Arg_GetBool(a, 3);
+    const int32_t separation = Arg_GetInt32(a, 4);
+    ScriptValue_SetReal(&result, Font_ReplaceSpriteExt(font, sprite, text, proportional, separation) ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_FontDelete) {
     BuiltinArgs<1> a(argc, args);

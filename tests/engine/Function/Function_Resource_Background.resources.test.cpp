@@ -190,6 +190,34 @@ TEST_F(BackgroundBuiltins, ResidencyAnswers) {
     ScriptValue_Free(&text);
 }
 
+// Every member reads its arguments first to last, so of two that hold no
+// number the error names the earlier one.
+TEST_F(BackgroundBuiltins, ArgumentsAreReadFirstToLast) {
+    const ScriptValue b = R(Calls::Real("background_create_colour", {R(2), R(2), R(0)}));
+    // Neither holds a number; undefined is false to the bool reader.
+    const ScriptValue u;
+    const ScriptValue x = S("x");
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"background_create_colour", {u, u, R(0)}, 1},
+        {"background_create_gradient", {u, u, R(0), R(0), R(0)}, 1},
+        {"background_create_from_screen", {u, u, R(1), R(1), R(0), R(0)}, 1},
+        {"background_create_from_surface", {u, u, u, u, u, R(0), R(0)}, 1},
+        {"background_add", {S("none.png"), x, x}, 2},
+        {"background_replace", {b, S("none.png"), x, x}, 3},
+        {"background_assign", {u, u}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string error = Calls::CallCatching(c.name, c.args).error;
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << error;
+    }
+}
+
 // The screen form reads its flags as whole numbers that count above 0 (as
 // the sprite built-ins do), not by the runtime's bool rule: 0.7 is clear.
 class BackgroundFromScreen : public BackEndFrame {

@@ -25,6 +25,8 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/Graphics/Background_Manager.h"
+#include "engine/Graphics/Font_Class.h"
+#include "engine/Graphics/Font_Manager.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/IO/GameData_Header.h"
@@ -36,6 +38,7 @@
 #include "tests/support/BackEndTestKit.h"
 #include "tests/support/BuiltinCallSupport.h"
 #include "tests/support/ChunkWalk.h"
+#include "tests/support/ConversionTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tests/support/FilesTestSupport.h"
 #include "tests/support/ImageEncoders.h"
@@ -532,6 +535,60 @@ TEST_F(ResourceMembers, TextureGroupListsNeedOneNameAndResidencyAnswersMinusOne)
     EXPECT_EQ(Texture_DebugLevel(), 2);
     call.Real("texture_debug_messages", {0});
     EXPECT_EQ(call.Real("texture_is_ready", {123456}), 0.0);
+}
+
+// Every member reads its arguments first to last, so of two that hold no
+// number the error names the earlier one.
+TEST_F(ResourceMembers, ArgumentsAreReadFirstToLast) {
+    WriteImage("a.png", 2, 2);
+    filestest::WriteAll(Game("beep.wav"), "RIFF....WAVE");
+    Sprites_LendFramesToFonts();
+    const auto R = [](double x) {
+        ScriptValue v;
+        ScriptValue_SetReal(&v, x);
+        return v;
+    };
+    const auto S = [](const char* text) {
+        ScriptValue v;
+        ScriptValue_SetString(&v, text);
+        return v;
+    };
+    const ScriptValue s = R(AddSprite("a.png", 1));
+    const ScriptValue f = R(call.Call("font_add_sprite_ext", {s, S("a"), R(0), R(0)}).real);
+    ASSERT_EQ(call.Call("sound_add", {S("beep.wav"), R(0), R(0)}).real, 0.0);
+    // Neither holds a number; undefined is false to the bool reader.
+    const ScriptValue u;
+    const ScriptValue x = S("x");
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"sprite_set_bbox", {s, u, u, R(1), R(1)}, 2},
+        {"sprite_collision_mask", {s, u, u, R(0), R(0), R(1), R(1), R(0), R(0)}, 2},
+        {"sprite_add", {S("none.png"), R(1), u, u, R(0), R(0)}, 3},
+        {"sprite_add", {S("none.png"), R(1), R(0), R(0), R(0), R(0), u, u}, 7},
+        {"sprite_replace", {s, S("none.png"), R(1), u, u, R(0), R(0)}, 4},
+        {"sprite_create_from_screen", {u, u, R(1), R(1), R(0), R(0), R(0), R(0)}, 1},
+        {"sprite_create_from_surface", {u, u, R(0), R(1), R(1), R(0), R(0), R(0), R(0)}, 1},
+        {"sprite_add_from_screen", {s, u, u, R(1), R(1), R(0), R(0)}, 2},
+        {"sprite_add_from_surface", {s, u, u, R(0), R(1), R(1), R(0), R(0)}, 2},
+        {"sprite_save", {s, u, u}, 2},
+        {"font_add_sprite", {s, u, x, R(0)}, 2},
+        {"font_add_sprite_ext", {s, S("a"), x, u}, 3},
+        {"font_replace_sprite", {f, s, u, x, R(0)}, 3},
+        {"font_replace_sprite_ext", {f, s, S("a"), x, u}, 4},
+        {"sound_add", {S("beep.wav"), u, x}, 2},
+        {"sound_replace", {R(0), S("beep.wav"), u, x}, 3},
+    };
+    for (const Case& c : cases) {
+        const std::string error = valuetest::ErrorMessageOf([&] { call.Call(c.name, c.args); });
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << error;
+    }
+    Fonts_DeleteAll();
+    Font_SetSpriteSource(FontSpriteSource{});
 }
 
 // Serves one PNG at /image.png and 404 for anything else, on loopback.
