@@ -158,7 +158,7 @@ KK_BUILTIN(F_BackgroundReplace) {
 }
 
 KK_BUILTIN(F_BackgroundUnsupported) {
-    g_DebugConsole->Output("unsupported function\n");
+    g_ReleaseConsole->Output("unsupported function");
     ScriptValue_SetReal(&result, -1.0);
 }
 
@@ -200,7 +200,7 @@ KK_BUILTIN(F_BackgroundSave) {
     }
     const CBitmap32* bitmap = b->Bitmap();
     if (bitmap == nullptr || !bitmap->IsValid()) {
-        g_DebugConsole->Output("background_save() failed - no bitmap data available\n");
+        g_ReleaseConsole->Output("background_save() failed - no bitmap data available\n");
         return;
     }
     // write_png_file keeps the name inside the save area.
@@ -231,7 +231,7 @@ void BackgroundResidencyOne(ScriptValue& result, const ScriptValue* a, bool flus
     const int32_t index = Arg_GetInt32(a, 0);
     CBackground* b = Background_Get(index);
     if (b == nullptr) {
-        g_DebugConsole->Output(flush ? "background_flush: Background id %d not found\n"
+        g_ReleaseConsole->Output(flush ? "background_flush: Background id %d not found\n"
                                      : "background_prefetch: Background id %d not found\n",
                                index);
         ScriptValue_SetReal(&result, 0.0);
@@ -247,11 +247,11 @@ void BackgroundResidencyMulti(ScriptValue& result, const ScriptValue* a, bool fl
     const char* what = flush ? "background_flush_multi" : "background_prefetch_multi";
     const ScriptValue& list = a[0];
     if (list.Kind() != VALUE_ARRAY || list.arr == nullptr) {
-        g_DebugConsole->Output("%s: argument is not an array\n", what);
+        g_ReleaseConsole->Output("%s: argument is not an array\n", what);
         return;
     }
     if (list.arr->rowCount != 1) {
-        g_DebugConsole->Output("%s: array parameter invalid\n", what);
+        g_ReleaseConsole->Output("%s: array parameter invalid\n", what);
         return;
     }
     if (flush) VertexBuilder_Flush();
@@ -259,13 +259,13 @@ void BackgroundResidencyMulti(ScriptValue& result, const ScriptValue* a, bool fl
     for (int32_t i = 0; i < row.count; ++i) {
         const ScriptValue& entry = row.elements[i];
         if (entry.Kind() != VALUE_REAL) {
-            g_DebugConsole->Output("%s: array entry %d has wrong type\n", what, i);
+            g_ReleaseConsole->Output("%s: array entry %d has wrong type\n", what, i);
             continue;
         }
         const int32_t index = ScriptValue_ToInt32(&entry);
         CBackground* b = Background_Get(index);
         if (b == nullptr) {
-            g_DebugConsole->Output("%s: Background id %d not found\n", what, index);
+            g_ReleaseConsole->Output("%s: Background id %d not found\n", what, index);
             continue;
         }
         BackgroundResidency(b, flush);

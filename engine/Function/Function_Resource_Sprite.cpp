@@ -330,7 +330,7 @@ KK_BUILTIN(F_SpriteAddFromSurface) {
 }
 KK_BUILTIN(F_SpriteUnsupported) {
     SprFnReal(result, -1);
-    g_ReleaseConsole->Output("unsupported function\n");
+    g_ReleaseConsole->Output("unsupported function");
 }
 KK_BUILTIN(F_SpriteDelete) {
     BuiltinArgs<1> a(argc, args);

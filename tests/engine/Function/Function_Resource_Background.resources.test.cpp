@@ -38,7 +38,8 @@ protected:
         Background_FreeAll();
         FilePlaces::TearDown();
     }
-    filestest::ConsoleCapture console{g_DebugConsole};
+    // The runner's output console.
+    filestest::ConsoleCapture console{g_ReleaseConsole};
 };
 
 TEST_F(BackgroundBuiltins, ColourAndGradientAddOneSlotEach) {
@@ -159,8 +160,14 @@ TEST_F(BackgroundBuiltins, MissingBackgroundsAreReported) {
     }
     EXPECT_EQ(Calls::CallCatching("background_save", {R(3), S("x.png")}).error,
               "Trying to save non-existing background bitmap.");
+    console.Clear();
     EXPECT_EQ(Calls::Real("background_add_background", {R(0)}), -1);
-    EXPECT_NE(console.Text().find("unsupported function\n"), std::string::npos);
+    EXPECT_EQ(console.Text(), "unsupported function") << "a line of its own, without a line end";
+    // A background made from no surface has no bitmap to save.
+    console.Clear();
+    const double empty = Calls::Real("background_create_from_surface", {R(42), R(0), R(0), R(4), R(4), R(0), R(0)});
+    Calls::Call("background_save", {R(empty), S("x.png")});
+    EXPECT_EQ(console.Text(), "background_save() failed - no bitmap data available\n");
 }
 
 TEST_F(BackgroundBuiltins, ResidencyAnswers) {

@@ -445,7 +445,7 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     EXPECT_EQ(call.Real("sprite_replace", {a, 0, 1, 0, 0, 0, 0, 0}), -1.0) << "eight arguments";
     filestest::ConsoleCapture console;
     EXPECT_EQ(call.Real("sprite_add_sprite", {0}), -1.0);
-    EXPECT_NE(console.Text().find("unsupported function"), std::string::npos);
+    EXPECT_EQ(console.Text(), "unsupported function") << "a line of its own, without a line end";
     EXPECT_EQ(call.Real("sprite_flush", {77}), 0.0);
     EXPECT_NE(console.Text().find("sprite_flush: Sprite id 77 not found\n"), std::string::npos);
     EXPECT_EQ(call.Real("sprite_prefetch", {a}), 0.0);
