@@ -149,9 +149,14 @@ int32_t BackgroundAddFrom(const char* name, bool removeBack, bool smooth, bool p
     std::string bytes;
     if (!BackgroundReadFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
-    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                               name, removeBack, smooth, preload,
-                                               alphaVariant || !removeBack);
+    // A file that no decoder takes gives its slot back, as a missing one
+    // takes none.
+    if (!BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                    name, removeBack, smooth, preload,
+                                                    alphaVariant || !removeBack)) {
+        BackgroundTable().TakeBackLast();
+        return -1;
+    }
     return index;
 }
 
@@ -165,9 +170,8 @@ bool BackgroundReplaceFrom(int32_t index, const char* name, bool removeBack, boo
     }
     std::string bytes;
     if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
-    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,
-                    preload, alphaVariant || !removeBack);
-    return true;
+    return b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,
+                           preload, alphaVariant || !removeBack);
 }
 
 } // namespace

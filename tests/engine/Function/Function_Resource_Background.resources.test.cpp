@@ -62,8 +62,12 @@ TEST_F(BackgroundBuiltins, ColourAndGradientAddOneSlotEach) {
 }
 
 TEST_F(BackgroundBuiltins, FilesSurfacesCopiesAndDeletion) {
-    // A missing file adds nothing: the next background takes the index.
+    // A missing file adds nothing: the next background takes the index; nor
+    // does a file that no decoder takes.
     EXPECT_EQ(Calls::Real("background_add", {S("none.png"), R(0), R(0)}), -1);
+    filestest::WriteAll(Game("junk.png"), "not an image at all");
+    EXPECT_EQ(Calls::Real("background_add", {S("junk.png"), R(0), R(0)}), -1);
+    EXPECT_EQ(Background_Count(), 0);
     // A missing surface still adds an empty background.
     EXPECT_EQ(Calls::Real("background_create_from_surface", {R(42), R(0), R(0), R(4), R(4), R(0), R(0)}), 0);
     EXPECT_EQ(Calls::Real("background_get_width", {R(0)}), 0);
@@ -85,6 +89,7 @@ TEST_F(BackgroundBuiltins, FilesSurfacesCopiesAndDeletion) {
     EXPECT_EQ(Calls::Real("background_get_width", {R(0)}), 2);
     EXPECT_EQ(Calls::CallCatching("background_assign", {R(0), R(9)}).error, "Error assigning a background.");
     EXPECT_EQ(Calls::Real("background_replace", {R(0), S("none.png"), R(0), R(0)}), 0);
+    EXPECT_EQ(Calls::Real("background_replace", {R(0), S("junk.png"), R(0), R(0)}), 0);
     EXPECT_EQ(Calls::Real("background_replace", {R(2), S("bg.png"), R(1), R(0)}), 1);
     EXPECT_EQ(Calls::Real("background_get_transparent", {R(2)}), 1);
 
