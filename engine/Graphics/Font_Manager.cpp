@@ -57,7 +57,8 @@ KK_BUILTIN(F_FontGetName) {
 KK_BUILTIN(F_FontGetFontname) {
     BuiltinArgs<1> a(argc, args);
     CFontBX* f = Font_Get(Arg_GetInt32(a, 0));
-    ScriptValue_SetString(&result, f != nullptr ? f->GetFontName().c_str() : "");
+    // No font: a string made from no text, not the empty text.
+    ScriptValue_SetString(&result, f != nullptr ? f->GetFontName().c_str() : nullptr);
 }
 KK_BUILTIN(F_FontGetSize) {
     BuiltinArgs<1> a(argc, args);

@@ -591,6 +591,15 @@ TEST_F(ResourceMembers, ArgumentsAreReadFirstToLast) {
     Font_SetSpriteSource(FontSpriteSource{});
 }
 
+// The face name of a font that is not there is a string without text (as
+// no text makes it), which a buffer, for one, tells from the empty text.
+TEST_F(ResourceMembers, AMissingFontsFaceNameIsAStringWithoutText) {
+    const ScriptValue name = call.Call("font_get_fontname", BuiltinCaller::Reals({42}));
+    ASSERT_EQ(name.Kind(), VALUE_STRING);
+    ASSERT_NE(name.str, nullptr);
+    EXPECT_EQ(name.str->text, nullptr);
+}
+
 // Serves one PNG at /image.png and 404 for anything else, on loopback.
 class ImageServer {
 public:
