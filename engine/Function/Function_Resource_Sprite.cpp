@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
@@ -543,7 +544,9 @@ void SprFnPrefetchMulti(ScriptValue& result, int argc, ScriptValue* args, bool f
             g_ReleaseConsole->Output("%s: array entry %d has wrong type\n", verb, i);
             continue;
         }
-        const int32_t index = static_cast<int32_t>(entry.real);
+        // As the runtime takes any number for an integer, so that one that
+        // no int32 holds is no undefined conversion.
+        const int32_t index = ScriptValue_ToInt32(&entry);
         CSprite* s = Sprite_Get(index);
         if (s == nullptr) {
             g_ReleaseConsole->Output("%s: Sprite id %d not found\n", verb, index);

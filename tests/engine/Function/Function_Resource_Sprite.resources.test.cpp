@@ -469,6 +469,9 @@ TEST_F(ResourceMembers, GrabsOfNothingStillGiveANewSpriteAndTheMultiFormsWalkThe
     ScriptValue entry;
     ScriptValue_SetReal(&entry, 77);
     ScriptArray_SetElement(&list, &entry, 2);
+    // An index no int32 holds is taken as the runtime takes any such number.
+    ScriptValue_SetReal(&entry, 1e10);
+    ScriptArray_SetElement(&list, &entry, 3);
     ScriptValue_SetString(&entry, "not an index");
     ScriptArray_SetElement(&list, &entry, 1);
     ScriptValue_Free(&entry);
@@ -480,6 +483,7 @@ TEST_F(ResourceMembers, GrabsOfNothingStillGiveANewSpriteAndTheMultiFormsWalkThe
     EXPECT_EQ(call.Call("sprite_flush_multi", args).real, 0.0);
     EXPECT_NE(console.Text().find("sprite_flush_multi: array entry 1 has wrong type\n"), std::string::npos);
     EXPECT_NE(console.Text().find("sprite_flush_multi: Sprite id 77 not found\n"), std::string::npos);
+    EXPECT_NE(console.Text().find("sprite_flush_multi: Sprite id 1410065408 not found\n"), std::string::npos);
     EXPECT_EQ(call.Call("sprite_prefetch_multi", args).real, 0.0);
     ScriptValue_Free(&list);
     EXPECT_EQ(call.Real("sprite_prefetch_multi", {a}), -1.0);
