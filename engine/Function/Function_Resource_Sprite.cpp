@@ -2,6 +2,7 @@
 // time (files, URLs, the screen, surfaces, copies), changes to a sprite,
 // GPU residency of its textures and saving its frames as PNG files.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -432,7 +433,9 @@ KK_BUILTIN(F_SpriteSaveStrip) {
     TextArg name(a, 1);
     const int32_t w = s->width, h = s->height;
     const int64_t stripWidth = static_cast<int64_t>(s->frameCount) * w;
-    if (w <= 0 || h <= 0 || stripWidth > kImageMaxSide) return;
+    // Only a width that no int32 holds is refused: the strip is no larger
+    // than the frames the sprite already holds.
+    if (w <= 0 || h <= 0 || stripWidth > INT32_MAX) return;
     CBitmap32 strip = CBitmap32::CreateFilled(static_cast<int32_t>(stripWidth), h, 0);
     for (uint32_t& p : strip.Pixels())
         p = 0xFF000000u;

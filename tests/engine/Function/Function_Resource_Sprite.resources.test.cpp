@@ -325,6 +325,25 @@ TEST_F(ResourceMembers, DuplicateAndSaveRoundTrips) {
     EXPECT_EQ(whole->GetData(), pixels);
 }
 
+// A strip wider than any image the decoders take is still written: the
+// frames it is made of are already held.
+TEST_F(ResourceMembers, AStripWiderThanADecodedImageIsSaved) {
+    const int32_t width = 2 * (kImageMaxSide / 2 + 8);
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width), 0xFF336699u);
+    const double index = Sprite_AddFromPixels(pixels.data(), width, 1, 2, 0, 0);
+    ASSERT_EQ(call.Real("sprite_get_number", {index}), 2.0);
+    std::vector<ScriptValue> args(2);
+    ScriptValue_SetReal(&args[0], index);
+    ScriptValue_SetString(&args[1], "wide.png");
+    call.Call("sprite_save_strip", args);
+    ScriptValue_Free(&args[1]);
+    const std::string png = filestest::ReadAll(Save("wide.png"));
+    ASSERT_GE(png.size(), 24u);
+    // The header's width, big-endian at byte 16.
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[i])); };
+    EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), static_cast<uint32_t>(width));
+}
+
 TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
     // One 8 x 4 page holding two 4 x 4 frames; the second is trimmed to
     // 2 x 2 at offset (1, 1) inside its frame.
