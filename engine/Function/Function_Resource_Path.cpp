@@ -23,7 +23,7 @@ struct PathPointArgs {
     int32_t n;
     float x, y, speed;
 };
-PathPointArgs ReadPointArgs(const ScriptValue* args) {
+PathPointArgs PathReadPointArgs(const ScriptValue* args) {
     PathPointArgs a{};
     a.n = Arg_GetInt32(args, 1);
     a.x = Arg_GetFloat(args, 2);
@@ -152,14 +152,14 @@ KK_PATH_BUILTIN(F_PathAddPoint) {
 KK_PATH_BUILTIN(F_PathInsertPoint) {
     (void)result;
     if (CPathData* p = PathArg(args)) {
-        const PathPointArgs a = ReadPointArgs(args);
+        const PathPointArgs a = PathReadPointArgs(args);
         p->InsertPoint(a.n, a.x, a.y, a.speed);
     }
 }
 KK_PATH_BUILTIN(F_PathChangePoint) {
     (void)result;
     if (CPathData* p = PathArg(args)) {
-        const PathPointArgs a = ReadPointArgs(args);
+        const PathPointArgs a = PathReadPointArgs(args);
         p->ChangePoint(a.n, a.x, a.y, a.speed);
     }
 }
