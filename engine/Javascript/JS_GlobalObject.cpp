@@ -68,19 +68,22 @@ void ParseInt(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, Scrip
     }
     ScriptValue radixValue;
     F_JS_ToInt32(&radixValue, &a[1]);
-    int32_t radix = static_cast<int32_t>(radixValue.real);
+    // The radix is tested as the real it is: ToInt32 gives 2147483648 for
+    // 2^31, which no int32 holds.
+    const double r = radixValue.Kind() == VALUE_REAL ? radixValue.real : 0;
+    int32_t radix = 10;
     const bool hexPrefix = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    if (radix == 0) {
-        radix = 10;
+    if (r == 0) {
         if (hexPrefix) {
             radix = 16;
             s += 2;
         }
-    } else if (radix < 2 || radix > 36) {
+    } else if (!(r >= 2 && r <= 36)) {
         ScriptValue_SetReal(result, JS_NaN());
         return;
-    } else if (radix == 16 && hexPrefix) {
-        s += 2;
+    } else {
+        radix = static_cast<int32_t>(r);
+        if (radix == 16 && hexPrefix) s += 2;
     }
     int digit = NumberText_DigitValue(static_cast<unsigned char>(*s), radix);
     if (digit < 0) {

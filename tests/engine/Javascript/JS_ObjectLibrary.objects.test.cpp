@@ -317,6 +317,8 @@ TEST_F(JsObjectLibrary, ParseIntAndParseFloat) {
         {"1e3", none, "1"},       {"4294967296", none, "0"}, {"2147483648", none, "-2147483648"},
         {"\v1", none, "NaN"},     {"12", 1, "NaN"},      {"12", 37, "NaN"},        {"", none, "NaN"},
         {"-", none, "NaN"},       {"+7", none, "7"},     {"0x10", 16, "16"},
+        // The radix goes through ToInt32: 2^31 stays out of range, 2^32 + 2 is 2.
+        {"12", 2147483648.0, "NaN"}, {"12", 4294967298.0, "1"},
     };
     for (const Case& c : ints) {
         std::vector<ScriptValue> args{Str(c.text)};
