@@ -197,6 +197,13 @@ void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* ac
         GC_PopContext();
         return;
     }
+    // A function of the bx object: its native routine is the built-in's.
+    if (g->builtinCall != nullptr) {
+        GC_PushContext(self);
+        g->builtinCall(*result, AsInstance(self), AsInstance(self), argc, &argument);
+        GC_PopContext();
+        return;
+    }
     ScriptValue* wrapped = g->FindVariableByName("[[Call_Cpp_Builtin]]");
     if (wrapped != nullptr && wrapped->Kind() == VALUE_PTR && wrapped->ptr != nullptr) {
         GC_PushContext(self);

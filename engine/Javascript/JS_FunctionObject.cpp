@@ -48,7 +48,10 @@ void ToString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, Scrip
     if (f->code != nullptr) {
         std::snprintf(text, sizeof text, "function %s() {}", f->code->name != nullptr ? f->code->name : "");
     } else {
-        std::snprintf(text, sizeof text, "function %p() {}", reinterpret_cast<void*>(f->nativeCall));
+        // A function of the bx object has the built-in's routine as its own.
+        void* routine = f->nativeCall != nullptr ? reinterpret_cast<void*>(f->nativeCall)
+                                                 : reinterpret_cast<void*>(f->builtinCall);
+        std::snprintf(text, sizeof text, "function %p() {}", routine);
     }
     ScriptValue_SetString(result, text);
 }

@@ -2,6 +2,7 @@
 // the edge cases of their Parts, the bound-function call, the bx object, and
 // the prototype chains and survival of everything the library makes.
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/Code/Code_Call.h"
@@ -380,6 +381,16 @@ TEST_F(JsObjectLibrary, BxHoldsBuiltinsConstantsAndGlobalVariablesReadOnly) {
     const ScriptValue f = Get(bx, "probe_double");
     EXPECT_EQ(CallWith(f, nullptr, {Real(4)}).real, 8);
     EXPECT_EQ(Text(Get(f.obj, "length")), "1");
+    // The built-in's routine is the function's own wherever a native routine
+    // serves: as a getter (called without arguments) and in its printed form.
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 0, f.obj);
+    KKObjectBase* o = NewObject();
+    Define(o, "doubled", ObjectValue(pair), 7);
+    EXPECT_EQ(Text(Get(o, "doubled")), "-1");
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "function %p() {}", reinterpret_cast<void*>(ProbeBuiltin));
+    EXPECT_EQ(Text(Invoke(f, "toString")), printed);
     EXPECT_EQ(Text(Get(bx, "c_probe")), "42");
     ScriptValue cell;
     JS_GetOwnProperty(bx, &cell, "global");
