@@ -267,6 +267,9 @@ void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, ScriptValue* outCell, c
     if (JS_IsIndexName(name, true) && store != nullptr) {
         const int32_t i = JS_IndexOfName(name);
         if (i < store->slotCount) {
+            // A raw copy, as every get-own hook gives: no caller releases
+            // what a hook hands out, so a counted copy would leak a
+            // reference at every read.
             JS_RawCopy(outCell, &store->slotArray[i]);
             return;
         }

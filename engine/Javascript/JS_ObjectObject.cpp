@@ -193,6 +193,7 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
         if (JS_IsUnset(&v)) continue;
         ScriptValue d;
         if (JS_ToPropertyDescriptor(&d, &v) != JS_DONE) {
+            // An exception a getter threw is passed on, not replaced.
             if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
             return false;
         }
@@ -229,6 +230,9 @@ void DefineProperty(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc,
     if (o == nullptr) return;
     ScriptValue holder, d;
     const char* name = nullptr;
+    // A name whose conversion threw ends the call: going on would define a
+    // property under a name nobody gave. An exception a getter threw is
+    // passed on as it is, not replaced by the refusal.
     if (JS_ToText(&a[1], &holder, &name) != JS_DONE || JS_ToPropertyDescriptor(&d, &a[2]) != JS_DONE) {
         if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
         return;
