@@ -23,6 +23,8 @@ constinit DummyConsole g_startupDummy;
 
 constinit char* g_outputFile = nullptr;
 constinit char* g_debugOutputFile = nullptr;
+// "-debugoutput" is on the command line, with or without a file to name.
+constinit bool g_debugOutputOn = false;
 constinit bool g_outputDebug = false;
 constinit bool g_version2 = false;
 
@@ -93,8 +95,11 @@ void Console_SetOutputFile(const char* name) {
 
 void Console_SetDebugOutputFile(const char* name) {
     ReplaceName(g_debugOutputFile, name);
-    g_StartupConsole = g_debugOutputFile ? static_cast<tagIConsole*>(&g_startupWorking)
-                                         : static_cast<tagIConsole*>(&g_startupDummy);
+    // The option wakes the start-up console even when it ends the command
+    // line and names no file.
+    g_debugOutputOn = name != nullptr;
+    g_StartupConsole = g_debugOutputOn ? static_cast<tagIConsole*>(&g_startupWorking)
+                                       : static_cast<tagIConsole*>(&g_startupDummy);
 }
 
 void Console_SetOutputDebug(bool on) {

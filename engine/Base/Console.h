@@ -42,7 +42,8 @@ extern tagIConsole* g_StartupConsole;
 // Formats straight to standard output and flushes (crash and out-of-memory paths).
 void Console_PrintStdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Command-line switches. A null or empty name turns the switch off.
+// Command-line switches. A null name turns the switch off; an empty one
+// leaves it on with no file to write to.
 void Console_SetOutputFile(const char* name);      // "-output"
 void Console_SetDebugOutputFile(const char* name); // "-debugoutput"; also wakes the start-up console
 // debug_event "OutputDebugOn" / "OutputDebugOff".

@@ -54,6 +54,13 @@ TEST_F(ConsoleTest, StartupConsoleSpeaksOnlyWithDebugOutput) {
     testing::internal::CaptureStdout();
     g_StartupConsole->Output("Create Window\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // "-debugoutput" as the last word of the command line names no file:
+    // the start-up console speaks all the same.
+    Console_SetDebugOutputFile("");
+    testing::internal::CaptureStdout();
+    g_StartupConsole->Output("Create Window\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Create Window\n");
 }
 
 TEST_F(ConsoleTest, OutputFileTakesOnlyReleaseTextAndAppends) {
