@@ -145,10 +145,9 @@ void DebugOverlay_ResetClicks() {
 
 void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
-    if ((*flags & 1u) != 0 && OverlayInside(x, y, w - 80, 81, w - 16, 95)) {
-        *flags &= ~(1u | 8u);
-        return;
-    }
+    // A release on "CLOSE" hides the menu too, so it goes on to count as a
+    // step of the hidden sequences below.
+    if ((*flags & 1u) != 0 && OverlayInside(x, y, w - 80, 81, w - 16, 95)) *flags &= ~(1u | 8u);
     if ((*flags & 8u) != 0) {
         if (OverlayInside(x, y, 11, 11, 73, 25)) *flags ^= 2u;
         if (OverlayInside(x, y, 10, 30, 74, 46)) *flags ^= 16u;

@@ -107,11 +107,14 @@ void DebugOverlay_ClickSpace(int windowX, int windowY, int* w, int* h, int* x, i
 
 void DebugOverlay_Draw() {
     if (!g_FrameStarted) DebugOverlay_BeginFrame();
-    // Everything still open ends with the frame; the outermost is "Total".
+    // Everything still open ends with the frame, not only the innermost
+    // bar: one left open would keep "Total" open and fps_real wrong.
     while (g_OpenCount > 0)
         DebugOverlay_EndTiming();
     const float previousFps = g_FpsReal;
     int64_t total = g_Bars[0].end - g_Bars[0].start;
+    // A frame the clock measured as no time at all keeps the last rate
+    // rather than an infinite one.
     if (total > 0) g_FpsReal = 1000000.0f / static_cast<float>(total);
     const InputState& io = IO_Current();
     if (io.buttonReleased[0] != 0) {

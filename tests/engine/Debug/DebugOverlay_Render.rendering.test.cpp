@@ -184,6 +184,21 @@ TEST(DebugOverlayClicks, TheHiddenSequencesOpenTheMenuAndTheBannerAndAMissStarts
     EXPECT_EQ(flags, 1u | 8u);
 }
 
+// The release that closes the banner is read on as one of the hidden
+// sequences: here it misses the menu's second cell and starts it over.
+TEST(DebugOverlayClicks, TheReleaseOnCloseIsAlsoAStepOfTheHiddenSequences) {
+    DebugOverlay_ResetClicks();
+    auto at = [](uint32_t* flags, int column, int row) { DebugOverlay_Click(flags, column * 10 + 5, row * 10 + 5, 100, 100); };
+    uint32_t flags = 1;
+    at(&flags, 0, 0);
+    DebugOverlay_Click(&flags, 80, 90, 100, 100); // "CLOSE", in cell (8, 9)
+    EXPECT_EQ(flags, 0u);
+    const int rest[7][2] = {{9, 0}, {9, 9}, {0, 9}, {4, 4}, {0, 0}, {9, 9}, {4, 4}};
+    for (const auto& c : rest)
+        at(&flags, c[0], c[1]);
+    EXPECT_EQ(flags, 0u) << "the menu opened on a sequence that the release on CLOSE broke";
+}
+
 // A release is read in the room's size (view 0's port when the room shows
 // its views): with a window twice that size the release over the room's
 // "CLOSE" (x 240 to 304, y 81 to 95 of a 320 x 180 room) closes the banner
