@@ -119,8 +119,10 @@ void Instance_AnimateImage(CInstance* in) {
         if (kind == 1) {
             in->imageIndex += speed * in->imageSpeed;
         } else {
-            const float g = static_cast<float>(g_GameClock.GetSpeed());
-            if (g != 0.0f) in->imageIndex += (speed / g) * in->imageSpeed;
+            // The clock's speed is a double, so the step is worked out in
+            // double precision and rounded once, as it is added.
+            const double g = g_GameClock.GetSpeed();
+            if (g != 0.0) in->imageIndex = static_cast<float>(in->imageIndex + (speed / g) * in->imageSpeed);
         }
     } else {
         in->imageIndex += in->imageSpeed;
@@ -150,15 +152,16 @@ bool Motion_Update(bool anyOnPath) {
     CRoomData* room = Run_Room();
     if (!stepped && room != nullptr) {
         const uint64_t stamp = Event_TakeStamp();
+        // Every instance of the active list moves, also one destroyed or
+        // deactivated earlier in the step: the list lets go of those only
+        // at the draw phase and at the next apply.
         for (CInstance* in = room->instances.first; in != nullptr;) {
             CInstance* next = in->depthNext;
-            if ((in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0) {
-                in->ApplyFrictionGravity();
-                if (in->pathTimeline != nullptr && in->pathTimeline->pathIndex >= 0 && in->AdvancePath() &&
-                    in->creationPass <= stamp)
-                    Event_Perform(in, in, kStepEventOther, kOtherEndOfPath);
-                in->SetPosition(in->x + in->hSpeed, in->y + in->vSpeed);
-            }
+            in->ApplyFrictionGravity();
+            if (in->pathTimeline != nullptr && in->pathTimeline->pathIndex >= 0 && in->AdvancePath() &&
+                in->creationPass <= stamp)
+                Event_Perform(in, in, kStepEventOther, kOtherEndOfPath);
+            in->SetPosition(in->x + in->hSpeed, in->y + in->vSpeed);
             in = next;
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Debug/Profiler.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Room/Room_Class.h"
 #include "base/List/PointerList.h"
@@ -92,6 +93,8 @@ void Deferred_SetParticleDepthHandler(void (*handler)(int32_t)) {
 }
 
 void Runner_ApplyDeferred() {
+    const bool profiled = Profiler::IsActive();
+    if (profiled) Profiler::Push(Profiler::kRunner, Profiler::UpdateActiveLists);
     CRoomData* room = Run_Room();
     if (!g_activations.empty()) {
         if (room != nullptr) room->SyncActivation();
@@ -102,6 +105,7 @@ void Runner_ApplyDeferred() {
     for (int32_t system : g_particleDepths)
         if (g_particleHandler != nullptr) g_particleHandler(system);
     g_particleDepths.clear();
+    if (profiled) Profiler::Pop();
 }
 
 void Runner_RemoveFromDeferred(CInstance* instance) {

@@ -3,13 +3,16 @@
 // animation with a sprite's frames, and motion with friction and gravity.
 #include <gtest/gtest.h>
 
+#include "engine/Debug/Profiler.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Path/Path_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Run/GameStep.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
+#include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/TimeLine/TimeLine_Class.h"
@@ -201,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
                                            "end:100001"})}),
     [](const ::testing::TestParamInfo<RoomChangeCase>& info) { return std::string(info.param.name); });
 
+// Every apply of the deferred changes runs inside its profiler marker: one
+// after each phase from Begin Step to End Step, one after the draw and one
+// after the scroll.
+TEST_F(GameStepTest, EachApplyOfTheDeferredChangesIsProfiled) {
+    game.Place(room, object, 0, 0);
+    game.Start();
+    Profiler::Start(nullptr, 0);
+    Profiler::SetEnabled(true);
+    Profiler::BeginFrame();
+    game.Frame();
+    Profiler::EndFrame();
+    const uint32_t key = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::UpdateActiveLists);
+    int64_t applies = 0;
+    for (int i = 0; i < Profiler::NodeCount(); ++i)
+        if (Profiler::GetNode(i).key == key) applies += Profiler::GetNode(i).calls;
+    Profiler::Shutdown();
+    EXPECT_EQ(applies, 15);
+}
+
 TEST_F(GameStepTest, InstanceCreatedInAStepPassWaitsForTheNextPass) {
     game.Place(room, object, 0, 0);
     const int32_t spawner = game.Object("oSpawner");
@@ -262,6 +284,31 @@ TEST(Motion, SpeedMovesAndPreviousPositionIsKept) {
     EXPECT_EQ(in->yPrevious, 19.0f);
 }
 
+// The motion phase moves every instance of the room's list, also one that
+// destroyed itself in its Step event: that one still reaches the end of
+// its path and gets End Of Path in that step.
+TEST(Motion, AnInstanceDestroyedInItsStepStillEndsItsPath) {
+    GameHarness game;
+    const int32_t path = Path_Add();
+    CPathData* p = Path_Get(path);
+    p->SetClosed(false);
+    p->AddPoint(10, 10, 100);
+    p->AddPoint(10, 110, 100);
+    const int32_t o = game.Object("oWalker");
+    game.On(o, 0, 0, [path](CInstance* self, CInstance*) { self->StartPath(path, 40, 1, 0, true, 0); });
+    game.On(o, kStep, 0, [&game](CInstance* self, CInstance*) {
+        if (game.FrameCount() == 2) Instance_DestroyWithEvents(self); // the step that ends the path
+    });
+    game.On(o, kOther, 8, [&game](CInstance* self, CInstance*) { game.Log("endofpath", self); });
+    const int32_t r = game.Room("rMain");
+    game.Place(r, o, 200, 300);
+    game.Start();
+    game.Frames(3);
+    EXPECT_EQ(game.TakeLog(), (Log{"endofpath:100001"}));
+    EXPECT_EQ(game.Find(100001), nullptr);
+    Paths_Free();
+}
+
 TEST(Animation, HalfSpeedOverFourFramesWrapsOnceWithOneAnimationEnd) {
     GameHarness game;
     const int32_t o = game.Object("oAnimated");
@@ -292,6 +339,43 @@ TEST(Animation, HalfSpeedOverFourFramesWrapsOnceWithOneAnimationEnd) {
     in->imageSpeed = -0.5f;
     game.Frame();
     EXPECT_EQ(game.TakeLog(), (Log{"animationend@9:3.500000"}));
+}
+
+// A sprite timed in frames per second moves the index by its speed over the
+// clock's speed, a double: the step is taken in double precision and
+// rounded as it is added, so three steps of one sixtieth make 0.05f (in
+// single precision they would overshoot it by a unit of the last place).
+TEST(Animation, FramesPerSecondStepsAreWorkedOutInDoublePrecision) {
+    GameHarness game;
+    const int32_t o = game.Object("oTimed");
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    SpriteFrames frames(4);
+    GameStepHooks& hooks = GameStep_Hooks();
+    const auto savedSpeed = hooks.spriteSpeed;
+    const bool savedVersion2 = g_GameData.version2Runtime;
+    const double savedClock = g_GameClock.TargetSpeed();
+    hooks.spriteSpeed = [](int32_t, float* speed, int32_t* kind) {
+        *speed = 1.0f;
+        *kind = 0; // frames per second
+        return true;
+    };
+    g_GameData.version2Runtime = true;
+    g_GameClock.SetSpeed(60.0);
+    CInstance* in = game.Find(id);
+    in->spriteIndex = 0;
+    in->imageSpeed = 1.0f;
+    in->imageIndex = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        Instance_AnimateImage(in);
+    EXPECT_EQ(in->imageIndex, 0.05f);
+    for (int i = 0; i < 3; ++i)
+        Instance_AnimateImage(in);
+    EXPECT_EQ(in->imageIndex, 0.1f);
+    hooks.spriteSpeed = savedSpeed;
+    g_GameData.version2Runtime = savedVersion2;
+    g_GameClock.SetSpeed(savedClock);
 }
 
 // Without a sprite the number of images is 0: the index runs on without
