@@ -150,6 +150,8 @@ void Options_ReadIniDefaults(const IniFile& ini) {
     ReadFlag(ini, "OrientPortrait", o.portrait);
     ReadFlag(ini, "OrientPortraitFlipped", o.portraitFlipped);
     bool on = false;
+    // The physics library here has no hook for its failed checks, so the
+    // debug switch has nothing to route to the runner's output.
     if (ReadFlag(ini, "Debug", on) && on) {
         g_CommandLine.debug = true;
         g_CommandLine.debugOverlayFlags = 2;
@@ -163,9 +165,9 @@ void ReadOptionsIni(const std::string& gamePath) {
     if (sep == std::string::npos) sep = gamePath.find_last_of('\\');
     if (sep == std::string::npos) return;
     std::string iniPath = gamePath.substr(0, sep) + "/options.ini";
-    g_StartupConsole->Output("Checking if INIFile exists at %s\n", ShownText(iniPath).c_str());
+    g_DebugConsole->Output("Checking if INIFile exists at %s\n", ShownText(iniPath).c_str());
     if (!File_Exists(iniPath.c_str())) return;
-    g_StartupConsole->Output("INIFile %s Exists, loading....\n", ShownText(iniPath).c_str());
+    g_DebugConsole->Output("INIFile %s Exists, loading....\n", ShownText(iniPath).c_str());
     // Kept for extension_get_string. A chained game keeps the options of
     // the game that started it.
     static std::optional<IniFile> kept;
@@ -189,31 +191,33 @@ void ReadDebugCompanion(const std::string& gamePath) {
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
-// Why a game file could not be read: "no such file" or the system's text
-// (`why`, the error of the read that failed, when the file is there).
-std::string UnreadableReason(const std::string& path, int why) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return "a folder, not a file";
-    if (!S_ISREG(st.st_mode)) return "not a plain file";
-    if (st.st_size == 0) return "the file is empty";
-    return why != 0 ? std::strerror(why) : "the file could not be read whole";
-}
-
 // Why a game file could not be used, in the player's terms. A file that is
-// simply not there keeps the runner's long-standing message, with the reason.
+// not there gets the runner's own message, in its 1,024 bytes; one that is
+// there but cannot be used says why instead, as that message would call a
+// file missing that was found.
 std::string UnusableGameText(const std::string& path, int why) {
     const std::string shown = ShownText(path);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return "Unable to find game!!: " + shown + " (" + UnreadableReason(path, why) + ")";
+        if (errno == ENOENT || errno == ENOTDIR) {
+            std::string text = "Unable to find game!!: " + shown;
+            if (text.size() > 1023) {
+                // Cut as the message's buffer cuts it, but not inside a character.
+                size_t cut = 1023;
+                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                    --cut;
+                text.resize(cut);
+            }
+            return text;
+        }
         return "Unable to read the game data file " + shown + ": " + std::strerror(errno);
     }
     if (S_ISDIR(st.st_mode)) return "The game data file " + shown + " is a folder, not a file.";
     if (!S_ISREG(st.st_mode)) return "The game data file " + shown + " is not a plain file.";
     if (st.st_size == 0) return "The game data file " + shown + " is empty.";
-    return "Unable to read the game data file " + shown + ": " + UnreadableReason(path, why) + ".";
+    // `why` is the error of the read that failed.
+    return "Unable to read the game data file " + shown + ": " +
+           (why != 0 ? std::strerror(why) : "the file could not be read whole") + ".";
 }
 
 // Every room the order names must exist: the order's entries index the
@@ -506,12 +510,7 @@ bool RunnerLoadGame() {
         }
     }
     if (path.empty() && HostWindow_QuitSignalled()) return false;
-    if (path.empty()) {
-        std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
-                             "argument naming one.\n");
-        std::fflush(stderr);
-        return false;
-    }
+    if (path.empty()) return false;
     const std::string shown = ShownText(path);
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", shown.c_str());
     // working_directory is the chosen file's folder.
@@ -527,7 +526,7 @@ bool RunnerLoadGame() {
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         const int why = errno;
         g_GameData.image.clear();
-        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", shown.c_str(), UnreadableReason(path, why).c_str());
+        g_ReleaseConsole->Output("FAILED to load File %s\n", shown.c_str());
         std::string text = UnusableGameText(path, why);
         Support_MessageBox(text.c_str());
         return false;
@@ -574,7 +573,7 @@ bool GameData_ReadHeaderChunks() {
     WalkChunks([&](const CChunk& chunk) {
         if (!ok || chunk.length == 0) return;
         if (IsHeaderTag(chunk.tag)) {
-            g_StartupConsole->Output("Get Header Information\n");
+            g_DebugConsole->Output("Get Header Information\n");
             ok = Header_ReadPass1(chunk, g_CommandLine.inAWindow, g_Runner.chainedGame);
             if (!ok) return;
             if (g_GameHeader.steam) g_CommandLine.sandbox = true;
@@ -582,19 +581,22 @@ bool GameData_ReadHeaderChunks() {
             VarName_SetFormatVersion(g_GameHeader.formatVersion);
             Console_SetVersion2Runtime(g_GameHeader.version2Runtime);
             Graphics_SetVersion2Runtime(g_GameHeader.version2Runtime);
-            g_StartupConsole->Output("InitVSLFunctions\n");
+            g_DebugConsole->Output("InitVSLFunctions\n");
             if (g_RegisterFamilies) g_RegisterFamilies();
         } else if (chunk.tag == ChunkTag("CODE")) {
-            g_StartupConsole->Output("Code_Load()\n");
+            g_DebugConsole->Output("Code_Load()\n");
             ok = Code_Load(chunk);
         } else if (chunk.tag == ChunkTag("STRG")) {
-            g_StartupConsole->Output("ID_STRG\n");
+            g_DebugConsole->Output("ID_STRG\n");
             ok = Strings_Load(chunk);
         } else if (chunk.tag == ChunkTag("VARI")) {
-            g_StartupConsole->Output("VARI_Load()\n");
+            g_DebugConsole->Output("VARI_Load()\n");
             VARI_Load(chunk, g_GameHeader.formatVersion, g_GameHeader.objectModel);
             ok = !GameData_Broken();
         } else if (chunk.tag == ChunkTag("OPTN")) {
+            // The display mode asked for at start is read here too: the
+            // graphics start comes before the second pass, which would read
+            // it too late to take effect.
             Options_ReadStartDisplayMode(chunk);
         }
     });

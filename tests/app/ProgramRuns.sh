@@ -590,8 +590,8 @@ startup)
   done
   run_until 60 missing.out missing.err "$program" -headless -game "$work/absent.win"
   [ "$rc" -eq 1 ] || fail "exit code $rc for a missing game file"
-  grep -q "FAILED to load File .*absent.win: no such file" missing.out || fail "the failed load gives no reason"
-  grep -q "Unable to find game!!: .*absent.win (no such file)" missing.err || fail "the message gives no reason"
+  grep -qx "FAILED to load File .*absent.win" missing.out || fail "the failed load is not told in its line"
+  grep -qx "Unable to find game!!: .*absent.win" missing.err || fail "the missing game is not told in its message"
   "$fixture" -help >help.out 2>help.err || fail "kkgame -help failed"
   grep -q "^usage: kkgame" help.out || fail "kkgame -help printed no usage"
   "$fixture" -x 2>dash.err && fail "kkgame wrote an output named -x"

@@ -253,6 +253,48 @@ TEST_F(DataFileTest, AChainedGameKeepsTheOptionsFileOfTheGameBeforeIt) {
     std::filesystem::remove_all(base, ignored);
 }
 
+// The lines of the load name no console of their own: they are the debug
+// console's, which speaks without "-debugoutput", not the start-up one's.
+TEST_F(DataFileTest, TheLoadsOwnLinesGoToTheDebugConsole) {
+    const std::string folder = ::testing::TempDir() + "load_lines_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/options.ini") << "[Windows]\n";
+    g_Runner.gameFilePath = folder + "/data.win";
+    Description d = Game();
+    d.writeVariables = true;
+    ASSERT_TRUE(kkfixture::WriteFile(g_Runner.gameFilePath, kkfixture::Build(d)));
+    ASSERT_TRUE(RunnerLoadGame());
+    ASSERT_TRUE(GameData_ReadHeaderChunks());
+    for (const char* line : {"Checking if INIFile exists at ", "Exists, loading....\n", "Get Header Information\n",
+                             "InitVSLFunctions\n", "Code_Load()\n", "ID_STRG\n", "VARI_Load()\n"}) {
+        EXPECT_TRUE(debug.Has(line)) << line;
+        EXPECT_FALSE(startup.Has(line)) << line;
+    }
+    g_Runner.gameFilePath = path;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// A game file that is not there: the failed read's line and the message
+// box (standard error, head-less) have the runner's own texts.
+TEST_F(DataFileTest, AMissingGameFileIsToldInTheRunnersWords) {
+    std::remove(path.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunnerLoadGame());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to find game!!: " + path + "\n");
+    EXPECT_NE(release.text.find("FAILED to load File " + path + "\n"), std::string::npos) << release.text;
+    // A name too long for the message's 1,024 bytes is cut there.
+    std::string deep = ::testing::TempDir() + "absent";
+    while (deep.size() < 1100)
+        deep += "/folder";
+    g_Runner.gameFilePath = deep + "/data.win";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunnerLoadGame());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              ("Unable to find game!!: " + g_Runner.gameFilePath).substr(0, 1023) + "\n");
+    g_Runner.gameFilePath = path;
+}
+
 // working_directory is the folder of the file the load chose.
 TEST_F(DataFileTest, TheWorkingDirectoryIsTheGameFilesFolder) {
     ASSERT_TRUE(Load(Game()));

@@ -1,7 +1,7 @@
 // With no data file known, a windowed run asks for one in the file dialog
 // (answered from the host's queue): a chosen path, non-ASCII folder
-// included, is loaded; a cancel keeps the message and fails; "-headless"
-// never asks.
+// included, is loaded; a cancel fails without a word; "-headless" never
+// asks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +59,9 @@ TEST_F(AskForGame, AChosenPathIsLoadedWhole) {
 TEST_F(AskForGame, ACancelOrAHeadlessRunHasNoGame) {
     g_CommandLine.headless = false;
     HostDialog_QueueAnswer(HostDialogAnswer{});
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(RunnerLoadGame());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "with no game the start ends without a word";
     EXPECT_EQ(HostDialog_Shown().size(), 1u);
     g_CommandLine.headless = true;
     HostDialog_QueueAnswer(HostDialogAnswer{true, Root() + "/x.win", ""});
