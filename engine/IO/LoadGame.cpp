@@ -510,7 +510,16 @@ bool RunnerLoadGame() {
         }
     }
     if (path.empty() && HostWindow_QuitSignalled()) return false;
-    if (path.empty()) return false;
+    if (path.empty()) {
+        // A head-less run asked nobody: without this line it would end
+        // with code 1 and not a word of why. A cancelled chooser needs none.
+        if (g_CommandLine.headless) {
+            std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
+                                 "argument naming one.\n");
+            std::fflush(stderr);
+        }
+        return false;
+    }
     const std::string shown = ShownText(path);
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", shown.c_str());
     // working_directory is the chosen file's folder.

@@ -204,6 +204,7 @@ if [ "$case" = file_dialog_quit ]; then
     rc=$?
     [ "$took" -le 1000 ] || { echo "$how: the program took ${took} ms to end"; fail=1; }
     [ "$rc" -eq 0 ] || { echo "$how: exit code $rc"; fail=1; }
+    grep -q "No game data file" "$how.err" && { echo "$how: a quit was reported as a missing game"; fail=1; }
     [ "$fail" -ne 0 ] && { cat "$how.out" "$how.err"; }
   done
   exit "$fail"

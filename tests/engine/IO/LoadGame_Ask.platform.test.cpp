@@ -2,6 +2,7 @@
 // (answered from the host's queue): a chosen path, non-ASCII folder
 // included, is loaded; a cancel fails without a word; "-headless" never
 // asks.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,11 +62,14 @@ TEST_F(AskForGame, ACancelOrAHeadlessRunHasNoGame) {
     HostDialog_QueueAnswer(HostDialogAnswer{});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunnerLoadGame());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "with no game the start ends without a word";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a cancelled chooser ends the start without a word";
     EXPECT_EQ(HostDialog_Shown().size(), 1u);
     g_CommandLine.headless = true;
     HostDialog_QueueAnswer(HostDialogAnswer{true, Root() + "/x.win", ""});
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(RunnerLoadGame());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("No game data file: there is no \"data.win\""))
+        << "a head-less run that asked nobody says why it ends";
     EXPECT_EQ(HostDialog_Shown().size(), 1u) << "a head-less run never asks";
     EXPECT_EQ(HostDialog_PendingAnswers(), 1);
 }
