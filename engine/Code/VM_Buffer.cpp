@@ -28,7 +28,15 @@ uint32_t ReadWord(const uint8_t* at) {
     return word;
 }
 
-std::vector<VMCodeEntry> g_entries;
+// The store of bytecode entries is never destroyed: a head-less run ends
+// with exit() right after the first room's creation code, while code
+// records still point at the buffers. A store destroyed with the other
+// statics would drop its buffers unfreed; kept, it owns them until
+// VMCode_Reset or the end of the process.
+std::vector<VMCodeEntry>& CodeEntries() {
+    static auto* entries = new std::vector<VMCodeEntry>;
+    return *entries;
+}
 
 } // namespace
 
@@ -199,18 +207,20 @@ void FreeSource(VMCodeEntry& e) {
 } // namespace
 
 void VMCode_Reset() {
-    for (VMCodeEntry& e : g_entries) {
+    std::vector<VMCodeEntry>& entries = CodeEntries();
+    for (VMCodeEntry& e : entries) {
         delete e.buffer;
         delete e.lineTable;
         FreeSource(e);
     }
-    g_entries.clear();
+    entries.clear();
 }
 
 void VMCode_Set(int32_t index, const VMCodeEntry& entry) {
     if (index < 0) return;
-    if (static_cast<size_t>(index) >= g_entries.size()) g_entries.resize(static_cast<size_t>(index) + 1);
-    VMCodeEntry& e = g_entries[static_cast<size_t>(index)];
+    std::vector<VMCodeEntry>& entries = CodeEntries();
+    if (static_cast<size_t>(index) >= entries.size()) entries.resize(static_cast<size_t>(index) + 1);
+    VMCodeEntry& e = entries[static_cast<size_t>(index)];
     delete e.buffer;
     delete e.lineTable;
     FreeSource(e);
@@ -218,11 +228,12 @@ void VMCode_Set(int32_t index, const VMCodeEntry& entry) {
 }
 
 bool VMCode_SetDebugInfo(int32_t index, VMBuffer* lineTable, const char* source) {
-    if (index < 0 || static_cast<size_t>(index) >= g_entries.size() || g_entries[static_cast<size_t>(index)].buffer == nullptr) {
+    std::vector<VMCodeEntry>& entries = CodeEntries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || entries[static_cast<size_t>(index)].buffer == nullptr) {
         delete lineTable;
         return false;
     }
-    VMCodeEntry& e = g_entries[static_cast<size_t>(index)];
+    VMCodeEntry& e = entries[static_cast<size_t>(index)];
     delete e.lineTable;
     e.lineTable = lineTable;
     FreeSource(e);
@@ -237,10 +248,11 @@ bool VMCode_SetDebugInfo(int32_t index, VMBuffer* lineTable, const char* source)
 }
 
 const VMCodeEntry* VMCode_Get(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= g_entries.size()) return nullptr;
-    return &g_entries[static_cast<size_t>(index)];
+    std::vector<VMCodeEntry>& entries = CodeEntries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
+    return &entries[static_cast<size_t>(index)];
 }
 
 int32_t VMCode_Count() {
-    return static_cast<int32_t>(g_entries.size());
+    return static_cast<int32_t>(CodeEntries().size());
 }

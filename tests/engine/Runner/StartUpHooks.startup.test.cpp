@@ -617,8 +617,8 @@ TEST(ProgramStart, OldexecRunsNoCodeEntry) {
         std::vector<std::string> switches = {"-headless"};
         if (oldexec) switches.push_back("-oldexec");
         const runnerprogram::Outcome run = runnerprogram::Run(d, "oldexec", {}, "", switches);
-        // It ended by itself (the sanitizers may still have had their say).
-        EXPECT_GE(run.code, 0) << run.err << run.log;
+        // It ended by itself, with nothing left for the sanitizers to report.
+        EXPECT_EQ(run.code, 0) << run.err << run.log;
         EXPECT_EQ(run.log.find("created\n") != std::string::npos, !oldexec) << run.log;
         EXPECT_EQ(run.log.find("room code\n") != std::string::npos, !oldexec) << run.log;
     }
