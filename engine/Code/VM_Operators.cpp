@@ -299,11 +299,14 @@ int NumericType(const Operand& l, const Operand& r) {
 
 // --- object mode ---------------------------------------------------------------
 
-// Takes one item off as a value by its data type; a type that is no value
-// leaves the value unset. The item's references move into the value.
+// Takes one item off as a value by its data type: numbers of every width
+// become reals, a Bool a bool holding its 32-bit value, type 9 undefined
+// (no item); any other type that is no value leaves the value unset. The
+// item's references move into the value.
 bool PopValue(VMFrame* f, uint8_t* at, int type, ScriptValue& out, int& size, const char* who) {
     ScriptValue_InitUnset(&out);
     size = ItemSize(type);
+    if (type == VM_TYPE9) ScriptValue_SetUndefined(&out);
     if (size == 0) return true;
     if (!VM_CheckItem(f, at, type, who)) return false;
     switch (type) {
@@ -318,19 +321,24 @@ bool PopValue(VMFrame* f, uint8_t* at, int type, ScriptValue& out, int& size, co
     case VM_INT32: {
         int32_t x = 0;
         std::memcpy(&x, at, 4);
-        out.i64 = 0;
-        out.i32 = x;
-        out.kind = VALUE_INT32;
+        out.real = x;
+        out.kind = VALUE_REAL;
         break;
     }
     case VM_BOOL: {
         int32_t x = 0;
         std::memcpy(&x, at, 4);
-        out.real = x != 0 ? 1.0 : 0.0;
+        out.real = x;
         out.kind = VALUE_BOOL;
         break;
     }
-    case VM_INT64: std::memcpy(&out.i64, at, 8); out.kind = VALUE_INT64; break;
+    case VM_INT64: {
+        int64_t x = 0;
+        std::memcpy(&x, at, 8);
+        out.real = static_cast<double>(x);
+        out.kind = VALUE_REAL;
+        break;
+    }
     case VM_STRING: {
         ScriptString* s = nullptr;
         std::memcpy(&s, at, sizeof s);
@@ -1375,17 +1383,21 @@ Compared ClassOf(VMFrame* f, const Operand& o, int side) {
     return c;
 }
 
-// A string operand read as a number. For kinds 3 and 4 nothing is
-// reported and a failure decides the comparison at once.
-bool Reading(const ScriptString* s, char how, bool report, double& out) {
+// A string operand read as a number: a real (R), or a 64-bit integer (I,
+// and B as 1 or 0), which integer pairs subtract as it is. For kinds 3 and
+// 4 nothing is reported and a failure decides the comparison at once.
+bool Reading(const ScriptString* s, char how, bool report, double& out, int64_t& whole) {
     const char* text = TextOf(s);
     bool failed = false;
     switch (how) {
     case 'R': out = VM_StringToReal(text, report, &failed); break;
-    case 'I': out = static_cast<double>(VM_StringToInt64(text, report, &failed)); break;
-    default: out = VM_StringToBool(text, report, &failed) ? 1 : 0; break;
+    case 'I': whole = VM_StringToInt64(text, report, &failed); break;
+    default: whole = VM_StringToBool(text, report, &failed) ? 1 : 0; break;
     }
-    if (failed) out = 0;
+    if (failed) {
+        out = 0;
+        whole = 0;
+    }
     return !failed;
 }
 
@@ -1439,6 +1451,7 @@ bool TypedCompare(VMFrame* f, int kind, const Compared& l, const Compared& r) {
     };
     double d = 0;
     double x = 0;
+    int64_t whole = 0;
     const Cls a = l.cls;
     const Cls b = r.cls;
     auto intish = [](Cls c) { return c == Cls::Int32 || c == Cls::Int64; };
@@ -1449,17 +1462,17 @@ bool TypedCompare(VMFrame* f, int kind, const Compared& l, const Compared& r) {
         d = static_cast<double>(Wrap32(Sub64(l.l, r.l)));
     } else if (b == Cls::String) {
         const char how = a == Cls::Double || a == Cls::Float ? 'R' : intish(a) ? 'I' : 'B';
-        if (!Reading(r.s, how, !quiet, x) && quiet) return kind == 4;
-        const double left = a == Cls::Double || a == Cls::Float ? l.d : static_cast<double>(l.l);
-        d = a == Cls::Double ? infinityRule(left, x) : left - x;
-        if (a != Cls::Double && a != Cls::Float) d = static_cast<double>(Sub64(l.l, static_cast<int64_t>(x)));
+        if (!Reading(r.s, how, !quiet, x, whole) && quiet) return kind == 4;
+        if (a == Cls::Double) d = infinityRule(l.d, x);
+        else if (a == Cls::Float) d = l.d - x;
+        else d = static_cast<double>(Sub64(l.l, whole));
     } else if (a == Cls::String) {
         if (b == Cls::Undefined) return incompatibleResult;
         const char how = b == Cls::Double || b == Cls::Float ? 'R' : intish(b) ? 'I' : 'B';
-        if (!Reading(l.s, how, !quiet, x) && quiet) return kind == 4;
+        if (!Reading(l.s, how, !quiet, x, whole) && quiet) return kind == 4;
         if (b == Cls::Double) d = infinityRule(x, r.d);
         else if (b == Cls::Float) d = x - r.d;
-        else d = static_cast<double>(Sub64(static_cast<int64_t>(x), r.l));
+        else d = static_cast<double>(Sub64(whole, r.l));
     } else if (a == Cls::Float || b == Cls::Float) {
         return incompatibleResult;
     } else if (a == Cls::Double && b == Cls::Double) {

@@ -359,6 +359,25 @@ TEST_F(Ops, AddObjectModes) {
     EXPECT_EQ(TopV().real, 3);
     EXPECT_EQ(two->refCount, 1);
     Drain();
+    // A Bool item is taken off as a bool holding its 32-bit value, and
+    // type 9 as undefined, taking no bytes.
+    B(7);
+    D(1);
+    Op(OP_ADD, 2, VM_BOOL, VM_DOUBLE);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, 8);
+    Drain();
+    D(1);
+    Op(OP_ADD, 1, VM_DOUBLE, VM_TYPE9);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_TRUE(std::isnan(TopV().real));
+    Drain();
+    B(7);
+    Op(OP_CONV, 2, 0, VM_BOOL);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, 7);
+    Drain();
+    ExpectErrors({});
     // An unset operand throws and pushes nothing.
     V(Kind(VALUE_UNSET));
     D(1);
@@ -955,6 +974,10 @@ TEST_F(Compare, TypedKindsUnderTheEpsilon) {
         {"f:2", "d:2", "000100"},
         {"f:2", "s:2", "011010"},
         {"l:5", "b:5", "000100"},
+        // A string read as an integer keeps every digit of its 64 bits.
+        {"l:1152921504606846976", "s:1152921504606846977", "110100"},
+        {"s:1152921504606846977", "l:1152921504606846976", "000111"},
+        {"l:9223372036854775807", "s:9223372036854775807", "011010"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Six(c.l, c.r), c.six) << c.l << " against " << c.r;
@@ -1038,14 +1061,17 @@ TEST_F(Compare, ObjectKinds) {
     EXPECT_EQ(run("d:1", "s:1", 14), 0);
     EXPECT_EQ(run("d:1", "s:1", 12), 1);
     EXPECT_EQ(run("d:1", "s:1", 13), 0);
-    // Int32, int64 and real 5 are strictly equal in every pairing; loosely
-    // only two reals are (int32 and int64 are never loosely equal).
+    // Int32, Int64 and Double items of 5 are taken off as the real 5, so
+    // they are equal in every pairing, loosely and strictly.
     const std::string fives[] = {"i:5", "l:5", "d:5"};
     for (const std::string& a : fives)
         for (const std::string& b : fives) {
             EXPECT_EQ(run(a, b, 14), 1) << a << " " << b;
-            EXPECT_EQ(run(a, b, 12), a == "d:5" && b == "d:5" ? 1 : 0) << a << " " << b;
+            EXPECT_EQ(run(a, b, 12), 1) << a << " " << b;
+            EXPECT_EQ(run(a, b, 13), 0) << a << " " << b;
         }
+    EXPECT_EQ(run("i:1", "s:1", 12), 1);
+    EXPECT_EQ(run("l:9007199254740993", "d:9007199254740992", 12), 1);
     for (const std::string& a : fives) {
         V(a[0] == 'i' ? Int32(5) : a[0] == 'l' ? Int64(5) : Real(5));
         V(Int32(5));
