@@ -778,9 +778,13 @@ int StackBytesOf(VMFrame* f, const uint8_t* at, int counted) {
 
 // The pop-swap form: the top item (of the second data type's size) goes
 // below the m bytes of items above it, and the stack pointer then moves up
-// by k bytes. m and k count the instruction's item sizes; they are taken
-// as whole items of this stack, so no item is ever split, and the items
-// that k passes are released.
+// by k bytes; a type of no size moves nothing. m and k count the
+// instruction's item sizes; they are taken as whole items of this stack,
+// so no item is ever split. The bytes moved are those right above the top
+// item: moved from m bytes above it, as the words could also be read, an
+// m other than the item's size would overwrite items and copy the top one
+// without its reference. The items that k passes are released, not left
+// holding references that nothing would drop.
 uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMFrame* f) {
     const int t = CountedSize(static_cast<uint8_t>(VM_Type2(word)));
     const int m = static_cast<int8_t>(word & 0xFF) * 4;
@@ -789,22 +793,24 @@ uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMFrame* f) {
         VM_InterpreterError(f, "Pop :: Execution Error - Instruction malformed");
         return sp;
     };
-    if (t == 0 || m < 0 || k < 0) return malformed();
-    const int top = StackBytesOf(f, sp, t);
-    if (top < 0 || VM_StackItemSize(VM_ItemType(f, sp)) != top) return malformed();
-    const int above = StackBytesOf(f, sp + top, m);
-    if (above < 0 || !VM_ItemInside(f, sp, top + above, "Pop")) return above < 0 ? malformed() : sp;
-    uint8_t saved[16];
-    uint8_t savedTypes[4];
-    std::memcpy(saved, sp, static_cast<size_t>(top));
-    for (int i = 0; i < top / 4; ++i)
-        savedTypes[i] = VM_ItemType(f, sp + 4 * i);
-    std::memmove(sp, sp + top, static_cast<size_t>(above));
-    for (int i = 0; i < above / 4; ++i)
-        VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + top + 4 * i));
-    std::memcpy(sp + above, saved, static_cast<size_t>(top));
-    for (int i = 0; i < top / 4; ++i)
-        VM_SetItemType(f, sp + above + 4 * i, savedTypes[i]);
+    if (m < 0 || k < 0) return malformed();
+    if (t > 0) {
+        const int top = StackBytesOf(f, sp, t);
+        if (top < 0 || VM_StackItemSize(VM_ItemType(f, sp)) != top) return malformed();
+        const int above = StackBytesOf(f, sp + top, m);
+        if (above < 0 || !VM_ItemInside(f, sp, top + above, "Pop")) return above < 0 ? malformed() : sp;
+        uint8_t saved[16];
+        uint8_t savedTypes[4];
+        std::memcpy(saved, sp, static_cast<size_t>(top));
+        for (int i = 0; i < top / 4; ++i)
+            savedTypes[i] = VM_ItemType(f, sp + 4 * i);
+        std::memmove(sp, sp + top, static_cast<size_t>(above));
+        for (int i = 0; i < above / 4; ++i)
+            VM_SetItemType(f, sp + 4 * i, VM_ItemType(f, sp + top + 4 * i));
+        std::memcpy(sp + above, saved, static_cast<size_t>(top));
+        for (int i = 0; i < top / 4; ++i)
+            VM_SetItemType(f, sp + above + 4 * i, savedTypes[i]);
+    }
     if (k == 0) return sp;
     const int passed = StackBytesOf(f, sp, k);
     if (passed < 0 || !VM_ItemInside(f, sp, passed, "Pop")) return passed < 0 ? malformed() : sp;
@@ -991,10 +997,12 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
                                 (ref.id >> 8) & 0xFF);
             return finish(sp);
         }
+        // An argument takes the value whole, as its read gives it whole:
+        // an array index the reference names is popped but not used.
         if (cell == nullptr)
             ok = false;
         else
-            ScriptValue_SetIndexed(cell, value, ref.index);
+            *cell = *value;
         break;
     }
     default:

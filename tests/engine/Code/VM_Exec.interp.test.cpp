@@ -686,6 +686,17 @@ TEST_F(Interp, AnArgumentOneLevelOutComesFromTheEnclosingArgumentsObject) {
     g_GameHeader.objectModel = false;
 }
 
+// A store to an argument replaces it whole, as a read of it gives it
+// whole, even where the reference also takes an array index.
+TEST_F(Interp, AStoreToAnArgumentReplacesItWhole) {
+    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi 2\npop.v.v arg.#0[]\npush.v arg.#0\nret.v"}));
+    ScriptValue r;
+    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, nullptr, {Real(5)}); }), "");
+    EXPECT_EQ(r.Kind(), VALUE_REAL);
+    EXPECT_EQ(r.real, 7);
+    ScriptValue_Free(&r);
+}
+
 // A call through a value drops the callee and self values from the stack:
 // a text there (a text as self of a native method, a text called with bad
 // references ignored) is released, not left behind (LeakSanitizer).
@@ -995,10 +1006,13 @@ TEST_F(Interp, DupAndTheSwapForms) {
         "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 0\ncall.i " + Fn("note") + " 2\npopz.v\n"
         "pushi 2\nconv.i.v\npushi 7\npushi 3\nconv.i.v\npop.e.v 5 0\nconv.i.v\ncall.i " + Fn("note") +
             " 3\npopz.v\n"
-        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 4\ncall.i " + Fn("note") + " 1\nret.v",
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.v 4 4\ncall.i " + Fn("note") + " 1\npopz.v\n"
+        // A type of no size moves nothing, and is no error.
+        "pushi 2\nconv.i.v\npushi 1\nconv.i.v\npop.e.~ 4 0\ncall.i " + Fn("note") + " 2\nret.v",
     }));
-    ScriptValue r = Run(0);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1", "note 7 2 3", "note 1"}));
+    EXPECT_EQ(ErrorOfRun(), "");
+    EXPECT_EQ(g_seen,
+              (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1", "note 7 2 3", "note 1", "note 1 2"}));
 }
 
 // Deletes (a Pop of the second data type ~): a stacked object's member
