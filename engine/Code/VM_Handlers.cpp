@@ -524,11 +524,12 @@ bool TakeTyped(VMFrame* f, uint8_t*& sp, int type, bool below, ScriptValue* out)
     if (type == VM_STRING) {
         ScriptString* s = nullptr;
         std::memcpy(&s, sp, sizeof s);
-        out->str = s;
+        // A null String item is the empty text, as every handler reads it;
+        // it is stored as an empty string of its own, since no value of
+        // this runtime is a string without its record.
+        out->str = s != nullptr ? s : new ScriptString("");
         out->flags = 0;
-        // A null String item (an empty entry of a string table) stores
-        // undefined: no value of this runtime is a string without its record.
-        out->kind = s != nullptr ? VALUE_STRING : VALUE_UNDEFINED;
+        out->kind = VALUE_STRING;
         VM_SetItemType(f, sp, VM_ITEM_NONE);
         sp += 8;
         return true;

@@ -289,6 +289,16 @@ TEST_F(Interp, ThePreDecodedLocalStoreTakesItsValueAsItIs) {
     EXPECT_EQ(r.real, 5);
 }
 
+// A String item without a record (a debug string the link never sent) is
+// the empty text: stored, it is an empty string.
+TEST_F(Interp, AStringItemWithoutARecordIsStoredAsTheEmptyText) {
+    ASSERT_TRUE(Load({"push.ds 3\npop.v.s local.#100001\npush.v local.#100001\nret.v"}));
+    ScriptValue r = Run(0);
+    EXPECT_EQ(r.Kind(), VALUE_STRING);
+    EXPECT_STREQ(ScriptValue_GetText(&r), "");
+    ScriptValue_Free(&r);
+}
+
 TEST_F(Interp, NothingPushedLeavesTheResultUntouched) {
     ASSERT_TRUE(Load({"", "push.d 1\npopz.d"}));
     for (int32_t entry : {0, 1}) {
