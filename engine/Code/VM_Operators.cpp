@@ -1354,7 +1354,8 @@ struct Compared {
 };
 
 // The class of a comparison operand. Arrays, pointers and objects compare
-// by their whole address.
+// by their whole address: pointers are 64 bits wide here, and their low 32
+// bits alone could make two different arrays equal.
 Compared ClassOf(VMFrame* f, const Operand& o, int side) {
     Compared c;
     switch (o.type) {
