@@ -9,6 +9,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Buffer.h"
+#include "engine/Collision/Collision.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Extension/Extension_Main.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -331,6 +332,9 @@ bool ReadOptions(const CChunk& chunk) {
     Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
                       g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
+    // Fast collisions are the collision tree, which the version-2 runtime
+    // always has.
+    Collision_SetTreeEnabled(g_Options.fastCollision || g_GameHeader.version2Runtime);
     // The game's own choice that no error may be ignored.
     Error_Switches().everyErrorFatal = g_Options.abortOnErrors;
     Window_SetColour(g_Options.windowColour);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Collision/Collision.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 
@@ -97,7 +98,8 @@ void ObjectLists_BuildCollisionPairs() {
         CObjectDef* def = Object_Find(i);
         physics = def != nullptr && def->uses_physics;
     }
-    const bool buildList = g_options.headerPairsFeature || physics || g_options.collisionTreeOff;
+    // With the tree off the list is what the collision pass walks.
+    const bool buildList = g_options.headerPairsFeature || physics || !Collision_TreeEnabled();
     std::vector<int32_t> others;
     for (int32_t i = 0; i < n; ++i) {
         CObjectDef* a = Object_Find(i);

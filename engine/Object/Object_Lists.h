@@ -37,11 +37,10 @@ struct CollisionPairList {
 CollisionPairList ObjectLists_CollisionPairs();
 
 // What decides whether the pair list is built: bit 57 of the header's
-// feature bits, and the collision tree being off (physics objects are
-// found by the builder itself).
+// feature bits (physics objects are found by the builder itself, and the
+// collision tree's switch is read when the list is built).
 struct ObjectListsOptions {
     bool headerPairsFeature = false;
-    bool collisionTreeOff = false;
 };
 void ObjectLists_SetOptions(const ObjectListsOptions& options);
 

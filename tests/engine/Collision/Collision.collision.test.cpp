@@ -212,7 +212,7 @@ TEST_F(CollisionEvents, WithTheTreeOffThePairListDrivesThePass) {
     CObjectDef* b = AddObject(sprite);
     AddCollisionHandler(a, b);
     Collision_SetTreeEnabled(false);
-    ObjectLists_SetOptions(ObjectListsOptions{true, true});
+    ObjectLists_SetOptions(ObjectListsOptions{true});
     ObjectLists_BuildCollisionPairs();
     CInstance* p = Spawn(a, 0, 0);
     CInstance* q = Spawn(b, 5, 5);
