@@ -17,6 +17,7 @@
 #include "engine/Object/Object_Events.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/Object/Object_Passes.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 
@@ -219,7 +220,8 @@ void PerformWithPairList() {
         const CollisionPair& pair = list.items[i];
         if (!pair.active || pair.firstDef == nullptr || pair.secondDef == nullptr) continue;
         if (pair.firstDef->instances.count == 0) continue;
-        uint64_t stamp = ++Event_PassCounter();
+        // Instances that this pair's events create wait for the next pass.
+        const uint64_t stamp = Event_TakeStamp();
         for (CInstance* p : OwnInstances(pair.firstDef, stamp)) {
             for (CInstance* q : OwnInstances(pair.secondDef, stamp)) {
                 if (p == q || Has(p->instanceFlags, INSTANCE_DESTROYED) ||

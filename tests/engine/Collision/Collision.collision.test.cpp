@@ -223,4 +223,32 @@ TEST_F(CollisionEvents, WithTheTreeOffThePairListDrivesThePass) {
     ObjectLists_Free();
 }
 
+// Each pair of the list takes a pass stamp: an instance that a collision
+// event of the pair creates on the spot is not met by the pair's later
+// instances in the same pass, but is in the next.
+TEST_F(CollisionEvents, WithTheTreeOffInstancesMadeByAPairsEventWaitForTheNextPass) {
+    int32_t sprite = AddSprite(10, 10);
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* b = AddObject(sprite);
+    AddCollisionHandler(a, b);
+    Collision_SetTreeEnabled(false);
+    ObjectLists_SetOptions(ObjectListsOptions{true});
+    ObjectLists_BuildCollisionPairs();
+    CInstance* p1 = Spawn(a, 0, 0);
+    CInstance* p2 = Spawn(a, 2, 2);
+    CInstance* q = Spawn(b, 5, 5);
+    static int32_t spawnInto;
+    spawnInto = b->index;
+    onCollision = [](CInstance* self, CInstance*) {
+        if (CollisionTest::calls.size() == 1) Instance_CreateDepth(spawnInto, self->x + 1, self->y + 1, 0);
+    };
+    Collision_PerformEvents();
+    EXPECT_EQ(calls, (std::vector<CollisionCall>{{p1->id, q->id}, {p2->id, q->id}}));
+    calls.clear();
+    onCollision = nullptr;
+    Collision_PerformEvents();
+    EXPECT_EQ(calls.size(), 4u) << "both a instances meet both b instances";
+    ObjectLists_Free();
+}
+
 } // namespace
