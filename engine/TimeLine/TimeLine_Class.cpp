@@ -12,12 +12,12 @@
 #include "engine/Object/Object_Passes.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Frame.h"
+#include "engine/Script/Script_Main.h"
 #include "engine/ScriptObjects/CInstance.h"
 
 namespace {
 
 std::vector<CTimeLine*> g_records;
-TimeLineScriptRunner g_scriptRunner = nullptr;
 
 bool IsScript(uintptr_t entry) {
     return (entry & 1u) != 0;
@@ -166,10 +166,6 @@ void TimeLine_FreeRecords() {
     g_records.clear();
 }
 
-void TimeLine_SetScriptRunner(TimeLineScriptRunner runner) {
-    g_scriptRunner = runner;
-}
-
 void TimeLine_RunMoment(CInstance* self, CInstance* other, int32_t timeLine, int32_t moment) {
     if (g_PendingRoom != ROOM_NONE) return;
     CTimeLine* record = TimeLine_Record(timeLine);
@@ -179,7 +175,9 @@ void TimeLine_RunMoment(CInstance* self, CInstance* other, int32_t timeLine, int
     const CurrentEvent saved = CurrentEvent_Get();
     CurrentEvent_SetTimeLine(timeLine, record->GetMomentTime(moment));
     if (IsScript(entry)) {
-        if (g_scriptRunner != nullptr) g_scriptRunner(static_cast<int32_t>((entry - 1) / 2), self, other);
+        ScriptValue result;
+        Script_Run(static_cast<int32_t>((entry - 1) / 2), self, other, 0, result, nullptr);
+        ScriptValue_Release(&result);
     } else {
         reinterpret_cast<CObjectEvent*>(entry)->Run(self, other);
     }

@@ -64,9 +64,5 @@ CTimeLine* TimeLine_Record(int32_t index);
 void TimeLine_SetRecord(int32_t index, CTimeLine* record);
 void TimeLine_FreeRecords();
 
-// Runs a script reference of a moment: the script area installs it.
-using TimeLineScriptRunner = void (*)(int32_t script, CInstance* self, CInstance* other);
-void TimeLine_SetScriptRunner(TimeLineScriptRunner runner);
-
 void TimeLine_RunMoment(CInstance* self, CInstance* other, int32_t timeLine, int32_t moment);
 void TimeLine_UpdateAll();

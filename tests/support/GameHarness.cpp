@@ -120,7 +120,6 @@ GameHarness::~GameHarness() {
     // collision tree; the next game's objects start outside it.
     Collision_AllInTree() = false;
     TimeLine_FreeRecords();
-    TimeLine_SetScriptRunner(nullptr);
     GameStep_Hooks() = GameStepHooks();
     Room_LifeHooks() = RoomLifeHooks();
     Runner_ClearDeferred();
