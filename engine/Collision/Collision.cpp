@@ -403,6 +403,7 @@ void Collision_InstallRoomHooks() {
     hooks.collisionRebuildTree = [](CRoomData* room) {
         if (g_treeEnabled) Collision_RebuildTreeFor(room, false);
     };
+    hooks.collisionRoomStarts = [] { g_allInTree = false; };
     GameStep_Hooks().collisionEvents = Collision_PerformEvents;
 }
 

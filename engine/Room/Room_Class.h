@@ -176,6 +176,8 @@ struct RoomHooks {
     bool (*collisionTreeInUse)() = nullptr;
     void (*collisionDropTree)() = nullptr;
     void (*collisionRebuildTree)(CRoomData* room) = nullptr;
+    // A room starts: no query on all instances has taken in its instances.
+    void (*collisionRoomStarts)() = nullptr;
     // The room is being destroyed (current while it runs): its physics world goes.
     void (*physicsRoomGone)(CRoomData* room) = nullptr;
     // A new instance of the room gets its body when its object uses physics.

@@ -262,6 +262,7 @@ void Room_Start(int index, bool gameStart) {
     if (gameStart) IO_Clear();
     if (g_life.particlesClearEffects != nullptr) g_life.particlesClearEffects();
     if (index < 0) return;
+    if (Room_Hooks().collisionRoomStarts != nullptr) Room_Hooks().collisionRoomStarts();
     if (index >= static_cast<int32_t>(g_running.size()))
         g_running.resize(static_cast<size_t>(index) + 1, nullptr);
 

@@ -227,6 +227,27 @@ TEST(RoomChange, CarriedInstanceHasOneTreeEntryUnderItsBoxAndLeavesNone) {
     Collision_SetTreeEnabled(false);
 }
 
+// A query on all instances takes in the running room's instances; the
+// next room starts with none of its own taken in that way.
+TEST(RoomChange, ARoomStartsWithoutAQueryOnAllInstancesBehindIt) {
+    GameHarness game;
+    Collision_SetTreeEnabled(true);
+    Collision_InstallRoomHooks();
+    const int32_t o = game.Object("oThing");
+    const int32_t r1 = game.Room("rOne");
+    const int32_t r2 = game.Room("rTwo");
+    game.Place(r1, o, 0, 0);
+    game.Place(r2, o, 0, 0);
+    game.Start();
+    EXPECT_EQ(Collision_Rectangle(nullptr, 0, 0, 4, 4, kTargetAll, false, false, nullptr), nullptr);
+    ASSERT_TRUE(Collision_AllInTree());
+    g_PendingRoom = r2;
+    game.Frame();
+    EXPECT_FALSE(Collision_AllInTree());
+    Collision_ResetTree();
+    Collision_SetTreeEnabled(false);
+}
+
 TEST(RoomChange, StoredPersistentRoomGetsNoCreationEventsOnReturn) {
     GameHarness game;
     const int32_t o = game.Object("oThing");
