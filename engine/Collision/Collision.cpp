@@ -299,9 +299,7 @@ void Collision_RebuildTreeFor(CRoomData* room, bool clearObjectMarks) {
         at->instanceFlags = (at->instanceFlags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_BBOX_STALE;
         Collision_MarkDirty(at);
         CObjectDef* def = ObjectOf(at);
-        if (!Has(at->instanceFlags, INSTANCE_DESTROYED) && def != nullptr &&
-            Has(def->flags, OBJECT_COLLISIONS))
-            RecomputeBox(at);
+        if (Live(at) && def != nullptr && Has(def->flags, OBJECT_COLLISIONS)) RecomputeBox(at);
     }
     for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
         at->instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
@@ -354,7 +352,8 @@ void Collision_QueryCandidates() {
         CollisionListLink* link = g_dirty.next;
         CInstance* instance = link->owner;
         List_Unlink(*link);
-        if (Has(instance->instanceFlags, INSTANCE_DESTROYED)) continue;
+        // A deactivated instance is queued again when it is activated.
+        if (!Live(instance)) continue;
         if (ISkeletonInstance* skeleton = instance->GetSkeleton()) {
             InstanceBox previous = BoxOf(instance);
             InstanceBox box{};

@@ -250,9 +250,7 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
                 def->flags |= OBJECT_IN_COLLISION_TREE;
                 for (ObjectInstanceNode* node = def->instances.head; node != nullptr; node = node->next) {
                     CInstance* instance = node->instance;
-                    if (QueryHas(instance->instanceFlags, INSTANCE_DESTROYED) ||
-                        instance->MaskSprite() == nullptr)
-                        continue;
+                    if (Gone(instance) || instance->MaskSprite() == nullptr) continue;
                     InsertForQuery(instance);
                 }
             }
@@ -268,7 +266,7 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
         return 1;
     MarkWithDescendants(def);
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
-        if (!QueryHas(node->instance->instanceFlags, INSTANCE_DESTROYED)) InsertForQuery(node->instance);
+        if (!Gone(node->instance)) InsertForQuery(node->instance);
     return 1;
 }
 

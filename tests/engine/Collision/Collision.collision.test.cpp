@@ -189,6 +189,37 @@ TEST_F(CollisionEvents, AnimatedPreciseMaskStaysQueuedWithoutMoving) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+// The tree's upkeep works on live instances only: a deactivated instance
+// that moved keeps its old box and tree entry through the dirty list's
+// drain, a rebuild and the queries, until it is activated again.
+TEST_F(CollisionEvents, ADeactivatedInstanceKeepsItsBoxUntilItIsActivated) {
+    int32_t sprite = AddSprite(10, 10);
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* b = AddObject(sprite);
+    CObjectDef* plain = AddObject(sprite);
+    AddCollisionHandler(a, b);
+    CInstance* p = Spawn(a, 0, 0);
+    CInstance* idle = Spawn(plain, 0, 0);
+    Instance_SetDeactivated(p, true);
+    Instance_SetDeactivated(idle, true);
+    p->SetPosition(40, 40);
+    idle->SetPosition(60, 60);
+    Collision_QueryCandidates();
+    EXPECT_EQ(p->bboxLeft, 0);
+    EXPECT_NE(p->instanceFlags & INSTANCE_BBOX_STALE, 0u);
+    Collision_RebuildTree(false);
+    EXPECT_EQ(p->bboxLeft, 0);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 0, 0, 100, 100, kTargetAll, false, false, nullptr), nullptr);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 0, 0, 100, 100, plain->index, false, false, nullptr), nullptr);
+    EXPECT_EQ(idle->bboxLeft, 0);
+    EXPECT_FALSE(InTree(idle));
+    Instance_SetDeactivated(p, false);
+    Instance_SetDeactivated(idle, false);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 40, 40, 41, 41, a->index, false, false, nullptr), p);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 60, 60, 61, 61, kTargetAll, false, false, nullptr), idle);
+    EXPECT_EQ(TreeHitsAt(5, 5), 0);
+}
+
 TEST_F(CollisionEvents, RebuildingTheTreeTakesTheRoomsEligibleInstances) {
     int32_t sprite = AddSprite(10, 10);
     CObjectDef* a = AddObject(sprite);
