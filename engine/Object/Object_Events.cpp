@@ -117,12 +117,19 @@ void F_EventInherited(ScriptValue&, CInstance* self, CInstance* other, int, Scri
     Event_PerformAsObject(self, other, current->parent_index, Event_CurrentType(), Event_CurrentSubtype());
 }
 
+// The arguments are read one by one, first to last, so a bad one is the
+// first reported whatever order a compiler evaluates a call's arguments in.
 void F_EventPerform(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {
-    Event_Perform(self, other, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+    const int32_t type = Arg_GetInt32(args, 0);
+    const int32_t subtype = Arg_GetInt32(args, 1);
+    Event_Perform(self, other, type, subtype);
 }
 
 void F_EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {
-    Event_PerformAsObject(self, other, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+    const int32_t object = Arg_GetInt32(args, 0);
+    const int32_t type = Arg_GetInt32(args, 1);
+    const int32_t subtype = Arg_GetInt32(args, 2);
+    Event_PerformAsObject(self, other, object, type, subtype);
 }
 
 void F_EventUser(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {

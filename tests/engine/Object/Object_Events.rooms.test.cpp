@@ -18,6 +18,7 @@
 #include "engine/Runner/Runner_EventNames.h"
 #include "base/ProcessExit.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "support/ConversionTestSupport.h"
 #include "support/RoomsTestSupport.h"
 
 using namespace roomstest;
@@ -234,6 +235,26 @@ TEST_F(Events, EventBuiltins) {
     // Another object's handler on self.
     EXPECT_EQ(Calls()[2].self, self->id);
     EXPECT_EQ(Calls()[2].object, 1);
+}
+
+// Every argument is bad: the first one's error is the one reported, as
+// the built-ins read their arguments first to last.
+TEST_F(Events, EventBuiltinsReportTheirFirstBadArgument) {
+    LoadObjects({{.name = "a"}});
+    CInstance* self = Make(0);
+    ScriptValue args[3];
+    for (ScriptValue& a : args)
+        ScriptValue_SetString(&a, "x");
+    using Builtin = void (*)(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*);
+    const std::pair<Builtin, int> builtins[] = {{F_EventPerform, 2}, {F_EventPerformObject, 3}};
+    for (const auto& call : builtins) {
+        ScriptValue r;
+        const std::string message =
+            valuetest::ErrorMessageOf([&] { call.first(r, self, self, call.second, args); });
+        EXPECT_NE(message.find(" argument 1 incorrect type (string)"), std::string::npos) << message;
+    }
+    for (ScriptValue& a : args)
+        ScriptValue_Free(&a);
 }
 
 TEST_F(Events, KindTableIsCompleteAndAgreesWithTheLists) {
