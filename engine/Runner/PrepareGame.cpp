@@ -15,6 +15,7 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Support/Support_Runner.h"
+#include "engine/TimeLine/TimeLine_Class.h"
 #include "engine/TimeLine/TimeLine_Main.h"
 #include "base/Thread.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -114,8 +115,13 @@ bool Script_Prepare() {
 
 bool TimeLine_Prepare() {
     for (int32_t i = 0; i < TimeLine_Count(); ++i) {
-        if (!TimeLine_Exists(i)) continue;
-        CurrentEvent_SetTimeLine(i, 0);
+        CTimeLine* line = TimeLine_Exists(i) ? TimeLine_Record(i) : nullptr;
+        if (line == nullptr) continue;
+        // The time line is the current object of error reports while its
+        // moments are walked.
+        const CurrentEvent& now = CurrentEvent_Get();
+        CurrentEvent_SetEvent(now.contextCode, now.subtype, i);
+        if (!line->Prepare()) return false;
     }
     return true;
 }

@@ -78,10 +78,11 @@ bool CTimeLine::LoadFromData(uint32_t entryOffset, const DataImage& image, std::
 }
 
 bool CTimeLine::Prepare() {
-    const CurrentEvent saved = CurrentEvent_Get();
+    // The record is left at the last moment: an error raised before the
+    // first event runs reports it, as it does after any event.
+    const int32_t owner = CurrentEvent_Get().objectIndex;
     for (int32_t i = 0; i < GetCount(); ++i)
-        CurrentEvent_SetEvent(EVENT_TYPE_TIMELINE, m_times[static_cast<size_t>(i)], saved.objectIndex);
-    CurrentEvent_Set(saved);
+        CurrentEvent_SetEvent(EVENT_TYPE_TIMELINE, m_times[static_cast<size_t>(i)], owner);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Runner/PrepareGame.h"
 #include "engine/Support/Support_Runner.h"
+#include "engine/TimeLine/TimeLine_Class.h"
 #include "support/RunnerProgram.h"
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(DataFileTest, AGlobalInitialisationIdOutsideTheTableRunsNothing) {
     ASSERT_TRUE(Load(d));
     EXPECT_TRUE(PrepareGame());
     EXPECT_TRUE(Calls().empty());
+}
+
+// The time lines are walked moment by moment with the current event set to
+// each moment: an error raised before the first event names the last
+// moment of the last time line.
+TEST_F(DataFileTest, TimeLinePreparationLeavesTheLastMomentCurrent) {
+    Description d;
+    d.timeLines = {"tl_a", "tl_b", "tl_empty"};
+    ASSERT_TRUE(Load(d));
+    TimeLine_Record(0)->AddMoment(2, 0);
+    TimeLine_Record(1)->AddMoment(3, 0);
+    TimeLine_Record(1)->AddMoment(7, 0);
+    ASSERT_TRUE(PrepareGame());
+    EXPECT_EQ(CurrentEvent_Get().objectIndex, 2);
+    Error_Report("probe", false);
+    EXPECT_NE(std::string(Error_Last()).find("at time step7\nof time line"), std::string::npos) << Error_Last();
 }
 
 TEST_F(DataFileTest, AnInvalidConstantNameStopsPreparation) {
