@@ -105,6 +105,18 @@ TEST_F(BackgroundBuiltins, FilesSurfacesCopiesAndDeletion) {
     EXPECT_EQ(Background_Count(), 3); // the slot stays
 }
 
+// A file that is there but holds no image the loader reads: adding gives
+// -1 and takes its slot back, replacing answers 0.
+TEST_F(BackgroundBuiltins, AFileThatDoesNotDecodeAddsNothingAndReplacesNothing) {
+    filestest::WriteAll(Game("junk.png"), "not an image");
+    EXPECT_EQ(Calls::Real("background_add", {S("junk.png"), R(0), R(0)}), -1);
+    EXPECT_EQ(Background_AddAlpha("junk.png", false, false, true), -1);
+    EXPECT_EQ(Background_Count(), 0);
+    ASSERT_EQ(Background_AddEmpty(), 0);
+    EXPECT_EQ(Calls::Real("background_replace", {R(0), S("junk.png"), R(0), R(0)}), 0);
+    EXPECT_FALSE(Background_ReplaceAlpha(0, "junk.png", false, false, true));
+}
+
 // As for sprites: the alpha variants keep the image's alpha, also when
 // they remove its background, and read local files only.
 TEST_F(BackgroundBuiltins, TheAlphaVariantsKeepTheImagesAlphaAndTakeLocalFilesOnly) {
