@@ -43,12 +43,20 @@ bool SpriteAddEndsWith(const char* name, const char* ending) {
     return n >= m && strcasecmp(name + n - m, ending) == 0;
 }
 
-// The sprite records its own index and its table name.
+// The sprite records its own index and its table name, and enters the
+// name in the name map.
 void SpriteAddRecordName(int32_t index) {
     if (CSprite* s = Sprite_Table().Get(index)) {
         s->index = index;
         s->name = Sprite_Table().GetName(index);
+        Sprite_EnterName(index);
     }
+}
+
+// An addition that failed gives its slot and its name back.
+void SpriteAddTakeBack(int32_t index) {
+    Sprite_ForgetName(index);
+    Sprite_Table().TakeBackLast();
 }
 
 // The whole file from the save area, else from the game folder.
@@ -125,12 +133,12 @@ int32_t SpriteAddFrom(const char* name, const SpriteDownload& request, bool urls
     const int32_t index = Sprite_CreateEmpty();
     if (urls && Http_IsUrl(name)) {
         if (SpriteAddStartDownload(name, d)) return index;
-        Sprite_Table().TakeBackLast();
+        SpriteAddTakeBack(index);
         return -1;
     }
     CSprite* sprite = Sprite_Table().Get(index);
     if (!SpriteAddLoadFile(*sprite, name, d)) {
-        Sprite_Table().TakeBackLast();
+        SpriteAddTakeBack(index);
         return -1;
     }
     SpriteAddRecordName(index);
@@ -189,6 +197,7 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool p
 }
 
 bool Sprite_Delete(int32_t index) {
+    Sprite_ForgetName(index);
     return Sprite_Table().Delete(index);
 }
 

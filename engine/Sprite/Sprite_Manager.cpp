@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ constexpr size_t kSpritesPerBlock = 128;
 struct SpriteStore {
     std::vector<SpriteBlock> blocks;
     SpriteList table{"__newsprite%d"};
+    std::unordered_map<std::string, int32_t> names;
 };
 
 SpriteStore& Store() {
@@ -90,6 +93,14 @@ SpriteList& Sprite_Table() {
     return SpriteTable();
 }
 
+void Sprite_EnterName(int32_t index) {
+    if (SpriteTable().Exists(index)) Store().names[SpriteTable().GetName(index)] = index;
+}
+
+void Sprite_ForgetName(int32_t index) {
+    if (SpriteTable().Exists(index)) Store().names.erase(SpriteTable().GetName(index));
+}
+
 bool Sprite_Exists(int32_t index) {
     return SpriteTable().Exists(index);
 }
@@ -103,7 +114,9 @@ const char* Sprite_GetName(int32_t index) {
     return SpriteTable().GetName(index);
 }
 int32_t Sprite_Find(const char* name) {
-    return SpriteTable().FindByName(name);
+    if (name == nullptr) return -1;
+    const auto found = Store().names.find(name);
+    return found != Store().names.end() ? found->second : -1;
 }
 int32_t Sprites_CountExisting() {
     return SpriteTable().CountExisting();
@@ -126,11 +139,13 @@ int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t heig
     s->LoadFromPixels(pixels, width, height, frames, false, false, false, xorigin, yorigin, true);
     s->index = index;
     s->name = SpriteTable().GetName(index);
+    Sprite_EnterName(index);
     return index;
 }
 
 void Sprite_FreeAll() {
     SpriteTable().Free();
+    Store().names.clear();
     FrameLists().blocks.clear();
     SpriteBlocks().clear();
 }
@@ -235,8 +250,13 @@ bool SPRT_Load(const CChunk& chunk) {
         Sprite_FreeAll();
         return false;
     }
+    // In index order: of two sprites of one name, the later is found.
+    Store().names.clear();
     for (int32_t i = 0; i < table.Count(); ++i)
-        if (CSprite* s = table.Get(i)) s->index = i;
+        if (CSprite* s = table.Get(i)) {
+            s->index = i;
+            Sprite_EnterName(i);
+        }
     return true;
 }
 

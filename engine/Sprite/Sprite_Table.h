@@ -19,6 +19,12 @@ struct SpriteRelease {
 using SpriteList = CResourceList<CSprite, SpriteRelease>;
 
 SpriteList& Sprite_Table();
+// The name map of the sprites: each name to the sprite that entered it
+// last. A sprite enters its table name when it is loaded, added, copied,
+// replaced or assigned; a deleted sprite, or an addition taken back, takes
+// its name out.
+void Sprite_EnterName(int32_t index);
+void Sprite_ForgetName(int32_t index);
 
 // Storage for a data-file sprite's page-entry list of `count` entries,
 // which the caller fills: one block serves the lists of many sprites. It

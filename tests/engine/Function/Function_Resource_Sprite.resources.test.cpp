@@ -396,6 +396,32 @@ TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
     Textures_FreeDataFile();
 }
 
+// Sprite names are found through the name map: of two data-file sprites of
+// one name the later is found, and deleting it takes the name out; a
+// sprite added, copied or given back keeps the map in step.
+TEST_F(ResourceMembers, SpriteNamesAreFoundThroughTheNameMap) {
+    kkfixture::Description d;
+    for (const char* name : {"dup", "solo", "dup"}) {
+        kkfixture::Sprite sprite;
+        sprite.name = name;
+        d.sprites.push_back(sprite);
+    }
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    g_GameData.version2Runtime = true;
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        return chunk.tag != ChunkTag("SPRT") || SPRT_Load(chunk);
+    }));
+    EXPECT_EQ(Sprite_Find("dup"), 2);
+    EXPECT_EQ(Sprite_Find("solo"), 1);
+    EXPECT_EQ(call.Real("sprite_delete", {2}), 1.0);
+    EXPECT_EQ(Sprite_Find("dup"), -1);
+    EXPECT_EQ(call.Real("sprite_duplicate", {1}), 3.0);
+    EXPECT_EQ(Sprite_Find("__newsprite3"), 3);
+    // A file that is not there gives its slot and its name back.
+    EXPECT_EQ(AddSprite("none.png", 1), -1.0);
+    EXPECT_EQ(Sprite_Find("__newsprite4"), -1);
+}
+
 // The automatic box of a data-file sprite reads its frames off the page:
 // the box of the pixels that are not fully transparent.
 TEST_F(ResourceMembers, TheAutomaticBoxOfADataFileSpriteIsThatOfItsPixels) {
