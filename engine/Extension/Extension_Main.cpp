@@ -1,8 +1,8 @@
 // Extension packages: the EXTN reader, binding to library functions, the
-// call by id and the init/final runs. A function whose library and symbol
-// are found is called through the external-call layer with its declared
-// types; a missing library or symbol (a Windows library among them) is
-// logged at preparation and its calls answer 0 with a non-fatal error.
+// call by id and the init/final runs. Every function is defined through
+// the external-call layer with its declared types; one whose library or
+// symbol that layer cannot find gets its failure id, and calls of it
+// answer 0 as the layer answers for any id it does not know.
 #include "engine/Extension/Extension_Main.h"
 
 #include "engine/Base/Console.h"
@@ -14,12 +14,10 @@
 #include "engine/Support/IniFile.h"
 #include "engine/Support/Support_DLLM.h"
 #include "engine/Script/Script_Main.h"
-#include "platform/ExternalLibrary.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Runner/RunnerProcess.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace {
@@ -29,8 +27,7 @@ constexpr int32_t kKindExternal = 0;
 constexpr int32_t kKindIgnored = 2;
 
 struct CallSlot {
-    void* symbol = nullptr; // null: library or symbol missing
-    int32_t handle = -1;    // the external-call layer's id of the function
+    int32_t handle = -1; // the external-call layer's id of the function
     int32_t kind = kKindNone;
     const CExtensionFunction* function = nullptr;
     std::vector<bool> stringFlags;
@@ -38,7 +35,6 @@ struct CallSlot {
 
 std::vector<std::unique_ptr<CExtensionPackage>> g_Packages;
 std::vector<CallSlot> g_Calls(1);
-std::map<std::string, HostLibrary*> g_Libraries;
 
 bool ReadText(const CChunk& chunk, uint64_t at, std::string& out) {
     uint32_t offset = 0;
@@ -114,23 +110,11 @@ bool ReadPackage(const CChunk& chunk, uint32_t at, CExtensionPackage& package) {
     return true;
 }
 
-void CloseLibraries() {
-    for (auto& [name, library] : g_Libraries)
-        HostLibrary_Close(library);
-    g_Libraries.clear();
-}
-
-// Opens each library once; a missing one is logged once.
-HostLibrary* Library(const std::string& folder, const std::string& fileName) {
-    auto it = g_Libraries.find(fileName);
-    if (it != g_Libraries.end()) return it->second;
-    std::string why;
-    HostLibrary* library = HostLibrary_Open(folder, fileName, why);
-    if (library == nullptr)
-        g_ReleaseConsole->Output("Extension library \"%s\" is not available (%s); its functions return 0\n",
-                                 ShownName(fileName).c_str(), ShownText(why).c_str());
-    g_Libraries[fileName] = library;
-    return library;
+// The data file names each library: a name that would lead out of the
+// game folder is refused, so no library elsewhere is ever loaded for it.
+bool LeavesGameFolder(const std::string& fileName) {
+    return fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
+           fileName.find("..") != std::string::npos;
 }
 
 // The function through the external-call layer, with its declared
@@ -211,7 +195,6 @@ bool Extensions_LoadChunk(const CChunk& chunk) {
 void Extensions_Free() {
     g_Packages.clear();
     g_Calls.assign(1, CallSlot());
-    CloseLibraries();
 }
 
 bool Extension_Prepare() {
@@ -224,12 +207,14 @@ bool Extension_Prepare() {
                 if (f.id > maxId) maxId = f.id;
     }
     g_Calls.assign(static_cast<size_t>(maxId) + 1, CallSlot());
-    CloseLibraries();
     const std::string& folder = Runner_GetGameFolder();
     for (auto& package : g_Packages) {
         if (!package) continue;
         for (CExtensionFile& file : package->files) {
-            HostLibrary* library = Library(folder, file.fileName);
+            const bool refused = LeavesGameFolder(file.fileName);
+            if (refused)
+                g_ReleaseConsole->Output("Extension library \"%s\" refused: the name leaves the game folder\n",
+                                         ShownName(file.fileName).c_str());
             for (CExtensionFunction& f : file.functions) {
                 f.package = package.get();
                 CallSlot& slot = g_Calls[static_cast<size_t>(f.id)];
@@ -237,13 +222,8 @@ bool Extension_Prepare() {
                 slot.stringFlags.assign(17, false);
                 for (int32_t a = 0; a <= 16; ++a)
                     slot.stringFlags[static_cast<size_t>(a)] = f.ArgumentType(a) == 1;
-                slot.symbol = HostLibrary_Symbol(library, f.externalName.c_str());
-                if (library != nullptr && slot.symbol == nullptr)
-                    g_ReleaseConsole->Output(
-                        "Extension function \"%s\" is not exported by \"%s\"; it returns 0\n",
-                        f.externalName.c_str(), file.fileName.c_str());
+                slot.handle = refused ? -1 : DefineExternal(folder + file.fileName, f);
                 slot.kind = kKindExternal;
-                if (slot.symbol != nullptr) slot.handle = DefineExternal(folder + file.fileName, f);
             }
         }
     }
@@ -264,15 +244,8 @@ bool Extension_Call(int32_t id, int argc, ScriptValue* args, ScriptValue& result
     const CallSlot& slot = g_Calls[static_cast<size_t>(id)];
     if (slot.kind == kKindIgnored) return Extension_CallStub(id, argc, args, result);
     if (slot.kind != kKindExternal) return false;
-    ScriptValue_SetReal(&result, 0.0);
-    if (slot.handle >= 0) {
-        DLL_Call(slot.handle, argc, args, result);
-        return true;
-    }
-    // Its library or its symbol is missing (logged at preparation).
-    const char* name = slot.function ? slot.function->name.c_str() : "?";
-    std::string text = std::string("extension function ") + name + "() is not available";
-    Error_Report(text.c_str(), false);
+    // A function that was not defined has the failure id: the call answers 0.
+    DLL_Call(slot.handle, argc, args, result);
     return true;
 }
 

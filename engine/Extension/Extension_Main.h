@@ -5,9 +5,8 @@
 //
 // What must stay true: call tables have max id + 1 entries and every id is
 // checked against them; the engine maker's own package ("TaviGames") is
-// dropped at preparation; a function whose library or symbol is missing is
-// logged once at preparation and every call to it answers 0 with a
-// non-fatal error.
+// dropped at preparation; a function whose library or symbol the
+// external-call layer cannot find answers 0 to every call.
 #pragma once
 
 #include <cstdint>

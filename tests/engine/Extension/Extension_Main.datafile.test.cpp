@@ -50,18 +50,25 @@ TEST_F(DataFileTest, TheMakersPackageIsDroppedAndOthersAreBound) {
     EXPECT_FALSE(flags[3]);
 }
 
-TEST_F(DataFileTest, AMissingLibraryIsLoggedAndItsCallsAnswerZeroWithANonFatalError) {
-    ASSERT_TRUE(Load(WithExtensions()));
+// A library that is not there fails each definition as the external-call
+// layer fails it, and calls of its functions answer 0 and report nothing.
+TEST_F(DataFileTest, AMissingLibraryFailsEachDefinitionAndItsCallsAnswerZero) {
+    Description d = WithExtensions();
+    d.extensions[1].files[0].functions.push_back({"steam_other", "SteamOther", 5, 11, 2, {}});
+    ASSERT_TRUE(Load(d));
     ASSERT_TRUE(Extension_Prepare());
-    EXPECT_NE(release.text.find("Extension library \"steam_glue.dll\" is not available"), std::string::npos);
-    ScriptValue result;
-    ScriptValue_MakeString(&result, "stale");
-    EXPECT_TRUE(Extension_Call(3, 0, nullptr, result));
-    EXPECT_EQ(result.Kind(), VALUE_REAL);
-    EXPECT_EQ(result.real, 0.0);
-    EXPECT_TRUE(Error_Shown());
-    EXPECT_FALSE(Error_FatalShown());
-    EXPECT_NE(std::string(Error_Last()).find("steam_stat"), std::string::npos);
+    const std::string line = "LoadLibraryA failed with error code 126\n";
+    const size_t first = release.text.find(line);
+    ASSERT_NE(first, std::string::npos) << release.text;
+    EXPECT_NE(release.text.find(line, first + 1), std::string::npos) << "once per function: " << release.text;
+    for (int32_t id : {3, 5}) {
+        ScriptValue result;
+        ScriptValue_MakeString(&result, "stale");
+        EXPECT_TRUE(Extension_Call(id, 0, nullptr, result));
+        EXPECT_EQ(result.Kind(), VALUE_REAL);
+        EXPECT_EQ(result.real, 0.0);
+    }
+    EXPECT_FALSE(Error_Shown());
 }
 
 // A kind-0 function whose library and symbol are found is called with its
