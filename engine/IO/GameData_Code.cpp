@@ -7,6 +7,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Code/VM_Exec.h"
@@ -16,8 +17,10 @@
 #include "engine/Variable/Variable_Table.h"
 #include "base/Hash/OpenHashMap.h"
 #include "engine/Runner/CommandLineSwitches.h"
+#include "base/ProcessExit.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -114,10 +117,25 @@ bool StringRecordText(const CDataImage& image, uint32_t offset, const char*& tex
     return image.Text(offset + 4, text);
 }
 
-// Load errors of bytecode names end the load: the report is kept as the
-// load's error and the pass fails, which makes start-up exit with code 1.
-bool LoadError(const char* what, const char* name) {
-    return GameData_FailFile("Error on load\nUnable to find %s %s\n", what, ShownName(name).c_str());
+// A name of the data file's bytecode that resolves to nothing is a fatal
+// error; then a chained game with a game to return to ends its game and the
+// reader goes on with the next name (this one's occurrences stay as they
+// are), and any other game ends the process with exit code 1. The variable
+// chunk of the current format raises it through the runtime's error path,
+// which does both; the older variable chunk and the function chunk show it
+// and act themselves.
+enum class LoadErrorPath { Runtime, Shown };
+
+void LoadError(const char* what, const char* name, LoadErrorPath path) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "Error on load\nUnable to find %s %s\n", what, ShownName(name).c_str());
+    if (path == LoadErrorPath::Runtime) {
+        VM_Error("%s", text);
+        return;
+    }
+    Error_Show(text, true);
+    if (!Error_Switches().gameEndOnError) Process_Exit(1);
+    if (Error_Hooks().gameEnd != nullptr) Error_Hooks().gameEnd();
 }
 
 } // namespace
@@ -371,7 +389,10 @@ bool VARI_LoadOld(const CChunk& chunk) {
         const char* name = nullptr;
         if (!RecordName(chunk, nameAt, name)) return false;
         const int32_t slot = VarName_FindOrAddGlobal(name ? name : "");
-        if (slot < 0) return LoadError("variable", name);
+        if (slot < 0) {
+            LoadError("variable", name, LoadErrorPath::Shown);
+            continue;
+        }
         if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(slot),
                         PatchKind::VariableOld))
             return false;
@@ -471,7 +492,10 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
         const int32_t slot = enter         ? VarName_Register(name, scope, id)
                              : scope == -6 ? BuiltinVar_Find(name)
                                            : EnteredSlotId(id);
-        if (slot < 0) return LoadError("variable", name);
+        if (slot < 0) {
+            LoadError("variable", name, LoadErrorPath::Runtime);
+            continue;
+        }
         if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable))
             return false;
     }
@@ -487,7 +511,10 @@ bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
         const char* name = nullptr;
         if (!RecordName(chunk, nameAt, name)) return false;
         int32_t index = -1;
-        if (!Builtin_ResolveName(name, &index) || index < 0) return LoadError("function", name);
+        if (!Builtin_ResolveName(name, &index) || index < 0) {
+            LoadError("function", name, LoadErrorPath::Shown);
+            continue;
+        }
         if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(index),
                         PatchKind::Function))
             return false;

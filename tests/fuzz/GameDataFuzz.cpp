@@ -5,6 +5,7 @@
 // installed (and objects and rooms are read), so mutated copies of the
 // generated game file get past the code-name check.
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/IO/GameData_Link.h"
@@ -13,6 +14,7 @@
 #include "engine/Room/Room_Chunks.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "game/system/code_table.h"
+#include "base/ProcessExit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,10 @@ void Setup() {
     BuiltinVar_Init();
     Builtin_Register("abs", NoBuiltin, 1);
     Builtin_Register("sqrt", NoBuiltin, 1);
+    // A bytecode name that binds to nothing ends the process: the run ends
+    // there instead, without a dialog.
+    Error_Switches().headless = true;
+    Process_BeginCapture();
 }
 
 } // namespace
@@ -79,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CompiledCodeInfo_Get(&info);
     CompiledCode_SetInfo(&info);
     VarName_Free();
-    if (GameData_ReadHeaderChunks()) GameData_ProcessChunks();
+    Error_Reset();
+    try {
+        if (GameData_ReadHeaderChunks()) GameData_ProcessChunks();
+    } catch (const ProcessExitRequest&) {
+    }
     GameData_Free();
     return 0;
 }

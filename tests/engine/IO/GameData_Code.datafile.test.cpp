@@ -225,12 +225,21 @@ TEST_F(DataFileTest, VariOfACompiledGamePatchesAndRefusesAsWithout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name - names);
         GameData_ClearError();
-        const bool read = ReadFile(file(c.name, c.occurrences));
+        Error_Reset();
         if (c.refusal != nullptr) {
-            EXPECT_FALSE(read);
-            EXPECT_NE(GameData_Error().find(c.refusal), std::string::npos) << GameData_Error();
+            // A fatal error, and the process ends with code 1.
+            int code = 0;
+            try {
+                ReadFile(file(c.name, c.occurrences));
+            } catch (const ProcessExitRequest& exit) {
+                code = exit.code;
+            }
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(Error_FatalShown());
+            EXPECT_NE(std::string(Error_Last()).find(c.refusal), std::string::npos) << Error_Last();
             continue;
         }
+        const bool read = ReadFile(file(c.name, c.occurrences));
         ASSERT_TRUE(read) << GameData_Error();
         const auto patched = static_cast<uint32_t>(c.patched);
         EXPECT_EQ(WordAt(firstOccurrence + 4), c.patched >= 0 ? (0xA0000000u | patched) : 0xA0000008u);
@@ -316,14 +325,41 @@ TEST_F(DataFileTest, RepeatedAndRenamedCellsBindByTheirNames) {
     EXPECT_EQ(compiled.calls[2].index, 1);
 }
 
-TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
+// A function name that resolves to nothing is a fatal error that ends the
+// process with code 1; a chained game with a game to return to ends its
+// game instead, and the load reads on.
+TEST_F(DataFileTest, FuncNamesThatDoNotResolveAreFatal) {
     Description d = Linked();
-    d.functions = {"no_such_builtin"};
-    EXPECT_FALSE(Load(d));
-    EXPECT_NE(GameData_Error().find("Error on load\nUnable to find function no_such_builtin"),
-              std::string::npos);
+    d.functions = {"no_such_builtin", "abs"};
+    RegisterBuiltins({"abs"});
+    int code = 0;
+    try {
+        Load(d);
+    } catch (const ProcessExitRequest& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(Error_FatalShown());
+    EXPECT_NE(std::string(Error_Last()).find("Error on load\nUnable to find function no_such_builtin\n"),
+              std::string::npos)
+        << Error_Last();
+
+    Error_Reset();
+    static int ended = 0;
+    ended = 0;
+    Error_Switches().gameEndOnError = true;
+    const auto savedGameEnd = Error_Hooks().gameEnd;
+    Error_Hooks().gameEnd = [] { ++ended; };
+    EXPECT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(Error_FatalShown());
+    Error_Hooks().gameEnd = savedGameEnd;
+
+    Error_Reset();
+    Error_Switches().gameEndOnError = false;
     RegisterBuiltins({"no_such_builtin"});
     EXPECT_TRUE(Load(d));
+    EXPECT_FALSE(Error_Shown());
 }
 
 // Each entry of the string table names a record of a 32-bit length, the
