@@ -250,6 +250,8 @@ void Fonts_DeleteAll() {
     g_fontTable.clear();
 }
 
+// The FreeType library is kept for the process: started again before the
+// fonts are freed, it would free their faces first and the fonts twice.
 void Fonts_Shutdown() {
     for (FontSlot& s : g_fontTable)
         if (s.font) s.font->FreeTexture();

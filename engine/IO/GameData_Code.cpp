@@ -313,6 +313,8 @@ bool Code_Load(const CChunk& chunk) {
                                      "the game's code table\n",
                                      i, ShownName(name).c_str(), info->functions[i].name);
     }
+    // A longer or shorter list is another build's file: run, its events
+    // past the shorter list would be missing, so it is refused as bad input.
     if (count != tableCount)
         return GameData_FailFile(
             "Error on load\nThe data file has %u code entries, the game's code table %u\n", count,
@@ -646,6 +648,9 @@ private:
 
 } // namespace
 
+// The game's code names its objects by index and its variables by the
+// compiled order: a file whose objects or variables differ is another
+// game's, refused as bad input rather than run against the wrong objects.
 bool Binding_CheckNames(bool objectsRead) {
     const CompiledCodeInfo* info = CompiledCode_Info();
     if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {

@@ -66,6 +66,8 @@ bool Header_ReadPass1(const CChunk& chunk, bool inAWindow, bool chained) {
         chunk.U32(68, h.infoFlags);
         if (inAWindow) h.infoFlags &= ~kInfoFlagFullScreen;
     }
+    // Taken from the flags just read: tested before them, bit 12 would
+    // never turn the switch on.
     if ((h.infoFlags & kInfoFlagSteam) != 0 || chained) h.steam = true;
     if (v >= 10) {
         if (!Need(chunk, 104)) return false;

@@ -162,6 +162,9 @@ void CSprite::CopyFrom(const CSprite& other) {
     }
     // A data-file sprite: its frames are copied off the texture pages when
     // the pages can be read; otherwise the page entries stay the file's.
+    // The copy's entries are made from its own frames: the file's entries
+    // scaled by the whole-number ratio of crop width to width would leave
+    // every trimmed frame zero wide.
     if (kind == SPRITE_BITMAP && other.frameCount > 0) {
         std::vector<std::unique_ptr<CBitmap32>> frames;
         for (int32_t i = 0; i < other.frameCount; ++i) {
