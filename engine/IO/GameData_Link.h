@@ -21,8 +21,9 @@ struct GameDataRuntime {
     // a root and the collector thread starts.
     void (*createGlobalObject)(bool collectorOn, int32_t globals, int32_t instances);
     // Makes the object runtime's prototype library on the global object;
-    // the header chunk's reader calls it on every load. Null: none is made
-    // (a loader hooked to a stand-in global object).
+    // the header chunk's reader calls it on every load of a game with the
+    // object model on. Null: none is made (a loader hooked to a stand-in
+    // global object).
     void (*initPrototypes)();
     // Makes the global "resource" object once every resource chunk is read
     // (games with the object model on). Null: none is made.

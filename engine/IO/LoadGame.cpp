@@ -312,7 +312,10 @@ bool ReadHeader2(const CChunk& chunk) {
     // The game's speed holds from here on: the global initialisation code,
     // which runs before the game starts, already reads it.
     if (g_GameHeader.hasGameSpeed) g_GameClock.SetSpeed(g_GameHeader.gameSpeed);
-    if (GameData_Runtime().initPrototypes != nullptr) GameData_Runtime().initPrototypes();
+    // The prototype library belongs to the script object model (info flag
+    // bit 15): a game without it gets none.
+    if (g_GameHeader.objectModel && GameData_Runtime().initPrototypes != nullptr)
+        GameData_Runtime().initPrototypes();
     return true;
 }
 bool ReadCode2(const CChunk& chunk) {

@@ -1,7 +1,7 @@
 // The object runtime in a loaded game: compiled code on a fixture data file
 // builds an array literal through "@@NewVSLArray@@" resolved by name at load,
 // and the library is made by the header's reader on the collector's global
-// object.
+// object when the game has the object model.
 #include <string>
 #include <vector>
 
@@ -79,7 +79,15 @@ TEST_F(JsLoadedGame, ArrayLiteralThroughTheHookResolvedAtLoad) {
     EXPECT_STREQ(ScriptValue_GetText(&row.elements[1]), "two");
     EXPECT_EQ(row.elements[2].real, 3);
 
-    // The header's reader made the library on the collector's global object.
+    // A game without the object model gets no prototype library; one with
+    // it gets the library from the header's reader, on the collector's
+    // global object.
+    EXPECT_EQ(JS_Protos().typeErrorPrototype, nullptr);
+    ScriptValue absent;
+    JS_GetProperty(GC_GlobalObject(), &absent, "TypeError");
+    EXPECT_FALSE(JS_IsCallable(&absent));
+    d.header.infoFlags |= 1u << 15;
+    ASSERT_TRUE(Load(d)) << GameData_Error();
     EXPECT_EQ(JS_GlobalObject(), g_global);
     EXPECT_EQ(g_global, GC_GlobalObject());
     ASSERT_NE(JS_Protos().typeErrorPrototype, nullptr);
@@ -163,6 +171,7 @@ TEST_F(JsLoadedGame, ResourceObjectNamesNoAudioSoundUnderNoAudio) {
 // global object lands on a game variable.
 TEST_F(JsLoadedGame, LibraryMadeAfterTheVariablesChunk) {
     kkfixture::Description d;
+    d.header.infoFlags |= 1u << 15; // the object model
     d.writeVariables = true;
     d.variables = {{"score", -5, 0}, {"lives", -5, 1}, {"speed", -1, 0}};
     ASSERT_TRUE(Load(d)) << GameData_Error();
