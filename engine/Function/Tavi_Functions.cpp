@@ -657,8 +657,11 @@ void Platform_RegisterBuiltins() {
     if (async.drain == nullptr) async.drain = Platform_RunScriptCallbacks;
     GestureHooks& gestures = Gesture_Hooks();
     if (gestures.windowToGui == nullptr) gestures.windowToGui = TaviWindowToGuiForGestures;
-    // The object runtime's internal built-ins come last, after the family.
+    // The object runtime's internal built-ins come last, after the family,
+    // and its operations are connected for every game: its prototype
+    // library is made by the header's reader only with the object model.
     JS_RegisterHooks();
+    JS_InstallRuntimeHooks();
 }
 
 void Platform_RegisterVariables() {

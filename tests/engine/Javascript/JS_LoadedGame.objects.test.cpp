@@ -82,12 +82,17 @@ TEST_F(JsLoadedGame, ArrayLiteralThroughTheHookResolvedAtLoad) {
     // A game without the object model gets no prototype library; one with
     // it gets the library from the header's reader, on the collector's
     // global object.
-    EXPECT_EQ(JS_Protos().typeErrorPrototype, nullptr);
-    ScriptValue absent;
-    JS_GetProperty(GC_GlobalObject(), &absent, "TypeError");
-    EXPECT_FALSE(JS_IsCallable(&absent));
+    static int made = 0;
+    made = 0;
+    GameData_Runtime().initPrototypes = [] {
+        ++made;
+        JS_InitPrototypes();
+    };
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(made, 0);
     d.header.infoFlags |= 1u << 15;
     ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(made, 1);
     EXPECT_EQ(JS_GlobalObject(), g_global);
     EXPECT_EQ(g_global, GC_GlobalObject());
     ASSERT_NE(JS_Protos().typeErrorPrototype, nullptr);
