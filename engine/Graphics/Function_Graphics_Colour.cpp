@@ -37,8 +37,8 @@ KK_BUILTIN(F_ColourGetValue) {
 }
 KK_BUILTIN(F_MakeColourRGB) {
     BuiltinArgs<3> a(argc, args);
-    ScriptValue_SetReal(&result,
-                        make_colour_rgb_direct(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2)));
+    const int32_t red = Arg_GetInt32(a, 0), green = Arg_GetInt32(a, 1), blue = Arg_GetInt32(a, 2);
+    ScriptValue_SetReal(&result, make_colour_rgb_direct(red, green, blue));
 }
 KK_BUILTIN(F_MakeColourHSV) {
     BuiltinArgs<3> a(argc, args);

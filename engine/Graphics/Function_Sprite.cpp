@@ -167,9 +167,13 @@ KK_BUILTIN(F_DrawShape) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
     }
-    s->DrawShape(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3), Arg_GetFloat(a, 4), Arg_GetFloat(a, 5),
-                 Arg_GetFloat(a, 6), Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), static_cast<uint32_t>(Arg_GetInt32(a, 9)),
-                 static_cast<uint32_t>(Arg_GetInt32(a, 10)), Arg_GetFloat(a, 11));
+    // One statement each, so that the arguments are read first to last.
+    const int32_t item = Arg_GetInt32(a, 1), depth = Arg_GetInt32(a, 2), clipDepth = Arg_GetInt32(a, 3);
+    float f[5];
+    for (int i = 0; i < 5; ++i)
+        f[i] = Arg_GetFloat(a, 4 + i);
+    const auto c1 = static_cast<uint32_t>(Arg_GetInt32(a, 9)), c2 = static_cast<uint32_t>(Arg_GetInt32(a, 10));
+    s->DrawShape(item, depth, clipDepth, f[0], f[1], f[2], f[3], f[4], c1, c2, Arg_GetFloat(a, 11));
 }
 // Its worker draws nothing, but the arguments are read as for a draw, so a
 // value of the wrong kind is reported as it would be there.
@@ -194,9 +198,11 @@ KK_BUILTIN(F_CollisionShape) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
     }
-    ScriptValue_SetBool(&result, s->CollisionShape(Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                                                   Arg_GetFloat(a, 4), Arg_GetFloat(a, 5), Arg_GetFloat(a, 6),
-                                                   Arg_GetFloat(a, 7), Arg_GetFloat(a, 8)));
+    const int32_t item = Arg_GetInt32(a, 1);
+    float f[7];
+    for (int i = 0; i < 7; ++i)
+        f[i] = Arg_GetFloat(a, 2 + i);
+    ScriptValue_SetBool(&result, s->CollisionShape(item, f[0], f[1], f[2], f[3], f[4], f[5], f[6]));
 }
 
 // sprite_get_uvs and sprite_get_texture share their sprite and frame rules.

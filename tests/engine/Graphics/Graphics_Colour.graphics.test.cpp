@@ -74,6 +74,21 @@ TEST_F(DrawColour, ColourConversionsAndMerges) {
     EXPECT_EQ(make_colour_rgb_direct(1, 2, 3), 0x030201);
 }
 
+// The names of more than one argument read them first to last: of two
+// that hold no number, the error names the earlier.
+TEST_F(DrawColour, ArgumentsAreReadFirstToLast) {
+    for (const char* name : {"make_colour_rgb", "make_colour_hsv", "merge_colour"}) {
+        const std::string error =
+            graphicstest::CallCatching(name, {valuetest::Str("x"), Real(0), valuetest::Str("y")}).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+    for (const char* name : {"draw_set_blend_mode_ext", "draw_set_colour_write_enable"}) {
+        const std::string error =
+            graphicstest::CallCatching(name, {valuetest::Str("x"), valuetest::Str("y"), Real(0), Real(0)}).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+}
+
 TEST_F(DrawColour, AlphaAndColourShareThePackedWord) {
     graphicstest::Call("draw_set_alpha", {Real(2)});
     EXPECT_EQ(CallReal("draw_get_alpha", {}), 1.0);

@@ -8,6 +8,8 @@
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "engine/Path/Path_Main.h"
+#include "engine/Sprite/Sprite_Manager.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using valuetest::Real;
+using valuetest::Str;
 
 struct Shapes : BackEndFrame {
     void SetUp() override {
@@ -199,6 +202,65 @@ TEST_F(Shapes, ClearsFlagsAndHealthBarColours) {
 
     // Arrows whose head is longer than the line end at the line's start.
     EXPECT_EQ(Added([] { Draw_Arrow(5, 5, 5, 5, 10); }).first, 0u);
+}
+
+// Every shape name reads its arguments first to last, each before the
+// next: of two arguments that hold no number the error names the earlier.
+// The pairs are the first and the last argument, or the two a name once
+// read ahead of the others (the health bar's colours, the path's flag).
+TEST_F(Shapes, ArgumentsAreReadFirstToLast) {
+    const int32_t path = Path_Add();
+    const int32_t sprite = Sprite_CreateEmpty();
+    struct Case {
+        const char* name;
+        int argc, first, second; // argument numbers from 1
+    };
+    const Case cases[] = {
+        {"draw_point", 2, 1, 2},
+        {"draw_point_colour", 3, 1, 3},
+        {"draw_line", 4, 1, 4},
+        {"draw_line_colour", 6, 1, 6},
+        {"draw_line_width", 5, 1, 5},
+        {"draw_line_width_colour", 7, 1, 7},
+        {"draw_rectangle", 5, 1, 5},
+        {"draw_rectangle_colour", 9, 1, 9},
+        {"draw_roundrect", 5, 1, 5},
+        {"draw_roundrect_ext", 7, 1, 7},
+        {"draw_roundrect_colour", 7, 1, 7},
+        {"draw_roundrect_colour_ext", 9, 1, 9},
+        {"draw_triangle", 7, 1, 7},
+        {"draw_triangle_colour", 10, 1, 10},
+        {"draw_circle", 4, 1, 4},
+        {"draw_circle_colour", 6, 1, 6},
+        {"draw_ellipse", 5, 1, 5},
+        {"draw_ellipse_colour", 7, 1, 7},
+        {"draw_arrow", 5, 1, 5},
+        {"draw_button", 5, 1, 5},
+        {"draw_healthbar", 11, 1, 11},
+        {"draw_healthbar", 11, 1, 7},
+        {"draw_path", 4, 2, 4},
+        {"draw_clear_alpha", 2, 1, 2},
+        {"draw_primitive_begin_texture", 2, 1, 2},
+        {"draw_vertex", 2, 1, 2},
+        {"draw_vertex_colour", 4, 1, 4},
+        {"draw_vertex_texture", 4, 1, 4},
+        {"draw_vertex_texture_colour", 6, 1, 6},
+        {"draw_shape", 12, 2, 12},
+        {"collision_shape", 9, 2, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> args(static_cast<size_t>(c.argc), Real(0));
+        if (std::string(c.name) == "draw_path") args[0] = Real(path);
+        if (std::string(c.name) == "draw_shape" || std::string(c.name) == "collision_shape") args[0] = Real(sprite);
+        args[static_cast<size_t>(c.first - 1)] = Str("x");
+        args[static_cast<size_t>(c.second - 1)] = Str("y");
+        const std::string error = graphicstest::CallCatching(c.name, args).error;
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << c.second << ": " << error;
+    }
+    VertexBuilder_Flush();
+    Sprite_Delete(sprite);
+    Path_Delete(path);
 }
 
 } // namespace
