@@ -4,10 +4,12 @@
 
 #include "engine/Graphics/Font_Manager.h"
 #include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics/Graphics_Shapes.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Particle/Particle_System.h"
 
 void DrawState_Init() {
+    Draw_InitCircleTables();
     Draw_InitState();
 }
 void DrawState_ResetColour() {

@@ -2,6 +2,9 @@
 // shutdown call. The graphics front end fills these in; their meaning stays.
 #pragma once
 
+// Pre-initialisation: the circle tables at precision 24 and the draw
+// state's start values, for every pass of the outer loop (a chained game
+// does not keep the last game's precision).
 void DrawState_Init();
 void DrawState_ResetColour();
 void Particles_Init();

@@ -149,19 +149,23 @@ protected:
         started = true;
     }
     void TearDown() override {
-        if (started) {
-            Debug_CloseLink();
-            g_Runner.running = false; // as when the game ends
-            Runner_EndSession();
-            Runner_EndInputAndSound();
-            Runner_PostQuit();
-            Runner_Shutdown();
-            HostWindow_Shutdown();
-            Runner_ResetGlobals();
-        }
+        EndPass();
         unsetenv("temp");
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
+    }
+    // The end of the pass, as the outer loop ends it.
+    void EndPass() {
+        if (!started) return;
+        started = false;
+        Debug_CloseLink();
+        g_Runner.running = false; // as when the game ends
+        Runner_EndSession();
+        Runner_EndInputAndSound();
+        Runner_PostQuit();
+        Runner_Shutdown();
+        HostWindow_Shutdown();
+        Runner_ResetGlobals();
     }
     // A frame of the main loop; false when the game ended.
     bool Frame() {
@@ -210,6 +214,16 @@ TEST_F(ProgramStartUp, FillsEveryHooksFieldThatIsNotDeclaredOptional) {
             fields += " " + std::to_string(n);
         EXPECT_TRUE(table.unset.empty()) << table.name << " leaves field(s)" << fields << " unset";
     }
+}
+
+// A new pass of the outer loop (a chained game) starts with the circle
+// precision of 24, whatever the game before it set.
+TEST_F(ProgramStartUp, ANewPassStartsAtCirclePrecision24) {
+    Call("draw_set_circle_precision", {Real(8)});
+    ASSERT_EQ(Call("draw_get_circle_precision", {}).real, 8.0);
+    EndPass();
+    Start(GameHarness::GameFolder() + "data.win", "");
+    EXPECT_EQ(Call("draw_get_circle_precision", {}).real, 24.0);
 }
 
 // The window is sized from the visible view ports (or the room without
