@@ -36,8 +36,18 @@ struct SurfaceStackEntry {
     int32_t targets[4] = {-1, -1, -1, -1};
 };
 
+// The surface table keeps the order of a table of 128 buckets keyed by id
+// & 127 that appends to its bucket: bucket by bucket, and in a bucket by
+// id, as ids only grow. The debugger lists the surfaces in this order.
+struct SurfaceTableOrder {
+    bool operator()(int32_t a, int32_t b) const {
+        const int32_t bucketA = a & 127, bucketB = b & 127;
+        return bucketA != bucketB ? bucketA < bucketB : a < b;
+    }
+};
+
 struct SurfaceState {
-    std::map<int32_t, SurfaceRecord> table;
+    std::map<int32_t, SurfaceRecord, SurfaceTableOrder> table;
     int32_t nextId = 0;
     int32_t targets[4] = {-1, -1, -1, -1};
     int32_t count = 0;
@@ -53,12 +63,15 @@ GRTexture* SurfaceTextureObject(const SurfaceRecord* r) {
     return r != nullptr ? Texture_GetTexture(r->texture) : nullptr;
 }
 
+// The surface log lines: on the runner console, and queued for the
+// debugger, under the version-2 runtime unless the runner is quiet (the
+// header's debugger-off byte).
 void SurfaceLog(const char* format, int32_t a, int32_t b, int32_t c) {
-    if (!Graphics_Version2Runtime()) return;
+    if (!Graphics_Version2Runtime() || g_GameHeader.debuggerOff) return;
     char line[128];
     std::snprintf(line, sizeof line, format, a, b, c);
-    Graphics_Print("%s\n", line);
-    if (!g_GameHeader.debuggerOff) Debug_AddMessage(4, "%s", line);
+    g_ReleaseConsole->Output("%s\n", line);
+    Debug_AddMessage(4, "%s", line);
 }
 
 int32_t SurfaceMake(int32_t width, int32_t height, int32_t id, bool extra, int32_t formatKind) {
@@ -231,8 +244,8 @@ std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_
     if (t == nullptr || !GR_D3D_Device() || width <= 0 || height <= 0) return {};
     VertexBuilder_Flush();
     if (x < 0 || y < 0 || int64_t{x} + width > t->width || int64_t{y} + height > t->height)
-        Graphics_Print("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y,
-                       width, height);
+        g_ReleaseConsole->Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n",
+                                 x, y, width, height);
     std::vector<uint8_t> pixels = GR_D3D_ReadTexturePixels(t, x, y, width, height);
     if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     return pixels;
@@ -438,10 +451,10 @@ bool SurfaceReportMissing(int32_t id) {
 }
 
 void SurfaceCreateCommon(ScriptValue& result, int32_t w, int32_t h, bool special, int32_t kind) {
-    if (w == 0 || h == 0) {
-        VM_Error("Can't create a surface with either a width or height of 0");
-        return;
-    }
+    // When the error does not end the game (it is being captured, or the
+    // game goes on after errors) the surface is asked for all the same,
+    // and its refusal gives -1.
+    if (w == 0 || h == 0) VM_Error("Can't create a surface with either a width or height of 0");
     const int32_t id = special ? Surface_CreateSpecial(w, h, -1, kind) : Surface_Create(w, h, -1);
     SurfaceLog("Create %ix%i surface (id %i)", w, h, id);
     ScriptValue_SetReal(&result, id);
@@ -449,11 +462,13 @@ void SurfaceCreateCommon(ScriptValue& result, int32_t w, int32_t h, bool special
 
 KK_BUILTIN(F_SurfaceCreate) {
     BuiltinArgs<2> a(argc, args);
-    SurfaceCreateCommon(result, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), false, 0);
+    const int32_t w = Arg_GetInt32(a, 0), h = Arg_GetInt32(a, 1);
+    SurfaceCreateCommon(result, w, h, false, 0);
 }
 KK_BUILTIN(F_SurfaceCreateSpecial) {
     BuiltinArgs<3> a(argc, args);
-    SurfaceCreateCommon(result, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), true, Arg_GetInt32(a, 2));
+    const int32_t w = Arg_GetInt32(a, 0), h = Arg_GetInt32(a, 1), kind = Arg_GetInt32(a, 2);
+    SurfaceCreateCommon(result, w, h, true, kind);
 }
 KK_BUILTIN(F_SurfaceCreateExt) {
     Error_Report("surface_create_ext() not supported", false);

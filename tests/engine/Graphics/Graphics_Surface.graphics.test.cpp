@@ -9,6 +9,8 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/IO/GameData_Header.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/TextTestSupport.h"
@@ -29,6 +31,7 @@ struct Surfaces : texttest::TextFrame {
         TextFrame::SetUp();
         Graphics_SetVersion2Runtime(true);
     }
+    kktest::ReleaseConsoleCapture console;
     static int32_t Make(int w, int h) {
         return static_cast<int32_t>(CallReal("surface_create", {Real(w), Real(h)}));
     }
@@ -49,8 +52,16 @@ TEST_F(Surfaces, IdsGrowAndAreNotReusedAfterAllAreDropped) {
     EXPECT_EQ(CallReal("surface_exists", {Real(b)}), 0.0);
     EXPECT_EQ(Surface_Application().id, kApplicationSurfaceNone);
     EXPECT_EQ(Make(1, 1), 3);
+    // A zero size is a fatal error; a game that goes on after it still
+    // asks for the surface, which takes an id and gives -1.
     graphicstest::Outcome zero = CallCatching("surface_create", {Real(0), Real(5)});
     EXPECT_EQ(zero.error, "Can't create a surface with either a width or height of 0");
+    ASSERT_EQ(zero.result.Kind(), VALUE_REAL);
+    EXPECT_EQ(zero.result.real, -1.0);
+    graphicstest::Outcome special = CallCatching("surface_create_special", {Real(5), Real(0), Real(0)});
+    EXPECT_EQ(special.error, zero.error);
+    EXPECT_EQ(special.result.real, -1.0);
+    EXPECT_EQ(Make(1, 1), 6);
     graphicstest::Outcome draw = CallCatching("draw_surface", {Real(b), Real(0), Real(0)});
     EXPECT_EQ(draw.error, "Trying to use non-existing surface.");
 }
@@ -150,14 +161,56 @@ TEST_F(Surfaces, ReadBackOutsideGivesZerosThereAndPixelValuesPackAlpha) {
     Call("surface_reset_target", {});
     const std::vector<uint8_t> row = Surface_ReadPixels(s, -2, 0, 4, 1);
     EXPECT_EQ(row, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255}));
-    EXPECT_NE(Printed().find("Trying to grab data from outside surface bounds: x = -2, y = 0, w = 4, h = 1"),
-              std::string::npos);
+    // The message is the runner console's.
+    EXPECT_TRUE(console.Has("Trying to grab data from outside surface bounds: x = -2, y = 0, w = 4, h = 1\n"))
+        << console.text;
+    EXPECT_EQ(Printed().find("outside surface bounds"), std::string::npos);
     EXPECT_EQ(CallReal("surface_getpixel", {Real(s), Real(1), Real(1)}), 255.0);
     EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(1), Real(1)}), 4278190335.0);
     // A single pixel off the surface reads as 0 without the grab's message.
-    ClearPrinted();
+    console.text.clear();
     EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(5), Real(0)}), 0.0);
-    EXPECT_EQ(Printed().find("outside surface bounds"), std::string::npos);
+    EXPECT_FALSE(console.Has("outside surface bounds"));
+}
+
+// The log lines of creating, resizing and freeing go to the runner console
+// under the version-2 runtime, unless the runner is quiet (the header's
+// debugger-off byte); the older runtime writes none.
+TEST_F(Surfaces, LogLinesGoToTheRunnerConsoleUnlessQuiet) {
+    const int32_t s = Make(3, 2);
+    EXPECT_EQ(CallReal("surface_resize", {Real(s), Real(4), Real(5)}), 1.0);
+    Call("surface_free", {Real(s)});
+    EXPECT_EQ(console.text, "Create 3x2 surface (id " + std::to_string(s) + ")\nResize surface to 4x5 (id " +
+                                std::to_string(s) + ")\nFree surface (id " + std::to_string(s) + ")\n");
+    EXPECT_EQ(Printed().find("surface (id"), std::string::npos);
+    console.text.clear();
+    g_GameHeader.debuggerOff = true;
+    Call("surface_free", {Real(Make(3, 2))});
+    g_GameHeader.debuggerOff = false;
+    Graphics_SetVersion2Runtime(false);
+    Call("surface_free", {Real(Make(3, 2))});
+    EXPECT_EQ(console.text, "");
+}
+
+// The creating names read their arguments first to last: of two that
+// hold no number, the error names the earlier.
+TEST_F(Surfaces, ArgumentsAreReadFirstToLast) {
+    EXPECT_NE(CallCatching("surface_create", {Str("x"), Str("y")}).error.find("surface_create argument 1 "),
+              std::string::npos);
+    EXPECT_NE(CallCatching("surface_create_special", {Str("x"), Real(2), Str("y")})
+                  .error.find("surface_create_special argument 1 "),
+              std::string::npos);
+}
+
+// The table lists its surfaces as a table of 128 buckets keyed by id & 127
+// does: bucket by bucket, each bucket in the order its ids came.
+TEST_F(Surfaces, TheTableListsSurfacesBucketByBucket) {
+    for (int i = 0; i < 130; ++i)
+        ASSERT_EQ(Make(1, 1), i);
+    std::vector<int32_t> expected = {0, 128, 1, 129};
+    for (int32_t id = 2; id < 128; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(Surface_Ids(), expected);
 }
 
 TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {
