@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/Base/Console.h"
 #include "engine/Function/Function_UTF8.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -355,7 +356,7 @@ void CFontBX::ConstructFreeType(const char* fileName, float size, bool bold, boo
 bool CFontBX::LoadFreeTypeFace() {
     std::string bytes;
     if (!LoadSave_ReadSaveFile(m_faceName.c_str(), bytes) && !LoadSave_ReadBundleFile(m_faceName.c_str(), bytes)) {
-        Graphics_Print("FreeType :: unable to find font file %s\n", m_faceName.c_str());
+        g_ReleaseConsole->Output("FreeType :: unable to find font file %s\n", m_faceName.c_str());
         return false;
     }
     m_fontFile.assign(bytes.begin(), bytes.end());
@@ -365,25 +366,28 @@ bool CFontBX::LoadFreeTypeFace() {
                                       : FT_New_Memory_Face(library, m_fontFile.data(),
                                                            static_cast<FT_Long>(m_fontFile.size()), 0, &face);
     if (err != 0) {
-        Graphics_Print("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", static_cast<unsigned>(err),
-                       err, m_faceName.c_str());
+        g_ReleaseConsole->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n",
+                                 static_cast<unsigned>(err), err, m_faceName.c_str());
         m_fontFile.clear();
         return false;
     }
     m_face = face;
+    // FreeType takes a size below one point as one point and refuses those
+    // from 65,536 points on; only a size that has no 26.6 value at all (not
+    // a number, or past the range of its integer) is refused here, with the
+    // error FreeType gives the largest.
     const float height26 = m_size * 64.0f;
-    err = (height26 > 0.0f && height26 < 65536.0f * 64.0f)
-              ? FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(height26), 96, 96)
-              : FT_Err_Invalid_Pixel_Size;
+    err = std::fabs(height26) < 0x1p62f ? FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(height26), 96, 96)
+                                        : FT_Err_Invalid_Pixel_Size;
     if (err != 0) {
-        Graphics_Print("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", static_cast<unsigned>(err),
-                       err);
+        g_ReleaseConsole->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n",
+                                 static_cast<unsigned>(err), err);
         return false;
     }
     err = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (err != 0) {
-        Graphics_Print("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
-                       static_cast<unsigned>(err), err);
+        g_ReleaseConsole->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
+                                 static_cast<unsigned>(err), err);
         return false;
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
@@ -667,6 +671,8 @@ void CFontBX::DrawLineColour(float x, float y, const uint32_t* text, int32_t c1,
                              float alpha) {
     if (text == nullptr) return;
     const float width = static_cast<float>(TextWidth(text));
+    // A line of no width spreads no gradient: its glyphs take the start
+    // colours, where dividing by the width would merge by no number.
     const float W = width != 0.0f ? width : 1.0f;
     y -= static_cast<float>(m_ascenderOffset) * m_yScale;
     Sheet sheet;

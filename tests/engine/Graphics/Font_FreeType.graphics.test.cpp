@@ -7,6 +7,7 @@
 #include "engine/Graphics/Graphics_Text.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/TextTestSupport.h"
@@ -120,12 +121,15 @@ TEST_F(FreeTypeFont, EvictingACellUsedThisFrameFlushesFirstAndThePictureHolds) {
     EXPECT_GT(lit, 60u);
 }
 
+// The failures are logged on the runner console.
 TEST_F(FreeTypeFont, AMissingOrDamagedFileLogsAndDrawsNothing) {
+    kktest::ReleaseConsoleCapture console;
     const int32_t missing = Add("nope.ttf", 32, 127);
-    EXPECT_NE(Printed().find("FreeType :: unable to find font file nope.ttf\n"), std::string::npos) << Printed();
+    EXPECT_TRUE(console.Has("FreeType :: unable to find font file nope.ttf\n")) << console.text;
     filestest::WriteAll(places.SavePath("junk.ttf"), "this is not a font");
     const int32_t junk = Add("junk.ttf", 32, 127);
-    EXPECT_NE(Printed().find(":: Unable to open font file junk.ttf\n"), std::string::npos) << Printed();
+    EXPECT_TRUE(console.Has(":: Unable to open font file junk.ttf\n")) << console.text;
+    EXPECT_EQ(Printed().find("FreeType ::"), std::string::npos);
     for (int32_t index : {missing, junk}) {
         CFontBX* f = Font_Get(index);
         ASSERT_NE(f, nullptr);
@@ -137,6 +141,23 @@ TEST_F(FreeTypeFont, AMissingOrDamagedFileLogsAndDrawsNothing) {
         for (uint32_t p : Pixels(0, 0, 16, 16))
             EXPECT_EQ(p & 0xFFFFFFu, 0u);
     }
+}
+
+// A size below one point is FreeType's smallest, one point; a size that
+// has no 26.6 value is refused with the pixel-size message.
+TEST_F(FreeTypeFont, SizesBelowOnePointTakeTheSmallest) {
+    kktest::ReleaseConsoleCapture console;
+    for (double size : {0.0, -12.0}) {
+        const int32_t index = static_cast<int32_t>(graphicstest::CallReal(
+            "font_add", {Str("DejaVuSans.ttf"), Real(size), Real(0), Real(0), Real(32), Real(127)}));
+        CFontBX* f = Font_Get(index);
+        ASSERT_NE(f, nullptr);
+        EXPECT_GT(f->GlyphCount(), 1000) << size;
+        EXPECT_GT(f->GetHeight(), 0) << size;
+    }
+    EXPECT_EQ(console.text, "");
+    graphicstest::CallReal("font_add", {Str("DejaVuSans.ttf"), Real(1e30), Real(0), Real(0), Real(32), Real(127)});
+    EXPECT_TRUE(console.Has(":: Unable to set font pixel size\n")) << console.text;
 }
 
 } // namespace
