@@ -125,6 +125,9 @@ void GPU_RegisterBuiltins() {
         }
         RegisterGroup(group, version2);
     }
+    // Slot 0 becomes the identity; the level goes back to 0 with it, so a
+    // game of a restarted runner does not start on the matrices the game
+    // before it left pushed.
     if (version2) MatrixStack_Clear();
 }
 
