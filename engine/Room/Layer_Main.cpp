@@ -312,14 +312,12 @@ void HookAddInstance(CRoomData* room, CInstance* instance) {
         if (instance->layerId == -1) instance->layerId = g_layers.pendingLayer;
         g_layers.pendingLayer = -1;
     }
-    // A placed instance goes onto the layer whose data lists it.
-    CLayerInstanceElement* listed =
-        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);
-    if (listed != nullptr && listed->layer != nullptr && listed->instance == nullptr) {
-        Layer_AddInstanceToLayer(room, listed->layer, instance);
-        return;
-    }
     Layer_AddInstance(room, instance);
+}
+void HookPlaceListed(CRoomData* room, CInstance* instance) {
+    if (!g_GameData.version2Runtime) return;
+    CRoomLayer* layer = Layer_FindById(room, Layer_GetInstanceLayerId(room, instance->id));
+    if (layer != nullptr) Layer_AddInstanceToLayer(room, layer, instance);
 }
 void HookSyncActivation(CRoomData* room, CInstance* instance, bool) {
     Layer_RelinkInstance(room, instance);
@@ -1204,6 +1202,7 @@ void Tilemap_Resize(CLayerTilemapElement* tilemap, int32_t width, int32_t height
 void Layer_Install() {
     RoomHooks& r = Room_Hooks();
     r.layerAddInstance = HookAddInstance;
+    r.layerPlaceListed = HookPlaceListed;
     r.layerRemoveInstance = Layer_RemoveInstance;
     r.layerSyncActivation = HookSyncActivation;
     r.layerUpdateDepth = Layer_UpdateInstanceDepth;
@@ -1228,6 +1227,7 @@ void Layer_Install() {
 void Layer_Uninstall() {
     RoomHooks& r = Room_Hooks();
     r.layerAddInstance = nullptr;
+    r.layerPlaceListed = nullptr;
     r.layerRemoveInstance = nullptr;
     r.layerSyncActivation = nullptr;
     r.layerUpdateDepth = nullptr;

@@ -502,8 +502,10 @@ void CRoomData::MakePlacedInstances() {
             const CurrentEvent& now = CurrentEvent_Get();
             CurrentEvent_SetEvent(now.contextCode, now.subtype, instance->objectIndex);
             if (g_roomHooks.physicsCreateBody != nullptr) g_roomHooks.physicsCreateBody(this, instance);
+            // The layer comes first: the instance is sorted in at the depth
+            // its layer gives it.
+            if (g_roomHooks.layerPlaceListed != nullptr) g_roomHooks.layerPlaceListed(this, instance);
             InsertByDepth(instance);
-            if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
             Instance_IdTable().Insert(instance->id, instance);
             if (g_roomHooks.collisionInsert != nullptr) g_roomHooks.collisionInsert(instance);
             created_ids.push_back(instance->id);
@@ -584,6 +586,9 @@ void CRoomData::UnlinkInstance(CInstance* instance) {
     }
 }
 
+// The instance leaves the list that holds it, whatever its deactivated flag
+// says: a flag set during the step leaves it in the active list until the
+// lists are synced, and unlinking it from the other list would break both.
 void CRoomData::RemoveInstance(CInstance* instance) {
     if (g_roomHooks.layerRemoveInstance != nullptr) g_roomHooks.layerRemoveInstance(this, instance);
     Instance_IdTable().Delete(instance->id);

@@ -156,6 +156,10 @@ class CRoomData;
 // cameras, the collision tree, physics). Unset hooks are skipped.
 struct RoomHooks {
     void (*layerAddInstance)(CRoomData* room, CInstance* instance) = nullptr;
+    // A placed instance of a room copy: onto the layer whose data lists it,
+    // taking that layer's depth; an instance no layer lists stays off every
+    // layer until the room binds its instances at its start.
+    void (*layerPlaceListed)(CRoomData* room, CInstance* instance) = nullptr;
     void (*layerRemoveInstance)(CRoomData* room, CInstance* instance) = nullptr;
     void (*layerSyncActivation)(CRoomData* room, CInstance* instance, bool active) = nullptr;
     void (*layerUpdateDepth)(CRoomData* room, CInstance* instance) = nullptr;

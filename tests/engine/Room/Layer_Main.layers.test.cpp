@@ -1,5 +1,6 @@
 // Layers of rooms: the ROOM entry's layer list and the element order of a
-// resource and of its running copy, instances on dynamic layers by depth,
+// resource and of its running copy, placed instances on their layers
+// (listed or bound at room start), instances on dynamic layers by depth,
 // layer depth changes, layer ids across rooms, target-room edits and the
 // layer built-ins' look-ups.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
@@ -91,6 +94,51 @@ TEST_F(LayersTest, ResourceHoldsElementsReversedAndTheRunningRoomInEntryOrder) {
     EXPECT_EQ(
         static_cast<CLayerInstanceElement*>(LayerNamed(resource, "Instances")->elements.first)->instance,
         nullptr);
+}
+
+// A placed instance stands on the layer that lists it before it joins the
+// room's instance list, so the list is sorted by the layer's depth: both
+// instances are at depth 0 and keep their placement order.
+TEST_F(LayersTest, PlacedInstancesAreSortedAtTheirLayersDepth) {
+    const int32_t deep = game->Object("oDeep");
+    const int32_t near = game->Object("oNear");
+    Object_Find(deep)->depth = 10;
+    Object_Find(near)->depth = -10;
+    roomstest::RoomSpec spec;
+    spec.instances = {{.x = 1, .y = 2, .object = deep, .id = 200001},
+                      {.x = 3, .y = 4, .object = near, .id = 200002}};
+    LoadRoom(spec, {{.name = "Instances", .id = 3, .type = 2, .depth = 0, .instances = {200001, 200002}}});
+    game->Start();
+    std::vector<int32_t> order;
+    for (CInstance* in = Run_Room()->instances.first; in != nullptr; in = in->depthNext) {
+        order.push_back(in->id);
+        EXPECT_EQ(in->depth, 0.0f) << in->id;
+        EXPECT_EQ(in->sortDepth, 0.0f) << in->id;
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{200001, 200002}));
+}
+
+// Placed instances that no layer lists stay off the layers while the room
+// is copied; the room's start then puts every instance of the id table on
+// a layer in the table's order, where 100352 (the first bucket) comes
+// before 100351 (the last): its dynamic layer is made first.
+TEST_F(LayersTest, UnlistedPlacedInstancesGetTheirLayersWhenTheRoomBindsThem) {
+    const int32_t at30 = game->Object("oAt30");
+    const int32_t at40 = game->Object("oAt40");
+    Object_Find(at30)->depth = 30;
+    Object_Find(at40)->depth = 40;
+    roomstest::RoomSpec spec;
+    spec.instances = {{.x = 1, .y = 2, .object = at30, .id = 100351},
+                      {.x = 3, .y = 4, .object = at40, .id = 100352}};
+    LoadRoom(spec, {{.name = "Back", .id = 9, .type = 0, .depth = 100}});
+    game->Start();
+    CRoomLayer* layer30 = Layer_FindAtDepth(Run_Room(), 30, true);
+    CRoomLayer* layer40 = Layer_FindAtDepth(Run_Room(), 40, true);
+    ASSERT_NE(layer30, nullptr);
+    ASSERT_NE(layer40, nullptr);
+    EXPECT_EQ(layer40->id, 10);
+    EXPECT_EQ(layer30->id, 11);
+    EXPECT_EQ(game->Find(100351)->layerId, 11);
 }
 
 TEST_F(LayersTest, RefusesALayerListThatDoesNotFitTheImage) {
