@@ -529,13 +529,8 @@ KK_BUILTIN(F_DrawTilemap) {
 
 } // namespace
 
-void Layer_RegisterElementBuiltins() {
-    struct Entry {
-        const char* name;
-        BuiltinCallback callback;
-        int32_t count;
-    };
-    static const Entry kElementEntries[] = {
+const LayerBuiltinEntry* Layer_ElementBuiltins(size_t* count) {
+    static const LayerBuiltinEntry kElementEntries[] = {
         {"layer_background_get_id", F_LayerBackgroundGetId, 1},
         {"layer_background_exists", F_LayerBackgroundExists, 2},
         {"layer_background_create", F_LayerBackgroundCreate, 2},
@@ -617,6 +612,6 @@ void Layer_RegisterElementBuiltins() {
         {"draw_tile", F_DrawTile, 5},
         {"draw_tilemap", F_DrawTilemap, 3},
     };
-    for (const Entry& e : kElementEntries)
-        Builtin_Register(e.name, e.callback, e.count);
+    *count = sizeof kElementEntries / sizeof kElementEntries[0];
+    return kElementEntries;
 }

@@ -9,6 +9,7 @@
 // debug console; the room acted on is the target room's resource when one is
 // set and exists, else the running room.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/Base/Console.h"
@@ -361,13 +362,10 @@ float& Layer_ForcedDepth() {
     return g_forcedDepth;
 }
 
-void Layer_RegisterBuiltins() {
-    struct Entry {
-        const char* name;
-        BuiltinCallback callback;
-        int32_t count;
-    };
-    static const Entry kEntries[] = {
+namespace {
+
+const LayerBuiltinEntry* LayerOwnBuiltins(size_t* count) {
+    static const LayerBuiltinEntry kEntries[] = {
         {"layer_get_id", F_LayerGetId, 1},
         {"layer_get_id_at_depth", F_LayerGetIdAtDepth, 1},
         {"layer_get_depth", F_LayerGetDepth, 1},
@@ -404,7 +402,185 @@ void Layer_RegisterBuiltins() {
         {"layer_is_draw_depth_forced", F_LayerIsDrawDepthForced, 0},
         {"layer_get_forced_depth", F_LayerGetForcedDepth, 0},
     };
-    for (const Entry& e : kEntries)
-        Builtin_Register(e.name, e.callback, e.count);
-    Tilemap_RegisterBuiltins();
+    *count = sizeof kEntries / sizeof kEntries[0];
+    return kEntries;
+}
+
+// The family's registration order, which the built-in table keeps (a
+// name's index follows from it); the three files hold the entries.
+constexpr const char* kLayerBuiltinOrder[] = {
+    "layer_get_id",
+    "layer_get_id_at_depth",
+    "layer_get_depth",
+    "layer_create",
+    "layer_destroy",
+    "layer_destroy_instances",
+    "layer_add_instance",
+    "layer_has_instance",
+    "layer_set_visible",
+    "layer_get_visible",
+    "layer_exists",
+    "layer_x",
+    "layer_y",
+    "layer_get_x",
+    "layer_get_y",
+    "layer_hspeed",
+    "layer_vspeed",
+    "layer_get_hspeed",
+    "layer_get_vspeed",
+    "layer_script_begin",
+    "layer_script_end",
+    "layer_shader",
+    "layer_get_script_begin",
+    "layer_get_script_end",
+    "layer_get_shader",
+    "layer_set_target_room",
+    "layer_get_target_room",
+    "layer_reset_target_room",
+    "layer_get_all",
+    "layer_get_all_elements",
+    "layer_get_name",
+    "layer_depth",
+    "layer_get_element_layer",
+    "layer_get_element_type",
+    "layer_element_move",
+    "layer_force_draw_depth",
+    "layer_is_draw_depth_forced",
+    "layer_get_forced_depth",
+    "layer_background_get_id",
+    "layer_background_exists",
+    "layer_background_create",
+    "layer_background_destroy",
+    "layer_background_visible",
+    "layer_background_htiled",
+    "layer_background_vtiled",
+    "layer_background_xscale",
+    "layer_background_yscale",
+    "layer_background_stretch",
+    "layer_background_blend",
+    "layer_background_alpha",
+    "layer_background_index",
+    "layer_background_speed",
+    "layer_background_sprite",
+    "layer_background_change",
+    "layer_background_get_visible",
+    "layer_background_get_sprite",
+    "layer_background_get_htiled",
+    "layer_background_get_vtiled",
+    "layer_background_get_xscale",
+    "layer_background_get_yscale",
+    "layer_background_get_stretch",
+    "layer_background_get_blend",
+    "layer_background_get_alpha",
+    "layer_background_get_index",
+    "layer_background_get_speed",
+    "layer_sprite_get_id",
+    "layer_sprite_exists",
+    "layer_sprite_create",
+    "layer_sprite_destroy",
+    "layer_sprite_change",
+    "layer_sprite_index",
+    "layer_sprite_speed",
+    "layer_sprite_xscale",
+    "layer_sprite_yscale",
+    "layer_sprite_angle",
+    "layer_sprite_blend",
+    "layer_sprite_alpha",
+    "layer_sprite_x",
+    "layer_sprite_y",
+    "layer_sprite_get_sprite",
+    "layer_sprite_get_index",
+    "layer_sprite_get_speed",
+    "layer_sprite_get_xscale",
+    "layer_sprite_get_yscale",
+    "layer_sprite_get_angle",
+    "layer_sprite_get_blend",
+    "layer_sprite_get_alpha",
+    "layer_sprite_get_x",
+    "layer_sprite_get_y",
+    "instance_activate_layer",
+    "instance_deactivate_layer",
+    "layer_tilemap_get_id",
+    "layer_tilemap_exists",
+    "layer_tilemap_create",
+    "layer_tilemap_destroy",
+    "tilemap_tileset",
+    "tilemap_x",
+    "tilemap_y",
+    "tilemap_set",
+    "tilemap_set_at_pixel",
+    "tileset_get_texture",
+    "tileset_get_uvs",
+    "tileset_get_name",
+    "tilemap_get_tileset",
+    "tilemap_get_tile_width",
+    "tilemap_get_tile_height",
+    "tilemap_get_width",
+    "tilemap_get_height",
+    "tilemap_set_width",
+    "tilemap_set_height",
+    "tilemap_get_x",
+    "tilemap_get_y",
+    "tilemap_get",
+    "tilemap_get_at_pixel",
+    "tilemap_get_cell_x_at_pixel",
+    "tilemap_get_cell_y_at_pixel",
+    "tilemap_clear",
+    "draw_tilemap",
+    "draw_tile",
+    "tilemap_set_global_mask",
+    "tilemap_get_global_mask",
+    "tilemap_set_mask",
+    "tilemap_get_mask",
+    "tilemap_get_frame",
+    "tile_set_empty",
+    "tile_set_index",
+    "tile_set_flip",
+    "tile_set_mirror",
+    "tile_set_rotate",
+    "tile_get_empty",
+    "tile_get_index",
+    "tile_get_flip",
+    "tile_get_mirror",
+    "tile_get_rotate",
+    "layer_tile_exists",
+    "layer_tile_create",
+    "layer_tile_destroy",
+    "layer_tile_change",
+    "layer_tile_xscale",
+    "layer_tile_yscale",
+    "layer_tile_blend",
+    "layer_tile_alpha",
+    "layer_tile_x",
+    "layer_tile_y",
+    "layer_tile_region",
+    "layer_tile_visible",
+    "layer_tile_get_sprite",
+    "layer_tile_get_xscale",
+    "layer_tile_get_yscale",
+    "layer_tile_get_blend",
+    "layer_tile_get_alpha",
+    "layer_tile_get_x",
+    "layer_tile_get_y",
+    "layer_tile_get_region",
+    "layer_tile_get_visible",
+    "layer_instance_get_instance",
+};
+
+const LayerBuiltinEntry* FindLayerBuiltin(const char* name) {
+    for (auto table : {LayerOwnBuiltins, Layer_ElementBuiltins, Tilemap_Builtins}) {
+        size_t count = 0;
+        const LayerBuiltinEntry* entries = table(&count);
+        for (size_t i = 0; i < count; ++i)
+            if (std::strcmp(entries[i].name, name) == 0) return &entries[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Layer_RegisterBuiltins() {
+    for (const char* name : kLayerBuiltinOrder)
+        if (const LayerBuiltinEntry* e = FindLayerBuiltin(name))
+            Builtin_Register(e->name, e->callback, e->count);
 }

@@ -901,6 +901,9 @@ void Layer_DetachRoomElements(CRoomData* room) {
 }
 
 void Layer_AddInstance(CRoomData* room, CInstance* instance) {
+    // Only the version-2 runtime stands instances on layers; a room of the
+    // older one stays without.
+    if (!g_GameData.version2Runtime) return;
     if (room == nullptr || instance == nullptr || (instance->instanceFlags & INSTANCE_ON_LAYER) != 0) return;
     CRoomLayer* layer = instance->layerId != -1 ? Layer_FindById(room, instance->layerId) : nullptr;
     if (layer == nullptr) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/Base/DataImage.h"
+#include "engine/Code/Code_Builtin.h"
 #include "engine/Code/ScriptValue.h"
 
 class CRoomData;
@@ -260,10 +261,16 @@ int32_t Layer_LastGivenId();
 bool& Layer_DepthForced();
 float& Layer_ForcedDepth();
 
-// The layer, tilemap and tile built-ins (the tilemap ones are registered
-// from Tilemap_Functions).
+// The layer family's built-ins: the layer ones (Layer_Functions), the
+// element and tile drawing ones (Layer_ElementFunctions) and the tilemap
+// and tile word ones (Tilemap_Functions), registered in the family's one
+// order.
 void Layer_RegisterBuiltins();
-// The background, sprite, tile and instance element built-ins and the tile
-// drawing ones (Layer_ElementFunctions).
-void Layer_RegisterElementBuiltins();
-void Tilemap_RegisterBuiltins();
+struct LayerBuiltinEntry {
+    const char* name;
+    BuiltinCallback callback;
+    int32_t count;
+};
+// The entries each of the two other files holds, in no particular order.
+const LayerBuiltinEntry* Layer_ElementBuiltins(size_t* count);
+const LayerBuiltinEntry* Tilemap_Builtins(size_t* count);

@@ -394,13 +394,8 @@ TILE_SET_FLAG(F_TileSetRotate, 30, "tile_set_rotate() - wrong number of argument
 
 } // namespace
 
-void Tilemap_RegisterBuiltins() {
-    struct Entry {
-        const char* name;
-        BuiltinCallback callback;
-        int32_t count;
-    };
-    static const Entry kEntries[] = {
+const LayerBuiltinEntry* Tilemap_Builtins(size_t* count) {
+    static const LayerBuiltinEntry kEntries[] = {
         {"layer_tilemap_get_id", F_LayerTilemapGetId, 1},
         {"layer_tilemap_exists", F_LayerTilemapExists, 2},
         {"layer_tilemap_create", F_LayerTilemapCreate, 6},
@@ -443,6 +438,6 @@ void Tilemap_RegisterBuiltins() {
         {"tile_get_mirror", F_TileGetMirror, 1},
         {"tile_get_rotate", F_TileGetRotate, 1},
     };
-    for (const Entry& e : kEntries)
-        Builtin_Register(e.name, e.callback, e.count);
+    *count = sizeof kEntries / sizeof kEntries[0];
+    return kEntries;
 }

@@ -151,7 +151,6 @@ void MiscFamily_Register() {
 void LayerFamily_Register() {
     Layer_Install();
     Layer_RegisterBuiltins();
-    Layer_RegisterElementBuiltins();
     RoomDraw_Install();
 }
 

@@ -21,10 +21,6 @@ namespace {
 
 class LayerElements : public LayersTest {
 protected:
-    void SetUp() override {
-        LayersTest::SetUp();
-        Layer_RegisterElementBuiltins();
-    }
     void StartEmpty() {
         game->Room("r0");
         game->Start();

@@ -1,18 +1,24 @@
-// Layers of rooms: the ROOM entry's layer list and the element order of a
-// resource and of its running copy, placed instances on their layers
-// (listed or bound at room start), instances on dynamic layers by depth,
+// Layers of rooms: the family's built-ins in their order, the ROOM entry's
+// layer list and the element order of a resource and of its running copy,
+// placed instances on their layers (listed or bound at room start),
+// instances on dynamic layers by depth and none under the older runtime,
 // layer depth changes, layer ids across rooms, target-room edits and the
 // layer built-ins' look-ups.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Function.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
+#include "engine/Runner/Frame.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Variable/Variable_Table.h"
 #include "support/BuiltinTestSupport.h"
@@ -96,6 +102,71 @@ TEST_F(LayersTest, ResourceHoldsElementsReversedAndTheRunningRoomInEntryOrder) {
         nullptr);
 }
 
+// The family's 156 built-ins take consecutive places of the built-in table
+// in the family's order, each with its argument count; the background's
+// sprite and change names share one routine.
+TEST_F(LayersTest, TheFamilyRegistersItsBuiltinsInItsOrder) {
+    const char* const kOrder =
+        "layer_get_id 1, layer_get_id_at_depth 1, layer_get_depth 1, layer_create 2, layer_destroy 1, "
+        "layer_destroy_instances 1, layer_add_instance 2, layer_has_instance 2, layer_set_visible 2, "
+        "layer_get_visible 1, layer_exists 1, layer_x 2, layer_y 2, layer_get_x 1, layer_get_y 1, "
+        "layer_hspeed 2, layer_vspeed 2, layer_get_hspeed 1, layer_get_vspeed 1, layer_script_begin 2, "
+        "layer_script_end 2, layer_shader 2, layer_get_script_begin 1, layer_get_script_end 1, "
+        "layer_get_shader 1, layer_set_target_room 1, layer_get_target_room 0, "
+        "layer_reset_target_room 0, layer_get_all 0, layer_get_all_elements 1, layer_get_name 1, "
+        "layer_depth 2, layer_get_element_layer 1, layer_get_element_type 1, layer_element_move 2, "
+        "layer_force_draw_depth 2, layer_is_draw_depth_forced 0, layer_get_forced_depth 0, "
+        "layer_background_get_id 1, layer_background_exists 2, layer_background_create 2, "
+        "layer_background_destroy 1, layer_background_visible 2, layer_background_htiled 2, "
+        "layer_background_vtiled 2, layer_background_xscale 2, layer_background_yscale 2, "
+        "layer_background_stretch 2, layer_background_blend 2, layer_background_alpha 2, "
+        "layer_background_index 2, layer_background_speed 2, layer_background_sprite 2, "
+        "layer_background_change 2, layer_background_get_visible 1, layer_background_get_sprite 1, "
+        "layer_background_get_htiled 1, layer_background_get_vtiled 1, layer_background_get_xscale 1, "
+        "layer_background_get_yscale 1, layer_background_get_stretch 1, layer_background_get_blend 1, "
+        "layer_background_get_alpha 1, layer_background_get_index 1, layer_background_get_speed 1, "
+        "layer_sprite_get_id 2, layer_sprite_exists 2, layer_sprite_create 4, layer_sprite_destroy 1, "
+        "layer_sprite_change 2, layer_sprite_index 2, layer_sprite_speed 2, layer_sprite_xscale 2, "
+        "layer_sprite_yscale 2, layer_sprite_angle 2, layer_sprite_blend 2, layer_sprite_alpha 2, "
+        "layer_sprite_x 2, layer_sprite_y 2, layer_sprite_get_sprite 1, layer_sprite_get_index 1, "
+        "layer_sprite_get_speed 1, layer_sprite_get_xscale 1, layer_sprite_get_yscale 1, "
+        "layer_sprite_get_angle 1, layer_sprite_get_blend 1, layer_sprite_get_alpha 1, "
+        "layer_sprite_get_x 1, layer_sprite_get_y 1, instance_activate_layer 1, "
+        "instance_deactivate_layer 1, layer_tilemap_get_id 1, layer_tilemap_exists 2, "
+        "layer_tilemap_create 6, layer_tilemap_destroy 1, tilemap_tileset 2, tilemap_x 2, tilemap_y 2, "
+        "tilemap_set 4, tilemap_set_at_pixel 4, tileset_get_texture 1, tileset_get_uvs 1, "
+        "tileset_get_name 1, tilemap_get_tileset 1, tilemap_get_tile_width 1, "
+        "tilemap_get_tile_height 1, tilemap_get_width 1, tilemap_get_height 1, tilemap_set_width 2, "
+        "tilemap_set_height 2, tilemap_get_x 1, tilemap_get_y 1, tilemap_get 3, tilemap_get_at_pixel 3, "
+        "tilemap_get_cell_x_at_pixel 3, tilemap_get_cell_y_at_pixel 3, tilemap_clear 2, draw_tilemap 3, "
+        "draw_tile 5, tilemap_set_global_mask 1, tilemap_get_global_mask 0, tilemap_set_mask 2, "
+        "tilemap_get_mask 1, tilemap_get_frame 1, tile_set_empty 1, tile_set_index 2, tile_set_flip 2, "
+        "tile_set_mirror 2, tile_set_rotate 2, tile_get_empty 1, tile_get_index 1, tile_get_flip 1, "
+        "tile_get_mirror 1, tile_get_rotate 1, layer_tile_exists 2, layer_tile_create 8, "
+        "layer_tile_destroy 1, layer_tile_change 2, layer_tile_xscale 2, layer_tile_yscale 2, "
+        "layer_tile_blend 2, layer_tile_alpha 2, layer_tile_x 2, layer_tile_y 2, layer_tile_region 5, "
+        "layer_tile_visible 2, layer_tile_get_sprite 1, layer_tile_get_xscale 1, "
+        "layer_tile_get_yscale 1, layer_tile_get_blend 1, layer_tile_get_alpha 1, layer_tile_get_x 1, "
+        "layer_tile_get_y 1, layer_tile_get_region 1, layer_tile_get_visible 1, "
+        "layer_instance_get_instance 1";
+    std::istringstream in(kOrder);
+    std::string name, count;
+    int32_t first = -1, i = 0;
+    while (in >> name >> count) {
+        if (!count.empty() && count.back() == ',') count.pop_back();
+        SCOPED_TRACE(name);
+        const int32_t index = Builtin_FindByName(name.c_str());
+        if (first < 0) first = index;
+        EXPECT_EQ(index, first + i++);
+        BuiltinFunction* entry = Builtin_Entry(index);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->argumentCount, std::stoi(count));
+    }
+    EXPECT_EQ(i, 156);
+    EXPECT_EQ(Builtin_Entry(Builtin_FindByName("layer_background_sprite"))->callback,
+              Builtin_Entry(Builtin_FindByName("layer_background_change"))->callback);
+}
+
 // A placed instance stands on the layer that lists it before it joins the
 // room's instance list, so the list is sorted by the layer's depth: both
 // instances are at depth 0 and keep their placement order.
@@ -139,6 +210,29 @@ TEST_F(LayersTest, UnlistedPlacedInstancesGetTheirLayersWhenTheRoomBindsThem) {
     EXPECT_EQ(layer40->id, 10);
     EXPECT_EQ(layer30->id, 11);
     EXPECT_EQ(game->Find(100351)->layerId, 11);
+}
+
+// Instances stand on layers under the version-2 runtime only: in a game of
+// the older runtime a persistent instance carried into the next room leaves
+// it without layers, so the room draws and sends its draw events without.
+TEST_F(LayersTest, OnTheOlderRuntimeACarriedInstanceStaysOffTheLayers) {
+    struct Older {
+        bool saved = g_GameData.version2Runtime;
+        Older() { g_GameData.version2Runtime = false; }
+        ~Older() { g_GameData.version2Runtime = saved; }
+    } older;
+    const int32_t hero = game->Object("oHero", -1, true);
+    const int32_t r0 = game->Room("r0");
+    const int32_t r1 = game->Room("r1");
+    const int32_t id = game->Place(r0, hero, 0, 0);
+    game->Start();
+    g_PendingRoom = r1;
+    ASSERT_TRUE(game->Frame());
+    ASSERT_EQ(Room_Current(), r1);
+    EXPECT_EQ(Run_Room()->layers.count, 0);
+    ASSERT_NE(game->Find(id), nullptr);
+    EXPECT_EQ(game->Find(id)->layerId, -1);
+    EXPECT_EQ(game->Find(id)->instanceFlags & INSTANCE_ON_LAYER, 0u);
 }
 
 TEST_F(LayersTest, RefusesALayerListThatDoesNotFitTheImage) {

@@ -478,7 +478,6 @@ TEST_F(RoomDraw, DrawTilemapAndDrawTileDrawFromADrawEventAtTheirOwnPlace) {
         return true;
     };
     layerstest::Tilesets()[3] = TilesetInfo{8, 8, 2, 1, 0};
-    Layer_RegisterElementBuiltins();
     const int32_t o = game->Object("oPainter");
     double mapId = -1;
     game->On(o, 8, 0, [&](CInstance*, CInstance*) {
