@@ -481,6 +481,7 @@ bool CRoomPhysicsWorld::DeleteJoint(int32_t id) {
 void Physics_RegisterBuiltins() {
     GameStep_Hooks().physicsStep = Physics_StepHook;
     Room_Hooks().physicsRoomGone = Physics_RoomGone;
+    Room_Hooks().physicsHasWorld = Physics_HasWorld;
     Room_Hooks().physicsCreateBody = Physics_CreateInstanceBody;
 
     Builtin_Register("physics_world_create", F_PhysicsWorldCreate, 1);

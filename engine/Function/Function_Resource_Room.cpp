@@ -150,7 +150,10 @@ KK_ROOM_BUILTIN(F_RoomSetCaption) {
 }
 KK_ROOM_BUILTIN(F_RoomSetCode) {
     (void)result;
-    if (CRoomData* room = RoomArg(args)) room->creation_code_name = Arg_GetString(args, 1);
+    if (CRoomData* room = RoomArg(args)) {
+        room->creation_code_name = Arg_GetString(args, 1);
+        room->has_creation_code_name = true;
+    }
 }
 KK_ROOM_BUILTIN(F_RoomSetBackgroundColour) {
     (void)result;

@@ -608,6 +608,10 @@ void Physics_CreateWorld(CRoomData* room, float pixelsToMetres, int32_t updateSp
     PhysicsWorlds()[room] = std::make_unique<CRoomPhysicsWorld>(pixelsToMetres, updateSpeed);
 }
 
+bool Physics_HasWorld(const CRoomData* room) {
+    return PhysicsWorlds().count(const_cast<CRoomData*>(room)) != 0;
+}
+
 void Physics_RoomGone(CRoomData* room) {
     auto it = PhysicsWorlds().find(room);
     if (it == PhysicsWorlds().end()) return;

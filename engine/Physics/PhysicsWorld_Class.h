@@ -244,6 +244,9 @@ CRoomPhysicsWorld* Physics_WorldOf(CRoomData* room);
 void Physics_CreateWorld(CRoomData* room, float pixelsToMetres, int32_t updateSpeed);
 // A new instance of the room gets its body from its object.
 void Physics_CreateInstanceBody(CRoomData* room, CInstance* instance);
+// Whether a world was made for the room (from its settings or by
+// physics_world_create).
+bool Physics_HasWorld(const CRoomData* room);
 // The room is going: its world is destroyed with the room current.
 void Physics_RoomGone(CRoomData* room);
 // The game step's hook: false when the room has no world.

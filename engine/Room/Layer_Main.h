@@ -252,7 +252,8 @@ int32_t Layer_NextElementId();
 // A layer record from the pool with its defaults and no id (a saved game's
 // layer fills it and links it with Layer_InsertSorted).
 CRoomLayer* Layer_TakeRecord();
-// Keeps ids given by Layer_Create above a layer id read back from a save.
+// Keeps ids given by Layer_Create above a layer id read back from a save
+// (two layers of one id would share one entry of the room's layer map).
 void Layer_NoteLoadedId(int32_t id);
 // The id Layer_Create gave last (-1 before any).
 int32_t Layer_LastGivenId();

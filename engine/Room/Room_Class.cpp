@@ -186,6 +186,7 @@ void CRoomData::ResetFields() {
     for (RoomView& v : views)
         v = RoomView{};
     creation_code_name.clear();
+    has_creation_code_name = false;
     creation_code.reset();
     physics_world_enabled = false;
     has_physics_world = false;
@@ -374,6 +375,7 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     show_colour = showColour != 0;
     colour = roomColour;
     creation_code_name.clear();
+    has_creation_code_name = true;
     creation_code = codeId != -1 ? std::shared_ptr<CCode>(new CCode(codeId, 0)) : nullptr;
     views_enabled = (flags & 1) != 0;
     clear_view_background = (flags & 2) != 0;
@@ -425,6 +427,7 @@ void CRoomData::Assign(const CRoomData* source, bool clear, bool makeInstances) 
     colour = source->colour;
     show_colour = source->show_colour;
     creation_code_name = source->creation_code_name;
+    has_creation_code_name = source->has_creation_code_name;
     creation_code = source->creation_code;
     physics_world_enabled = source->physics_world_enabled;
     has_physics_world = source->has_physics_world;

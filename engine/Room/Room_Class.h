@@ -182,6 +182,9 @@ struct RoomHooks {
     void (*collisionRebuildTree)(CRoomData* room) = nullptr;
     // A room starts: no query on all instances has taken in its instances.
     void (*collisionRoomStarts)() = nullptr;
+    // Whether the room has a physics world: one its entry asks for, or one
+    // that physics_world_create made.
+    bool (*physicsHasWorld)(const CRoomData* room) = nullptr;
     // The room is being destroyed (current while it runs): its physics world goes.
     void (*physicsRoomGone)(CRoomData* room) = nullptr;
     // A new instance of the room gets its body when its object uses physics.
@@ -259,6 +262,8 @@ public:
     bool clear_display = false;
     RoomView views[8];
     std::string creation_code_name;
+    // Null (false) until the room is read from data or given a code name.
+    bool has_creation_code_name = false;
     std::shared_ptr<CCode> creation_code;
     bool physics_world_enabled = false;
     // The entry asks for a physics world (the world itself belongs to the

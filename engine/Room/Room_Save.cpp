@@ -113,6 +113,7 @@ struct SavedRoom {
     uint32_t colour = 0;
     bool showColour = false;
     std::string codeName;
+    bool hasCodeName = false;
     RoomBackground backgrounds[8];
     bool viewsEnabled = false;
     RoomView views[8];
@@ -339,7 +340,7 @@ void ReadRoom(RoomsReader& r, SavedRoom& room) {
     room.persistent = r.Bool();
     room.colour = r.U32();
     room.showColour = r.Bool();
-    r.TextOrNull(&room.codeName, kNullText);
+    room.hasCodeName = r.TextOrNull(&room.codeName, kNullText);
     for (RoomBackground& g : room.backgrounds) {
         g.visible = r.Bool();
         g.foreground = r.Bool();
@@ -527,6 +528,9 @@ CInstance* LoadInstance(IBuffer* b, int32_t at, bool join) {
     return in;
 }
 
+// What a save does not hold (the name, the placed-instance and tile tables,
+// the two clear switches, the room format) comes from the room's resource,
+// so the loaded room draws and restarts as the saved one did.
 CRoomData* BuildRoom(IBuffer* b, int32_t index, const SavedRoom& s, bool bind) {
     auto* room = new CRoomData;
     room->InitEmpty();
@@ -548,6 +552,7 @@ CRoomData* BuildRoom(IBuffer* b, int32_t index, const SavedRoom& s, bool bind) {
     room->colour = static_cast<int32_t>(s.colour);
     room->show_colour = s.showColour;
     room->creation_code_name = s.codeName;
+    room->has_creation_code_name = s.hasCodeName;
     for (int i = 0; i < 8; ++i) {
         room->backgrounds[i] = s.backgrounds[i];
         room->views[i] = s.views[i];
@@ -604,7 +609,9 @@ void DeleteRoom(CRoomData* room) {
 
 void CRoomData::SaveState(IBuffer* b) {
     using namespace room_save;
-    if (has_physics_world) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
+    const RoomHooks& hooks = Room_Hooks();
+    if (has_physics_world || (hooks.physicsHasWorld != nullptr && hooks.physicsHasWorld(this)))
+        Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     PutText(b, has_caption ? caption.c_str() : nullptr);
     SaveBuffer_WriteS32(b, width);
     SaveBuffer_WriteS32(b, height);
@@ -612,7 +619,7 @@ void CRoomData::SaveState(IBuffer* b) {
     PutBool(b, persistent);
     SaveBuffer_WriteU32(b, static_cast<uint32_t>(colour));
     PutBool(b, show_colour);
-    PutText(b, creation_code_name.empty() ? nullptr : creation_code_name.c_str());
+    PutText(b, has_creation_code_name ? creation_code_name.c_str() : nullptr);
     for (const RoomBackground& g : backgrounds) {
         PutBool(b, g.visible);
         PutBool(b, g.foreground);
@@ -701,6 +708,9 @@ void Rooms_LoadState(IBuffer* buffer, int32_t currentRoom) {
     Instance_SetLastId(saved.instanceCounter);
     Tile_SetLastId(saved.tileCounter);
 
+    // Every old room goes before a saved one is built: an old room's
+    // instances leave the id table by id, and would take the entries of
+    // loaded instances that share their ids.
     const int32_t n = static_cast<int32_t>(saved.slots.size());
     for (CRoomData* cut : RunningRooms_Truncate(n))
         DeleteRoom(cut);

@@ -119,9 +119,12 @@ void ReadRunnerState(SaveReader& r, RunnerStateRecord& s) {
     s.room = r.S32();
     s.pendingRoom = r.S32();
     s.transitionKind = r.S32();
-    // None, a room of the game, or one of the end, restart and quit codes.
+    // None, a room of the game, or one of the end, restart, load and quit
+    // codes (the frame loop passes over the load code); any other value
+    // would start a room the game does not have.
     const int32_t p = s.pendingRoom;
-    if (r.ok && !(p == -1 || p == -100 || p == -200 || p == -400 || (p >= 0 && p < Rooms_Count())))
+    if (r.ok &&
+        !(p == -1 || p == -100 || p == -200 || p == -300 || p == -400 || (p >= 0 && p < Rooms_Count())))
         r.Fail("pending room " + std::to_string(p) + " is no room of the game");
     s.score = r.S32();
     s.showScore = r.Bool();
@@ -302,6 +305,8 @@ bool Game_Load(const char* name) {
         g_ReleaseConsole->Output("WARNING: Game load failed, %s not found\n", path.empty() ? name : path.c_str());
         return false;
     }
+    // Refused before a buffer is made for it: the waiting load keeps the
+    // one buffer that is deleted once it is applied.
     if (g_ownBuffer != -1) {
         g_ReleaseConsole->Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
@@ -356,7 +361,8 @@ void Game_ApplyQueuedLoad() {
             if (why == kFormatChanged) {
                 // A save of another build of the game is a runtime error: it
                 // ends the game (unless errors are being captured) with
-                // nothing of the save applied.
+                // nothing of the save applied, not even its runner values,
+                // which over this game's rooms would be half a load.
                 ForgetOwnBuffer();
                 VM_Error("%s", kFormatChanged);
                 return;

@@ -220,6 +220,7 @@ void GameHarness::Start() {
     for (const PendingRoomCode& c : g_roomCodes) {
         CRoomData* room = Room_Resource(c.room);
         room->creation_code_name = "vsl_RoomCC_" + room->name + "_0_Create";
+        room->has_creation_code_name = true;
         room->creation_code = std::make_shared<CCode>(c.code, 0);
     }
     if (Room_Order().empty()) {

@@ -1,7 +1,9 @@
 // Saved games: a round trip of the running rooms, the queue's refusal of a
-// second load, and damaged saves (a wrong marker, a changed global count,
-// cut-off and altered bytes) that must leave the running game untouched;
-// a changed global count also ends the game.
+// second load, the room fields a save writes as text or as null, the fatal
+// error for a room with a physics world, the pending room, and damaged
+// saves (a wrong marker, a changed global count, cut-off and altered bytes)
+// that must leave the running game untouched; a changed global count also
+// ends the game.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "engine/Code/Code_Variable.h"
 #include "engine/IO/IO_VirtualButtons.h"
 #include "engine/Object/Instance_Lifecycle.h"
+#include "engine/Physics/PhysicsWorld_Class.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
@@ -320,6 +323,93 @@ TEST_F(SaveGameTest, LoadThenLoadBufferInOneStepRefusesTheSecond) {
     EXPECT_NE(release.text.find("missing.sav not found"), std::string::npos);
     EXPECT_FALSE(Game_LoadFromBuffer(777));
     EXPECT_NE(release.text.find("WARNING: No buffer available for 777\n"), std::string::npos);
+}
+
+// A room read from data has the empty text as its creation-code name and
+// saves it as that text; a room made at run time has none and saves the
+// buffer's stand-in for a null text. A load gives either back.
+TEST_F(SaveGameTest, TheCreationCodeNameIsSavedAsTextOrAsNull) {
+    BuildGame();
+    roomstest::RoomSpec spec;
+    spec.caption = "C";
+    CRoomData* fromData = game->RoomResource(LoadRoom(spec, {}));
+    CRoomData added;
+    added.InitEmpty();
+    added.has_caption = true;
+    added.caption = "C";
+    // The caption "C", width, height, speed, persistent, colour and
+    // show-colour words, then the name.
+    constexpr int32_t kNameAt = 2 + 6 * 4;
+    for (CRoomData* room : {fromData, &added}) {
+        const bool fromFile = room == fromData;
+        SCOPED_TRACE(fromFile ? "read from data" : "made at run time");
+        EXPECT_EQ(room->has_creation_code_name, fromFile);
+        const int32_t index = Buffer_Create(64, 1, 1);
+        Buffer_Standard* buffer = Buffer_Get(index);
+        room->SaveState(buffer);
+        const std::string name(reinterpret_cast<const char*>(buffer->Data()) + kNameAt);
+        EXPECT_EQ(name, fromFile ? "" : "\x04");
+        Buffer_Delete(index);
+    }
+    // The running room as a copy of a room read from data; the stored room
+    // was made at run time.
+    Run_Room()->has_creation_code_name = true;
+    const int32_t buffer = Save();
+    ASSERT_TRUE(Game_LoadFromBuffer(buffer));
+    Game_ApplyQueuedLoad();
+    EXPECT_TRUE(Run_Room()->has_creation_code_name);
+    EXPECT_EQ(Run_Room()->creation_code_name, "");
+    ASSERT_NE(RunningRooms_Get(0), nullptr);
+    EXPECT_FALSE(RunningRooms_Get(0)->has_creation_code_name);
+}
+
+// A room whose physics world physics_world_create made has a world as much
+// as one whose entry asks for it: saving it is the fatal error, and the
+// save is still written whole.
+TEST_F(SaveGameTest, SavingARoomWithAWorldMadeAtRunTimeIsTheFatalError) {
+    BuildGame();
+    const RoomHooks savedHooks = Room_Hooks();
+    Room_Hooks().physicsHasWorld = Physics_HasWorld;
+    const std::string text = "ERROR: game_save unavailable for rooms using physics";
+    for (const bool world : {false, true}) {
+        SCOPED_TRACE(world ? "with a world" : "without");
+        Error_Reset();
+        if (world) Physics_CreateWorld(Run_Room(), 0.1f, 60);
+        const int32_t buffer = Save();
+        EXPECT_EQ(Error_FatalShown(), world);
+        EXPECT_EQ(std::string(Error_Last()), world ? text : "");
+        EXPECT_TRUE(Game_CheckSave(Buffer_Get(buffer)));
+        Buffer_Delete(buffer);
+    }
+    Physics_RoomGone(Run_Room());
+    Room_Hooks() = savedHooks;
+    Error_Reset();
+    g_PendingRoom = ROOM_NONE;
+}
+
+// The pending room comes back with the save: a room of the game or one of
+// the frame loop's codes, the load code included; a value the frame loop
+// would take for a room the game does not have refuses the save.
+TEST_F(SaveGameTest, ThePendingRoomLoadsWhenTheFrameLoopKnowsIt) {
+    BuildGame();
+    const struct {
+        int32_t pending;
+        bool loads;
+    } cases[] = {{ROOM_LOAD_GAME, true}, {ROOM_RESTART_GAME, true}, {0, true}, {-5, false}, {99, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pending);
+        g_PendingRoom = c.pending;
+        BuiltinVar_Game()->Score() = 1234;
+        const int32_t buffer = Save();
+        g_PendingRoom = ROOM_NONE;
+        BuiltinVar_Game()->Score() = 5;
+        ASSERT_TRUE(Game_LoadFromBuffer(buffer));
+        Game_ApplyQueuedLoad();
+        EXPECT_EQ(g_PendingRoom, c.loads ? c.pending : ROOM_NONE);
+        EXPECT_EQ(BuiltinVar_Game()->Score(), c.loads ? 1234 : 5);
+        g_PendingRoom = ROOM_NONE;
+        Buffer_Delete(buffer);
+    }
 }
 
 // The save with one 4-byte word replaced.
