@@ -8,6 +8,7 @@
 
 #include "engine/Code/Code_Compare.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics/Graphics_Surface.h"
@@ -79,6 +80,20 @@ void RoomDrawClearWindow() {
     VertexBuilder_Flush();
     GR_D3D_Clear(Window_GetColour() | 0xFF000000u, 1.0f, 7);
 }
+
+// The profiler's marker around a stretch of the draw; a profiler that is
+// off costs one test.
+struct RoomDrawProfileMark {
+    explicit RoomDrawProfileMark(int id) : active(Profiler::IsActive()) {
+        if (active) Profiler::Push(Profiler::kRunner, id);
+    }
+    ~RoomDrawProfileMark() {
+        if (active) Profiler::Pop();
+    }
+    RoomDrawProfileMark(const RoomDrawProfileMark&) = delete;
+    RoomDrawProfileMark& operator=(const RoomDrawProfileMark&) = delete;
+    bool active;
+};
 
 // The view-camera cache: the matrices of the last 2-D view rectangles set
 // through a camera, so a view that stays put is not rebuilt every frame.
@@ -241,8 +256,10 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
         if (setDepth) RoomDrawLayerDepth(layer);
         for (CLayerElement* e = anyHandler ? layer->elements.first : nullptr; e != nullptr; e = e->next) {
             if (e->kind != LAYER_ELEMENT_INSTANCE) break;
+            // An element whose instance is not there (an id no instance
+            // has) is passed over; the deactivated ones end the run.
             CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
-            if (in == nullptr || (in->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
+            if (in != nullptr && (in->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
             perform(in);
         }
         Layer_RunScript(layer->id, layer->script_end, type, number);
@@ -543,6 +560,7 @@ bool Layer_PerformPreDraw(const CullRect& cull, int32_t type, int32_t number, bo
 }
 
 void Room_DrawView(const CullRect& cull) {
+    RoomDrawProfileMark mark(Profiler::DrawTheRoom);
     RoomDrawSetCull(cull);
     CRoomData* room = Run_Room();
     if (room == nullptr) return;
@@ -709,6 +727,7 @@ void GUI_Setup() {
 }
 
 void Room_Draw() {
+    RoomDrawProfileMark mark(Profiler::DrawRoom);
     CRoomData* room = Run_Room();
     g_roomDraw.stats = RoomDrawStats();
     ++g_roomDrawFrame;
@@ -750,7 +769,10 @@ void Room_Draw() {
     if (Surface_StackDepth() > baseDepth) {
         Error_Report("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
         // The targets left set are taken down, or every later frame would
-        // draw into the game's surface and never reach the window.
+        // draw into the game's surface and never reach the window; the 3-D
+        // mode and view_current come back as at the end of every pass, or
+        // the next frame would keep the mode this one turned off and read
+        // a view's index outside the views.
         while (Surface_StackDepth() > baseDepth && Surface_ResetTarget()) {
         }
         GR_Set3DMode(saved3D);

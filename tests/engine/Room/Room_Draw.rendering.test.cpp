@@ -13,6 +13,7 @@
 #include "engine/Code/Code_Compare.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Background_Class.h"
 #include "engine/Graphics/Background_Manager.h"
@@ -275,6 +276,30 @@ TEST_F(RoomDraw, ADrawEventPassWithoutScriptsVisitsOnlyTheLayersItNeeds) {
     EXPECT_EQ(GR_GetDrawDepth(), 100.0f);
 }
 
+// A draw-type event goes to the instances at the head of each layer: an
+// element that names an instance the room does not have is passed over,
+// as the draw itself passes over it, and the instances after it get the
+// event.
+TEST_F(RoomDraw, ADrawEventPassesOverAnElementWithoutItsInstance) {
+    const int32_t o = game->Object("oGui");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    game->On(o, 8, 64, [this](CInstance* self, CInstance*) { game->Log("gui", self); });
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* layer = Layer_Create(room, 0, "Instances");
+    Move(room, id, layer);
+    auto* missing = static_cast<CLayerInstanceElement*>(Layer_NewElement(LAYER_ELEMENT_INSTANCE));
+    missing->instance_id = 199999;
+    missing->id = Layer_NextElementId();
+    Layer_LinkElement(room, layer, missing, false);
+    ASSERT_EQ(layer->elements.first, missing);
+    Layer_ScriptInstance(true); // every layer is walked
+    game->TakeLog();
+    const CullRect all{0.0f, 0.0f, static_cast<float>(kW), static_cast<float>(kH)};
+    Layer_PerformDrawEvent(all, 8, 64);
+    EXPECT_EQ(game->TakeLog(), std::vector<std::string>{"gui:" + std::to_string(id)});
+}
+
 TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
     const int32_t green = Solid(kGreen, 8, 8), red = Solid(kRed, 8, 8), blue = Solid(kBlue, 8, 8);
     const int32_t o = game->Object("oThing");
@@ -301,6 +326,44 @@ TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
     // The green sprite before it is drawn; neither the instance nor the
     // blue sprite linked after it.
     ExpectGolden(Frame(), kBlack, {{0, 0, 8, 8, kGreen}});
+}
+
+// The profiler counts the frame's draw pass once and, inside it, the draw
+// of each view.
+TEST_F(RoomDraw, TheDrawPassAndEachViewsDrawAreProfiled) {
+    const uint32_t pass = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::DrawRoom);
+    const uint32_t view = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::DrawTheRoom);
+    const int32_t r = game->Room("r");
+    CRoomData* room = StartRoom(r, kW, kH);
+    for (const int views : {0, 2}) {
+        SCOPED_TRACE(views);
+        room->views_enabled = views > 0;
+        for (int i = 0; i < views; ++i) {
+            RoomView& v = room->views[i];
+            v.visible = true;
+            v.x = 0, v.y = 0, v.width = 32, v.height = 48;
+            v.port_x = 32 * i, v.port_y = 0, v.port_width = 32, v.port_height = 48;
+        }
+        Profiler::Start(nullptr, 0);
+        Profiler::SetEnabled(true);
+        Profiler::BeginFrame();
+        ASSERT_TRUE(Profiler::IsActive());
+        Frame();
+        Profiler::EndFrame();
+        int64_t passCalls = 0, viewCalls = 0, viewsInPass = 0;
+        for (int i = 0; i < Profiler::NodeCount(); ++i) {
+            const Profiler::Node n = Profiler::GetNode(i);
+            if (n.key == view) viewCalls += n.calls;
+            if (n.key != pass) continue;
+            passCalls += n.calls;
+            for (int c = n.firstChild; c >= 0; c = Profiler::GetNode(c).nextSibling)
+                if (Profiler::GetNode(c).key == view) viewsInPass += Profiler::GetNode(c).calls;
+        }
+        Profiler::Shutdown();
+        EXPECT_EQ(passCalls, 1);
+        EXPECT_EQ(viewCalls, std::max(views, 1));
+        EXPECT_EQ(viewsInPass, viewCalls);
+    }
 }
 
 TEST_F(RoomDraw, ABackgroundWhoseSpriteIsMissingFillsItsViewWithItsColour) {
