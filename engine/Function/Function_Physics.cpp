@@ -136,16 +136,19 @@ KK_BUILTIN(F_PhysicsFixtureSetCircleShape) {
 KK_BUILTIN(F_PhysicsFixtureSetBoxShape) {
     BuiltinArgs<3> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
-    if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w))
-        d->SetBoxShape(Arg_GetFloat(a, 1) * w->pixels_to_metres, Arg_GetFloat(a, 2) * w->pixels_to_metres);
+    if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w)) {
+        const float halfWidth = Arg_GetFloat(a, 1), halfHeight = Arg_GetFloat(a, 2);
+        d->SetBoxShape(halfWidth * w->pixels_to_metres, halfHeight * w->pixels_to_metres);
+    }
 }
 KK_BUILTIN(F_PhysicsFixtureSetEdgeShape) {
     BuiltinArgs<5> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
     if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w)) {
         const float s = w->pixels_to_metres;
-        d->SetEdgeShape(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s, Arg_GetFloat(a, 3) * s,
-                        Arg_GetFloat(a, 4) * s);
+        const float x1 = Arg_GetFloat(a, 1) * s, y1 = Arg_GetFloat(a, 2) * s;
+        const float x2 = Arg_GetFloat(a, 3) * s, y2 = Arg_GetFloat(a, 4) * s;
+        d->SetEdgeShape(x1, y1, x2, y2);
     }
 }
 KK_BUILTIN(F_PhysicsFixtureSetPolygonShape) {
@@ -162,7 +165,8 @@ KK_BUILTIN(F_PhysicsFixtureAddPoint) {
     CPhysicsFixtureDef* d = TemplateArg(a, true, &w);
     if (d == nullptr) return;
     const float s = w->pixels_to_metres;
-    if (!d->AddPoint(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s))
+    const float x = Arg_GetFloat(a, 1) * s, y = Arg_GetFloat(a, 2) * s;
+    if (!d->AddPoint(x, y))
         ReportPhysics("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
 }
 
@@ -208,11 +212,14 @@ int32_t BindTemplate(CInstance* self, CInstance* other, int32_t id, int32_t targ
 
 KK_BUILTIN(F_PhysicsFixtureBind) {
     BuiltinArgs<2> a(argc, args);
-    SetPhysicsResult(result, BindTemplate(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), 0.0f, 0.0f));
+    const int32_t id = Arg_GetInt32(a, 0), target = Arg_GetInt32(a, 1);
+    SetPhysicsResult(result, BindTemplate(self, other, id, target, 0.0f, 0.0f));
 }
 KK_BUILTIN(F_PhysicsFixtureBindExt) {
     BuiltinArgs<4> a(argc, args);
-    SetPhysicsResult(result, BindTemplate(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3)));
+    const int32_t id = Arg_GetInt32(a, 0), target = Arg_GetInt32(a, 1);
+    const float ox = Arg_GetFloat(a, 2), oy = Arg_GetFloat(a, 3);
+    SetPhysicsResult(result, BindTemplate(self, other, id, target, ox, oy));
 }
 
 KK_BUILTIN(F_PhysicsRemoveFixture) {
@@ -255,18 +262,26 @@ KK_BUILTIN(F_PhysicsGetRestitution) {
 KK_BUILTIN(F_PhysicsSetDensity) {
     BuiltinArgs<2> a(argc, args);
     SetPhysicsResult(result, 0.0);
-    if (CInstancePhysics* r = SelfRecord(self)) r->SetDensity(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
+    if (CInstancePhysics* r = SelfRecord(self)) {
+        const int32_t number = Arg_GetInt32(a, 0);
+        r->SetDensity(number, Arg_GetFloat(a, 1));
+    }
 }
 KK_BUILTIN(F_PhysicsSetFriction) {
     BuiltinArgs<2> a(argc, args);
     SetPhysicsResult(result, 0.0);
-    if (CInstancePhysics* r = SelfRecord(self))
-        r->SetFriction(Arg_GetInt32(a, 0), std::max(0.0f, Arg_GetFloat(a, 1)));
+    if (CInstancePhysics* r = SelfRecord(self)) {
+        const int32_t number = Arg_GetInt32(a, 0);
+        r->SetFriction(number, std::max(0.0f, Arg_GetFloat(a, 1)));
+    }
 }
 KK_BUILTIN(F_PhysicsSetRestitution) {
     BuiltinArgs<2> a(argc, args);
     SetPhysicsResult(result, 0.0);
-    if (CInstancePhysics* r = SelfRecord(self)) r->SetRestitution(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
+    if (CInstancePhysics* r = SelfRecord(self)) {
+        const int32_t number = Arg_GetInt32(a, 0);
+        r->SetRestitution(number, Arg_GetFloat(a, 1));
+    }
 }
 
 // The record of self and the world, with the body built-ins' messages.
@@ -317,7 +332,8 @@ KK_BUILTIN(F_PhysicsMassProperties) {
     CRoomPhysicsWorld* w = nullptr;
     if (!BodyAndWorld(self, &r, &w)) return;
     const float s = w->pixels_to_metres;
-    r->SetMassData(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s, Arg_GetFloat(a, 3));
+    const float mass = Arg_GetFloat(a, 0), cx = Arg_GetFloat(a, 1) * s, cy = Arg_GetFloat(a, 2) * s;
+    r->SetMassData(mass, cx, cy, Arg_GetFloat(a, 3));
 }
 KK_BUILTIN(F_PhysicsTestOverlap) {
     BuiltinArgs<4> a(argc, args);
@@ -384,54 +400,97 @@ bool JointPair(const char* name, const ScriptValue* a, CInstance* self, CInstanc
     return true;
 }
 
-b2Vec2 PointArg(const ScriptValue* a, int32_t i, float s) {
-    return b2Vec2(Arg_GetFloat(a, i) * s, Arg_GetFloat(a, i + 1) * s);
-}
-float RadiansArg(const ScriptValue* a, int32_t i) {
-    return Arg_GetFloat(a, i) * kPhysicsPi / 180.0f;
-}
+// A builder's values after its two instances, read first to last, one
+// statement each: inside one call's argument list the users' compiler reads
+// them last to first.
+class JointArgs {
+public:
+    JointArgs(const ScriptValue* a, float scale) : m_args(a), m_scale(scale) {}
+    float Value() { return Arg_GetFloat(m_args, m_next++); }
+    bool Flag() { return Arg_GetBool(m_args, m_next++); }
+    float Length() { return Value() * m_scale; }
+    float Radians() { return Value() * kPhysicsPi / 180.0f; }
+    // A room position, in metres.
+    b2Vec2 Point() {
+        const float x = Length();
+        return b2Vec2(x, Length());
+    }
+    // A direction or a local point, taken as it is.
+    b2Vec2 Vector() {
+        const float x = Value();
+        return b2Vec2(x, Value());
+    }
 
-#define KK_JOINT_BUILDER(Fn, name, count, call)                                                              \
+private:
+    const ScriptValue* m_args;
+    float m_scale;
+    int32_t m_next = 2;
+};
+
+// Steps 1 to 4, then the body that follows the macro makes the joint from
+// the world, both records and the values.
+#define KK_JOINT_BUILDER(Fn, name, count)                                                                    \
+    int32_t Fn##Make(CRoomPhysicsWorld* w, CInstancePhysics* ra, CInstancePhysics* rb, JointArgs& v);        \
     KK_BUILTIN(Fn) {                                                                                         \
         BuiltinArgs<count> a(argc, args);                                                                    \
-        SetPhysicsResult(result, -1.0);                                                                               \
+        SetPhysicsResult(result, -1.0);                                                                      \
         CInstancePhysics* ra = nullptr;                                                                      \
         CInstancePhysics* rb = nullptr;                                                                      \
         CRoomPhysicsWorld* w = nullptr;                                                                      \
         if (!JointPair(name, a, self, other, &ra, &rb, &w)) return;                                          \
-        const float s = w->pixels_to_metres;                                                                 \
-        (void)s;                                                                                             \
-        SetPhysicsResult(result, call);                                                                               \
-    }
+        JointArgs values(a, w->pixels_to_metres);                                                            \
+        SetPhysicsResult(result, Fn##Make(w, ra, rb, values));                                               \
+    }                                                                                                        \
+    int32_t Fn##Make(CRoomPhysicsWorld* w, CInstancePhysics* ra, CInstancePhysics* rb, JointArgs& v)
 
-KK_JOINT_BUILDER(F_PhysicsJointDistanceCreate, "physics_joint_distance_create", 7,
-                 PhysicsJoint_Distance(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), Arg_GetBool(a, 6)))
-KK_JOINT_BUILDER(F_PhysicsJointRopeCreate, "physics_joint_rope_create", 8,
-                 PhysicsJoint_Rope(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), Arg_GetFloat(a, 6) * s,
-                                   Arg_GetBool(a, 7)))
-KK_JOINT_BUILDER(F_PhysicsJointRevoluteCreate, "physics_joint_revolute_create", 11,
-                 PhysicsJoint_Revolute(w, ra, rb, PointArg(a, 2, s), RadiansArg(a, 4), RadiansArg(a, 5), Arg_GetBool(a, 6),
-                                       Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), Arg_GetBool(a, 9),
-                                       Arg_GetBool(a, 10)))
-KK_JOINT_BUILDER(F_PhysicsJointPrismaticCreate, "physics_joint_prismatic_create", 13,
-                 PhysicsJoint_Prismatic(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, 1.0f), Arg_GetFloat(a, 6) * s,
-                                        Arg_GetFloat(a, 7) * s, Arg_GetBool(a, 8), Arg_GetFloat(a, 9),
-                                        Arg_GetFloat(a, 10), Arg_GetBool(a, 11), Arg_GetBool(a, 12)))
-KK_JOINT_BUILDER(F_PhysicsJointPulleyCreate, "physics_joint_pulley_create", 12,
-                 PhysicsJoint_Pulley(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), PointArg(a, 6, 1.0f),
-                                     PointArg(a, 8, 1.0f), Arg_GetFloat(a, 10), Arg_GetBool(a, 11)))
-KK_JOINT_BUILDER(F_PhysicsJointWheelCreate, "physics_joint_wheel_create", 12,
-                 PhysicsJoint_Wheel(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, 1.0f), Arg_GetBool(a, 6),
-                                    Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), Arg_GetFloat(a, 9), Arg_GetFloat(a, 10),
-                                    Arg_GetBool(a, 11)))
+KK_JOINT_BUILDER(F_PhysicsJointDistanceCreate, "physics_joint_distance_create", 7) {
+    const b2Vec2 anchor1 = v.Point(), anchor2 = v.Point();
+    return PhysicsJoint_Distance(w, ra, rb, anchor1, anchor2, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointRopeCreate, "physics_joint_rope_create", 8) {
+    const b2Vec2 anchor1 = v.Point(), anchor2 = v.Point();
+    const float maxLength = v.Length();
+    return PhysicsJoint_Rope(w, ra, rb, anchor1, anchor2, maxLength, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointRevoluteCreate, "physics_joint_revolute_create", 11) {
+    const b2Vec2 anchor = v.Point();
+    const float lower = v.Radians(), upper = v.Radians();
+    const bool limit = v.Flag();
+    const float maxTorque = v.Value(), speed = v.Value();
+    const bool motor = v.Flag();
+    return PhysicsJoint_Revolute(w, ra, rb, anchor, lower, upper, limit, maxTorque, speed, motor, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointPrismaticCreate, "physics_joint_prismatic_create", 13) {
+    const b2Vec2 anchor = v.Point(), axis = v.Vector();
+    const float lower = v.Length(), upper = v.Length();
+    const bool limit = v.Flag();
+    const float maxForce = v.Value(), speed = v.Value();
+    const bool motor = v.Flag();
+    return PhysicsJoint_Prismatic(w, ra, rb, anchor, axis, lower, upper, limit, maxForce, speed, motor, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointPulleyCreate, "physics_joint_pulley_create", 12) {
+    const b2Vec2 ground1 = v.Point(), ground2 = v.Point(), local1 = v.Vector(), local2 = v.Vector();
+    const float ratio = v.Value();
+    return PhysicsJoint_Pulley(w, ra, rb, ground1, ground2, local1, local2, ratio, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointWheelCreate, "physics_joint_wheel_create", 12) {
+    const b2Vec2 anchor = v.Point(), axis = v.Vector();
+    const bool motor = v.Flag();
+    const float maxTorque = v.Value(), speed = v.Value(), frequency = v.Value(), damping = v.Value();
+    return PhysicsJoint_Wheel(w, ra, rb, anchor, axis, motor, maxTorque, speed, frequency, damping, v.Flag());
+}
 // The reference angle is in degrees in the image_angle sense, as a body's
 // angle is.
-KK_JOINT_BUILDER(F_PhysicsJointWeldCreate, "physics_joint_weld_create", 8,
-                 PhysicsJoint_Weld(w, ra, rb, PointArg(a, 2, s), -RadiansArg(a, 4), Arg_GetFloat(a, 5),
-                                   Arg_GetFloat(a, 6), Arg_GetBool(a, 7)))
-KK_JOINT_BUILDER(F_PhysicsJointFrictionCreate, "physics_joint_friction_create", 7,
-                 PhysicsJoint_Friction(w, ra, rb, PointArg(a, 2, s), Arg_GetFloat(a, 4), Arg_GetFloat(a, 5),
-                                       Arg_GetBool(a, 6)))
+KK_JOINT_BUILDER(F_PhysicsJointWeldCreate, "physics_joint_weld_create", 8) {
+    const b2Vec2 anchor = v.Point();
+    const float reference = -v.Radians(), frequency = v.Value(), damping = v.Value();
+    return PhysicsJoint_Weld(w, ra, rb, anchor, reference, frequency, damping, v.Flag());
+}
+KK_JOINT_BUILDER(F_PhysicsJointFrictionCreate, "physics_joint_friction_create", 7) {
+    const b2Vec2 anchor = v.Point();
+    const float maxForce = v.Value(), maxTorque = v.Value();
+    return PhysicsJoint_Friction(w, ra, rb, anchor, maxForce, maxTorque, v.Flag());
+}
 #undef KK_JOINT_BUILDER
 
 KK_BUILTIN(F_PhysicsJointGearCreate) {
@@ -463,7 +522,8 @@ KK_BUILTIN(F_PhysicsJointSetValue) {
     BuiltinArgs<3> a(argc, args);
     PhysicsJointRecord* r = PhysicsJoint_Find(Arg_GetInt32(a, 0));
     if (r == nullptr) return ReportPhysics(kNoJoint);
-    PhysicsJoint_SetValue(r, Arg_GetInt32(a, 1), Arg_GetReal(a, 2));
+    const int32_t number = Arg_GetInt32(a, 1);
+    PhysicsJoint_SetValue(r, number, Arg_GetReal(a, 2));
 }
 KK_BUILTIN(F_PhysicsJointDelete) {
     BuiltinArgs<1> a(argc, args);

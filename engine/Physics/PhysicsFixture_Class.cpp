@@ -218,7 +218,7 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
             return &m_polygon;
         }
         if (points.size() <= 2) {
-            Physics_Show(true, "Too few vertices in polygon shape fixture for %s", objectName);
+            Physics_Report(true, "Too few vertices in polygon shape fixture for %s", objectName);
             return nullptr;
         }
         if (!Physics_ValidPolygon(points.data(), static_cast<int32_t>(points.size()))) {

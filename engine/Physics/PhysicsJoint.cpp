@@ -29,9 +29,11 @@ float JointScale() {
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
     return w != nullptr ? w->pixels_to_metres : 1.0f;
 }
+// 1 / update_speed as a float, so a world stepping at 0 a second asks the
+// library for its values at an infinite rate.
 float JointTimeStep() {
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
-    return w != nullptr && w->update_speed != 0 ? 1.0f / static_cast<float>(w->update_speed) : 0.0f;
+    return w != nullptr ? 1.0f / static_cast<float>(w->update_speed) : 0.0f;
 }
 
 bool JointUsable(CInstancePhysics* a, CInstancePhysics* b) {
@@ -333,9 +335,11 @@ int32_t PhysicsJoint_Revolute(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstan
     if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({lower, upper, maxTorque, speed})) return -1;
     b2RevoluteJointDef def;
     def.Initialize(a->body, b->body, anchor);
+    // The library takes limits the wrong way round here (only its setter
+    // asserts their order), and they read back as given.
     def.enableLimit = limit;
-    def.lowerAngle = b2Min(lower, upper);
-    def.upperAngle = b2Max(lower, upper);
+    def.lowerAngle = lower;
+    def.upperAngle = upper;
     def.enableMotor = motor;
     def.motorSpeed = speed;
     def.maxMotorTorque = maxTorque;
@@ -346,11 +350,14 @@ int32_t PhysicsJoint_Revolute(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstan
 int32_t PhysicsJoint_Prismatic(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePhysics* b, b2Vec2 anchor,
                                b2Vec2 axis, float lower, float upper, bool limit, float maxForce, float speed,
                                bool motor, bool collide) {
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) || axis.Length() < b2_epsilon ||
-        !JointFinite({lower, upper, maxForce, speed}))
+    // An axis of no length makes a joint that holds nothing along it, which
+    // the library takes.
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) || !JointFinite({lower, upper, maxForce, speed}))
         return -1;
     b2PrismaticJointDef def;
     def.Initialize(a->body, b->body, anchor, axis);
+    // The library asserts lower <= upper when it makes the joint, and no
+    // value number reads them back: limits the wrong way round are swapped.
     def.enableLimit = limit;
     def.lowerTranslation = b2Min(lower, upper);
     def.upperTranslation = b2Max(lower, upper);
@@ -366,10 +373,10 @@ int32_t PhysicsJoint_Pulley(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstance
     if (!JointUsable(a, b) || !JointFinite(groundA) || !JointFinite(groundB) || !JointFinite(localA) || !JointFinite(localB) ||
         !JointFinite({ratio}) || ratio <= b2_epsilon)
         return -1;
+    // The library asserts a ratio above its epsilon; a side of no length it
+    // takes (its solver leaves that side's direction out).
     const b2Vec2 anchorA = a->body->GetWorldPoint(localA);
     const b2Vec2 anchorB = b->body->GetWorldPoint(localB);
-    // The library divides by both rope lengths.
-    if (b2Distance(anchorA, groundA) <= b2_linearSlop || b2Distance(anchorB, groundB) <= b2_linearSlop) return -1;
     b2PulleyJointDef def;
     def.Initialize(a->body, b->body, groundA, groundB, anchorA, anchorB, ratio);
     def.collideConnected = collide;
@@ -379,7 +386,7 @@ int32_t PhysicsJoint_Pulley(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstance
 int32_t PhysicsJoint_Wheel(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePhysics* b, b2Vec2 anchor,
                            b2Vec2 axis, bool motor, float maxTorque, float speed, float frequency, float damping,
                            bool collide) {
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) || axis.Length() < b2_epsilon ||
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) ||
         !JointFinite({maxTorque, speed, frequency, damping}))
         return -1;
     b2WheelJointDef def;
@@ -403,8 +410,9 @@ int32_t PhysicsJoint_Weld(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePh
 
 int32_t PhysicsJoint_Friction(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePhysics* b, b2Vec2 anchor,
                               float maxForce, float maxTorque, bool collide) {
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({maxForce, maxTorque}) || maxForce < 0.0f || maxTorque < 0.0f)
-        return -1;
+    // Only the library's setters assert a force or torque of 0 or more (the
+    // value numbers refuse a negative one); the joint takes any.
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({maxForce, maxTorque})) return -1;
     b2FrictionJointDef def;
     def.Initialize(a->body, b->body, anchor);
     def.maxForce = maxForce;

@@ -349,8 +349,7 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     if (auto* record = dynamic_cast<CInstancePhysics*>(instance->physics)) {
         b2Body* body = record->body;
         const b2BodyType after = body->GetFixtureList() == nullptr ? type : body->GetType();
-        if (!std::isfinite(fd.density) || fd.density < 0.0f || !std::isfinite(fd.friction) ||
-            !std::isfinite(fd.restitution) ||
+        if (!std::isfinite(fd.friction) || !std::isfinite(fd.restitution) ||
             !Physics_MassComputable(body, after, nullptr, shape, fd.density, nullptr, 0.0f)) {
             Physics_Report(false, "The physics body's mass can not be computed with this fixture");
             return -1;
@@ -374,10 +373,13 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     bd.gravityScale = 1.0f;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(instance);
     bd.position.Set((instance->x - r.x) * pixels_to_metres, (instance->y - r.y) * pixels_to_metres);
+    // The library asserts on the body's values; a fixture's density it
+    // reads only where it computes a dynamic body's mass, which
+    // Physics_MassComputable checks (one of 0 or less makes the body static
+    // or kinematic, with no mass).
     if (!FiniteBodyVec(bd.position) || !std::isfinite(bd.angle) || !std::isfinite(bd.linearDamping) ||
         !std::isfinite(bd.angularDamping) || bd.linearDamping < 0.0f || bd.angularDamping < 0.0f ||
-        !std::isfinite(fd.density) || fd.density < 0.0f || !std::isfinite(fd.friction) ||
-        !std::isfinite(fd.restitution)) {
+        !std::isfinite(fd.friction) || !std::isfinite(fd.restitution)) {
         Error_Report("The physics body can not be placed: its position or settings are out of range", false);
         return -1;
     }

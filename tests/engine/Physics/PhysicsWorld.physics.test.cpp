@@ -20,6 +20,7 @@
 #include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/BuiltinCallSupport.h"
+#include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -490,6 +491,7 @@ TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
         {"circle of negative radius", kCircle, {{-1, 0}}, 1, true},
         {"dense box of half size 4 mm", kBox, {{0.04, 0.04}}, 1, true},
         {"static box of no size", kBox, {{0, 0}}, 0, true},
+        {"box of negative density", kBox, {{5, 5}}, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -528,6 +530,75 @@ TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
     }
     game.Frames(5);
     EXPECT_GT(contacts, 0);
+}
+
+// Too few polygon points are a fatal runtime error, reported with the
+// header of the event it happened in; a template without shape is shown as
+// its text alone, fatal too.
+TEST_F(PhysicsGame, BindsWithoutAShapeToBindAreFatal) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
+    calls.Run("physics_fixture_set_polygon_shape", {double(f)});
+    calls.Run("physics_fixture_add_point", {double(f), 0, 0});
+    calls.Run("physics_fixture_add_point", {double(f), 10, 0});
+    EXPECT_EQ(Bind(f, in), -1);
+    const std::string report = calls.Report();
+    EXPECT_NE(report.find("FATAL ERROR in"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\n\nToo few vertices in polygon shape fixture for oThing"), std::string::npos) << report;
+    EXPECT_TRUE(Error_FatalShown());
+    EXPECT_EQ(Bind(static_cast<int32_t>(calls.Real("physics_fixture_create", {})), in), -1);
+    EXPECT_EQ(calls.Report(), "No fixture shape data present for oThing\n");
+    EXPECT_TRUE(Error_FatalShown());
+    EXPECT_EQ(in->physics, nullptr);
+}
+
+// Every built-in reads its arguments first to last, so of two that hold no
+// number the error names the earlier one.
+TEST_F(PhysicsGame, ArgumentsAreReadFirstToLast) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, o, 200, 100, nullptr, nullptr, 100002);
+    Start();
+    CInstance* in = game.Find(100001);
+    const int32_t box = Box(5, 1);
+    Bind(box, in);
+    Bind(box, game.Find(100002));
+    const double j = calls.Real("physics_joint_distance_create", {100001, 100002, 100, 100, 200, 100, 0});
+    const ScriptValue u; // undefined: no number
+    const ScriptValue f = Real(box), id1 = Real(100001), id2 = Real(100002), z = Real(0), one = Real(1);
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"physics_fixture_set_box_shape", {f, u, u}, 2},
+        {"physics_fixture_set_edge_shape", {f, u, z, z, u}, 2},
+        {"physics_fixture_add_point", {f, u, u}, 2},
+        {"physics_fixture_bind", {u, u}, 1},
+        {"physics_fixture_bind_ext", {f, z, u, u}, 3},
+        {"physics_set_density", {u, u}, 1},
+        {"physics_set_friction", {u, u}, 1},
+        {"physics_set_restitution", {u, u}, 1},
+        {"physics_mass_properties", {u, z, z, u}, 1},
+        {"physics_joint_distance_create", {id1, id2, u, u, z, z, z}, 3},
+        {"physics_joint_rope_create", {id1, id2, z, z, z, u, u, z}, 6},
+        {"physics_joint_revolute_create", {id1, id2, z, z, u, u, z, z, z, z, z}, 5},
+        {"physics_joint_prismatic_create", {id1, id2, z, z, one, z, z, z, z, u, u, z, z}, 10},
+        {"physics_joint_pulley_create", {id1, id2, z, z, z, z, u, u, z, z, one, z}, 7},
+        {"physics_joint_wheel_create", {id1, id2, z, z, one, z, z, z, z, u, u, z}, 10},
+        {"physics_joint_weld_create", {id1, id2, z, z, u, u, z, z}, 5},
+        {"physics_joint_friction_create", {id1, id2, z, z, u, u, z}, 5},
+        {"physics_joint_set_value", {Real(j), u, u}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string error = valuetest::ErrorMessageOf([&] { calls.Call(c.name, c.args, in); });
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << c.name << ": " << error;
+    }
 }
 
 TEST_F(PhysicsGame, RemovingAFixtureTwice) {
@@ -610,6 +681,25 @@ TEST_F(PhysicsJoints, RevoluteLimitsReadBackInDegrees) {
     // A lower limit past the upper one moves both.
     calls.Run("physics_joint_set_value", {j, 19, 60});
     EXPECT_NEAR(Value(j, 20), 60.0, 1e-4);
+    // Limits given the wrong way round are kept as they are.
+    const double k = calls.Real("physics_joint_revolute_create",
+                                {100001, 100002, 150, 100, 45, -45, 1, 0, 0, 0, 0});
+    ASSERT_GT(k, 0.0);
+    EXPECT_NEAR(Value(k, 19), 45.0, 1e-4);
+    EXPECT_NEAR(Value(k, 20), -45.0, 1e-4);
+    game.Frames(5);
+    EXPECT_EQ(calls.Report(), "");
+}
+
+// The reaction and motor values are asked for at 1 / update_speed: a world
+// that steps at 0 a second asks at an infinite rate.
+TEST_F(PhysicsJoints, ValuesOfAWorldAtNoUpdateSpeed) {
+    Make();
+    const double j = calls.Real("physics_joint_revolute_create", {100001, 100002, 150, 100, 0, 0, 0, 0, 0, 0, 0});
+    calls.Run("physics_world_update_speed", {0});
+    for (int32_t n : {4, 5, 6, 9}) EXPECT_FALSE(std::isfinite(Value(j, n))) << n;
+    calls.Run("physics_world_update_speed", {60});
+    for (int32_t n : {4, 5, 6, 9}) EXPECT_EQ(Value(j, n), 0.0) << n;
 }
 
 TEST_F(PhysicsJoints, DistanceLengthFollowsTheScale) {
@@ -690,13 +780,22 @@ TEST_F(PhysicsJoints, EveryBuilderMakesItsKind) {
         {"physics_joint_wheel_create", {100001, 100002, 150, 100, 0, 1, 1, 10, 2, 4, 0.7, 0}, PHYSICS_JOINT_WHEEL},
         {"physics_joint_weld_create", {100001, 100002, 150, 100, 90, 4, 0.5, 0}, PHYSICS_JOINT_WELD},
         {"physics_joint_friction_create", {100001, 100002, 150, 100, 3, 2, 0}, PHYSICS_JOINT_FRICTION},
+        // What the library takes however little it holds: a pulley side of
+        // no length, an axis of no length, a negative friction force.
+        {"physics_joint_pulley_create", {100001, 100002, 100, 100, 200, 0, 0, 0, 0, 0, 1, 0}, PHYSICS_JOINT_PULLEY},
+        {"physics_joint_prismatic_create", {100001, 100002, 150, 100, 0, 0, -10, 10, 1, 5, 1, 1, 0},
+         PHYSICS_JOINT_PRISMATIC},
+        {"physics_joint_wheel_create", {100001, 100002, 150, 100, 0, 0, 1, 10, 2, 4, 0.7, 0}, PHYSICS_JOINT_WHEEL},
+        {"physics_joint_friction_create", {100001, 100002, 150, 100, -3, -2, 0}, PHYSICS_JOINT_FRICTION},
     };
     for (const Case& c : cases) {
         std::vector<ScriptValue> args;
         for (double v : c.args) args.push_back(Real(v));
         const double j = calls.Call(c.name, args).real;
-        ASSERT_GT(j, 0.0) << c.name;
-        EXPECT_EQ(PhysicsJoint_Find(int32_t(j))->kind, c.kind) << c.name;
+        EXPECT_GT(j, 0.0) << c.name;
+        if (j > 0.0) {
+            EXPECT_EQ(PhysicsJoint_Find(int32_t(j))->kind, c.kind) << c.name;
+        }
     }
     game.Frames(5);
     EXPECT_EQ(calls.Report(), "");
