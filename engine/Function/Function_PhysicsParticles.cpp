@@ -6,7 +6,9 @@
 // What must stay true: each built-in checks the room's world first and
 // reports "<name>() The current room does not have a physics world
 // representation" without it; indices and group numbers are checked before
-// use; the export leaves the buffer's position where it was.
+// use; the export leaves the buffer's position where it was. Arguments are
+// read first to last, one statement each: inside one call's argument list
+// the users' compiler reads them last to first.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -62,10 +64,14 @@ KK_BUILTIN(F_ParticleCreate) {
     BuiltinArgs<8> a(argc, args);
     SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_create");
+    const uint32_t flags = Arg_GetUInt32(a, 0);
+    const float x = Arg_GetFloat(a, 1) * s, y = Arg_GetFloat(a, 2) * s;
+    const float vx = Arg_GetFloat(a, 3) * s, vy = Arg_GetFloat(a, 4) * s;
+    const int32_t rgb = Arg_GetInt32(a, 5);
+    const double alpha = Arg_GetReal(a, 6);
     uint8_t colour[4];
-    ParticleColourBytes(colour, Arg_GetInt32(a, 5), Arg_GetReal(a, 6));
-    SetParticleResult(result, ps.Create(Arg_GetUInt32(a, 0), b2Vec2(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s),
-                              b2Vec2(Arg_GetFloat(a, 3) * s, Arg_GetFloat(a, 4) * s), colour, Arg_GetInt32(a, 7)));
+    ParticleColourBytes(colour, rgb, alpha);
+    SetParticleResult(result, ps.Create(flags, b2Vec2(x, y), b2Vec2(vx, vy), colour, Arg_GetInt32(a, 7)));
 }
 
 KK_BUILTIN(F_ParticleDelete) {
@@ -77,19 +83,23 @@ KK_BUILTIN(F_ParticleDelete) {
 KK_BUILTIN(F_ParticleDeleteRegionCircle) {
     BuiltinArgs<3> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_delete_region_circle");
+    const float x = Arg_GetFloat(a, 0) * s, y = Arg_GetFloat(a, 1) * s;
     b2CircleShape circle;
     circle.m_radius = std::fabs(Arg_GetFloat(a, 2) * s);
-    ps.DestroyInShape(circle, b2Transform(b2Vec2(Arg_GetFloat(a, 0) * s, Arg_GetFloat(a, 1) * s), b2Rot(0.0f)));
+    ps.DestroyInShape(circle, b2Transform(b2Vec2(x, y), b2Rot(0.0f)));
 }
 
 KK_BUILTIN(F_ParticleDeleteRegionBox) {
     BuiltinArgs<4> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_delete_region_box");
+    const float x = Arg_GetFloat(a, 0) * s, y = Arg_GetFloat(a, 1) * s;
     const float hw = std::fabs(Arg_GetFloat(a, 2) * s), hh = std::fabs(Arg_GetFloat(a, 3) * s);
-    if (!Physics_ValidLength(hw) || !Physics_ValidLength(hh)) return;
+    // A box of no size holds the particles on it; one whose size is no
+    // number would hold every particle, as no test of a point fails.
+    if (std::isnan(hw) || std::isnan(hh)) return;
     b2PolygonShape box;
     box.SetAsBox(hw, hh);
-    ps.DestroyInShape(box, b2Transform(b2Vec2(Arg_GetFloat(a, 0) * s, Arg_GetFloat(a, 1) * s), b2Rot(0.0f)));
+    ps.DestroyInShape(box, b2Transform(b2Vec2(x, y), b2Rot(0.0f)));
 }
 
 KK_BUILTIN(F_ParticleDeleteRegionPoly) {
@@ -231,11 +241,14 @@ KK_BUILTIN(F_ParticleGroupBegin) {
     PhysicsParticleGroupDef& d = ps.group_def;
     d.flags = Arg_GetUInt32(a, 0);
     d.group_flags = Arg_GetUInt32(a, 1);
-    d.position.Set(Arg_GetFloat(a, 2) * s, Arg_GetFloat(a, 3) * s);
+    d.position.x = Arg_GetFloat(a, 2) * s;
+    d.position.y = Arg_GetFloat(a, 3) * s;
     d.angle = Arg_GetFloat(a, 4) * -kPhysicsPi / 180.0f;
-    d.linear_velocity.Set(Arg_GetFloat(a, 5) * s, Arg_GetFloat(a, 6) * s);
+    d.linear_velocity.x = Arg_GetFloat(a, 5) * s;
+    d.linear_velocity.y = Arg_GetFloat(a, 6) * s;
     d.angular_velocity = Arg_GetFloat(a, 7) * kPhysicsPi / 180.0f;
-    ParticleColourBytes(d.colour, Arg_GetInt32(a, 8), Arg_GetReal(a, 9));
+    const int32_t rgb = Arg_GetInt32(a, 8);
+    ParticleColourBytes(d.colour, rgb, Arg_GetReal(a, 9));
     d.strength = Arg_GetFloat(a, 10);
     d.category = Arg_GetInt32(a, 11);
 }
@@ -263,7 +276,8 @@ KK_BUILTIN(F_ParticleGroupAddPoint) {
     BuiltinArgs<2> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_group_add_point");
     if (ps.group_def.shape != 2 || ps.group_def.points.size() >= 8) return;
-    ps.group_def.points.emplace_back(Arg_GetFloat(a, 0) * s, Arg_GetFloat(a, 1) * s);
+    const float x = Arg_GetFloat(a, 0) * s, y = Arg_GetFloat(a, 1) * s;
+    ps.group_def.points.emplace_back(x, y);
 }
 KK_BUILTIN(F_ParticleGroupEnd) {
     SetParticleResult(result, -1.0);
@@ -273,7 +287,8 @@ KK_BUILTIN(F_ParticleGroupEnd) {
 KK_BUILTIN(F_ParticleGroupJoin) {
     BuiltinArgs<2> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_group_join");
-    ps.JoinGroups(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t to = Arg_GetInt32(a, 0), from = Arg_GetInt32(a, 1);
+    ps.JoinGroups(to, from);
 }
 KK_BUILTIN(F_ParticleGroupDelete) {
     BuiltinArgs<1> a(argc, args);
@@ -343,14 +358,18 @@ KK_BUILTIN(F_ParticleSetGroupFlags) {
 KK_BUILTIN(F_ParticleDraw) {
     BuiltinArgs<4> a(argc, args);
     KK_PARTICLE_WORLD("physics_particles_draw");
-    w->DrawParticles(Arg_GetUInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const uint32_t flags = Arg_GetUInt32(a, 0);
+    const int32_t category = Arg_GetInt32(a, 1), sprite = Arg_GetInt32(a, 2);
+    w->DrawParticles(flags, category, sprite, Arg_GetInt32(a, 3));
 }
 KK_BUILTIN(F_ParticleDrawExt) {
     BuiltinArgs<9> a(argc, args);
     KK_PARTICLE_WORLD("physics_particles_draw");
-    w->DrawParticlesExt(Arg_GetUInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                        Arg_GetFloat(a, 4), Arg_GetFloat(a, 5), Arg_GetFloat(a, 6), Arg_GetUInt32(a, 7),
-                        Arg_GetFloat(a, 8));
+    const uint32_t flags = Arg_GetUInt32(a, 0);
+    const int32_t category = Arg_GetInt32(a, 1), sprite = Arg_GetInt32(a, 2), frame = Arg_GetInt32(a, 3);
+    const float xscale = Arg_GetFloat(a, 4), yscale = Arg_GetFloat(a, 5), angle = Arg_GetFloat(a, 6);
+    const uint32_t colour = Arg_GetUInt32(a, 7);
+    w->DrawParticlesExt(flags, category, sprite, frame, xscale, yscale, angle, colour, Arg_GetFloat(a, 8));
 }
 
 } // namespace

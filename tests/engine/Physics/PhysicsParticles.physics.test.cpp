@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Buffer/Buffer_Core.h"
@@ -21,6 +22,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/BuiltinCallSupport.h"
+#include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -175,6 +177,51 @@ TEST_F(PhysicsParticleGame, GetDataWritesThePartsLayoutAndKeepsThePosition) {
     calls.Run("physics_particle_get_data", {9999.0, 2});
     EXPECT_TRUE(calls.Reported("Illegal Buffer Index"));
     Buffer_Delete(buffer);
+}
+
+// A box region of no size, or of less than the library's slop, still
+// deletes the particles on it.
+TEST_F(PhysicsParticleGame, ABoxRegionOfNoSizeDeletesWhatLiesOnIt) {
+    Start();
+    calls.Run("physics_particle_create", {0, 100, 100, 0, 0, 0, 1, 0});
+    calls.Run("physics_particle_create", {0, 140, 100, 0, 0, 0, 1, 0});
+    calls.Run("physics_particle_delete_region_box", {100, 100, 0.01, 0.01});
+    EXPECT_EQ(calls.Real("physics_particle_count", {}), 1.0);
+    calls.Run("physics_particle_delete_region_box", {140, 100, 0, 0});
+    EXPECT_EQ(calls.Real("physics_particle_count", {}), 0.0);
+}
+
+// Every built-in reads its arguments first to last, so of two that hold no
+// number the error names the earlier one.
+TEST_F(PhysicsParticleGame, ArgumentsAreReadFirstToLast) {
+    Start();
+    calls.Run("physics_particle_group_polygon", {0});
+    const ScriptValue u; // undefined: no number
+    ScriptValue z, one;
+    ScriptValue_SetReal(&z, 0);
+    ScriptValue_SetReal(&one, 1);
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"physics_particle_create", {u, z, z, z, z, u, one, z}, 1},
+        {"physics_particle_create", {z, u, u, z, z, z, one, z}, 2},
+        {"physics_particle_delete_region_circle", {u, z, u}, 1},
+        {"physics_particle_delete_region_box", {u, z, u, one}, 1},
+        {"physics_particle_group_begin", {z, z, u, u, z, z, z, z, z, one, one, z}, 3},
+        {"physics_particle_group_begin", {z, z, z, z, z, u, u, z, u, u, one, z}, 6},
+        {"physics_particle_group_add_point", {u, u, z}, 1},
+        {"physics_particle_group_join", {u, u}, 1},
+        {"physics_particle_draw", {u, z, z, u}, 1},
+        {"physics_particle_draw_ext", {u, z, z, z, one, one, z, z, u}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string error = valuetest::ErrorMessageOf([&] { calls.Call(c.name, c.args); });
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << c.name << ": " << error;
+    }
 }
 
 TEST_F(PhysicsParticleGame, WithoutAWorldEveryParticleBuiltinSaysWhich) {
