@@ -3,7 +3,9 @@
 // Most actions hand their work to the script built-in that does the same
 // (move_towards_point, draw_text, part_type_life, ...), called through the
 // built-in table by name so that both reach one back end; an action whose
-// built-in is not registered in this run does nothing.
+// built-in is not registered in this run does nothing. Arguments are read
+// first to last, one statement each (or in one braced list): inside one
+// call's argument list the users' compiler reads them last to first.
 #include "engine/Function/Function_Action.h"
 
 #include <cmath>
@@ -329,19 +331,23 @@ KK_BUILTIN(A_reverse_ydir) {
 
 KK_BUILTIN(A_move_contact) {
     BuiltinArgs<3> a(argc, args);
-    Call(Arg_GetBool(a, 2) ? "move_contact_all" : "move_contact_solid", self, other,
-         {Real(Arg_GetFloat(a, 0)), Real(Arg_GetFloat(a, 1))});
+    const float direction = Arg_GetFloat(a, 0), maximum = Arg_GetFloat(a, 1);
+    Call(Arg_GetBool(a, 2) ? "move_contact_all" : "move_contact_solid", self, other, {Real(direction), Real(maximum)});
 }
 
 KK_BUILTIN(A_bounce) {
     BuiltinArgs<2> a(argc, args);
-    Call(Arg_GetBool(a, 1) ? "move_bounce_all" : "move_bounce_solid", self, other, {Real(Arg_GetBool(a, 0))});
+    const bool precise = Arg_GetBool(a, 0);
+    Call(Arg_GetBool(a, 1) ? "move_bounce_all" : "move_bounce_solid", self, other, {Real(precise)});
 }
 
 KK_BUILTIN(A_path) {
     BuiltinArgs<4> a(argc, args);
     if (self == nullptr) return;
-    self->StartPath(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), 1.0f, 0.0f, !Arg_GetBool(a, 3), Arg_GetInt32(a, 2));
+    const int32_t path = Arg_GetInt32(a, 0);
+    const float speed = Arg_GetFloat(a, 1);
+    const int32_t endAction = Arg_GetInt32(a, 2);
+    self->StartPath(path, speed, 1.0f, 0.0f, !Arg_GetBool(a, 3), endAction);
 }
 
 KK_BUILTIN(A_path_end) {
@@ -406,14 +412,17 @@ bool ObjectOrReport(int32_t object) {
 KK_BUILTIN(A_create_object) {
     BuiltinArgs<3> a(argc, args);
     const int32_t object = Arg_GetInt32(a, 0);
-    if (ObjectOrReport(object)) CreateAt(self, object, Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), false, 0, 0);
+    if (!ObjectOrReport(object)) return;
+    const float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
+    CreateAt(self, object, x, y, false, 0, 0);
 }
 
 KK_BUILTIN(A_create_object_motion) {
     BuiltinArgs<5> a(argc, args);
     const int32_t object = Arg_GetInt32(a, 0);
-    if (ObjectOrReport(object))
-        CreateAt(self, object, Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), true, Arg_GetFloat(a, 3), Arg_GetFloat(a, 4));
+    if (!ObjectOrReport(object)) return;
+    const float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2), speed = Arg_GetFloat(a, 3);
+    CreateAt(self, object, x, y, true, speed, Arg_GetFloat(a, 4));
 }
 
 KK_BUILTIN(A_create_object_random) {
@@ -429,12 +438,15 @@ KK_BUILTIN(A_create_object_random) {
     do {
         pick = objects[Random_Below(4)];
     } while (!Object_Exists(pick));
-    CreateAt(self, pick, Arg_GetFloat(a, 4), Arg_GetFloat(a, 5), false, 0, 0);
+    const float x = Arg_GetFloat(a, 4), y = Arg_GetFloat(a, 5);
+    CreateAt(self, pick, x, y, false, 0, 0);
 }
 
 KK_BUILTIN(A_change_object) {
     BuiltinArgs<2> a(argc, args);
-    if (self != nullptr) Instance_Change(self, Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    if (self == nullptr) return;
+    const int32_t object = Arg_GetInt32(a, 0);
+    Instance_Change(self, object, Arg_GetBool(a, 1));
 }
 
 KK_BUILTIN(A_kill_object) {
@@ -544,9 +556,10 @@ KK_BUILTIN(A_if_collision) {
 
 KK_BUILTIN(A_if_object) {
     BuiltinArgs<3> a(argc, args);
+    const int32_t object = Arg_GetInt32(a, 0);
     float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
     Offset(self, x, y);
-    Answer(result, Truthy(Call("place_meeting", self, other, {Real(x), Real(y), Real(Arg_GetInt32(a, 0))})));
+    Answer(result, Truthy(Call("place_meeting", self, other, {Real(x), Real(y), Real(object)})));
 }
 
 bool Compare(double value, double against, int32_t operation) {
@@ -558,7 +571,8 @@ bool Compare(double value, double against, int32_t operation) {
 KK_BUILTIN(A_if_number) {
     BuiltinArgs<3> a(argc, args);
     const double count = Instance_CountActive(Arg_GetInt32(a, 0));
-    Answer(result, Compare(count, Arg_GetReal(a, 1), Arg_GetInt32(a, 2)));
+    const double number = Arg_GetReal(a, 1);
+    Answer(result, Compare(count, number, Arg_GetInt32(a, 2)));
 }
 
 KK_BUILTIN(A_if_dice) {
@@ -622,13 +636,15 @@ KK_BUILTIN(A_if_variable) {
     }
 }
 
-// Exactly five arguments, copies of the action's (Script_Run releases them).
+// Exactly five arguments, copies of the action's (Script_Run releases them);
+// an error the script left behind is raised again, as script_execute does.
 KK_BUILTIN(A_execute_script) {
     BuiltinArgs<6> a(argc, args);
     ScriptValue copies[5];
     for (int i = 0; i < 5; ++i)
         copies[i] = a[i + 1];
     Script_Run(Arg_GetInt32(a, 0), self, other, 5, result, copies);
+    if (Error_Occurred()) Error_Report(Error_Last(), false);
 }
 
 KK_BUILTIN(A_inherited) {
@@ -875,7 +891,8 @@ KK_BUILTIN(A_set_score) {
 
 KK_BUILTIN(A_if_score) {
     BuiltinArgs<2> a(argc, args);
-    Answer(result, Compare(Game()->Score(), Arg_GetReal(a, 0), Arg_GetInt32(a, 1)));
+    const double value = Arg_GetReal(a, 0);
+    Answer(result, Compare(Game()->Score(), value, Arg_GetInt32(a, 1)));
 }
 
 void DrawValue(CInstance* self, CInstance* other, const ScriptValue* a, int32_t value) {
@@ -902,7 +919,8 @@ KK_BUILTIN(A_set_life) {
 
 KK_BUILTIN(A_if_life) {
     BuiltinArgs<2> a(argc, args);
-    Answer(result, Compare(Game()->Lives(), Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
+    const int32_t value = Arg_GetInt32(a, 0);
+    Answer(result, Compare(Game()->Lives(), value, Arg_GetInt32(a, 1)));
 }
 
 KK_BUILTIN(A_draw_life) {
@@ -935,7 +953,8 @@ KK_BUILTIN(A_set_health) {
 
 KK_BUILTIN(A_if_health) {
     BuiltinArgs<2> a(argc, args);
-    Answer(result, Compare(Game()->Health(), Arg_GetReal(a, 0), Arg_GetInt32(a, 1)));
+    const double value = Arg_GetReal(a, 0);
+    Answer(result, Compare(Game()->Health(), value, Arg_GetInt32(a, 1)));
 }
 
 struct BarColours {
@@ -967,7 +986,8 @@ KK_BUILTIN(A_draw_health) {
     float x1 = Arg_GetFloat(a, 0), y1 = Arg_GetFloat(a, 1), x2 = Arg_GetFloat(a, 2), y2 = Arg_GetFloat(a, 3);
     Offset(self, x1, y1);
     Offset(self, x2, y2);
-    const BarColours c = HealthColours(Arg_GetInt32(a, 4), Arg_GetInt32(a, 5));
+    const int32_t backIndex = Arg_GetInt32(a, 4), barIndex = Arg_GetInt32(a, 5);
+    const BarColours c = HealthColours(backIndex, barIndex);
     auto draw = g_drawHooks.healthbar != nullptr ? g_drawHooks.healthbar : Draw_Healthbar;
     draw(x1, y1, x2, y2, static_cast<float>(Game()->Health()), c.back, c.empty, c.half, c.full, 0,
                    Arg_GetBool(a, 4), true);
@@ -1160,10 +1180,12 @@ KK_BUILTIN(A_snapshot) {
 
 KK_BUILTIN(A_effect) {
     BuiltinArgs<6> a(argc, args);
+    const int32_t kind = Arg_GetInt32(a, 0);
     float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
     Offset(self, x, y);
+    const int32_t size = Arg_GetInt32(a, 3), colour = Arg_GetInt32(a, 4);
     Call(Arg_GetBool(a, 5) ? "effect_create_below" : "effect_create_above", self, other,
-         {Real(Arg_GetInt32(a, 0)), Real(x), Real(y), Real(Arg_GetInt32(a, 3)), Real(Arg_GetInt32(a, 4))});
+         {Real(kind), Real(x), Real(y), Real(size), Real(colour)});
 }
 
 // --- particles ---------------------------------------------------------------------------------------
@@ -1211,9 +1233,9 @@ void TypeColour(const char* action, CInstance* self, CInstance* other, const Scr
     EnsureSystem(self, other);
     const int32_t type = EnsureType(action, Arg_GetInt32(a, 0), self, other);
     if (type < 0) return;
+    const bool two = Arg_GetInt32(a, 1) != 0;
     const double c1 = Arg_GetInt32(a, 2), c2 = Arg_GetInt32(a, 3);
-    Call(Arg_GetInt32(a, 1) != 0 ? "part_type_colour2" : "part_type_colour_mix", self, other,
-         {Real(type), Real(c1), Real(c2)});
+    Call(two ? "part_type_colour2" : "part_type_colour_mix", self, other, {Real(type), Real(c1), Real(c2)});
     Call("part_type_alpha2", self, other, {Real(type), Real(Arg_GetReal(a, 4)), Real(Arg_GetReal(a, 5))});
 }
 

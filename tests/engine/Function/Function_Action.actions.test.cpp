@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "engine/Base/Common.h"
+#include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Link.h"
 #include "engine/Function/Function_Action.h"
 #include "engine/Function/Function_Interaction.h"
 #include "engine/Base/Console.h"
@@ -27,6 +29,7 @@
 #include "platform/Dialog.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
+#include "support/OneScriptChunk.h"
 
 namespace {
 
@@ -427,6 +430,62 @@ TEST_F(ActionsTest, AlignedAndVariableTests) {
     EXPECT_EQ(Answer("action_if_aligned", {Real(16), Real(16)}), 0.0);
     EXPECT_EQ(Answer("action_if_variable", {Text("abc"), Text("abc"), Real(3)}), 1.0);
     EXPECT_EQ(Answer("action_if_variable", {Text("abc"), Text("abd"), Real(2)}), 0.0);
+}
+
+// A script that leaves an error behind it, as a failed run does.
+ScriptValue& LeavesAnError(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    Error_SetLast("the script's own error");
+    Error_SetOccurred();
+    ScriptValue_SetReal(&result, 7);
+    return result;
+}
+const CompiledFunction kLeavesAnError[] = {{"vsl_Script_leaves", reinterpret_cast<void*>(&LeavesAnError)}};
+CompiledCodeInfo g_leavesInfo{0, 0, 1, nullptr, nullptr, kLeavesAnError, nullptr};
+
+TEST_F(ActionsTest, ExecuteScriptRaisesAgainTheErrorItsScriptLeft) {
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(LoadOneScriptChunk(image, "scr_leaves"));
+    CompiledCodeInfo* saved = CompiledCode_Info();
+    CompiledCode_SetInfo(&g_leavesInfo);
+    ASSERT_TRUE(Script_Get(0)->Link());
+    CompiledCode_SetInfo(saved);
+    const Outcome out = Try("action_execute_script", {Real(0), Real(1), Real(2), Real(3), Real(4), Real(5)});
+    EXPECT_EQ(out.result.real, 7.0);
+    EXPECT_NE(out.error.find("the script's own error"), std::string::npos) << out.error;
+    Scripts_Free();
+}
+
+// Every action reads its arguments first to last, so of two that hold no
+// number (or no flag) the error names the earlier one.
+TEST_F(ActionsTest, ArgumentsAreReadFirstToLast) {
+    const ScriptValue u, x = Text("x"), z = Real(0), made = Real(spawned);
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first;
+    };
+    const Case cases[] = {
+        {"action_move_contact", {u, z, x}, 1},
+        {"action_bounce", {x, x}, 1},
+        {"action_path", {u, u, u, z}, 1},
+        {"action_create_object", {made, u, u}, 2},
+        {"action_create_object_motion", {made, u, z, z, u}, 2},
+        {"action_create_object_random", {made, made, made, made, u, u}, 5},
+        {"action_change_object", {u, x}, 1},
+        {"action_if_object", {u, u, z}, 1},
+        {"action_if_number", {Real(thing), u, u}, 2},
+        {"action_if_score", {u, u}, 1},
+        {"action_if_life", {u, u}, 1},
+        {"action_if_health", {u, u}, 1},
+        {"action_draw_health", {z, z, z, z, u, u}, 5},
+        {"action_effect", {u, z, z, z, z, x}, 1},
+        {"action_parttype_colour", {z, u, u, z, z, z}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string error = Try(c.name, c.args).error;
+        EXPECT_NE(error.find(std::string(c.name) + " argument " + std::to_string(c.first) + " "), std::string::npos)
+            << c.name << ": " << error;
+    }
 }
 
 TEST_F(ActionsTest, ReplaceSpriteWithAUrlIsRefusedBeforeAnyDownload) {
