@@ -403,15 +403,18 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     return number;
 }
 
+// The object's template is one of the table's, numbered as the built-ins'
+// are, and deleted after its bind. Every point is added, also after one
+// that turns the polygon the wrong way (reported at each point from it on):
+// the library wraps its hull around them all.
 void CRoomPhysicsWorld::CreateBody(const PhysicsFixtureDef& from, CInstance* instance, float offsetX,
                                    float offsetY) {
-    CPhysicsFixtureDef def(0);
+    CPhysicsFixtureDef& def = *PhysicsFixture_Create();
     if (from.circle) {
         def.SetCircleShape(from.radius);
-    } else {
+    } else if (from.polygon) {
         def.SetPolygonShape();
-        for (size_t i = 0; i + 1 < from.points.size(); i += 2)
-            if (!def.AddPoint(from.points[i], from.points[i + 1])) break;
+        for (size_t i = 0; i + 1 < from.points.size(); i += 2) def.AddPoint(from.points[i], from.points[i + 1]);
     }
     def.linear_damping = from.linearDamping;
     def.angular_damping = from.angularDamping;
@@ -423,6 +426,7 @@ void CRoomPhysicsWorld::CreateBody(const PhysicsFixtureDef& from, CInstance* ins
     def.awake = from.awake;
     if (from.kinematic) def.kinematic = true;
     BindFixture(&def, instance, offsetX, offsetY);
+    PhysicsFixture_Delete(def.fixture_id);
 }
 
 void CRoomPhysicsWorld::DestroyLibraryBody(b2Body* body) {

@@ -81,7 +81,10 @@ public:
 
 // The physics fixture an instance's body is built from (CPhysicsFixtureDef).
 struct PhysicsFixtureDef {
+    // A circle, a polygon of the points, or neither (a shape kind the
+    // object does not name: a template without shape).
     bool circle = false;
+    bool polygon = false;
     float radius = 0.0f;
     std::vector<float> points; // polygon points (x, y), in metres
     float density = 0.0f;

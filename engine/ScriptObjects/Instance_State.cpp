@@ -466,7 +466,8 @@ void CInstance::CreatePhysicsFixture() {
         def.radius = settings->points[2] * s * scale;
         offsetX = -settings->points[0] * scale;
         offsetY = -settings->points[1] * scale;
-    } else {
+    } else if (settings->shape == PHYSICS_SHAPE_BOX || settings->shape == PHYSICS_SHAPE_POLYGON) {
+        def.polygon = true;
         bool reverse = xScale * yScale < 0.0f;
         def.points.reserve(static_cast<size_t>(n) * 2);
         for (int32_t i = 0; i < n; ++i) {

@@ -19,6 +19,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/Sprite/Sprite_Manager.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
@@ -553,6 +554,38 @@ TEST_F(PhysicsGame, BindsWithoutAShapeToBindAreFatal) {
     EXPECT_EQ(calls.Report(), "No fixture shape data present for oThing\n");
     EXPECT_TRUE(Error_FatalShown());
     EXPECT_EQ(in->physics, nullptr);
+}
+
+// A body made from its object's shape is bound from a template of the
+// table (the next template takes the number after it) with every point of
+// the shape, also when they turn the wrong way, which is reported; a shape
+// kind the object does not know binds no shape.
+TEST_F(PhysicsGame, ObjectBodiesTakeATemplateNumberAndEveryPoint) {
+    const int32_t sprite = Sprite_CreateEmpty();
+    const int32_t o = game.Object("oShape");
+    CObjectDef* def = Object_Find(o);
+    def->sprite_index = sprite;
+    def->uses_physics = true;
+    def->physics_shape = 2;
+    def->physics_density = 1.0f;
+    def->physics_point_count = 4;
+    def->physics_points = new PhysicsPoint[4]{{0, 0}, {0, 10}, {10, 10}, {10, 0}}; // anti-clockwise on screen
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    const int32_t before = PhysicsFixture_Create()->fixture_id;
+    PhysicsFixture_Delete(before);
+    Physics_RegisterBuiltins(); // placed instances get their bodies at the room's start
+    Start();
+    ASSERT_NE(Body(game.Find(100001)), nullptr);
+    const b2Fixture* fixture = Body(game.Find(100001))->body->GetFixtureList();
+    ASSERT_EQ(fixture->GetType(), b2Shape::e_polygon);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(fixture->GetShape())->m_count, 4);
+    EXPECT_EQ(PhysicsFixture_Find(before + 1), nullptr);
+    EXPECT_EQ(calls.Real("physics_fixture_create", {}), before + 2);
+
+    def->physics_shape = 3;
+    const std::string report = valuetest::ErrorReportOf([&] { Instance_Create(o, 50, 50); });
+    EXPECT_EQ(report, "No fixture shape data present for oShape\n");
+    Sprite_FreeAll();
 }
 
 // Every built-in reads its arguments first to last, so of two that hold no

@@ -151,10 +151,20 @@ TEST_F(InstanceState, PhysicsFixtureFromTheObjectsShape) {
     EXPECT_EQ(services.physicsWorld.created[1].points,
               (std::vector<float>{-1.0f, 2.0f, -1.0f, 0.0f, -0.0f, 0.0f}))
         << "mirrored: scaled and in reverse order";
+    EXPECT_TRUE(services.physicsWorld.created[1].polygon);
+    EXPECT_FALSE(services.physicsWorld.created[1].circle);
+
+    // A shape kind that is neither circle, box nor polygon gives a template
+    // without shape (whose bind reports it).
+    def.physics.shape = 3;
+    in->CreatePhysicsFixture();
+    ASSERT_EQ(services.physicsWorld.created.size(), 3u);
+    EXPECT_FALSE(services.physicsWorld.created[2].circle);
+    EXPECT_FALSE(services.physicsWorld.created[2].polygon);
 
     services.hasPhysicsWorld = false;
     in->CreatePhysicsFixture();
-    EXPECT_EQ(services.physicsWorld.created.size(), 2u) << "no world, no body";
+    EXPECT_EQ(services.physicsWorld.created.size(), 3u) << "no world, no body";
 }
 
 } // namespace
