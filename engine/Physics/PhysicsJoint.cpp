@@ -16,6 +16,11 @@ std::map<int32_t, std::unique_ptr<PhysicsJointRecord>>& JointTable() {
 }
 int32_t g_nextJointId = 0;
 
+// Joint values that are numbers, within ten million of their unit: the
+// solver multiplies lengths by lengths, masses and rates, and a product
+// that leaves float's range reaches the bodies as no number, which breaks
+// the world. The bound lies far beyond any room and any force a game asks
+// for, and well inside the products' range.
 bool JointFinite(std::initializer_list<float> values) {
     for (float v : values)
         if (!std::isfinite(v) || std::fabs(v) > 1.0e7f) return false;

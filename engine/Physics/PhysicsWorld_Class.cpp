@@ -49,6 +49,9 @@ b2Vec2 RotateOffset(float ox, float oy, float a) {
     return b2Vec2(ox * c - oy * s, ox * s + oy * c);
 }
 
+// A body placed within ten thousand kilometres: far beyond any room, and
+// well inside what the library's sums over its fixtures and contacts can
+// carry in float.
 bool FiniteBodyVec(b2Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < 1.0e7f && std::fabs(v.y) < 1.0e7f;
 }
