@@ -48,6 +48,20 @@ bool JointUsable(CInstancePhysics* a, CInstancePhysics* b) {
     return true;
 }
 
+// The library's distance joint springs only between a shorter and a longer
+// limit: one with a spring stretches and shrinks freely about its length,
+// one without is held at it.
+void HoldDistance(b2DistanceJoint* d) {
+    const float length = d->GetLength();
+    d->SetMinLength(0.0f);
+    if (d->GetStiffness() > 0.0f) {
+        d->SetMaxLength(b2_maxFloat);
+    } else {
+        d->SetMaxLength(length);
+        d->SetMinLength(length);
+    }
+}
+
 void ApplySpring(PhysicsJointRecord* r) {
     float stiffness = 0.0f, damping = 0.0f;
     b2Joint* j = r->joint;
@@ -58,6 +72,7 @@ void ApplySpring(PhysicsJointRecord* r) {
         b2LinearStiffness(stiffness, damping, f, d, j->GetBodyA(), j->GetBodyB());
         static_cast<b2DistanceJoint*>(j)->SetStiffness(stiffness);
         static_cast<b2DistanceJoint*>(j)->SetDamping(damping);
+        HoldDistance(static_cast<b2DistanceJoint*>(j));
         break;
     case PHYSICS_JOINT_WHEEL:
         b2LinearStiffness(stiffness, damping, f, d, j->GetBodyA(), j->GetBodyB());
@@ -263,11 +278,8 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* r, int32_t value, double to) {
         break;
     case 15:
         if (k == PHYSICS_JOINT_DISTANCE) {
-            const float length = v * s;
-            dis()->SetMinLength(0.0f);
-            dis()->SetMaxLength(length);
-            dis()->SetMinLength(length);
-            dis()->SetLength(length);
+            dis()->SetLength(v * s);
+            HoldDistance(dis());
         }
         break;
     case 17:

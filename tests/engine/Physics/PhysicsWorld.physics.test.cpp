@@ -750,6 +750,26 @@ TEST_F(PhysicsJoints, DistanceLengthFollowsTheScale) {
     EXPECT_GT(joint->GetStiffness(), 0.0f);
 }
 
+// A distance joint without a spring holds its bodies at its length; one
+// given a frequency springs about it.
+TEST_F(PhysicsJoints, ADistanceJointWithAFrequencySprings) {
+    Make();
+    const double rigid = calls.Real("physics_joint_distance_create", {100001, 100002, 100, 100, 200, 100, 0});
+    calls.Run("physics_joint_set_value", {rigid, 15, 50});
+    game.Frames(5);
+    EXPECT_NEAR(b->x - a->x, 50.0f, 1.0f);
+    calls.Run("physics_joint_delete", {rigid});
+    const double spring = calls.Real("physics_joint_distance_create", {100001, 100002, a->x, 100, b->x, 100, 0});
+    calls.Run("physics_joint_set_value", {spring, 18, 1});
+    calls.Run("physics_joint_set_value", {spring, 15, 100});
+    game.Frames(5);
+    EXPECT_GT(b->x - a->x, 51.0f);
+    EXPECT_LT(b->x - a->x, 70.0f); // a 1 Hz spring, a twelfth of a second on
+    EXPECT_NEAR(Value(spring, 15), 100.0, 1e-3);
+    game.Frames(25);
+    EXPECT_GT(b->x - a->x, 100.0f); // past its length half a period on
+}
+
 TEST_F(PhysicsJoints, ARopeHoldsBodiesAtMostItsLengthApart) {
     Make();
     const double j = calls.Real("physics_joint_rope_create", {100001, 100002, 100, 100, 200, 100, 150, 0});
