@@ -445,6 +445,11 @@ int32_t PhysicsJoint_Gear(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePh
     };
     if (!gearable(j1) || !gearable(j2) || j1 == j2 || !JointFinite({ratio})) return -1;
     if (j1->world != w || j2->world != w || !JointUsable(a, b)) return -1;
+    // The library asserts that the second body of each geared joint is
+    // dynamic (it gears their motion): any other is refused like a joint
+    // of the wrong kind.
+    if (j1->joint->GetBodyB()->GetType() != b2_dynamicBody || j2->joint->GetBodyB()->GetType() != b2_dynamicBody)
+        return -1;
     b2GearJointDef def;
     def.bodyA = a->body;
     def.bodyB = b->body;

@@ -804,6 +804,12 @@ TEST_F(PhysicsJoints, BuilderErrors) {
     EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, rev, dis, 1}), -1.0);
     EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, rev, 9999, 1}), -1.0);
     EXPECT_TRUE(calls.Reported("A joint does not exist"));
+    // Each geared joint's second body must move (the library asserts it).
+    Body(b)->body->SetType(b2_staticBody);
+    const double still = calls.Real("physics_joint_revolute_create", {100001, 100002, 150, 100, 0, 0, 0, 0, 0, 0, 0});
+    const double pri = calls.Real("physics_joint_prismatic_create", {100002, 100001, 150, 100, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, still, pri, 1}), -1.0);
+    EXPECT_EQ(calls.Real("physics_joint_gear_create", {100001, 100002, pri, still, 1}), -1.0);
 }
 
 TEST_F(PhysicsJoints, JointsGoWithTheirInstance) {
