@@ -65,7 +65,10 @@ void HoldDistance(b2DistanceJoint* d) {
 void ApplySpring(PhysicsJointRecord* r) {
     float stiffness = 0.0f, damping = 0.0f;
     b2Joint* j = r->joint;
-    const float f = std::isfinite(r->frequency) ? std::fabs(r->frequency) : 0.0f;
+    // A frequency of 0 or less is no spring. A negative damping ratio would
+    // feed the spring energy each step until the bodies fly apart: it damps
+    // as much as its size.
+    const float f = std::isfinite(r->frequency) && r->frequency > 0.0f ? r->frequency : 0.0f;
     const float d = std::isfinite(r->damping_ratio) ? std::fabs(r->damping_ratio) : 0.0f;
     switch (r->kind) {
     case PHYSICS_JOINT_DISTANCE:

@@ -750,11 +750,13 @@ TEST_F(PhysicsJoints, DistanceLengthFollowsTheScale) {
     EXPECT_GT(joint->GetStiffness(), 0.0f);
 }
 
-// A distance joint without a spring holds its bodies at its length; one
-// given a frequency springs about it.
+// A distance joint without a spring (a frequency of 0 or less) holds its
+// bodies at its length; one given a frequency springs about it.
 TEST_F(PhysicsJoints, ADistanceJointWithAFrequencySprings) {
     Make();
     const double rigid = calls.Real("physics_joint_distance_create", {100001, 100002, 100, 100, 200, 100, 0});
+    calls.Run("physics_joint_set_value", {rigid, 18, -1});
+    EXPECT_EQ(Value(rigid, 18), -1.0);
     calls.Run("physics_joint_set_value", {rigid, 15, 50});
     game.Frames(5);
     EXPECT_NEAR(b->x - a->x, 50.0f, 1.0f);
