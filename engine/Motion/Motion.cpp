@@ -176,7 +176,9 @@ void Motion_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap) {
     const float h = static_cast<float>(room->height);
     int32_t xmin = 0, ymin = 0;
     int32_t xmax = room->width, ymax = room->height;
-    if (self->MaskSprite() != nullptr) {
+    // A sprite or a mask that exists gives the range from the box, even a
+    // mask_index naming no sprite beside a sprite (the box is then the point).
+    if (self->HasSpriteOrMask()) {
         if ((self->instanceFlags & INSTANCE_BBOX_STALE) != 0) self->ComputeBoundingBox(true);
         xmin = RoundToInt(self->x - static_cast<float>(self->bboxLeft));
         xmax = RoundToInt(w + self->x - static_cast<float>(self->bboxRight));
@@ -202,31 +204,58 @@ namespace {
 #define KK_MOTION_BUILTIN(name) \
     void name(ScriptValue& /*result*/, CInstance* self, CInstance* /*other*/, int /*argc*/, ScriptValue* args)
 
+// Each built-in reads its arguments first to last, one statement each: a
+// conversion may report, and the first report a script sees must be that of
+// the first bad argument whatever order a compiler gives a call's arguments.
+
 KK_MOTION_BUILTIN(F_MotionSet) {
     if (self == nullptr) return;
     self->SetDirection(Arg_GetFloat(args, 0));
     self->SetSpeed(Arg_GetFloat(args, 1));
 }
 KK_MOTION_BUILTIN(F_MotionAdd) {
-    if (self != nullptr) self->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+    const float direction = Arg_GetFloat(args, 0);
+    const float speed = Arg_GetFloat(args, 1);
+    if (self != nullptr) self->AddMotion(direction, speed);
 }
 KK_MOTION_BUILTIN(F_MoveTowardsPoint) {
-    Motion_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
+    const float speed = Arg_GetFloat(args, 2);
+    Motion_MoveTowardsPoint(self, x, y, speed);
 }
 KK_MOTION_BUILTIN(F_MoveSnap) {
-    Motion_Snap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+    const float hsnap = Arg_GetFloat(args, 0);
+    const float vsnap = Arg_GetFloat(args, 1);
+    Motion_Snap(self, hsnap, vsnap);
 }
 KK_MOTION_BUILTIN(F_MoveWrap) {
-    Motion_WrapMargin(self, Arg_GetBool(args, 0), Arg_GetBool(args, 1), Arg_GetFloat(args, 2));
+    const bool horizontal = Arg_GetBool(args, 0);
+    const bool vertical = Arg_GetBool(args, 1);
+    const float margin = Arg_GetFloat(args, 2);
+    Motion_WrapMargin(self, horizontal, vertical, margin);
 }
 KK_MOTION_BUILTIN(F_MoveRandom) {
-    Motion_MoveRandom(self, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+    const int32_t hsnap = Arg_GetInt32(args, 0);
+    const int32_t vsnap = Arg_GetInt32(args, 1);
+    Motion_MoveRandom(self, hsnap, vsnap);
 }
+
+// The direction and the largest distance of a contact or outside search.
+struct SearchArgs {
+    explicit SearchArgs(const ScriptValue* args)
+        : direction(Arg_GetFloat(args, 0)), maxdist(Arg_GetFloat(args, 1)) {}
+    float direction;
+    float maxdist;
+};
+
 KK_MOTION_BUILTIN(F_MoveContactAll) {
-    Motion_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+    const SearchArgs a(args);
+    Motion_MoveContact(self, a.direction, a.maxdist, true);
 }
 KK_MOTION_BUILTIN(F_MoveContactSolid) {
-    Motion_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+    const SearchArgs a(args);
+    Motion_MoveContact(self, a.direction, a.maxdist, false);
 }
 KK_MOTION_BUILTIN(F_MoveContact) {
     if (self == nullptr) return;
@@ -237,10 +266,12 @@ KK_MOTION_BUILTIN(F_MoveContact) {
         Motion_MoveOutside(self, direction, -1.0f, false);
 }
 KK_MOTION_BUILTIN(F_MoveOutsideAll) {
-    Motion_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+    const SearchArgs a(args);
+    Motion_MoveOutside(self, a.direction, a.maxdist, true);
 }
 KK_MOTION_BUILTIN(F_MoveOutsideSolid) {
-    Motion_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+    const SearchArgs a(args);
+    Motion_MoveOutside(self, a.direction, a.maxdist, false);
 }
 KK_MOTION_BUILTIN(F_MoveBounceAll) {
     Motion_Bounce(self, Arg_GetBool(args, 0), true);

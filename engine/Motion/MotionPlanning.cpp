@@ -201,49 +201,68 @@ CPathData* PathArgument(const ScriptValue* args) {
     return path;
 }
 
+// The built-ins read their arguments in their order, one declaration each
+// (a declaration's initialisers run first to last): a conversion may report,
+// and the first report must be that of the first bad argument whatever order
+// a compiler gives the arguments of one call. A path variant checks its path
+// first.
+
+// The goal and step size from argument `first` on, then, with `factor`, the
+// factor; then the checkall flag or the object to keep clear of.
+struct GoalArgs {
+    GoalArgs(const ScriptValue* args, int32_t first, bool withFactor, bool byObject)
+        : x(Arg_GetFloat(args, first)), y(Arg_GetFloat(args, first + 1)),
+          stepsize(Arg_GetFloat(args, first + 2)), factor(withFactor ? Arg_GetFloat(args, first + 3) : 1.0f),
+          object(byObject ? Arg_GetInt32(args, first + (withFactor ? 4 : 3)) : kTargetAll),
+          checkall(byObject || Arg_GetBool(args, first + (withFactor ? 4 : 3))) {}
+    float x, y, stepsize, factor;
+    int32_t object;
+    bool checkall;
+};
+
 KK_MP_BUILTIN(F_LinearStep) {
     if (self == nullptr) return;
-    SetFlag(result, MP_LinearStep(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                  kTargetAll, Arg_GetBool(args, 3)));
+    const GoalArgs a(args, 0, false, false);
+    SetFlag(result, MP_LinearStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearStepObject) {
     if (self == nullptr) return;
-    SetFlag(result, MP_LinearStep(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                  Arg_GetInt32(args, 3), true));
+    const GoalArgs a(args, 0, false, true);
+    SetFlag(result, MP_LinearStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearPath) {
     CPathData* path = PathArgument(args);
     if (path == nullptr || self == nullptr) return;
-    SetFlag(result, MP_LinearPath(self, path, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                                  kTargetAll, Arg_GetBool(args, 4)));
+    const GoalArgs a(args, 1, false, false);
+    SetFlag(result, MP_LinearPath(self, path, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearPathObject) {
     CPathData* path = PathArgument(args);
     if (path == nullptr || self == nullptr) return;
-    SetFlag(result, MP_LinearPath(self, path, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                                  Arg_GetInt32(args, 4), true));
+    const GoalArgs a(args, 1, false, true);
+    SetFlag(result, MP_LinearPath(self, path, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialStep) {
     if (self == nullptr) return;
-    SetFlag(result, MP_PotentialStep(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                     kTargetAll, Arg_GetBool(args, 3)));
+    const GoalArgs a(args, 0, false, false);
+    SetFlag(result, MP_PotentialStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialStepObject) {
     if (self == nullptr) return;
-    SetFlag(result, MP_PotentialStep(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                     Arg_GetInt32(args, 3), true));
+    const GoalArgs a(args, 0, false, true);
+    SetFlag(result, MP_PotentialStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialPath) {
     CPathData* path = PathArgument(args);
     if (path == nullptr || self == nullptr) return;
-    SetFlag(result, MP_PotentialPath(self, path, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                     Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), kTargetAll, Arg_GetBool(args, 5)));
+    const GoalArgs a(args, 1, true, false);
+    SetFlag(result, MP_PotentialPath(self, path, a.x, a.y, a.stepsize, a.factor, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialPathObject) {
     CPathData* path = PathArgument(args);
     if (path == nullptr || self == nullptr) return;
-    SetFlag(result, MP_PotentialPath(self, path, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                     Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetInt32(args, 5), true));
+    const GoalArgs a(args, 1, true, true);
+    SetFlag(result, MP_PotentialPath(self, path, a.x, a.y, a.stepsize, a.factor, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialSettings) {
     (void)result;
@@ -256,8 +275,10 @@ KK_MP_BUILTIN(F_PotentialSettings) {
 }
 KK_MP_BUILTIN(F_GridCreate) {
     (void)self;
-    ScriptValue_SetReal(&result, Grid_Create(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
-                                             Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
+    int32_t v[6];
+    for (int32_t i = 0; i < 6; ++i)
+        v[i] = Arg_GetInt32(args, i);
+    ScriptValue_SetReal(&result, Grid_Create(v[0], v[1], v[2], v[3], v[4], v[5]));
 }
 KK_MP_BUILTIN(F_GridDestroy) {
     (void)result;
@@ -269,25 +290,45 @@ KK_MP_BUILTIN(F_GridClearAll) {
     (void)self;
     if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) grid->ClearAll();
 }
+
+// The cell (h, v) of a cell built-in.
+struct CellArgs {
+    explicit CellArgs(const ScriptValue* args) : h(Arg_GetInt32(args, 1)), v(Arg_GetInt32(args, 2)) {}
+    int32_t h, v;
+};
+
 KK_MP_BUILTIN(F_GridClearCell) {
     (void)result;
     (void)self;
-    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) grid->Set(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0);
+    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) {
+        const CellArgs c(args);
+        grid->Set(c.h, c.v, 0);
+    }
 }
 KK_MP_BUILTIN(F_GridAddCell) {
     (void)result;
     (void)self;
-    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) grid->Set(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), -1);
+    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) {
+        const CellArgs c(args);
+        grid->Set(c.h, c.v, -1);
+    }
 }
 KK_MP_BUILTIN(F_GridGetCell) {
     (void)self;
     CGrid* grid = Grid_Get(Arg_GetInt32(args, 0));
-    ScriptValue_SetReal(&result, grid != nullptr ? grid->Get(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)) : -1);
+    ScriptValue_SetReal(&result, -1);
+    if (grid != nullptr) {
+        const CellArgs c(args);
+        ScriptValue_SetReal(&result, grid->Get(c.h, c.v));
+    }
 }
 void GridRectangle(const ScriptValue* args, int32_t value) {
-    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0)))
-        grid->SetRectangle(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
-                           value);
+    if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) {
+        int32_t v[4];
+        for (int32_t i = 0; i < 4; ++i)
+            v[i] = Arg_GetInt32(args, i + 1);
+        grid->SetRectangle(v[0], v[1], v[2], v[3], value);
+    }
 }
 KK_MP_BUILTIN(F_GridClearRectangle) {
     (void)result;
@@ -303,9 +344,10 @@ KK_MP_BUILTIN(F_GridAddInstances) {
     (void)result;
     CGrid* grid = Grid_Get(Arg_GetInt32(args, 0));
     if (grid == nullptr) return;
+    const int32_t target = Arg_GetInt32(args, 1);
     const bool precise = Arg_GetBool(args, 2);
     CInstanceIterator it;
-    it.Begin(Arg_GetInt32(args, 1), self, other, false);
+    it.Begin(target, self, other, false);
     for (CInstance* in = it.Current(); in != nullptr; it.Advance(), in = it.Current())
         if ((in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0)
             grid->AddInstance(in, precise);
@@ -319,8 +361,11 @@ KK_MP_BUILTIN(F_GridPath) {
     }
     CGrid* grid = Grid_Get(Arg_GetInt32(args, 0));
     if (grid == nullptr) return;
-    SetFlag(result, grid->FindPath(path, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
-                                   Arg_GetInt32(args, 5), Arg_GetBool(args, 6)));
+    int32_t v[4];
+    for (int32_t i = 0; i < 4; ++i)
+        v[i] = Arg_GetInt32(args, i + 2);
+    const bool allowdiag = Arg_GetBool(args, 6);
+    SetFlag(result, grid->FindPath(path, v[0], v[1], v[2], v[3], allowdiag));
 }
 KK_MP_BUILTIN(F_GridDraw) {
     (void)result;
@@ -330,7 +375,9 @@ KK_MP_BUILTIN(F_GridDraw) {
 KK_MP_BUILTIN(F_GridToDsGrid) {
     (void)result;
     (void)self;
-    Grid_ToDsGrid(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+    const int32_t source = Arg_GetInt32(args, 0);
+    const int32_t destination = Arg_GetInt32(args, 1);
+    Grid_ToDsGrid(source, destination);
 }
 
 #undef KK_MP_BUILTIN

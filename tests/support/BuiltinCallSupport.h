@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/ScriptValue.h"
+#include "support/ConversionTestSupport.h"
 
 class CInstance;
 
@@ -59,6 +62,9 @@ public:
     static bool Reported(const char* text) { return Report().find(text) != std::string::npos; }
 
     static std::vector<ScriptValue> Reals(std::initializer_list<double> values) {
+        return Reals(std::vector<double>(values));
+    }
+    static std::vector<ScriptValue> Reals(const std::vector<double>& values) {
         std::vector<ScriptValue> args(values.size());
         size_t i = 0;
         for (double v : values)
@@ -69,3 +75,38 @@ public:
 private:
     DummyConsole m_silent;
 };
+
+// The place (from 1) of the argument that the first report of the built-in
+// names, 0 when it reports nothing; a runtime error ends nothing here.
+inline int FirstReportedArgument(const char* name, std::vector<ScriptValue> args, CInstance* self) {
+    const int32_t index = Builtin_FindByName(name);
+    EXPECT_GE(index, 0) << name << " is not registered";
+    if (index < 0) return 0;
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : args)
+        pointers.push_back(&v);
+    const std::string message = valuetest::ErrorMessageOf([&] {
+        ScriptValue result;
+        Builtin_CallByIndex(self, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+    });
+    const size_t at = message.find(" argument ");
+    return at == std::string::npos ? 0 : std::atoi(message.c_str() + at + 10);
+}
+
+// The built-in reads its arguments first to last: with every argument from
+// place k on given as a text that no number is read from, its first report
+// names the argument at k, for each k. `valid` is an argument list it reads
+// without a report; the places in `keep` always keep theirs (an argument
+// that is read before the others on purpose, or one that is taken as text).
+inline void ExpectArgumentsReadInOrder(const char* name, const std::vector<ScriptValue>& valid,
+                                       CInstance* self, const std::vector<int>& keep = {}) {
+    const auto kept = [&](int i) { return std::find(keep.begin(), keep.end(), i) != keep.end(); };
+    for (int k = 0; k < static_cast<int>(valid.size()); ++k) {
+        if (kept(k)) continue;
+        std::vector<ScriptValue> args = valid;
+        for (int i = k; i < static_cast<int>(args.size()); ++i)
+            if (!kept(i)) ScriptValue_SetString(&args[i], "x");
+        EXPECT_EQ(FirstReportedArgument(name, args, self), k + 1)
+            << name << " with arguments " << k + 1 << " on bad";
+    }
+}

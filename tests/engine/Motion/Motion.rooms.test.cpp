@@ -3,6 +3,7 @@
 // point, and following a path to each of its end actions.
 #include <gtest/gtest.h>
 
+#include "engine/Base/Common.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Motion/Motion.h"
 #include "engine/Object/Object_Class.h"
@@ -175,6 +176,37 @@ TEST_F(Motion, RandomPlacementLandsFreeOnTheSnapGrid) {
         EXPECT_EQ(static_cast<int32_t>(in->y) % 32, 0);
         EXPECT_FALSE(in->x == 0 && in->y == 0);
         EXPECT_LE(in->x, 624.0f);
+    }
+}
+
+TEST_F(Motion, RandomPlacementRangesFromTheBoxOfASpriteWhoseMaskNamesNoSprite) {
+    // The sprite exists and the mask index names none: the box is the point
+    // (10, 20), so the ranges run from round(10.6 - 10) = 1 and
+    // round(20.6 - 20) = 1, each as wide as the 640 x 480 room.
+    CInstance* in = Mover(10.6f, 20.6f);
+    in->maskIndex = 99;
+    in->instanceFlags |= INSTANCE_BBOX_STALE;
+    Random_SetSeed(7);
+    const uint32_t dx = Random_Below(640);
+    const uint32_t dy = Random_Below(480);
+    Random_SetSeed(7);
+    call.Run("move_random", {0, 0}, in);
+    EXPECT_FLOAT_EQ(in->x, 1.0f + static_cast<float>(dx));
+    EXPECT_FLOAT_EQ(in->y, 1.0f + static_cast<float>(dy));
+}
+
+TEST_F(Motion, BuiltinsReadTheirArgumentsFirstToLast) {
+    const struct {
+        const char* name;
+        std::vector<double> args;
+    } cases[] = {
+        {"motion_set", {0, 1}},         {"motion_add", {0, 1}},         {"move_towards_point", {5, 5, 1}},
+        {"move_snap", {16, 16}},        {"move_wrap", {1, 1, 0}},       {"move_random", {0, 0}},
+        {"move_contact_all", {0, 2}},   {"move_contact_solid", {0, 2}}, {"move_outside_all", {0, 2}},
+        {"move_outside_solid", {0, 2}},
+    };
+    for (const auto& c : cases) {
+        ExpectArgumentsReadInOrder(c.name, BuiltinCaller::Reals(c.args), Mover(300, 300));
     }
 }
 

@@ -215,4 +215,37 @@ TEST_F(Planning, PotentialSettingsAndPathLimits) {
     EXPECT_FLOAT_EQ(in->y, 100.0f);
 }
 
+TEST_F(Planning, BuiltinsReadTheirArgumentsFirstToLast) {
+    CInstance* in = Spawn(AddObject(AddSprite(16, 16)), 0, 0);
+    const double g = call.Real("mp_grid_create", {0, 0, 10, 10, 16, 16});
+    const double p = path;
+    const struct {
+        const char* name;
+        std::vector<double> args;
+        std::vector<int> keep;
+    } cases[] = {
+        {"mp_linear_step", {5, 5, 1, 1}, {}},
+        {"mp_linear_step_object", {5, 5, 1, -4}, {}},
+        {"mp_linear_path", {p, 5, 5, 1, 1}, {}},
+        {"mp_linear_path_object", {p, 5, 5, 1, -4}, {}},
+        {"mp_potential_step", {5, 5, 1, 1}, {}},
+        {"mp_potential_step_object", {5, 5, 1, -4}, {}},
+        {"mp_potential_path", {p, 5, 5, 1, 2, 1}, {}},
+        {"mp_potential_path_object", {p, 5, 5, 1, 2, -4}, {}},
+        {"mp_grid_create", {0, 0, 2, 2, 16, 16}, {}},
+        {"mp_grid_clear_cell", {g, 1, 1}, {}},
+        {"mp_grid_add_cell", {g, 1, 1}, {}},
+        {"mp_grid_get_cell", {g, 1, 1}, {}},
+        {"mp_grid_clear_rectangle", {g, 0, 0, 20, 20}, {}},
+        {"mp_grid_add_rectangle", {g, 0, 0, 20, 20}, {}},
+        {"mp_grid_add_instances", {g, -3, 1}, {}},
+        {"mp_grid_path", {g, p, 5, 5, 100, 100, 1}, {1}}, // the path is checked first
+        {"mp_grid_to_ds_grid", {g, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        ExpectArgumentsReadInOrder(c.name, BuiltinCaller::Reals(c.args), in, c.keep);
+        in->SetPosition(0, 0);
+    }
+}
+
 } // namespace
