@@ -14,6 +14,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 
 namespace {
 
@@ -23,13 +24,11 @@ double IdOrNoone(const CInstance* instance) {
     return instance != nullptr ? instance->id : kTargetNoOne;
 }
 
+// In object mode the answer is an object value even when no instance is
+// found or made: it then holds none.
 void SetInstanceResult(ScriptValue& result, CInstance* instance, double missing) {
     if (GC_IsOn()) {
-        if (instance != nullptr) {
-            ScriptValue_SetObject(&result, instance);
-        } else {
-            ScriptValue_SetReal(&result, missing);
-        }
+        ScriptValue_SetObject(&result, instance);
         return;
     }
     ScriptValue_SetReal(&result, instance != nullptr ? instance->id : missing);
@@ -62,92 +61,112 @@ bool ListExists(int32_t list) {
     return g_listHooks.exists != nullptr && g_listHooks.addReal != nullptr && g_listHooks.exists(list);
 }
 
+// Every built-in reads its arguments in their order, one declaration each
+// (a declaration's initialisers run first to last): a conversion may report,
+// and the first report must be that of the first bad argument whatever order
+// a compiler gives the arguments of one call. A list built-in looks its list
+// up first.
+
+// The shape of a rectangle, ellipse or line query, then its target, precise
+// and not-me arguments.
+struct ShapeQueryArgs {
+    explicit ShapeQueryArgs(const ScriptValue* args)
+        : x1(Arg_GetFloat(args, 0)), y1(Arg_GetFloat(args, 1)), x2(Arg_GetFloat(args, 2)),
+          y2(Arg_GetFloat(args, 3)), target(Arg_GetInt32(args, 4)), precise(Arg_GetBool(args, 5)),
+          notMe(Arg_GetBool(args, 6)) {}
+    float x1, y1, x2, y2;
+    int32_t target;
+    bool precise, notMe;
+};
+
+// collision_point's (x, y, obj, prec, notme), and collision_circle's with
+// the radius after the point.
+struct PointQueryArgs {
+    PointQueryArgs(const ScriptValue* args, bool radius)
+        : x(Arg_GetFloat(args, 0)), y(Arg_GetFloat(args, 1)), r(radius ? Arg_GetFloat(args, 2) : 0.0f),
+          target(Arg_GetInt32(args, radius ? 3 : 2)), precise(Arg_GetBool(args, radius ? 4 : 3)),
+          notMe(Arg_GetBool(args, radius ? 5 : 4)) {}
+    float x, y, r;
+    int32_t target;
+    bool precise, notMe;
+};
+
 // --- collision queries ---------------------------------------------------------------
 
 void F_CollisionPoint(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit =
-        Collision_Point(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2),
-                        Arg_GetBool(args, 3), Arg_GetBool(args, 4), nullptr);
+    const PointQueryArgs a(args, false);
+    CInstance* hit = Collision_Point(self, a.x, a.y, a.target, a.precise, a.notMe, nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionRectangle(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Rectangle(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                                         Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetInt32(args, 4),
-                                         Arg_GetBool(args, 5), Arg_GetBool(args, 6), nullptr);
+    const ShapeQueryArgs a(args);
+    CInstance* hit = Collision_Rectangle(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionCircle(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
-    CInstance* hit = Collision_Ellipse(self, x - r, y - r, x + r, y + r, Arg_GetInt32(args, 3),
-                                       Arg_GetBool(args, 4), Arg_GetBool(args, 5), nullptr);
+    const PointQueryArgs a(args, true);
+    CInstance* hit = Collision_Ellipse(self, a.x - a.r, a.y - a.r, a.x + a.r, a.y + a.r, a.target, a.precise,
+                                       a.notMe, nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionEllipse(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Ellipse(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                                       Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetInt32(args, 4),
-                                       Arg_GetBool(args, 5), Arg_GetBool(args, 6), nullptr);
+    const ShapeQueryArgs a(args);
+    CInstance* hit = Collision_Ellipse(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionLine(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Line(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                    Arg_GetFloat(args, 3), Arg_GetInt32(args, 4), Arg_GetBool(args, 5),
-                                    Arg_GetBool(args, 6), nullptr);
+    const ShapeQueryArgs a(args);
+    CInstance* hit = Collision_Line(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionPointList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 5);
     if (!ListExists(list)) return;
-    const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+    const PointQueryArgs a(args, false);
     CollisionHits hits;
-    Collision_Point(self, x, y, Arg_GetInt32(args, 2), Arg_GetBool(args, 3), Arg_GetBool(args, 4), &hits);
-    FinishList(result, hits, list, x, y, Arg_GetBool(args, 6));
+    Collision_Point(self, a.x, a.y, a.target, a.precise, a.notMe, &hits);
+    FinishList(result, hits, list, a.x, a.y, Arg_GetBool(args, 6));
 }
 
 void F_CollisionRectangleList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 7);
     if (!ListExists(list)) return;
-    const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
-    const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
+    const ShapeQueryArgs a(args);
     CollisionHits hits;
-    Collision_Rectangle(self, x1, y1, x2, y2, Arg_GetInt32(args, 4), Arg_GetBool(args, 5),
-                        Arg_GetBool(args, 6), &hits);
-    FinishList(result, hits, list, (x1 + x2) / 2.0f, (y1 + y2) / 2.0f, Arg_GetBool(args, 8));
+    Collision_Rectangle(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, &hits);
+    FinishList(result, hits, list, (a.x1 + a.x2) / 2.0f, (a.y1 + a.y2) / 2.0f, Arg_GetBool(args, 8));
 }
 
 void F_CollisionCircleList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 6);
     if (!ListExists(list)) return;
-    const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
+    const PointQueryArgs a(args, true);
     CollisionHits hits;
-    Collision_Ellipse(self, x - r, y - r, x + r, y + r, Arg_GetInt32(args, 3), Arg_GetBool(args, 4),
-                      Arg_GetBool(args, 5), &hits);
-    FinishList(result, hits, list, x, y, Arg_GetBool(args, 7));
+    Collision_Ellipse(self, a.x - a.r, a.y - a.r, a.x + a.r, a.y + a.r, a.target, a.precise, a.notMe, &hits);
+    FinishList(result, hits, list, a.x, a.y, Arg_GetBool(args, 7));
 }
 
 void F_CollisionEllipseList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 7);
     if (!ListExists(list)) return;
-    const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
-    const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
+    const ShapeQueryArgs a(args);
     CollisionHits hits;
-    Collision_Ellipse(self, x1, y1, x2, y2, Arg_GetInt32(args, 4), Arg_GetBool(args, 5), Arg_GetBool(args, 6),
-                      &hits);
-    FinishList(result, hits, list, (x1 + x2) / 2.0f, (y1 + y2) / 2.0f, Arg_GetBool(args, 8));
+    Collision_Ellipse(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, &hits);
+    FinishList(result, hits, list, (a.x1 + a.x2) / 2.0f, (a.y1 + a.y2) / 2.0f, Arg_GetBool(args, 8));
 }
 
 void F_CollisionLineList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 7);
     if (!ListExists(list)) return;
-    const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
+    const ShapeQueryArgs a(args);
     CollisionHits hits;
-    Collision_Line(self, x1, y1, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetInt32(args, 4),
-                   Arg_GetBool(args, 5), Arg_GetBool(args, 6), &hits);
-    FinishList(result, hits, list, x1, y1, Arg_GetBool(args, 8));
+    Collision_Line(self, a.x1, a.y1, a.x2, a.y2, a.target, a.precise, a.notMe, &hits);
+    FinishList(result, hits, list, a.x1, a.y1, Arg_GetBool(args, 8));
 }
 
 // --- instance queries ----------------------------------------------------------------
@@ -189,57 +208,57 @@ void F_InstanceNumber(ScriptValue& result, CInstance* self, CInstance* other, in
     ScriptValue_SetReal(&result, Instance_CountActive(target));
 }
 
+// The (x, y, obj) of the position, nearest and place queries.
+struct PlaceArgs {
+    explicit PlaceArgs(const ScriptValue* args)
+        : x(Arg_GetFloat(args, 0)), y(Arg_GetFloat(args, 1)), target(Arg_GetInt32(args, 2)) {}
+    float x, y;
+    int32_t target;
+};
+
 void F_InstancePosition(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    CInstance* hit =
-        Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
-    ScriptValue_SetReal(&result, IdOrNoone(hit));
+    const PlaceArgs a(args);
+    ScriptValue_SetReal(&result, IdOrNoone(Instance_Position(a.x, a.y, a.target, nullptr)));
 }
 
 void F_InstancePositionList(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 3);
     if (!ListExists(list)) return;
-    const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+    const PlaceArgs a(args);
     CollisionHits hits;
-    Instance_Position(x, y, Arg_GetInt32(args, 2), &hits);
-    FinishList(result, hits, list, x, y, Arg_GetBool(args, 4));
+    Instance_Position(a.x, a.y, a.target, &hits);
+    FinishList(result, hits, list, a.x, a.y, Arg_GetBool(args, 4));
 }
 
 void F_InstanceNearest(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Instance_Nearest(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
-    ScriptValue_SetReal(&result, IdOrNoone(hit));
+    const PlaceArgs a(args);
+    ScriptValue_SetReal(&result, IdOrNoone(Instance_Nearest(a.x, a.y, a.target)));
 }
 
 void F_InstanceFurthest(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Instance_Furthest(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
-    ScriptValue_SetReal(&result, IdOrNoone(hit));
+    const PlaceArgs a(args);
+    ScriptValue_SetReal(&result, IdOrNoone(Instance_Furthest(a.x, a.y, a.target)));
 }
 
 void F_InstancePlace(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit =
-        Instance_Place(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
-    ScriptValue_SetReal(&result, IdOrNoone(hit));
+    const PlaceArgs a(args);
+    ScriptValue_SetReal(&result, IdOrNoone(Instance_Place(self, a.x, a.y, a.target, nullptr)));
 }
 
 void F_InstancePlaceList(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t list = Arg_GetInt32(args, 3);
     if (!ListExists(list)) return;
-    const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+    const PlaceArgs a(args);
     CollisionHits hits;
-    Instance_Place(self, x, y, Arg_GetInt32(args, 2), &hits);
-    FinishList(result, hits, list, x, y, Arg_GetBool(args, 4));
+    Instance_Place(self, a.x, a.y, a.target, &hits);
+    FinishList(result, hits, list, a.x, a.y, Arg_GetBool(args, 4));
 }
 
-// The room's n-th active instance, the built-in variable instance_id[n].
+// The built-in variable instance_id[n]: the room's instance list as it
+// stands, an instance destroyed or deactivated during the step included.
 void F_InstanceIdGet(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    int32_t n = Arg_GetInt32(args, 0);
-    double id = kTargetNoOne;
-    if (CRoomData* room = Run_Room()) {
-        for (CInstance* at = room->instances.first; at != nullptr && n >= 0; at = at->depthNext) {
-            if (!IsLive(at)) continue;
-            if (n-- == 0) id = at->id;
-        }
-    }
-    ScriptValue_SetReal(&result, id);
+    const int32_t n = Arg_GetInt32(args, 0);
+    ScriptValue_SetReal(&result, BuiltinVar_Game()->InstanceIdAt(n));
 }
 
 void RefreshInstanceBox(CInstance* instance) {
@@ -297,23 +316,26 @@ void F_DistanceToObject(ScriptValue& result, CInstance* self, CInstance* other, 
 // --- free-space tests ----------------------------------------------------------------
 
 void F_PlaceFree(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    ScriptValue_SetReal(&result, Place_Free(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
+    ScriptValue_SetReal(&result, Place_Free(self, x, y) ? 1.0 : 0.0);
 }
 
 void F_PlaceEmpty(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
     const int32_t target = argc > 2 ? Arg_GetInt32(args, 2) : kTargetAll;
-    ScriptValue_SetReal(&result,
-                        Place_Empty(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target) ? 1 : 0);
+    ScriptValue_SetReal(&result, Place_Empty(self, x, y, target) ? 1 : 0);
 }
 
 void F_PlaceMeeting(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
-    const int32_t target = ResolveSelfOther(Arg_GetInt32(args, 2), self, other);
+    const PlaceArgs a(args);
+    const int32_t target = ResolveSelfOther(a.target, self, other);
     if (target == kTargetNoOne || self == nullptr) {
         ScriptValue_SetReal(&result, 0.0);
         return;
     }
-    ScriptValue_SetReal(
-        &result, Place_Meeting(self, target, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, Place_Meeting(self, target, a.x, a.y) ? 1.0 : 0.0);
 }
 
 bool Snapped(float v, double snap) {
@@ -324,23 +346,41 @@ bool Snapped(float v, double snap) {
 
 void F_PlaceSnapped(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     if (self == nullptr) return;
-    const bool ok = Snapped(self->x, Arg_GetReal(args, 0)) && Snapped(self->y, Arg_GetReal(args, 1));
+    // Both snaps are read before either is tested.
+    const double hsnap = Arg_GetReal(args, 0);
+    const double vsnap = Arg_GetReal(args, 1);
+    const bool ok = Snapped(self->x, hsnap) && Snapped(self->y, vsnap);
     ScriptValue_SetReal(&result, ok ? 1.0 : 0.0);
 }
 
 void F_PositionEmpty(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    const bool meets = Position_Meeting(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), kTargetAll);
-    ScriptValue_SetReal(&result, meets ? 0.0 : 1.0);
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
+    ScriptValue_SetReal(&result, Position_Meeting(x, y, kTargetAll) ? 0.0 : 1.0);
 }
 
+// The target decides how the point is read: as integers for a search of the
+// tree, as reals for a walk of the instances, and not at all when the target
+// names nothing.
 void F_PositionMeeting(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const int32_t target = ResolveSelfOther(Arg_GetInt32(args, 2), self, other);
-    bool usedTree = false;
-    bool meets = Position_MeetingInTree(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), target, &usedTree);
-    if (!usedTree) {
-        CObjectDef* def = nullptr;
-        if (Collision_PrepareTarget(target, &def) == 2)
-            meets = Position_Meeting(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
+    CObjectDef* def = nullptr;
+    bool meets = false;
+    switch (Collision_PrepareTarget(target, &def)) {
+    case 1: {
+        const int32_t x = Arg_GetInt32(args, 0);
+        const int32_t y = Arg_GetInt32(args, 1);
+        meets = Position_MeetingInTree(x, y, target, nullptr);
+        break;
+    }
+    case 2: {
+        const float x = Arg_GetFloat(args, 0);
+        const float y = Arg_GetFloat(args, 1);
+        meets = Position_Meeting(x, y, target);
+        break;
+    }
+    default:
+        break;
     }
     ScriptValue_SetBool(&result, meets);
 }
@@ -348,16 +388,18 @@ void F_PositionMeeting(ScriptValue& result, CInstance* self, CInstance* other, i
 // --- creation, change and destruction -------------------------------------------------
 
 void F_InstanceCreate(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    CInstance* made = Instance_Create(Arg_GetInt32(args, 2), Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
-    SetInstanceResult(result, made, -1.0);
+    const PlaceArgs a(args);
+    SetInstanceResult(result, Instance_Create(a.target, a.x, a.y), -1.0);
 }
 
 void F_InstanceCreateLayer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+    const bool byName = args[2].Kind() == VALUE_STRING;
+    const char* name = byName ? Arg_GetString(args, 2) : nullptr;
+    const int32_t layer = byName ? -1 : Arg_GetInt32(args, 2);
     const int32_t object = Arg_GetInt32(args, 3);
-    CInstance* made = args[2].Kind() == VALUE_STRING
-                          ? Instance_CreateLayerByName(object, x, y, Arg_GetString(args, 2))
-                          : Instance_CreateLayer(object, x, y, Arg_GetInt32(args, 2));
+    CInstance* made =
+        byName ? Instance_CreateLayerByName(object, x, y, name) : Instance_CreateLayer(object, x, y, layer);
     SetInstanceResult(result, made, kTargetNoOne);
 }
 
@@ -367,16 +409,21 @@ void F_InstanceCopy(ScriptValue& result, CInstance* self, CInstance*, int, Scrip
 }
 
 void F_InstanceChange(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
-    if (self != nullptr) Instance_Change(self, Arg_GetInt32(args, 0), Arg_GetBool(args, 1));
+    const int32_t object = Arg_GetInt32(args, 0);
+    const bool runEvents = Arg_GetBool(args, 1);
+    if (self != nullptr) Instance_Change(self, object, runEvents);
 }
 
 void F_PositionDestroy(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    Instance_DestroyAt(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
+    Instance_DestroyAt(x, y);
 }
 
 void F_PositionChange(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    Instance_ChangeAt(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2),
-                      Arg_GetBool(args, 3));
+    const PlaceArgs a(args);
+    const bool runEvents = Arg_GetBool(args, 3);
+    Instance_ChangeAt(a.x, a.y, a.target, runEvents);
 }
 
 } // namespace

@@ -473,12 +473,10 @@ void F_InstanceCreateDepth(ScriptValue& result, CInstance*, CInstance*, int, Scr
     const int32_t depth = Arg_GetInt32(args, 2);
     const int32_t object = Arg_GetInt32(args, 3);
     CInstance* instance = Instance_CreateDepth(object, x, y, static_cast<float>(depth));
+    // In object mode the answer is an object value even when no instance is
+    // made: it then holds none.
     if (GC_IsOn()) {
-        if (instance != nullptr) {
-            ScriptValue_SetObject(&result, instance);
-        } else {
-            ScriptValue_SetReal(&result, -1.0);
-        }
+        ScriptValue_SetObject(&result, instance);
         return;
     }
     ScriptValue_SetReal(&result, instance != nullptr ? instance->id : -1.0);
@@ -518,22 +516,35 @@ const ScriptArray* ArrayOrNull(const ScriptValue& value) {
     return value.kind == VALUE_ARRAY ? value.arr : nullptr;
 }
 
+// A region's (left, top, width, height, inside), read in that order: a
+// conversion may report, and the first report must be that of the first bad
+// argument whatever order a compiler gives the arguments of one call.
+struct RegionArgs {
+    explicit RegionArgs(const ScriptValue* args)
+        : left(Arg_GetFloat(args, 0)), top(Arg_GetFloat(args, 1)), width(Arg_GetFloat(args, 2)),
+          height(Arg_GetFloat(args, 3)), inside(Arg_GetBool(args, 4)) {}
+    float left, top, width, height;
+    bool inside;
+};
+
 } // namespace
 
 void F_InstanceDeactivateRegion(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Instance_DeactivateRegion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                              Arg_GetFloat(args, 3), Arg_GetBool(args, 4), Arg_GetBool(args, 5));
+    const RegionArgs r(args);
+    const bool notMe = Arg_GetBool(args, 5);
+    Instance_DeactivateRegion(self, r.left, r.top, r.width, r.height, r.inside, notMe);
 }
 
 void F_InstanceDeactivateRegionSpecial(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Instance_DeactivateRegionSpecial(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                                     Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetBool(args, 4),
-                                     Arg_GetBool(args, 5), ArrayOrNull(args[6]), ArrayOrNull(args[7]));
+    const RegionArgs r(args);
+    const bool notMe = Arg_GetBool(args, 5);
+    Instance_DeactivateRegionSpecial(self, r.left, r.top, r.width, r.height, r.inside, notMe,
+                                     ArrayOrNull(args[6]), ArrayOrNull(args[7]));
 }
 
 void F_InstanceActivateRegion(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    Instance_ActivateRegion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                            Arg_GetFloat(args, 3), Arg_GetBool(args, 4));
+    const RegionArgs r(args);
+    Instance_ActivateRegion(r.left, r.top, r.width, r.height, r.inside);
 }
 
 void Instance_RegisterBuiltins() {

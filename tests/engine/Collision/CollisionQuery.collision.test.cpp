@@ -11,6 +11,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/CollisionTestSupport.h"
 
@@ -237,6 +238,104 @@ TEST_P(CollisionQueries, EveryQueryListsEachLiveHitOnce) {
         EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), one), c.expected.end()) << c.name;
     }
     EXPECT_EQ(self->x, 100.0f);
+}
+
+// instance_id_get is the built-in variable instance_id: the room's list as
+// it stands, so an instance destroyed this step still holds its place.
+TEST_P(CollisionQueries, InstanceIdGetReadsTheRoomListAsItStands) {
+    CObjectDef* a = AddObject(sprite);
+    CInstance* first = Spawn(a, 0, 0);
+    CInstance* second = Spawn(a, 20, 0);
+    Instance_DestroyMatching(nullptr, nullptr, first->id, false);
+    EXPECT_EQ(Call("instance_id_get", nullptr, {0}), first->id);
+    EXPECT_EQ(Call("instance_id_get", nullptr, {1}), second->id);
+    EXPECT_EQ(Call("instance_id_get", nullptr, {2}), -4.0);
+    EXPECT_EQ(Call("instance_id_get", nullptr, {-1}), -4.0);
+}
+
+// With the object model on, the finders and makers answer an object value,
+// one that holds no instance when none is found or made.
+TEST_P(CollisionQueries, ObjectModeAnswersAnObjectValueEvenWithoutAnInstance) {
+    Instance_RegisterBuiltins();
+    CObjectDef* a = AddObject(sprite);
+    CInstance* one = Spawn(a, 0, 0);
+    BuiltinCaller call;
+    const bool was = g_GCOn;
+    g_GCOn = true;
+    const double object = a->index;
+    const ScriptValue found = call.Call("instance_find", BuiltinCaller::Reals({object, 0}));
+    const ScriptValue none = call.Call("instance_find", BuiltinCaller::Reals({object, 1}));
+    const ScriptValue made = call.Call("instance_create_depth", BuiltinCaller::Reals({0, 0, 0, 999}));
+    const ScriptValue onLayer = call.Call("instance_create_layer", BuiltinCaller::Reals({0, 0, 77, object}));
+    g_GCOn = was;
+    EXPECT_EQ(found.Kind(), VALUE_OBJECT);
+    EXPECT_EQ(found.obj, one);
+    for (const ScriptValue* v : {&none, &made, &onLayer}) {
+        EXPECT_EQ(v->Kind(), VALUE_OBJECT);
+        EXPECT_EQ(v->obj, nullptr);
+    }
+}
+
+// Each built-in reads its arguments first to last (a list built-in its list
+// first), so the first bad argument is the one reported.
+TEST_P(CollisionQueries, BuiltinsReadTheirArgumentsFirstToLast) {
+    Function_Game_CollisionInit(false);
+    Instance_RegisterBuiltins();
+    GameListHooks& lists = Game_ListHooks();
+    const GameListHooks saved = lists;
+    lists.exists = [](int32_t) { return true; };
+    lists.addReal = [](int32_t, double) {};
+    CObjectDef* a = AddObject(sprite);
+    Spawn(a, 0, 0);
+    CInstance* self = Spawn(AddObject(sprite), 100, 100);
+    const double o = a->index;
+    const struct {
+        const char* name;
+        std::vector<double> args;
+        std::vector<int> keep;
+    } cases[] = {
+        {"collision_point", {5, 5, o, 0, 0}, {}},
+        {"collision_rectangle", {0, 0, 10, 10, o, 0, 0}, {}},
+        {"collision_circle", {5, 5, 3, o, 0, 0}, {}},
+        {"collision_ellipse", {0, 0, 10, 10, o, 0, 0}, {}},
+        {"collision_line", {0, 0, 10, 10, o, 0, 0}, {}},
+        {"collision_point_list", {5, 5, o, 0, 0, 0, 0}, {5}},
+        {"collision_rectangle_list", {0, 0, 10, 10, o, 0, 0, 0, 0}, {7}},
+        {"collision_circle_list", {5, 5, 3, o, 0, 0, 0, 0}, {6}},
+        {"collision_ellipse_list", {0, 0, 10, 10, o, 0, 0, 0, 0}, {7}},
+        {"collision_line_list", {0, 0, 10, 10, o, 0, 0, 0, 0}, {7}},
+        {"instance_find", {o, 0}, {}},
+        {"instance_position", {5, 5, o}, {}},
+        {"instance_position_list", {5, 5, o, 0, 0}, {3}},
+        {"instance_nearest", {5, 5, o}, {}},
+        {"instance_furthest", {5, 5, o}, {}},
+        {"instance_place", {5, 5, o}, {}},
+        {"instance_place_list", {5, 5, o, 0, 0}, {3}},
+        {"distance_to_point", {5, 5}, {}},
+        {"place_free", {5, 5}, {}},
+        {"place_empty", {5, 5, o}, {}},
+        {"place_meeting", {5, 5, o}, {}},
+        {"place_snapped", {16, 16}, {}},
+        {"position_empty", {5, 5}, {}},
+        {"position_meeting", {5, 5, o}, {2}}, // the target decides how the point is read
+        {"instance_create", {5, 5, o}, {}},
+        {"instance_create_depth", {5, 5, 0, o}, {}},
+        {"instance_create_layer", {5, 5, 0, o}, {2}}, // a text names the layer
+        {"position_change", {5, 5, o, 0}, {}},
+        {"instance_change", {o, 0}, {}},
+        {"position_destroy", {5, 5}, {}},
+        {"instance_deactivate_region", {0, 0, 50, 50, 1, 1}, {}},
+        {"instance_deactivate_region_special", {0, 0, 50, 50, 1, 1, 0, 0}, {6, 7}}, // arrays, not read
+        {"instance_activate_region", {0, 0, 50, 50, 1}, {}},
+    };
+    for (const auto& c : cases)
+        ExpectArgumentsReadInOrder(c.name, BuiltinCaller::Reals(c.args), self, c.keep);
+    // A layer that is no text is read as an id before the object.
+    std::vector<ScriptValue> layerArgs = BuiltinCaller::Reals({5, 5, 0, 0});
+    layerArgs[2] = ScriptValue();
+    ScriptValue_SetString(&layerArgs[3], "x");
+    EXPECT_EQ(FirstReportedArgument("instance_create_layer", layerArgs, self), 3);
+    lists = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true, false),
