@@ -108,12 +108,14 @@ int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector
             data.append(chunk, static_cast<size_t>(n));
         }
         zip_fclose(entry);
+        // A short entry is not written at all: a half file would pass for
+        // the whole one. Neither of the two entry lines ends its line.
         if (data.size() < st.size) {
-            g_ReleaseConsole->Output("read underflow detected\n");
+            g_ReleaseConsole->Output("read underflow detected");
             continue;
         }
         if (!LoadSave_WriteSaveFile(path.c_str(), data.data(), data.size()))
-            g_ReleaseConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+            g_ReleaseConsole->Output("UNZIP: Failed to write compressed file entry :o");
     }
     zip_close(zip);
     return static_cast<int32_t>(count);

@@ -17,6 +17,7 @@
 #include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Frame.h"
 #include "base/ProcessExit.h"
+#include "support/CaptureConsole.h"
 #include "support/FilesTestSupport.h"
 
 namespace {
@@ -198,6 +199,21 @@ TEST_F(ZipExtract, WritesEntriesAndSkipsNamesThatLeaveTheFolder) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/kk_zip_absolute.txt"));
     // Only as many names as the caller has room for.
     EXPECT_EQ(names, std::vector<std::string>{out + "/a.txt"});
+}
+
+// The line of an entry that cannot be written ends no line of its own.
+TEST_F(ZipExtract, AnEntryThatCannotBeWrittenLeavesItsLineAsItStands) {
+    MakeArchive({{"a.txt", "alpha"}, {"a.txt/b.txt", "beta"}}); // a.txt is a file, no folder
+    kktest::CaptureConsole console;
+    tagIConsole* saved = g_ReleaseConsole;
+    g_ReleaseConsole = &console;
+    EXPECT_EQ(Zip_ExtractAll(archive.c_str(), (root / "out").string().c_str(), nullptr, 0), 2);
+    g_ReleaseConsole = saved;
+    EXPECT_EQ(Read(root / "out" / "a.txt"), "alpha");
+    // (after the file layer's own line on the folder it could not make)
+    const std::string line = "\nUNZIP: Failed to write compressed file entry :o";
+    ASSERT_GE(console.text.size(), line.size());
+    EXPECT_EQ(console.text.substr(console.text.size() - line.size()), line);
 }
 
 TEST_F(ZipExtract, MissingArchiveGivesZero) {
