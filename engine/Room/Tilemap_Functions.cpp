@@ -27,6 +27,22 @@ void SetTilemapReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
+// A cell word is read as a 32-bit integer and kept as its bits; a flag is
+// read as a real and is true above 0.5.
+uint32_t CellWordArg(const ScriptValue* args, int32_t i) {
+    return static_cast<uint32_t>(Arg_GetInt32(args, i));
+}
+bool FlagArg(const ScriptValue* args, int32_t i) {
+    return Arg_GetReal(args, i) > 0.5;
+}
+
+// The room pixel (x, y) of a pixel built-in, x read first.
+struct PixelArgs {
+    PixelArgs(const ScriptValue* args, int32_t first)
+        : x(Arg_GetFloat(args, first)), y(Arg_GetFloat(args, first + 1)) {}
+    float x, y;
+};
+
 // The tilemap named by argument 0, or null (after the console line when one
 // is given).
 CLayerTilemapElement* TilemapArg(const ScriptValue* args, const char* missingText) {
@@ -155,7 +171,7 @@ KK_BUILTIN(F_TilemapSet) {
         g_DebugConsole->Output("tilemap_set() - tilemap is 0 by 0, not setting anything\n");
         return;
     }
-    const uint32_t data = Arg_GetUInt32(args, 1);
+    const uint32_t data = CellWordArg(args, 1);
     const int32_t cx = Arg_GetInt32(args, 2), cy = Arg_GetInt32(args, 3);
     if (cx < 0 || cx >= t->width || cy < 0 || cy >= t->height) return;
     TilesetInfo info;
@@ -193,8 +209,9 @@ KK_BUILTIN(F_TilemapGetAtPixel) {
                      "tilemap_get_at_pixel() - tilemap element corrupted",
                      "tilemap_get_at_pixel() - could not find tileset for this map", &info);
     if (t == nullptr) return;
+    const PixelArgs at(args, 1);
     int32_t column = 0, row = 0;
-    if (!PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row)) return;
+    if (!PixelCell(t, info, at.x, at.y, &column, &row)) return;
     SetTilemapReal(result, t->Cell(ClampedIndex(t, column, row)));
 }
 
@@ -207,9 +224,10 @@ KK_BUILTIN(F_TilemapSetAtPixel) {
                      "tilemap_set_at_pixel() - tilemap element corrupted\n",
                      "tilemap_set_at_pixel() - could not find tileset for this map\n", &info);
     if (t == nullptr) return;
+    const PixelArgs at(args, 2);
     int32_t column = 0, row = 0;
-    if (!PixelCell(t, info, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), &column, &row)) return;
-    const uint32_t data = Arg_GetUInt32(args, 1);
+    if (!PixelCell(t, info, at.x, at.y, &column, &row)) return;
+    const uint32_t data = CellWordArg(args, 1);
     if (static_cast<int64_t>(data & EffectiveMask(t) & kIndexMask) >= info.tileCount) {
         g_DebugConsole->Output("tilemap_set_at_pixel() - tile index outside tile set count\n");
         return;
@@ -226,9 +244,10 @@ KK_BUILTIN(F_TilemapGetCellXAtPixel) {
         PixelTilemap(args, "tilemap_get_cell_x_at_pixel() - couldn't find specified tilemap\n",
                      "tilemap_get_cell_x_at_pixel() - tilemap element corrupted",
                      "tilemap_get_cell_x_at_pixel() - could not find tileset for this map", &info);
+    if (t == nullptr) return;
+    const PixelArgs at(args, 1);
     int32_t column = 0, row = 0;
-    if (t != nullptr && PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row))
-        SetTilemapReal(result, column);
+    if (PixelCell(t, info, at.x, at.y, &column, &row)) SetTilemapReal(result, column);
 }
 
 KK_BUILTIN(F_TilemapGetCellYAtPixel) {
@@ -239,9 +258,10 @@ KK_BUILTIN(F_TilemapGetCellYAtPixel) {
         PixelTilemap(args, "tilemap_get_cell_y_at_pixel() - couldn't find specified tilemap\n",
                      "tilemap_get_cell_y_at_pixel() - tilemap element corrupted",
                      "tilemap_get_cell_y_at_pixel() - could not find tileset for this map", &info);
+    if (t == nullptr) return;
+    const PixelArgs at(args, 1);
     int32_t column = 0, row = 0;
-    if (t != nullptr && PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row))
-        SetTilemapReal(result, row);
+    if (PixelCell(t, info, at.x, at.y, &column, &row)) SetTilemapReal(result, row);
 }
 
 KK_BUILTIN(F_TilemapClear) {
@@ -253,7 +273,7 @@ KK_BUILTIN(F_TilemapClear) {
         Error_Report("tilemap_clear() - tilemap element corrupted", false);
         return;
     }
-    const uint32_t data = Arg_GetUInt32(args, 1);
+    const uint32_t data = CellWordArg(args, 1);
     const int64_t n = static_cast<int64_t>(t->width) * t->height;
     for (int64_t i = 0; i < n; ++i)
         t->SetCell(i, data);
@@ -356,10 +376,10 @@ KK_BUILTIN(F_TilemapSetGlobalMask) {
 
 #define TILE_GET(fn, expr, text)                                                                             \
     KK_BUILTIN(fn) {                                                                                         \
-        SetTilemapReal(result, -1);                                                                                 \
-        if (!Layer_ArgCountIs(argc, 1, text)) return;                                                                   \
-        const uint32_t d = Arg_GetUInt32(args, 0);                                                           \
-        SetTilemapReal(result, expr);                                                                               \
+        SetTilemapReal(result, -1);                                                                          \
+        if (!Layer_ArgCountIs(argc, 1, text)) return;                                                        \
+        const uint32_t d = CellWordArg(args, 0);                                                             \
+        SetTilemapReal(result, expr);                                                                        \
     }
 TILE_GET(F_TileGetIndex, d& kIndexMask, "tilemap_tile_get_index() - wrong number of arguments")
 TILE_GET(F_TileGetEmpty, (d & kIndexMask) == 0 ? 1 : 0,
@@ -371,22 +391,24 @@ TILE_GET(F_TileGetRotate, (d >> 30) & 1, "tilemap_tile_get_rotate() - wrong numb
 KK_BUILTIN(F_TileSetEmpty) {
     SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-    SetTilemapReal(result, Arg_GetUInt32(args, 0) & kFlagsMask);
+    SetTilemapReal(result, CellWordArg(args, 0) & kFlagsMask);
 }
 
 KK_BUILTIN(F_TileSetIndex) {
     SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-    SetTilemapReal(result, (Arg_GetUInt32(args, 0) & kFlagsMask) | Arg_GetUInt32(args, 1));
+    const uint32_t data = CellWordArg(args, 0);
+    const uint32_t index = CellWordArg(args, 1);
+    SetTilemapReal(result, (data & kFlagsMask) | index);
 }
 
 #define TILE_SET_FLAG(fn, bit, text)                                                                         \
     KK_BUILTIN(fn) {                                                                                         \
-        SetTilemapReal(result, -1);                                                                                 \
-        if (!Layer_ArgCountIs(argc, 2, text)) return;                                                                   \
-        uint32_t d = Arg_GetUInt32(args, 0);                                                                 \
-        d = Arg_GetBool(args, 1) ? (d | (1u << (bit))) : (d & ~(1u << (bit)));                               \
-        SetTilemapReal(result, d);                                                                                  \
+        SetTilemapReal(result, -1);                                                                          \
+        if (!Layer_ArgCountIs(argc, 2, text)) return;                                                        \
+        uint32_t d = CellWordArg(args, 0);                                                                   \
+        d = FlagArg(args, 1) ? (d | (1u << (bit))) : (d & ~(1u << (bit)));                                   \
+        SetTilemapReal(result, d);                                                                           \
     }
 TILE_SET_FLAG(F_TileSetMirror, 28, "tile_set_mirror() - wrong number of arguments")
 TILE_SET_FLAG(F_TileSetFlip, 29, "tile_set_flip() - wrong number of arguments")

@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
+#include "support/BuiltinCallSupport.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
@@ -220,5 +221,31 @@ TEST(TileWords, PackAndUnpack) {
     EXPECT_NE(
         CallCatching("tile_get_index", {}).error.find("tilemap_tile_get_index() - wrong number of arguments"),
         std::string::npos);
+    // A flag is read as a real, so a text of digits counts; a cell word as a
+    // 32-bit integer.
+    EXPECT_EQ(CallReal("tile_set_mirror", {Real(0), Str("1")}), 0x10000000u);
+    EXPECT_EQ(CallCatching("tile_get_index", {Str("x")}).error,
+              "tile_get_index argument 1 incorrect type (string) expecting a Number (KKGI32)");
     Builtin_Clear();
+}
+
+TEST_F(TilemapTest, BuiltinsReadTheirArgumentsFirstToLast) {
+    ASSERT_GE(map, 0);
+    const struct {
+        const char* name;
+        std::vector<double> args;
+        std::vector<int> keep;
+    } cases[] = {
+        {"tilemap_get", {map, 0, 0}, {}},
+        {"tilemap_set", {map, 1, 0, 0}, {}},
+        {"tilemap_get_at_pixel", {map, 105, 50}, {}},
+        {"tilemap_set_at_pixel", {map, 1, 105, 50}, {1}}, // the word is read once the pixel is on the map
+        {"tilemap_get_cell_x_at_pixel", {map, 105, 50}, {}},
+        {"tilemap_get_cell_y_at_pixel", {map, 105, 50}, {}},
+        {"tilemap_clear", {map, 0}, {}},
+        {"tile_set_index", {1, 2}, {}},
+        {"tile_set_mirror", {1, 1}, {}},
+    };
+    for (const auto& c : cases)
+        ExpectArgumentsReadInOrder(c.name, BuiltinCaller::Reals(c.args), nullptr, c.keep);
 }
