@@ -93,7 +93,9 @@ void TakeOverCarried(CRoomData* room) {
         // outlives it; it enters this room's tree afresh instead.
         target->instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
         if (hooks.collisionInsert != nullptr) hooks.collisionInsert(target);
-        if (target->physics != nullptr) target->RebuildPhysics();
+        // The copy brought no body: one made here for a placed instance of
+        // its id goes, and the object's own is made in this room's world.
+        target->RebuildPhysics();
         delete c;
         std::free(carried.layerName);
         carried.copy = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/Physics/PhysicsWorld_Class.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Runner/Frame.h"
 #include "engine/Runner/Timing.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Sprite/Sprite_Manager.h"
@@ -678,6 +679,47 @@ TEST_F(PhysicsGame, FilterWordsAboveBitFifteen) {
     game.Frames(60);
     EXPECT_NEAR(game.Find(100002)->y, 105.0f, 0.5f);
     EXPECT_GT(game.Find(100004)->y, 140.0f);
+}
+
+// A persistent instance of a physics object gets its body in each room with
+// a world that it is carried into, where it stood, whether it comes alone or
+// takes over a placed instance of its id.
+TEST_F(PhysicsGame, ACarriedPhysicsInstanceGetsItsBodyInTheNextRoom) {
+    const int32_t keeper = game.Object("oKeeper", -1, true);
+    CObjectDef* def = Object_Find(keeper);
+    def->sprite_index = Sprite_CreateEmpty();
+    def->uses_physics = true;
+    def->physics_shape = 1;
+    def->physics_density = 1.0f;
+    def->physics_point_count = 4;
+    def->physics_points = new PhysicsPoint[4]{{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
+    const int32_t alone = game.Room("rAlone");
+    const int32_t over = game.Room("rOver");
+    for (const int32_t r : {alone, over}) {
+        CRoomData* resource = game.RoomResource(r);
+        resource->has_physics_world = true;
+        resource->pixels_to_metres = 0.1f;
+        resource->gravity_x = 0;
+        resource->gravity_y = 0;
+    }
+    game.Place(room, keeper, 30, 40, nullptr, nullptr, 100001);
+    game.Place(over, keeper, 200, 200, nullptr, nullptr, 100001);
+    Physics_RegisterBuiltins(); // placed instances get their bodies as the room starts
+    Start();
+    ASSERT_NE(game.Find(100001)->physics, nullptr);
+    for (const int32_t next : {alone, over}) {
+        SCOPED_TRACE(next == alone ? "alone" : "over a placed instance");
+        g_PendingRoom = next;
+        game.Frame();
+        CInstance* in = game.Find(100001);
+        ASSERT_NE(in, nullptr);
+        ASSERT_NE(Body(in), nullptr);
+        EXPECT_EQ(Physics_BodyInstance(Body(in)->body), in);
+        EXPECT_FLOAT_EQ(Body(in)->body->GetPosition().x, 3.0f);
+        EXPECT_FLOAT_EQ(Body(in)->body->GetPosition().y, 4.0f);
+        EXPECT_EQ(World()->world->GetBodyCount(), 1);
+    }
+    Sprite_FreeAll();
 }
 
 // --- joints ---------------------------------------------------------------------------------------------
