@@ -294,7 +294,7 @@ KK_BUILTIN(F_LayerTileExists) {
         CRoomLayer* layer = Layer_FromArgument(room, args, 0);
         if (layer != nullptr) ElementReal(result, ElementExistsIn(layer, Arg_GetInt32(args, 1), LAYER_ELEMENT_TILE));
     } else {
-        Error_Report("layer_tile_exists() - takes one or two parameters", false);
+        Error_Show("layer_tile_exists() - takes one or two parameters", false);
     }
 }
 

@@ -150,7 +150,7 @@ KK_BUILTIN(F_LayerGetElementType) {
 KK_BUILTIN(F_LayerCreate) {
     SetLayerReal(result, -1);
     if (argc < 1) {
-        Error_Report("layer_create() - must have at least 1 argument", false);
+        Error_Show("layer_create() - must have at least 1 argument", false);
         return;
     }
     const int32_t depth = Arg_GetInt32(args, 0);

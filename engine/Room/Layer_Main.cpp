@@ -1255,6 +1255,6 @@ CRoomLayer* Layer_FromArgument(CRoomData* room, const ScriptValue* args, int i) 
 
 bool Layer_ArgCountIs(int argc, int n, const char* text) {
     if (argc == n) return true;
-    Error_Report(text, false);
+    Error_Show(text, false);
     return false;
 }

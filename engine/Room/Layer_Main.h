@@ -203,8 +203,9 @@ CRoomLayer* Layer_FindById(CRoomData* room, int32_t id);
 CRoomLayer* Layer_FindByName(CRoomData* room, const char* name);
 // The layer that built-in argument i names, by name (a string) or by id.
 CRoomLayer* Layer_FromArgument(CRoomData* room, const ScriptValue* args, int i);
-// The layer and tilemap built-ins' count check: false after the non-fatal
-// error `text` when argc is not n.
+// The layer family's count check: false when argc is not n, after showing
+// `text` as a non-fatal error as it stands (no script error report around
+// it, so the exit code stays).
 bool Layer_ArgCountIs(int argc, int n, const char* text);
 CRoomLayer* Layer_FindAtDepth(CRoomData* room, int32_t depth, bool dynamicOnly);
 void Layer_SetName(CRoomLayer* layer, const char* name);

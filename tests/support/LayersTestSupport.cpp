@@ -3,12 +3,30 @@
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Room/Room_Class.h"
+#include "support/ConversionTestSupport.h"
 
 namespace layerstest {
 
 std::map<int32_t, TilesetInfo>& Tilesets() {
     static std::map<int32_t, TilesetInfo> tilesets;
     return tilesets;
+}
+
+ShownError CallShowing(const char* name, std::vector<ScriptValue> args) {
+    ShownError shown;
+    const int32_t index = Builtin_FindByName(name);
+    if (index < 0) {
+        ADD_FAILURE() << "no built-in named " << name;
+        return shown;
+    }
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : args)
+        pointers.push_back(&v);
+    shown.text = valuetest::ErrorReportOf([&] {
+        Builtin_CallByIndex(nullptr, nullptr, shown.result, static_cast<int>(args.size()), index,
+                            pointers.data());
+    });
+    return shown;
 }
 
 uint32_t WriteLayeredRoom(roomstest::ImageWriter& w, const roomstest::RoomSpec& roomSpec,

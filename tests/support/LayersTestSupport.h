@@ -48,6 +48,14 @@ uint32_t WriteLayeredRoom(roomstest::ImageWriter& w, const roomstest::RoomSpec& 
 
 std::map<int32_t, TilesetInfo>& Tilesets();
 
+// What a call of a layer-family built-in showed as an error, as it stands
+// ("" when nothing), with its result.
+struct ShownError {
+    std::string text;
+    ScriptValue result;
+};
+ShownError CallShowing(const char* name, std::vector<ScriptValue> args);
+
 class LayersTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -11,8 +11,8 @@
 #include "support/LayersTestSupport.h"
 
 using builtintest::Call;
-using builtintest::CallCatching;
 using builtintest::CallReal;
+using layerstest::CallShowing;
 using layerstest::LayersTest;
 using valuetest::Real;
 using valuetest::Str;
@@ -62,8 +62,8 @@ TEST_F(LayerElements, BackgroundElementsKeepTheirRecordAndAnswerDefaultsWhenMiss
     Call("layer_background_destroy", {Real(sp)});
     EXPECT_EQ(CallReal("layer_sprite_exists", {Str("Assets"), Real(sp)}), 0);
 
-    const auto wrong = CallCatching("layer_background_sprite", {Real(bg)});
-    EXPECT_NE(wrong.error.find("layer_background_sprite() - wrong number of arguments"), std::string::npos);
+    EXPECT_EQ(CallShowing("layer_background_sprite", {Real(bg)}).text,
+              "layer_background_sprite() - wrong number of arguments");
 }
 
 TEST_F(LayerElements, ASpriteElementStartsFromItsDefaultsEvenFromAUsedPoolRecord) {
@@ -84,8 +84,8 @@ TEST_F(LayerElements, ASpriteElementStartsFromItsDefaultsEvenFromAUsedPoolRecord
     Call("layer_sprite_blend", {Real(again), Real(255)});
     EXPECT_EQ(CallReal("layer_sprite_get_blend", {Real(again)}), 255);
 
-    const auto wrong = CallCatching("layer_sprite_create", {Str("Assets"), Real(1), Real(2)});
-    EXPECT_NE(wrong.error.find("layer_sprite_create() - wrong number of arguments"), std::string::npos);
+    const auto wrong = CallShowing("layer_sprite_create", {Str("Assets"), Real(1), Real(2)});
+    EXPECT_EQ(wrong.text, "layer_sprite_create() - wrong number of arguments");
     EXPECT_EQ(wrong.result.real, -1);
 }
 
@@ -108,10 +108,9 @@ TEST_F(LayerElements, TileElementsByIdAndByLayer) {
     Call("layer_tile_region", {Real(tile), Real(1), Real(2), Real(3), Real(4)});
     const ScriptValue region = Call("layer_tile_get_region", {Real(tile)});
     EXPECT_EQ(region.Kind(), VALUE_ARRAY);
-    const auto wrong = CallCatching("layer_tile_x", {Real(tile)});
-    EXPECT_NE(wrong.error.find("\"layer_tile_x\"() - wrong number of arguments"), std::string::npos);
-    const auto exists = CallCatching("layer_tile_exists", {});
-    EXPECT_NE(exists.error.find("layer_tile_exists() - takes one or two parameters"), std::string::npos);
+    EXPECT_EQ(CallShowing("layer_tile_x", {Real(tile)}).text,
+              "\"layer_tile_x\"() - wrong number of arguments");
+    EXPECT_EQ(CallShowing("layer_tile_exists", {}).text, "layer_tile_exists() - takes one or two parameters");
 }
 
 TEST_F(LayerElements, LayerInstancesAreDeactivatedAskedForAndDestroyedTogether) {

@@ -21,12 +21,12 @@
 #include "engine/Runner/Frame.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Variable/Variable_Table.h"
+#include "base/ProcessExit.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
 
 using builtintest::Call;
-using builtintest::CallCatching;
 using builtintest::CallReal;
 using builtintest::CallText;
 using layerstest::LayerSpec;
@@ -343,9 +343,48 @@ TEST_F(LayersTest, LayerGetIdIgnoresCaseAndTakesNamesOnly) {
     EXPECT_EQ(CallReal("layer_get_depth", {Real(99)}), -1);
     EXPECT_NE(console.text.find("layer_get_depth() - layer not found in current room\n"), std::string::npos);
     EXPECT_EQ(CallReal("layer_get_x", {Real(99)}), 0);
-    EXPECT_EQ(CallCatching("layer_get_id", {}).error.find("layer_get_id() - wrong number of arguments") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ(layerstest::CallShowing("layer_get_id", {}).text, "layer_get_id() - wrong number of arguments");
+}
+
+// A wrong argument count in the layer family shows the member's own text as
+// it stands, not framed as a script error with its call stack, leaves the
+// process exit code alone and answers the member's preset.
+TEST_F(LayersTest, AWrongArgumentCountShowsTheMembersTextAndLeavesTheExitCode) {
+    Layer_RegisterElementBuiltins();
+    game->Room("r0");
+    game->Start();
+    struct Case {
+        const char* name;
+        std::vector<ScriptValue> args;
+        const char* text;
+        double preset;
+    };
+    const Case cases[] = {
+        {"layer_x", {Str("a")}, "layer_x() - wrong number of arguments", -1},
+        {"layer_get_x", {}, "layer_get_x() - wrong number of arguments", 0},
+        {"layer_create", {}, "layer_create() - must have at least 1 argument", -1},
+        {"layer_background_change", {Real(0)}, "layer_background_sprite() - wrong number of arguments", -1},
+        {"layer_sprite_create",
+         {Str("a"), Real(0), Real(0)},
+         "layer_sprite_create() - wrong number of arguments",
+         -1},
+        {"instance_activate_layer", {}, "instance_activate_layer() - wrong number of arguments", 0},
+        {"layer_instance_get_instance", {}, "layer_instance_get_instance() - wrong number of arguments", -4},
+        {"layer_destroy_instances", {}, "layer_destroy_instances() - takes one argument", -1},
+        {"draw_tile", {Real(0)}, "draw_tile() - wrong number of arguments", -1},
+        {"tilemap_get", {Real(0)}, "tilemap_get() - wrong number of arguments", -1},
+        {"layer_tile_exists", {}, "layer_tile_exists() - takes one or two parameters", 0},
+    };
+    const int savedExitCode = Process_ExitCode();
+    for (const Case& c : cases) {
+        Process_SetExitCode(0);
+        const layerstest::ShownError shown = layerstest::CallShowing(c.name, c.args);
+        EXPECT_EQ(shown.text, c.text) << c.name;
+        EXPECT_EQ(Process_ExitCode(), 0) << c.name;
+        EXPECT_EQ(shown.result.Kind(), VALUE_REAL) << c.name;
+        EXPECT_EQ(shown.result.real, c.preset) << c.name;
+    }
+    Process_SetExitCode(savedExitCode);
 }
 
 TEST_F(LayersTest, ATargetRoomEditChangesTheResourceNotTheRunningRoom) {

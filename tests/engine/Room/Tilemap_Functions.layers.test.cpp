@@ -218,9 +218,8 @@ TEST(TileWords, PackAndUnpack) {
             args.push_back(Real(a));
         EXPECT_EQ(CallReal(c.name, args), c.expected) << c.name;
     }
-    EXPECT_NE(
-        CallCatching("tile_get_index", {}).error.find("tilemap_tile_get_index() - wrong number of arguments"),
-        std::string::npos);
+    EXPECT_EQ(layerstest::CallShowing("tile_get_index", {}).text,
+              "tilemap_tile_get_index() - wrong number of arguments");
     // A flag is read as a real, so a text of digits counts; a cell word as a
     // 32-bit integer.
     EXPECT_EQ(CallReal("tile_set_mirror", {Real(0), Str("1")}), 0x10000000u);
