@@ -508,8 +508,12 @@ KK_BUILTIN(F_DrawTile) {
         g_DebugConsole->Output("draw_tile() - tile index outside tile set count\n");
         return;
     }
-    Tilemap_DrawTile(tileset, cell, Arg_GetInt32(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     CallerDepth(self));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t frame = Arg_GetInt32(args, 2);
+    const float x = Arg_GetFloat(args, 3);
+    const float y = Arg_GetFloat(args, 4);
+    Tilemap_DrawTile(tileset, cell, frame, x, y, CallerDepth(self));
 }
 
 KK_BUILTIN(F_DrawTilemap) {
@@ -524,7 +528,9 @@ KK_BUILTIN(F_DrawTilemap) {
         Error_Report("draw_tilemap() - tilemap element corrupted", false);
         return;
     }
-    Tilemap_Draw(Room_CullRect(), nullptr, map, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), CallerDepth(self));
+    const float x = Arg_GetFloat(args, 1);
+    const float y = Arg_GetFloat(args, 2);
+    Tilemap_Draw(Room_CullRect(), nullptr, map, x, y, CallerDepth(self));
 }
 
 } // namespace

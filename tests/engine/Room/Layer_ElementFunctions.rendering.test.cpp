@@ -153,4 +153,18 @@ TEST_F(LayerElements, LayerInstancesAreDeactivatedAskedForAndDestroyedTogether) 
     EXPECT_EQ(CallReal("layer_instance_get_instance", {Real(group->elements.first->id)}), -4);
 }
 
+// The tile drawers read their arguments first to last, so of two that hold
+// no number the error names the earlier one.
+TEST_F(LayerElements, TheTileDrawersReadTheirArgumentsFirstToLast) {
+    StartEmpty();
+    layerstest::Tilesets()[2] = TilesetInfo{8, 8, 4, 1, 0};
+    const double map =
+        CallReal("layer_tilemap_create", {Str("Assets"), Real(0), Real(0), Real(2), Real(2), Real(2)});
+    const ScriptValue none; // undefined holds no number
+    const std::string tile = CallShowing("draw_tile", {Real(2), Real(1), none, none, none}).text;
+    EXPECT_NE(tile.find("draw_tile argument 3 "), std::string::npos) << tile;
+    const std::string tilemap = CallShowing("draw_tilemap", {Real(map), none, none}).text;
+    EXPECT_NE(tilemap.find("draw_tilemap argument 2 "), std::string::npos) << tilemap;
+}
+
 } // namespace
