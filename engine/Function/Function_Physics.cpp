@@ -70,9 +70,12 @@ CRoomPhysicsWorld* WorldOrReport() {
 
 KK_BUILTIN(F_PhysicsWorldGravity) {
     BuiltinArgs<2> a(argc, args);
+    // Any gravity is taken, one without a finite size too: the library
+    // steps on with it (the bodies it moves lose their place, nothing more).
     if (CRoomPhysicsWorld* w = WorldOrReport()) {
-        const float gx = Arg_GetFloat(a, 0), gy = Arg_GetFloat(a, 1);
-        if (std::isfinite(gx) && std::isfinite(gy)) w->SetGravity(gx, gy);
+        const float gx = Arg_GetFloat(a, 0);
+        const float gy = Arg_GetFloat(a, 1);
+        w->SetGravity(gx, gy);
     }
 }
 KK_BUILTIN(F_PhysicsWorldUpdateSpeed) {

@@ -146,6 +146,20 @@ TEST_F(PhysicsGame, GravityWakesSleepersUnlessItIsZero) {
     EXPECT_TRUE(body->IsAwake());
 }
 
+// Gravity is taken as given, a value without a finite size too: the world
+// steps on and the body it moves has no finite place any more.
+TEST_F(PhysicsGame, GravityIsTakenAsGivenEvenWithoutAFiniteValue) {
+    const int32_t o = game.Object("oBall");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* ball = game.Find(100001);
+    Bind(Box(5, 1), ball);
+    calls.Run("physics_world_gravity", {0.0, INFINITY});
+    EXPECT_TRUE(std::isinf(World()->world->GetGravity().y));
+    game.Frames(3);
+    EXPECT_FALSE(std::isfinite(ball->y));
+}
+
 TEST_F(PhysicsGame, APausedWorldStandsStill) {
     const int32_t o = game.Object("oBall");
     game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
