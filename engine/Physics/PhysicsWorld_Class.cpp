@@ -179,9 +179,13 @@ void CRoomPhysicsWorld::SetGravity(float gx, float gy) {
 // --- the step ------------------------------------------------------------------------------
 
 void CRoomPhysicsWorld::Step(int32_t gameSpeed, bool advancePaths) {
-    if (gameSpeed <= 0) return;
     const bool profiling = Profiler::IsActive();
     if (profiling) Profiler::Push(Profiler::kRunner, Profiler::PhysicsWorldUpdate);
+    if (gameSpeed > 0) StepAtSpeed(gameSpeed, advancePaths);
+    if (profiling) Profiler::Pop();
+}
+
+void CRoomPhysicsWorld::StepAtSpeed(int32_t gameSpeed, bool advancePaths) {
     if (advancePaths) AdvancePaths();
     if (!paused) {
         PrepareStep();
@@ -196,7 +200,6 @@ void CRoomPhysicsWorld::Step(int32_t gameSpeed, bool advancePaths) {
         UpdateInstances();
         ProcessContacts();
     }
-    if (profiling) Profiler::Pop();
 }
 
 void CRoomPhysicsWorld::AdvancePaths() {

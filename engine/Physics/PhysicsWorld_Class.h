@@ -218,6 +218,8 @@ private:
     void Init(b2Vec2 gravity);
     int32_t CategoryObjectFor(int32_t objectIndex, int32_t partnerCount);
     int32_t FindOrAddCategory(int32_t owner);
+    // The step's work for a game speed above 0, inside its profiler marker.
+    void StepAtSpeed(int32_t gameSpeed, bool advancePaths);
     void AdvancePaths();
     void PrepareStep();
     void UpdateInstances();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Debug/Profiler.h"
 #include "engine/Function/Function_Physics.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
@@ -130,6 +131,26 @@ TEST_F(PhysicsGame, SubStepsFollowTheUpdateSpeed) {
     Body(ball)->body->SetTransform(b2Vec2(1.0f, 1.0f), 0.0f);
     w->Step(0, false);
     EXPECT_FLOAT_EQ(ball->x, 200.0f);
+}
+
+// The whole step is one profiler marker, a step that does nothing for a game
+// speed of 0 too.
+TEST_F(PhysicsGame, EveryStepIsProfiled) {
+    Start();
+    const uint32_t key = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::PhysicsWorldUpdate);
+    for (const int32_t speed : {30, 0}) {
+        Profiler::Start(nullptr, 0);
+        Profiler::SetEnabled(true);
+        Profiler::BeginFrame();
+        World()->Step(speed, false);
+        Profiler::EndFrame();
+        int64_t calls = 0;
+        for (int i = 0; i < Profiler::NodeCount(); ++i)
+            if (Profiler::GetNode(i).key == key) calls += Profiler::GetNode(i).calls;
+        EXPECT_EQ(calls, 1) << "game speed " << speed;
+        Profiler::SetEnabled(false);
+        Profiler::Shutdown();
+    }
 }
 
 TEST_F(PhysicsGame, GravityWakesSleepersUnlessItIsZero) {
