@@ -263,6 +263,8 @@ void Room_Start(int index, bool gameStart) {
     g_PendingRoom = ROOM_NONE;
     if (gameStart) IO_Clear();
     if (g_life.particlesClearEffects != nullptr) g_life.particlesClearEffects();
+    // A negative index names no slot of the table (it would be read before
+    // its start): no room starts.
     if (index < 0) return;
     if (Room_Hooks().collisionRoomStarts != nullptr) Room_Hooks().collisionRoomStarts();
     if (index >= static_cast<int32_t>(g_running.size()))
