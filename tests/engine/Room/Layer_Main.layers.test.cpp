@@ -350,7 +350,6 @@ TEST_F(LayersTest, LayerGetIdIgnoresCaseAndTakesNamesOnly) {
 // it stands, not framed as a script error with its call stack, leaves the
 // process exit code alone and answers the member's preset.
 TEST_F(LayersTest, AWrongArgumentCountShowsTheMembersTextAndLeavesTheExitCode) {
-    Layer_RegisterElementBuiltins();
     game->Room("r0");
     game->Start();
     struct Case {
