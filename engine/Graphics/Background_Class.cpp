@@ -3,6 +3,7 @@
 // entry, and the drawing operations.
 #include "engine/Graphics/Background_Class.h"
 
+#include "engine/Base/Console.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics_API/Image_Codecs.h"
@@ -186,8 +187,8 @@ void CBackground::CreateFromBitmap(const CBitmap32& bitmap, bool transparent, bo
     m_height = bitmap.GetHeight();
     const int32_t most = Texture_GetMaxSize();
     if (m_width > most || m_height > most) {
-        Graphics_Print("Error creating background: image width or height exceeds maximum texture size of %d\n",
-                       most);
+        g_ReleaseConsole->Output(
+            "Error creating background: image width or height exceeds maximum texture size of %d\n", most);
         m_width = std::min(m_width, most);
         m_height = std::min(m_height, most);
         // Opaque red stands in for the image, so the fault shows on screen.
@@ -212,7 +213,7 @@ bool CBackground::LoadFromData(const uint8_t* data, size_t size, const char* pat
     const PNGSource source("", pathForReports != nullptr ? pathForReports : "");
     DecodedImage image = data != nullptr && size > 0 ? Image_Decode(data, size) : DecodedImage{};
     if (!image.Valid()) {
-        Graphics_Print("Failed to decode background data in %s\n", pathForReports ? pathForReports : "");
+        g_ReleaseConsole->Output("Failed to decode background data in %s\n", pathForReports ? pathForReports : "");
         // The freed texture index may be handed to another texture later:
         // the entry this background built must not draw it.
         if (m_ownsPageEntry && m_pageEntry != nullptr) m_pageEntry->texture = -1;
@@ -261,7 +262,7 @@ bool CBackground::MakeBitmapFromPage() {
 
 bool CBackground::SetAlphaFromBackground(const CBackground& source) {
     if (m_bitmap == nullptr || source.m_bitmap == nullptr) {
-        Graphics_Print("Both bitmaps need to be duplicated first\n");
+        g_ReleaseConsole->Output("Both bitmaps need to be duplicated first\n");
         return false;
     }
     m_bitmap->SetAlphaFromBitmap(*source.m_bitmap);
@@ -283,9 +284,9 @@ std::array<double, 8> CBackground::GetUVs() {
     const TextureEntry* t = e != nullptr ? Texture_GetEntry(e->texture) : nullptr;
     // A page whose texture is gone has no size to divide by.
     if (t == nullptr || t->width <= 0 || t->height <= 0) return whole;
+    // The untrimmed size is divided by as the entry gives it, 0 included.
     const double tw = t->width, th = t->height;
-    const double uw = e->untrimmedWidth != 0 ? e->untrimmedWidth : 1;
-    const double uh = e->untrimmedHeight != 0 ? e->untrimmedHeight : 1;
+    const double uw = e->untrimmedWidth, uh = e->untrimmedHeight;
     return {e->x / tw,
             e->y / th,
             (e->x + e->targetWidth) / tw,

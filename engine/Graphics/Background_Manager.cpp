@@ -150,7 +150,8 @@ int32_t BackgroundAddFrom(const char* name, bool removeBack, bool smooth, bool p
     if (!BackgroundReadFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
     // A file that no decoder takes gives its slot back, as a missing one
-    // takes none.
+    // takes none: an index answered for an image that never loaded would
+    // tell the failure as a success.
     if (!BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                                     name, removeBack, smooth, preload,
                                                     alphaVariant || !removeBack)) {
@@ -170,6 +171,8 @@ bool BackgroundReplaceFrom(int32_t index, const char* name, bool removeBack, boo
     }
     std::string bytes;
     if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
+    // 0 for a file no decoder takes, not the success its decoding failure
+    // would otherwise be told as.
     return b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,
                            preload, alphaVariant || !removeBack);
 }

@@ -1,6 +1,8 @@
 // The background-drawing built-ins and the background texture queries.
 // Backgrounds, colours and flags convert as int32, everything else as
-// float32.
+// float32. Arguments are read first to last, never two inside one call's
+// argument list: there the compiler would choose the order, and of two bad
+// arguments that order decides which is told.
 #include "engine/Graphics/Function_Background.h"
 
 #include "engine/Code/Code_Args.h"
@@ -71,8 +73,9 @@ KK_BUILTIN(F_DrawBackgroundExt) {
     BackgroundDrawTarget t = BackgroundDrawArg(a);
     if (!t) return;
     const float x = BackgroundF(a, 1), y = BackgroundF(a, 2), xs = BackgroundF(a, 3), ys = BackgroundF(a, 4);
-    const float angle = BackgroundF(a, 5), alpha = BackgroundF(a, 7);
+    const float angle = BackgroundF(a, 5);
     const uint32_t colour = BackgroundC(a, 6);
+    const float alpha = BackgroundF(a, 7);
     if (t.sprite != nullptr) {
         t.sprite->DrawExt(0.0f, x, y, xs, ys, angle, colour, alpha);
     } else {
@@ -80,10 +83,14 @@ KK_BUILTIN(F_DrawBackgroundExt) {
     }
 }
 
-void BackgroundStretched(const ScriptValue* a, uint32_t colour, float alpha) {
+// The _ext forms read their colour and alpha after the arguments before
+// them; the plain forms draw in white with the draw alpha.
+void BackgroundStretched(const ScriptValue* a, bool ext) {
     BackgroundDrawTarget t = BackgroundDrawArg(a);
     if (!t) return;
     const float x = BackgroundF(a, 1), y = BackgroundF(a, 2), w = BackgroundF(a, 3), h = BackgroundF(a, 4);
+    const uint32_t colour = ext ? BackgroundC(a, 5) : kBackgroundWhite;
+    const float alpha = ext ? BackgroundF(a, 6) : Draw_GetAlpha();
     if (t.sprite != nullptr) {
         t.sprite->DrawStretched(0, x, y, w, h, colour, alpha);
     } else {
@@ -93,19 +100,23 @@ void BackgroundStretched(const ScriptValue* a, uint32_t colour, float alpha) {
 
 KK_BUILTIN(F_DrawBackgroundStretched) {
     BuiltinArgs<5> a(argc, args);
-    BackgroundStretched(a, kBackgroundWhite, Draw_GetAlpha());
+    BackgroundStretched(a, false);
 }
 
 KK_BUILTIN(F_DrawBackgroundStretchedExt) {
     BuiltinArgs<7> a(argc, args);
-    BackgroundStretched(a, BackgroundC(a, 5), BackgroundF(a, 6));
+    BackgroundStretched(a, true);
 }
 
-void BackgroundPart(const ScriptValue* a, float xscale, float yscale, uint32_t colour, float alpha) {
+void BackgroundPart(const ScriptValue* a, bool ext) {
     BackgroundDrawTarget t = BackgroundDrawArg(a);
     if (!t) return;
     const float left = BackgroundF(a, 1), top = BackgroundF(a, 2), w = BackgroundF(a, 3), h = BackgroundF(a, 4);
     const float x = BackgroundF(a, 5), y = BackgroundF(a, 6);
+    const float xscale = ext ? BackgroundF(a, 7) : 1.0f;
+    const float yscale = ext ? BackgroundF(a, 8) : 1.0f;
+    const uint32_t colour = ext ? BackgroundC(a, 9) : kBackgroundWhite;
+    const float alpha = ext ? BackgroundF(a, 10) : Draw_GetAlpha();
     if (t.sprite != nullptr) {
         t.sprite->DrawPart(0, left, top, w, h, x, y, xscale, yscale, colour, alpha);
     } else {
@@ -115,12 +126,12 @@ void BackgroundPart(const ScriptValue* a, float xscale, float yscale, uint32_t c
 
 KK_BUILTIN(F_DrawBackgroundPart) {
     BuiltinArgs<7> a(argc, args);
-    BackgroundPart(a, 1.0f, 1.0f, kBackgroundWhite, Draw_GetAlpha());
+    BackgroundPart(a, false);
 }
 
 KK_BUILTIN(F_DrawBackgroundPartExt) {
     BuiltinArgs<11> a(argc, args);
-    BackgroundPart(a, BackgroundF(a, 7), BackgroundF(a, 8), BackgroundC(a, 9), BackgroundF(a, 10));
+    BackgroundPart(a, true);
 }
 
 KK_BUILTIN(F_DrawBackgroundGeneral) {
@@ -140,12 +151,16 @@ KK_BUILTIN(F_DrawBackgroundGeneral) {
     }
 }
 
-void BackgroundTiled(const ScriptValue* a, float xscale, float yscale, uint32_t colour, float alpha) {
+void BackgroundTiled(const ScriptValue* a, bool ext) {
     BackgroundDrawTarget t = BackgroundDrawArg(a);
     if (!t) return;
+    const float x = BackgroundF(a, 1), y = BackgroundF(a, 2);
+    const float xscale = ext ? BackgroundF(a, 3) : 1.0f;
+    const float yscale = ext ? BackgroundF(a, 4) : 1.0f;
+    const uint32_t colour = ext ? BackgroundC(a, 5) : kBackgroundWhite;
+    const float alpha = ext ? BackgroundF(a, 6) : Draw_GetAlpha();
     float w = 0.0f, h = 0.0f;
     BackgroundRoomSize(&w, &h);
-    const float x = BackgroundF(a, 1), y = BackgroundF(a, 2);
     if (t.sprite != nullptr) {
         t.sprite->DrawTiled(0, x, y, xscale, yscale, true, true, 0.0f, 0.0f, w, h, colour, alpha);
     } else {
@@ -155,12 +170,12 @@ void BackgroundTiled(const ScriptValue* a, float xscale, float yscale, uint32_t 
 
 KK_BUILTIN(F_DrawBackgroundTiled) {
     BuiltinArgs<3> a(argc, args);
-    BackgroundTiled(a, 1.0f, 1.0f, kBackgroundWhite, Draw_GetAlpha());
+    BackgroundTiled(a, false);
 }
 
 KK_BUILTIN(F_DrawBackgroundTiledExt) {
     BuiltinArgs<7> a(argc, args);
-    BackgroundTiled(a, BackgroundF(a, 3), BackgroundF(a, 4), BackgroundC(a, 5), BackgroundF(a, 6));
+    BackgroundTiled(a, true);
 }
 
 // Backgrounds in both runtimes: a tile set is a background record.

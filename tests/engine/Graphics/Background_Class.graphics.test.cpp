@@ -19,6 +19,7 @@
 #include "engine/Sprite/Sprite_Manager.h"
 #include "platform/Graphics/GfxTypes.h"
 #include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -284,8 +286,39 @@ TEST_F(Backgrounds, VersionTwoDrawsFrameZeroOfTheSpriteInstead) {
     EXPECT_EQ(o.error, "Trying to draw non-existing background.");
 }
 
+// The draw built-ins read their arguments first to last: with every
+// argument from the n-th on holding no number, the n-th is the one told.
+TEST_F(Backgrounds, DrawBuiltinsReadTheirArgumentsFirstToLast) {
+    ASSERT_TRUE(Load(BackgroundArt(1))) << GameData_Error();
+    const std::pair<const char*, int> builtins[] = {
+        {"draw_background", 3},          {"draw_background_ext", 8},      {"draw_background_stretched", 5},
+        {"draw_background_stretched_ext", 7}, {"draw_background_part", 7}, {"draw_background_part_ext", 11},
+        {"draw_background_general", 15}, {"draw_background_tiled", 3},   {"draw_background_tiled_ext", 7},
+    };
+    for (const auto& [name, count] : builtins) {
+        for (int first = 0; first < count; ++first) {
+            std::vector<ScriptValue> args;
+            for (int i = 0; i < count; ++i)
+                args.push_back(i < first ? Real(i == 0 ? kTiles : 1) : valuetest::Undefined());
+            const std::string error = graphicstest::CallCatching(name, args).error;
+            EXPECT_NE(error.find(std::string(name) + " argument " + std::to_string(first + 1) + " "),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
+
 TEST_F(Backgrounds, TextureQueries) {
-    ASSERT_TRUE(Load(BackgroundArt(2))) << GameData_Error();
+    kkfixture::Description d = BackgroundArt(2);
+    // An entry that claims no untrimmed width: its uvs divide by it as it is.
+    kkfixture::TexturePageEntry flat = d.texturePageEntries[0];
+    flat.untrimmedWidth = 0;
+    d.texturePageEntries.push_back(flat);
+    kkfixture::Background flatBackground;
+    flatBackground.name = "bg_flat";
+    flatBackground.pageEntry = 2;
+    d.backgrounds.push_back(flatBackground);
+    ASSERT_TRUE(Load(d)) << GameData_Error();
     const std::vector<double> trimmed = {0, 0, 1, 1, 1, 0, 4.0 / 6.0, 1};
     EXPECT_EQ(UVs("background_get_uvs", {Real(kColumns), Real(0)}), trimmed);
     // The second argument is never read; the tile-set form has none.
@@ -293,6 +326,9 @@ TEST_F(Backgrounds, TextureQueries) {
     ScriptValue tileUVs = Direct(F_TilesetGetUVs, kColumns);
     EXPECT_EQ(Reals(tileUVs), trimmed);
     EXPECT_EQ(UVs("background_get_uvs", {Real(kNoPage), Real(0)}), (std::vector<double>{0, 0, 1, 1, 0, 0, 1, 1}));
+    const std::vector<double> flatUVs = UVs("background_get_uvs", {Real(3), Real(0)});
+    EXPECT_TRUE(std::isinf(flatUVs[6]) && flatUVs[6] > 0) << flatUVs[6];
+    EXPECT_EQ(flatUVs[7], 1.0);
 
     ScriptValue tex = graphicstest::Call("background_get_texture", {Real(kTiles)});
     EXPECT_EQ(TPE_FromHandle(ScriptValue_ToInt64(&tex)), Background_Get(kTiles)->PageEntry());
@@ -309,6 +345,7 @@ TEST_F(Backgrounds, TextureQueries) {
 }
 
 TEST_F(Backgrounds, RunTimeBackgroundsOwnTheirTextureAndPageEntry) {
+    kktest::ReleaseConsoleCapture console;
     CBackground made;
     made.CreateFromColour(3, 2, 0xFF0000, false); // blue
     EXPECT_EQ(made.GetWidth(), 3);
@@ -340,7 +377,7 @@ TEST_F(Backgrounds, RunTimeBackgroundsOwnTheirTextureAndPageEntry) {
 
     // Alpha from another background needs both bitmaps.
     EXPECT_FALSE(shared.SetAlphaFromBackground(made));
-    EXPECT_NE(Printed().find("Both bitmaps need to be duplicated first\n"), std::string::npos);
+    EXPECT_EQ(console.text, "Both bitmaps need to be duplicated first\n");
 }
 
 TEST_F(Backgrounds, ACopyOfADataFileBackgroundReadsItsImageBack) {
@@ -376,6 +413,7 @@ TEST_F(Backgrounds, ACopyOfADataFileBackgroundReadsItsImageBack) {
 TEST_F(Backgrounds, AnImageWiderThanTheLargestTextureBecomesRed) {
     Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel::Level_9_3);
     ASSERT_EQ(Texture_GetMaxSize(), 4096);
+    kktest::ReleaseConsoleCapture console;
     CBitmap32 wide = CBitmap32::CreateFilled(5000, 2, 0x00FF00);
     CBackground b;
     b.CreateFromBitmap(wide, false, false, false, true);
@@ -385,10 +423,7 @@ TEST_F(Backgrounds, AnImageWiderThanTheLargestTextureBecomesRed) {
     EXPECT_EQ(b.Bitmap()->GetWidth(), 4096);
     EXPECT_EQ(b.Bitmap()->Pixel(4095, 1), R);
     EXPECT_EQ(b.PageEntry()->untrimmedWidth, 4096);
-    EXPECT_NE(Printed().find("Error creating background: image width or height exceeds maximum texture size of "
-                             "4096\n"),
-              std::string::npos)
-        << Printed();
+    EXPECT_EQ(console.text, "Error creating background: image width or height exceeds maximum texture size of 4096\n");
 
     // At the limit the image is kept.
     CBackground fits;
@@ -401,8 +436,9 @@ TEST_F(Backgrounds, UndecodableDataKeepsTheImageAndDropsTheTexture) {
     b.CreateFromColour(2, 2, 0xFF, true);
     const TPageEntry* entry = b.PageEntry();
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
+    kktest::ReleaseConsoleCapture console;
     EXPECT_FALSE(b.LoadFromData(junk, sizeof junk, "bg.png", false, false, true, false));
-    EXPECT_NE(Printed().find("Failed to decode background data in bg.png\n"), std::string::npos) << Printed();
+    EXPECT_TRUE(console.Has("Failed to decode background data in bg.png\n")) << console.text;
     EXPECT_EQ(b.TextureIndex(), -1);
     EXPECT_EQ(b.PageEntry(), entry);
     EXPECT_NE(b.Bitmap(), nullptr);
