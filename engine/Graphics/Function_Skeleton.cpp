@@ -2,6 +2,9 @@
 // mixes, skins, attachments, slots, bones, bounds and the name lists of a
 // skeleton sprite. Self's skeleton is the calling instance's own record;
 // a built-in that needs it and finds none leaves its default result.
+// Arguments are read once each, first to last, never two inside one call's
+// argument list: there the compiler would choose the order, and of two bad
+// arguments that order decides which is told.
 #include <string>
 #include <vector>
 
@@ -24,9 +27,9 @@ CSkeletonInstance* SelfSkeleton(CInstance* self) {
     return self != nullptr ? dynamic_cast<CSkeletonInstance*>(self->GetSkeleton()) : nullptr;
 }
 
-// The skeleton sprite of argument i, or null.
-CSprite* SkeletonSpriteArg(const ScriptValue* a, int i) {
-    CSprite* s = Sprite_Get(Arg_GetInt32(a, i));
+// The skeleton sprite of that index, or null.
+CSprite* SkeletonSpriteOf(int32_t index) {
+    CSprite* s = Sprite_Get(index);
     return s != nullptr && s->kind == SPRITE_SKELETON && s->Skeleton() != nullptr ? s : nullptr;
 }
 
@@ -65,9 +68,10 @@ KK_BUILTIN(F_DrawSkeleton) {
     TextArg animation(a, 1), skin(a, 2);
     const int32_t frame = Arg_GetInt32(a, 3);
     const float x = Arg_GetFloat(a, 4), y = Arg_GetFloat(a, 5), xs = Arg_GetFloat(a, 6), ys = Arg_GetFloat(a, 7);
-    const float angle = Arg_GetFloat(a, 8), alpha = Arg_GetFloat(a, 10);
+    const float angle = Arg_GetFloat(a, 8);
     const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(a, 9));
-    CSprite* s = SkeletonSpriteArg(a, 0);
+    const float alpha = Arg_GetFloat(a, 10);
+    CSprite* s = SkeletonSpriteOf(index);
     if (s == nullptr) return;
     CInstance* owner = self != nullptr && self->spriteIndex == index ? self : nullptr;
     s->Skeleton()->DrawWith(s, animation, skin, static_cast<float>(frame), x, y, xs, ys, angle, colour, alpha, owner);
@@ -76,12 +80,14 @@ KK_BUILTIN(F_DrawSkeleton) {
 KK_BUILTIN(F_DrawSkeletonTime) {
     BuiltinArgs<11> a(argc, args);
     ScriptValue_SetReal(&result, -1.0);
+    const int32_t index = Arg_GetInt32(a, 0);
     TextArg animation(a, 1), skin(a, 2);
     const float time = Arg_GetFloat(a, 3);
     const float x = Arg_GetFloat(a, 4), y = Arg_GetFloat(a, 5), xs = Arg_GetFloat(a, 6), ys = Arg_GetFloat(a, 7);
-    const float angle = Arg_GetFloat(a, 8), alpha = Arg_GetFloat(a, 10);
+    const float angle = Arg_GetFloat(a, 8);
     const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(a, 9));
-    CSprite* s = SkeletonSpriteArg(a, 0);
+    const float alpha = Arg_GetFloat(a, 10);
+    CSprite* s = SkeletonSpriteOf(index);
     if (s != nullptr) s->Skeleton()->DrawTime(animation, skin, time, x, y, xs, ys, angle, colour, alpha);
 }
 
@@ -92,8 +98,9 @@ KK_BUILTIN(F_DrawSkeletonInstance) {
     TextArg animation(a, 1), skin(a, 2);
     const float frame = Arg_GetFloat(a, 3);
     const float x = Arg_GetFloat(a, 4), y = Arg_GetFloat(a, 5), xs = Arg_GetFloat(a, 6), ys = Arg_GetFloat(a, 7);
-    const float angle = Arg_GetFloat(a, 8), alpha = Arg_GetFloat(a, 10);
+    const float angle = Arg_GetFloat(a, 8);
     const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(a, 9));
+    const float alpha = Arg_GetFloat(a, 10);
     CInstance* instance = id >= 0 ? Instance_FindById(id) : nullptr;
     if (instance == nullptr) {
         g_ReleaseConsole->Output("skeleton_draw_instance: could not find specified instance %d\n", id);
@@ -112,12 +119,13 @@ KK_BUILTIN(F_DrawSkeletonInstance) {
 KK_BUILTIN(F_DrawSkeletonCollision) {
     BuiltinArgs<9> a(argc, args);
     ScriptValue_SetReal(&result, -1.0);
+    const int32_t index = Arg_GetInt32(a, 0);
     TextArg animation(a, 1);
     const float frame = Arg_GetFloat(a, 2);
     const float x = Arg_GetFloat(a, 3), y = Arg_GetFloat(a, 4), xs = Arg_GetFloat(a, 5), ys = Arg_GetFloat(a, 6);
     const float angle = Arg_GetFloat(a, 7);
     (void)Arg_GetInt32(a, 8); // the lines take the draw colour
-    CSprite* s = SkeletonSpriteArg(a, 0);
+    CSprite* s = SkeletonSpriteOf(index);
     if (s != nullptr) s->Skeleton()->DrawCollision(s, animation, frame, x, y, xs, ys, angle);
 }
 
@@ -261,15 +269,19 @@ KK_BUILTIN(F_SkeletonSlotDataInstance) {
 
 // --- attachments ---------------------------------------------------------------------------------
 
-void SkeletonAttachmentCreate(ScriptValue& result, CInstance* self, const ScriptValue* a, uint32_t colour,
-                              float alpha) {
+// The coloured forms read their colour and alpha last; the others make the
+// attachment white and opaque.
+void SkeletonAttachmentCreate(ScriptValue& result, CInstance* self, const ScriptValue* a, bool coloured) {
     ScriptValue_SetReal(&result, -1.0);
     TextArg name(a, 0);
+    const int32_t sprite = Arg_GetInt32(a, 1);
     const int32_t frame = Arg_GetInt32(a, 2);
     const float xo = Arg_GetFloat(a, 3), yo = Arg_GetFloat(a, 4), xs = Arg_GetFloat(a, 5), ys = Arg_GetFloat(a, 6);
     const float angle = Arg_GetFloat(a, 7);
+    const uint32_t colour = coloured ? static_cast<uint32_t>(Arg_GetInt32(a, 8)) : 0xFFFFFFu;
+    const float alpha = coloured ? Arg_GetFloat(a, 9) : 1.0f;
     CSkeletonInstance* k = SelfSkeleton(self);
-    CSprite* s = Sprite_Get(Arg_GetInt32(a, 1));
+    CSprite* s = Sprite_Get(sprite);
     if (k == nullptr || s == nullptr || frame < 0) return;
     if (s->kind != SPRITE_BITMAP) {
         g_ReleaseConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
@@ -282,12 +294,12 @@ void SkeletonAttachmentCreate(ScriptValue& result, CInstance* self, const Script
 
 KK_BUILTIN(F_SkeletonAttachmentCreate) {
     BuiltinArgs<8> a(argc, args);
-    SkeletonAttachmentCreate(result, self, a, 0xFFFFFF, 1.0f);
+    SkeletonAttachmentCreate(result, self, a, false);
 }
 
 KK_BUILTIN(F_SkeletonAttachmentCreateColour) {
     BuiltinArgs<10> a(argc, args);
-    SkeletonAttachmentCreate(result, self, a, static_cast<uint32_t>(Arg_GetInt32(a, 8)), Arg_GetFloat(a, 9));
+    SkeletonAttachmentCreate(result, self, a, true);
 }
 
 KK_BUILTIN(F_SkeletonAttachmentSet) {

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -802,6 +803,53 @@ TEST_F(Skeletons, BuiltinsReportTheirErrors) {
     EXPECT_EQ(graphicstest::CallReal("skeleton_get_num_bounds", {}), 0.0);
     EXPECT_EQ(TextOf(graphicstest::Call("skeleton_skin_get", {})), "");
     delete DS_Lists().Take(list);
+}
+
+// The drawing and attachment-making built-ins read their arguments first
+// to last: with every argument from the n-th on holding nothing, the n-th
+// is the one told.
+TEST_F(Skeletons, BuiltinsReadTheirArgumentsFirstToLast) {
+    kkfixture::Sprite plain;
+    plain.name = "spr_plain";
+    plain.width = plain.height = 1;
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas), plain})) << GameData_Error();
+    CInstance self(20, 20, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    ASSERT_NE(self.GetSkeleton(), nullptr);
+    // Arguments that read: names at the positions in the list, 0 elsewhere
+    // (sprite 0 is the skeleton; attachments are made from sprite 1).
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<int> names;
+        int sprite1 = -1;
+    };
+    const Case cases[] = {
+        {"draw_skeleton", 11, {1, 2}},
+        {"draw_skeleton_time", 11, {1, 2}},
+        {"draw_skeleton_instance", 11, {1, 2}},
+        {"draw_skeleton_collision", 9, {1}},
+        {"skeleton_attachment_create", 8, {0}, 1},
+        {"skeleton_attachment_create_colour", 10, {0}, 1},
+    };
+    for (const Case& c : cases) {
+        for (int first = 0; first < c.count; ++first) {
+            std::vector<ScriptValue> args;
+            for (int i = 0; i < c.count; ++i) {
+                const bool name = std::find(c.names.begin(), c.names.end(), i) != c.names.end();
+                args.push_back(i >= first ? valuetest::Undefined()
+                               : name     ? Str("swing")
+                                          : Real(i == c.sprite1 ? 1 : 0));
+            }
+            graphicstest::Outcome o = graphicstest::CallCatching(c.name, args, &self);
+            EXPECT_NE(o.error.find(std::string(c.name) + " argument " + std::to_string(first + 1) + " "),
+                      std::string::npos)
+                << o.error;
+            ScriptValue_Free(&o.result);
+            for (ScriptValue& v : args)
+                ScriptValue_Free(&v);
+        }
+    }
 }
 
 // Bones along paths. Three bones of lengths 20, 40 and 20 end to end (b1
