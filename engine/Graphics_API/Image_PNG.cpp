@@ -1,7 +1,8 @@
 // PNG decoding and writing over libpng. libpng reports errors by a long
 // jump back to the setjmp of the call that drives it, so those functions
 // keep nothing with a destructor in their own frame: the state they fill
-// lives in the held decode state or in the caller's frame.
+// lives in the held decode state or in the caller's frame. The library's
+// own handlers are kept: its errors and warnings go to standard error.
 #include "engine/Graphics_API/Image_Codecs.h"
 
 #include <png.h>
@@ -43,11 +44,6 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     state->position += count;
 }
 
-void OnError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void OnWarning(png_structp, png_const_charp) {}
-
 void DestroyRead(PNGReadState& s) {
     if (s.png != nullptr) png_destroy_read_struct(&s.png, &s.info, &s.endInfo);
     s.png = nullptr;
@@ -67,10 +63,10 @@ bool SizeAllowed(png_uint_32 w, png_uint_32 h) {
 // to the updated info). Fails by returning false; s is cleaned by the caller.
 bool ReadPNG(PNGReadState& s, bool headerOnly) {
     if (s.size < 8 || png_sig_cmp(s.data, 0, 8) != 0) {
-        g_ReleaseConsole->Output("Not a PNG\n");
+        g_ReleaseConsole->Output("Not a PNG");
         return false;
     }
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (s.png == nullptr) return false;
     s.info = png_create_info_struct(s.png);
     s.endInfo = png_create_info_struct(s.png);
@@ -147,9 +143,9 @@ void HalveImage(PNGReadState& s) {
 // The line of every failed decode or size query, naming the image read.
 void ReportFailure() {
     if (g_source.empty())
-        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured\n");
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured");
     else
-        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured (%s)\n", g_source.c_str());
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured (%s)", g_source.c_str());
 }
 
 void Fail(int32_t* width, int32_t* height) {
@@ -319,7 +315,7 @@ bool PNG_Encode(const uint8_t* pixels, int32_t width, int32_t height, std::vecto
     // A size libpng cannot write (0, say) is its header's error, told as the
     // writer tells every stage's failure.
     if (pixels == nullptr && width > 0 && height > 0) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         g_ReleaseConsole->Output("[write_png_file] png_create_write_struct failed\n");
         return false;

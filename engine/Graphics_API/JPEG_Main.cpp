@@ -1,7 +1,9 @@
-// JPEG decoding over libjpeg from memory. The library's own error manager
-// ends the process on a fatal error; ours jumps back to the decode instead,
-// which then fails. The memory source never waits: bytes past the end of
-// the data are an error of the file, so a truncated image fails cleanly.
+// JPEG decoding over libjpeg from memory, with the library's standard error
+// manager: its messages go to standard error. Only its fatal-error exit is
+// replaced, since it would end the process on a broken file: ours jumps
+// back to the decode instead, which then fails. The memory source never
+// waits: bytes past the end of the data are an error of the file, so a
+// truncated image fails cleanly.
 #include "engine/Graphics_API/Image_Codecs.h"
 
 #include <csetjmp>
@@ -10,21 +12,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "engine/Base/Console.h"
-
 namespace {
 
 struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
 };
-
-// Library messages go to the runner's console, never to standard error.
-void OnMessage(j_common_ptr info) {
-    char text[JMSG_LENGTH_MAX];
-    info->err->format_message(info, text);
-    g_ReleaseConsole->Output("JPEG: %s\n", text);
-}
 
 // A fatal error tells the library's message, as its own handler does, and
 // then fails the decode where that handler would end the process.
@@ -83,7 +76,6 @@ bool Decode(Job& job, const uint8_t* data, size_t size) {
     jpeg_decompress_struct& info = job.info;
     info.err = jpeg_std_error(&job.error.base);
     job.error.base.error_exit = OnFatal;
-    job.error.base.output_message = OnMessage;
     if (setjmp(job.error.jump) != 0) return false;
     jpeg_create_decompress(&info);
     job.source.next_input_byte = data;

@@ -396,7 +396,7 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
         TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
         EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
     }
-    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n");
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)");
     // The RAW page still draws.
     Clear(0);
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
@@ -415,7 +415,7 @@ TEST_F(Textured, APageWithADamagedHeaderIsNamedAtLoad) {
     kktest::ReleaseConsoleCapture console;
     Load(d);
     g_Runner.gameFilePath = kept;
-    EXPECT_TRUE(console.Has("(texture page 0, file /games/pages.win)\n")) << console.text;
+    EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/pages.win)")) << console.text;
 }
 
 TEST_F(Textured, FreeSlotsAreReusedBeforeTheTableGrows) {

@@ -360,32 +360,41 @@ TEST(ImageCodecs, BrokenFilesGiveAnErrorResult) {
             EXPECT_EQ(h, -1);
         }
     }
+    // What is not a PNG, or is a damaged one, is told on the runner console
+    // by the decode and the size query alike, in the decoder's words
+    // without a line end; the libraries' own messages go to standard error.
+    kktest::ReleaseConsoleCapture console;
     std::vector<uint8_t> flipped = png;
     for (size_t i = 16; i < 30; ++i)
         flipped[i] ^= 0x5A;
     int32_t w = 0, h = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(ReadPNG_Decode(flipped.data(), flipped.size(), &w, &h, false), nullptr);
     ReadPNG_Cleanup();
-    // What is not a PNG, or is a damaged one, is told on the runner console
-    // by the decode and the size query alike; a fatal JPEG error tells the
-    // library's message.
-    kktest::ReleaseConsoleCapture console;
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("libpng error: ", 0), 0u);
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured");
+    console.text.clear();
     EXPECT_EQ(ReadPNG_Decode("abc", 3, &w, &h, false), nullptr);
     EXPECT_EQ(w, -1);
-    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
+    EXPECT_EQ(console.text, "Not a PNGReadPNG :: a PNG error occured");
     console.text.clear();
     EXPECT_FALSE(ReadPNG_GetSize("abc", 3, &w, &h));
-    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
+    EXPECT_EQ(console.text, "Not a PNGReadPNG :: a PNG error occured");
     console.text.clear();
     const std::vector<uint8_t> header(png.begin(), png.begin() + 20);
     EXPECT_FALSE(ReadPNG_GetSize(header.data(), header.size(), &w, &h));
-    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured\n");
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured");
     console.text.clear();
+    // A fatal JPEG error tells the library's message on standard error, as
+    // its standard error manager does, and the decode fails.
     std::vector<uint8_t> badJpeg = jpeg;
     for (size_t i = 2; i < badJpeg.size() - 2; ++i)
         badJpeg[i] = static_cast<uint8_t>(i * 31);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(JPEG_Decode(badJpeg.data(), badJpeg.size(), &w, &h).empty());
-    EXPECT_EQ(console.text.rfind("JPEG: ", 0), 0u) << console.text;
+    const std::string jpegMessage = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(!jpegMessage.empty() && jpegMessage.back() == '\n') << jpegMessage;
+    EXPECT_EQ(console.text, "");
     EXPECT_FALSE(Image_Decode("GIF89a", 6).Valid());
 }
 
