@@ -344,7 +344,9 @@ bool PNG_WriteFile(const std::string& path, const uint8_t* pixels, int32_t width
 
 // The name is mapped into the save area like every file the game writes
 // (links out of it refused), and the file is written whole through the
-// layer's one writer.
+// layer's one writer. The picture is encoded before the file is written, so
+// a libpng error tells its stage's line and leaves no partly written file
+// at the name.
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
     if (name == nullptr) return false;
     std::vector<uint8_t> bytes;
