@@ -180,6 +180,35 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
     return LoadTexts(json, jsonLength, atlas, atlasLength, pages);
 }
 
+namespace {
+
+// A whole file from the save area, else the game folder.
+bool SkeletonReadFile(const std::string& file, std::string& out) {
+    return LoadSave_ReadSaveFile(file.c_str(), out) || LoadSave_ReadBundleFile(file.c_str(), out);
+}
+
+// An atlas page whose image is a file of the atlas's folder: its PNG's
+// pixels become the page's texture and size. A page whose file is missing
+// or does not decode has no texture.
+void SkeletonPageFromFile(const std::string& folder, skel::AtlasPage& page, std::vector<int32_t>& made) {
+    page.texture = -1;
+    std::string bytes;
+    if (!SkeletonReadFile(folder + page.name, bytes)) return;
+    int32_t w = -1, h = -1;
+    const uint8_t* pixels = ReadPNG_Decode(bytes.data(), bytes.size(), &w, &h, false);
+    if (pixels != nullptr && w > 0 && h > 0) {
+        const int t = Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(pixels), w, h, w * h * 4);
+        if (t >= 0) {
+            made.push_back(t);
+            page.texture = t;
+            page.width = w, page.height = h;
+        }
+    }
+    ReadPNG_Cleanup();
+}
+
+} // namespace
+
 bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const uint8_t* atlas, size_t atlasLength,
                                 const std::vector<SkeletonPageRecord>& pages) {
     // The file image stays as read: the texts are unscrambled in copies.
@@ -190,8 +219,13 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
     size_t cursor = 0;
     std::vector<int32_t> made;
     auto loadPage = [&](skel::AtlasPage& page) {
+        // A payload without page records leaves its pages to the files
+        // the atlas names, as a skeleton loaded from files has them.
+        if (pages.empty()) {
+            SkeletonPageFromFile("", page, made);
+            return;
+        }
         page.texture = -1;
-        if (pages.empty()) return;
         const SkeletonPageRecord& record = pages[cursor];
         // A page past the last record takes the last record's image.
         if (cursor + 1 < pages.size()) ++cursor;
@@ -241,31 +275,14 @@ bool CSkeletonSprite::LoadFromFile(const char* path) {
 bool CSkeletonSprite::LoadFiles(const std::string& name, const std::string& folder) {
     Free();
     m_error.clear();
-    auto read = [](const std::string& file, std::string& out) {
-        return LoadSave_ReadSaveFile(file.c_str(), out) || LoadSave_ReadBundleFile(file.c_str(), out);
-    };
     std::string atlasText, jsonText;
-    if (!read(folder + name + ".atlas", atlasText) || !read(folder + name + ".json", jsonText)) {
+    if (!SkeletonReadFile(folder + name + ".atlas", atlasText) ||
+        !SkeletonReadFile(folder + name + ".json", jsonText)) {
         m_error = "the skeleton files are missing";
         return false;
     }
     std::vector<int32_t> made;
-    auto loadPage = [&](skel::AtlasPage& page) {
-        page.texture = -1;
-        std::string bytes;
-        if (!read(folder + page.name, bytes)) return;
-        int32_t w = -1, h = -1;
-        const uint8_t* pixels = ReadPNG_Decode(bytes.data(), bytes.size(), &w, &h, false);
-        if (pixels != nullptr && w > 0 && h > 0) {
-            const int t = Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(pixels), w, h, w * h * 4);
-            if (t >= 0) {
-                made.push_back(t);
-                page.texture = t;
-                page.width = w, page.height = h;
-            }
-        }
-        ReadPNG_Cleanup();
-    };
+    auto loadPage = [&](skel::AtlasPage& page) { SkeletonPageFromFile(folder, page, made); };
     std::string error;
     m_atlas = skel::Atlas_Read(atlasText.data(), atlasText.size(), loadPage, &error);
     m_ownTextures = made;

@@ -7,6 +7,7 @@
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/SkeletonAnimation_Class.h"
+#include "engine/Graphics/SkeletonAnimation_Scramble.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
@@ -811,6 +812,37 @@ TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
     console.Clear();
     EXPECT_EQ(Sprite_Add("lone.json", 1, false, false, false, false, 0, 0), -1);
     EXPECT_EQ(console.Text(), "Not a PNGReadPNG :: a PNG error occured (file lone.json)");
+}
+
+// A data file's skeleton payload that holds no page records takes its
+// pages from the files its atlas names, with the size of their images.
+TEST_F(SpriteFiles, APayloadWithoutPageRecordsReadsItsPagesFromFiles) {
+    imagetest::PNGSpec png;
+    png.width = 4, png.height = 2;
+    png.rows.assign(4 * 2 * 4, 0xFF);
+    const std::vector<uint8_t> page = imagetest::EncodePNG(png);
+    filestest::WriteAll(Game("page.png"), std::string(page.begin(), page.end()));
+    std::string atlas = "page.png\nsize: 8,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
+                        "dot\n  rotate: false\n  xy: 1, 0\n  size: 2, 2\n  orig: 2, 2\n  offset: 0, 0\n"
+                        "  index: -1\n";
+    std::string json = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root",
+        "attachment": "dot"}], "skins": {"default": {"s": {"dot": {"width": 2, "height": 2}}}}})";
+    SkeletonText_Scramble(json.data(), json.size());
+    SkeletonText_Scramble(atlas.data(), atlas.size());
+    std::vector<uint8_t> payload;
+    for (uint32_t word : {2u, static_cast<uint32_t>(json.size()), static_cast<uint32_t>(atlas.size()), 0u})
+        for (int i = 0; i < 4; ++i)
+            payload.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    payload.insert(payload.end(), json.begin(), json.end());
+    payload.insert(payload.end(), atlas.begin(), atlas.end());
+    CSkeletonSprite skeleton;
+    ASSERT_TRUE(skeleton.LoadFromPayload(payload.data(), payload.size())) << skeleton.LastError();
+    ASSERT_EQ(skeleton.GetAtlasPageCount(), 1);
+    const int32_t texture = skeleton.GetAtlasPageTexture(0);
+    ASSERT_GE(texture, 0);
+    EXPECT_EQ(skeleton.GetAtlas()->pages[0].width, 4);
+    EXPECT_EQ(skeleton.GetAtlas()->pages[0].height, 2);
+    skeleton.Free();
 }
 
 } // namespace
