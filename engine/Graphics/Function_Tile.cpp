@@ -1,6 +1,8 @@
 // The legacy tile built-ins over the room's tile list (see Function_Tile.h).
 // Ids, backgrounds, source rectangles and colours convert as int32;
-// positions, depths, scales and alpha as float32.
+// positions, depths, scales and alpha as float32. Arguments are converted
+// first to last into locals, never inside one call's argument list, whose
+// order the compiler chooses: the first bad argument is the one reported.
 #include "engine/Graphics/Function_Tile.h"
 
 #include "engine/Code/Code_Args.h"
@@ -194,7 +196,8 @@ KK_BUILTIN(F_LegacyTileLayerDelete) {
 KK_BUILTIN(F_LegacyTileLayerDeleteAt) {
     BuiltinArgs<3> a(argc, args);
     if (CRoomData* room = Run_Room()) {
-        room->DeleteTilesAt(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+        const float depth = Arg_GetFloat(a, 0), x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
+        room->DeleteTilesAt(depth, x, y);
         LegacyTileListTrim(room);
     }
 }
@@ -202,8 +205,11 @@ KK_BUILTIN(F_LegacyTileLayerDeleteAt) {
 KK_BUILTIN(F_LegacyTileLayerFind) {
     BuiltinArgs<3> a(argc, args);
     const CRoomData* room = Run_Room();
-    const int32_t i = room != nullptr ? room->FindTileAt(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2))
-                                      : -1;
+    int32_t i = -1;
+    if (room != nullptr) {
+        const float depth = Arg_GetFloat(a, 0), x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
+        i = room->FindTileAt(depth, x, y);
+    }
     ScriptValue_SetReal(&result, i >= 0 ? room->tiles[static_cast<size_t>(i)].id : -1.0);
 }
 
@@ -219,12 +225,18 @@ KK_BUILTIN(F_LegacyTileLayerShow) {
 
 KK_BUILTIN(F_LegacyTileLayerShift) {
     BuiltinArgs<3> a(argc, args);
-    if (CRoomData* room = Run_Room()) room->ShiftTiles(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    if (CRoomData* room = Run_Room()) {
+        const float depth = Arg_GetFloat(a, 0), dx = Arg_GetFloat(a, 1), dy = Arg_GetFloat(a, 2);
+        room->ShiftTiles(depth, dx, dy);
+    }
 }
 
 KK_BUILTIN(F_LegacyTileLayerDepth) {
     BuiltinArgs<2> a(argc, args);
-    if (CRoomData* room = Run_Room()) room->SetTilesDepth(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1));
+    if (CRoomData* room = Run_Room()) {
+        const float depth = Arg_GetFloat(a, 0), newDepth = Arg_GetFloat(a, 1);
+        room->SetTilesDepth(depth, newDepth);
+    }
 }
 
 const GraphicsBuiltin kLegacyTileBuiltins[] = {

@@ -1,7 +1,8 @@
 // The legacy tile built-ins on the running room's tile list: adding (ids,
 // defaults, a missing background), the getters and setters, missing ids,
 // the id lists, and the tile-layer operations (find by nearest centre,
-// mirrored boxes, deletion in place, depth changes, shifting, hiding).
+// mirrored boxes, deletion in place, depth changes, shifting, hiding) and
+// the order their arguments are converted in.
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/ScriptValue.h"
 #include "engine/Graphics/Background_Manager.h"
@@ -163,6 +164,24 @@ TEST_F(LegacyTiles, LayersFindDeleteMoveAndHideByDepth) {
     EXPECT_EQ(CallReal("tile_get_count", {}), 0);
     EXPECT_EQ(room.tiles.capacity(), 0u);
     (void)twin;
+}
+
+// The tile-layer built-ins convert their arguments first to last: of
+// several that are not numbers, the first is the one reported.
+TEST_F(LegacyTiles, TileLayerArgumentsAreConvertedFirstToLast) {
+    Add(0, 4, 4, 0, 0, 5);
+    using valuetest::Str;
+    const char* const names[] = {"tile_layer_delete_at", "tile_layer_find", "tile_layer_shift", "tile_layer_depth"};
+    for (const char* name : names) {
+        const bool two = std::string(name) == "tile_layer_depth";
+        std::vector<ScriptValue> args = {Str("depth"), Str("x")};
+        if (!two) args.push_back(Str("y"));
+        graphicstest::Outcome o = CallCatching(name, args);
+        EXPECT_EQ(o.error, std::string(name) + " argument 1 incorrect type (string) expecting a Number (KKGF)");
+        for (ScriptValue& v : args)
+            ScriptValue_Free(&v);
+        ScriptValue_Free(&o.result);
+    }
 }
 
 } // namespace
