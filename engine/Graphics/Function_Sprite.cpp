@@ -1,5 +1,8 @@
 // The sprite-drawing built-ins, their direct entries and the sprite texture
-// queries. Numbers convert as float32, indices and colours as int32.
+// queries. Numbers convert as float32, indices and colours as int32, first
+// to last into locals: converted inside one call's argument list they would
+// be read in the compiler's order, and a bad argument late in the list be
+// reported before an earlier one.
 #include "engine/Graphics/Function_Sprite.h"
 
 #include "engine/Code/Code_Args.h"
@@ -68,31 +71,37 @@ KK_BUILTIN(F_DrawSprite) {
     BuiltinArgs<4> a(argc, args);
     int32_t sprite, frame;
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
-    Sprite_Get(sprite)->DrawSimple(frame, SpriteF(a, 2), SpriteF(a, 3));
+    const float x = SpriteF(a, 2), y = SpriteF(a, 3);
+    Sprite_Get(sprite)->DrawSimple(frame, x, y);
 }
 
 KK_BUILTIN(F_DrawSpriteExt) {
     BuiltinArgs<9> a(argc, args);
     int32_t sprite, frame;
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
-    Sprite_Get(sprite)->DrawExt(static_cast<float>(frame), SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4),
-                                SpriteF(a, 5), SpriteF(a, 6), SpriteC(a, 7), SpriteF(a, 8));
+    const float x = SpriteF(a, 2), y = SpriteF(a, 3), xscale = SpriteF(a, 4), yscale = SpriteF(a, 5),
+                angle = SpriteF(a, 6);
+    const uint32_t colour = SpriteC(a, 7);
+    const float alpha = SpriteF(a, 8);
+    Sprite_Get(sprite)->DrawExt(static_cast<float>(frame), x, y, xscale, yscale, angle, colour, alpha);
 }
 
 KK_BUILTIN(F_DrawSpriteStretched) {
     BuiltinArgs<6> a(argc, args);
     int32_t sprite, frame;
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
-    Sprite_Get(sprite)->DrawStretched(frame, SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5),
-                                      kSpriteWhite, Draw_GetAlpha());
+    const float x = SpriteF(a, 2), y = SpriteF(a, 3), w = SpriteF(a, 4), h = SpriteF(a, 5);
+    Sprite_Get(sprite)->DrawStretched(frame, x, y, w, h, kSpriteWhite, Draw_GetAlpha());
 }
 
 KK_BUILTIN(F_DrawSpriteStretchedExt) {
     BuiltinArgs<8> a(argc, args);
     int32_t sprite, frame;
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
-    Sprite_Get(sprite)->DrawStretched(frame, SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5),
-                                      SpriteC(a, 6), SpriteF(a, 7));
+    const float x = SpriteF(a, 2), y = SpriteF(a, 3), w = SpriteF(a, 4), h = SpriteF(a, 5);
+    const uint32_t colour = SpriteC(a, 6);
+    const float alpha = SpriteF(a, 7);
+    Sprite_Get(sprite)->DrawStretched(frame, x, y, w, h, colour, alpha);
 }
 
 KK_BUILTIN(F_DrawSpritePart) {
@@ -101,8 +110,9 @@ KK_BUILTIN(F_DrawSpritePart) {
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
     CSprite* s = Sprite_Get(sprite);
     if (!SpriteKindSupported(s, "draw_sprite_part")) return;
-    s->DrawPart(frame, SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5), SpriteF(a, 6), SpriteF(a, 7),
-                1.0f, 1.0f, kSpriteWhite, Draw_GetAlpha());
+    const float left = SpriteF(a, 2), top = SpriteF(a, 3), w = SpriteF(a, 4), h = SpriteF(a, 5), x = SpriteF(a, 6),
+                y = SpriteF(a, 7);
+    s->DrawPart(frame, left, top, w, h, x, y, 1.0f, 1.0f, kSpriteWhite, Draw_GetAlpha());
 }
 
 KK_BUILTIN(F_DrawSpritePartExt) {
@@ -111,8 +121,11 @@ KK_BUILTIN(F_DrawSpritePartExt) {
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
     CSprite* s = Sprite_Get(sprite);
     if (!SpriteKindSupported(s, "draw_sprite_part_ext")) return;
-    s->DrawPart(frame, SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5), SpriteF(a, 6), SpriteF(a, 7),
-                SpriteF(a, 8), SpriteF(a, 9), SpriteC(a, 10), SpriteF(a, 11));
+    const float left = SpriteF(a, 2), top = SpriteF(a, 3), w = SpriteF(a, 4), h = SpriteF(a, 5), x = SpriteF(a, 6),
+                y = SpriteF(a, 7), xscale = SpriteF(a, 8), yscale = SpriteF(a, 9);
+    const uint32_t colour = SpriteC(a, 10);
+    const float alpha = SpriteF(a, 11);
+    s->DrawPart(frame, left, top, w, h, x, y, xscale, yscale, colour, alpha);
 }
 
 KK_BUILTIN(F_DrawSpriteGeneral) {
@@ -121,9 +134,11 @@ KK_BUILTIN(F_DrawSpriteGeneral) {
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
     CSprite* s = Sprite_Get(sprite);
     if (!SpriteKindSupported(s, "draw_sprite_general")) return;
-    s->DrawGeneral(frame, SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5), SpriteF(a, 6), SpriteF(a, 7),
-                   SpriteF(a, 8), SpriteF(a, 9), SpriteF(a, 10), SpriteC(a, 11), SpriteC(a, 12), SpriteC(a, 13),
-                   SpriteC(a, 14), SpriteF(a, 15));
+    const float left = SpriteF(a, 2), top = SpriteF(a, 3), w = SpriteF(a, 4), h = SpriteF(a, 5), x = SpriteF(a, 6),
+                y = SpriteF(a, 7), xscale = SpriteF(a, 8), yscale = SpriteF(a, 9), angle = SpriteF(a, 10);
+    const uint32_t c1 = SpriteC(a, 11), c2 = SpriteC(a, 12), c3 = SpriteC(a, 13), c4 = SpriteC(a, 14);
+    const float alpha = SpriteF(a, 15);
+    s->DrawGeneral(frame, left, top, w, h, x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
 }
 
 KK_BUILTIN(F_DrawSpritePos) {
@@ -135,28 +150,43 @@ KK_BUILTIN(F_DrawSpritePos) {
         return;
     }
     if (!SpriteKindSupported(s, "draw_sprite_pos")) return;
-    s->DrawPos(Arg_GetInt32(a, 1), SpriteF(a, 2), SpriteF(a, 3), SpriteF(a, 4), SpriteF(a, 5), SpriteF(a, 6),
-               SpriteF(a, 7), SpriteF(a, 8), SpriteF(a, 9), 0xFFFFFFFFu, SpriteF(a, 10));
+    const int32_t frame = Arg_GetInt32(a, 1);
+    float corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = SpriteF(a, 2 + i);
+    const float alpha = SpriteF(a, 10);
+    s->DrawPos(frame, corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], corners[6], corners[7],
+               0xFFFFFFFFu, alpha);
 }
 
-void SpriteTiled(CInstance* self, const ScriptValue* a, float xscale, float yscale, uint32_t colour, float alpha) {
+// With `ext` the scale, colour and alpha are read after the position;
+// otherwise they are 1, white and the draw alpha.
+void SpriteTiled(CInstance* self, const ScriptValue* a, bool ext) {
     int32_t sprite, frame;
     if (!Builtin_GetSpriteFrameArgs(self, a, &sprite, &frame)) return;
+    const float x = SpriteF(a, 2), y = SpriteF(a, 3);
+    float xscale = 1.0f, yscale = 1.0f, alpha = Draw_GetAlpha();
+    uint32_t colour = kSpriteWhite;
+    if (ext) {
+        xscale = SpriteF(a, 4);
+        yscale = SpriteF(a, 5);
+        colour = SpriteC(a, 6);
+        alpha = SpriteF(a, 7);
+    }
     const CRoomData* room = Run_Room();
     const float w = room != nullptr ? static_cast<float>(room->width) : 0.0f;
     const float h = room != nullptr ? static_cast<float>(room->height) : 0.0f;
-    Sprite_Get(sprite)->DrawTiled(frame, SpriteF(a, 2), SpriteF(a, 3), xscale, yscale, true, true, 0.0f, 0.0f, w, h,
-                                  colour, alpha);
+    Sprite_Get(sprite)->DrawTiled(frame, x, y, xscale, yscale, true, true, 0.0f, 0.0f, w, h, colour, alpha);
 }
 
 KK_BUILTIN(F_DrawSpriteTiled) {
     BuiltinArgs<4> a(argc, args);
-    SpriteTiled(self, a, 1.0f, 1.0f, kSpriteWhite, Draw_GetAlpha());
+    SpriteTiled(self, a, false);
 }
 
 KK_BUILTIN(F_DrawSpriteTiledExt) {
     BuiltinArgs<8> a(argc, args);
-    SpriteTiled(self, a, SpriteF(a, 4), SpriteF(a, 5), SpriteC(a, 6), SpriteF(a, 7));
+    SpriteTiled(self, a, true);
 }
 
 // Vector shapes: only vector sprites have items to draw or test.
@@ -167,13 +197,12 @@ KK_BUILTIN(F_DrawShape) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
     }
-    // One statement each, so that the arguments are read first to last.
-    const int32_t item = Arg_GetInt32(a, 1), depth = Arg_GetInt32(a, 2), clipDepth = Arg_GetInt32(a, 3);
-    float f[5];
-    for (int i = 0; i < 5; ++i)
-        f[i] = Arg_GetFloat(a, 4 + i);
-    const auto c1 = static_cast<uint32_t>(Arg_GetInt32(a, 9)), c2 = static_cast<uint32_t>(Arg_GetInt32(a, 10));
-    s->DrawShape(item, depth, clipDepth, f[0], f[1], f[2], f[3], f[4], c1, c2, Arg_GetFloat(a, 11));
+    const int32_t id = Arg_GetInt32(a, 1), depth = Arg_GetInt32(a, 2), clipDepth = Arg_GetInt32(a, 3);
+    const float x = Arg_GetFloat(a, 4), y = Arg_GetFloat(a, 5), xscale = Arg_GetFloat(a, 6),
+                yscale = Arg_GetFloat(a, 7), angle = Arg_GetFloat(a, 8);
+    const uint32_t colour1 = SpriteC(a, 9), colour2 = SpriteC(a, 10);
+    const float alpha = Arg_GetFloat(a, 11);
+    s->DrawShape(id, depth, clipDepth, x, y, xscale, yscale, angle, colour1, colour2, alpha);
 }
 // Its worker draws nothing, but the arguments are read as for a draw, so a
 // value of the wrong kind is reported as it would be there.
@@ -198,11 +227,11 @@ KK_BUILTIN(F_CollisionShape) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
     }
-    const int32_t item = Arg_GetInt32(a, 1);
-    float f[7];
+    const int32_t id = Arg_GetInt32(a, 1);
+    float v[7];
     for (int i = 0; i < 7; ++i)
-        f[i] = Arg_GetFloat(a, 2 + i);
-    ScriptValue_SetBool(&result, s->CollisionShape(item, f[0], f[1], f[2], f[3], f[4], f[5], f[6]));
+        v[i] = Arg_GetFloat(a, 2 + i);
+    ScriptValue_SetBool(&result, s->CollisionShape(id, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
 }
 
 // sprite_get_uvs and sprite_get_texture share their sprite and frame rules.

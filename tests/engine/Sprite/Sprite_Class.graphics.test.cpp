@@ -463,6 +463,43 @@ TEST_F(Sprites, BuiltinsReportWhatTheyCannotDraw) {
     EXPECT_NE(fatal.find("Unable to render sprite 99"), std::string::npos) << fatal;
 }
 
+// Past the sprite and the frame, a draw built-in converts its arguments
+// first to last: of several that are not numbers, the first is reported.
+TEST_F(Sprites, DrawBuiltinsConvertTheirArgumentsFirstToLast) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    struct Case {
+        const char* name;
+        int count; // arguments in all
+        const char* first; // what the first non-number reports
+    };
+    const Case cases[] = {
+        {"draw_sprite", 4, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_ext", 9, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_stretched", 6, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_stretched_ext", 8, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_part", 8, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_part_ext", 12, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_general", 16, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_pos", 11, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_tiled", 4, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_sprite_tiled_ext", 8, "argument 3 incorrect type (string) expecting a Number (KKGF)"},
+        {"draw_shape", 12, "argument 2 incorrect type (string) expecting a Number (KKGI32)"},
+        {"collision_shape", 9, "argument 2 incorrect type (string) expecting a Number (KKGI32)"},
+    };
+    for (const Case& c : cases) {
+        const bool shape = c.first[9] == '2';
+        std::vector<ScriptValue> args = {Real(kQuad)};
+        if (!shape) args.push_back(Real(0));
+        while (static_cast<int>(args.size()) < c.count)
+            args.push_back(valuetest::Str("n"));
+        graphicstest::Outcome o = graphicstest::CallCatching(c.name, args);
+        EXPECT_EQ(o.error, std::string(c.name) + " " + c.first);
+        for (ScriptValue& v : args)
+            ScriptValue_Free(&v);
+        ScriptValue_Free(&o.result);
+    }
+}
+
 // The page-entry lists of data-file sprites share blocks: with more frames
 // than one block holds (and one list longer than a block), every frame still
 // finds its own entry, and so it does after the chunk is read again over the
