@@ -5,6 +5,7 @@
 // drawing; vector frames are drawn by their own area.
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
@@ -29,6 +30,22 @@ bool SpriteCullOverridden() {
     return camera != nullptr && !camera->Is2D();
 }
 
+// A profiler marker around one draw, closed on every way out.
+class SpriteDrawMarker {
+public:
+    explicit SpriteDrawMarker(int id) : m_active(Profiler::IsActive()) {
+        if (m_active) Profiler::Push(Profiler::kRunner, id);
+    }
+    ~SpriteDrawMarker() {
+        if (m_active) Profiler::Pop();
+    }
+    SpriteDrawMarker(const SpriteDrawMarker&) = delete;
+    SpriteDrawMarker& operator=(const SpriteDrawMarker&) = delete;
+
+private:
+    bool m_active;
+};
+
 } // namespace
 
 bool CSprite::Culled(float cx, float cy, float r) const {
@@ -47,6 +64,7 @@ void CSprite::DrawFailed() const {
 void CSprite::DrawExt(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                       float alpha) {
     if (frameCount <= 0) return;
+    const SpriteDrawMarker marker(Profiler::SpriteDraw);
     const int32_t frame = Sprite_FrameFromReal(subimg, frameCount);
     if (kind != SPRITE_SKELETON && !GR_GetSpriteNoCull() && !GR_Get3DMode()) {
         const float r = static_cast<float>(boundingRadius) * std::max(std::fabs(xscale), std::fabs(yscale));
@@ -92,6 +110,7 @@ void CSprite::DrawInstance(CInstance* inst) {
 }
 
 void CSprite::DrawSimple(int32_t subimg, float x, float y) {
+    const SpriteDrawMarker marker(Profiler::SpriteDrawSimple);
     if (frameCount <= 0) return;
     const int32_t frame = WrapFrame(subimg);
     if (kind != SPRITE_SKELETON && !GR_GetSpriteNoCull() && Culled(x, y, static_cast<float>(boundingRadius)))

@@ -6,6 +6,7 @@
 // selection, part/stretched/pos draws and the texture queries.
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/ScriptValue.h"
+#include "engine/Debug/Profiler.h"
 #include "engine/Graphics/Function_Sprite.h"
 #include "engine/Graphics/Background_Class.h"
 #include "engine/Graphics/Background_Manager.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -461,6 +463,27 @@ TEST_F(Sprites, BuiltinsReportWhatTheyCannotDraw) {
     const std::string fatal =
         valuetest::ErrorMessageOf([] { draw_sprite_ext_direct(nullptr, 99, 0, 0, 0, 1, 1, 0, 0, 1); });
     EXPECT_NE(fatal.find("Unable to render sprite 99"), std::string::npos) << fatal;
+}
+
+// With the profiler on, every transformed draw is one call of the sprite
+// drawing marker (6, 15) and every plain draw one of (6, 16).
+TEST_F(Sprites, DrawsAreTimedByTheirProfilerMarkers) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    Profiler::Start(nullptr, 0);
+    Profiler::SetEnabled(true);
+    Profiler::BeginFrame();
+    ASSERT_TRUE(Profiler::IsActive());
+    Ext(kQuad, 0, 1, 1, 1, 1, 0);
+    Sprite_Get(kFour)->DrawExt(2, 5, 1, 1, 1, 0, 0xFFFFFF, 1);
+    graphicstest::Call("draw_sprite", {Real(kQuad), Real(0), Real(10), Real(1)});
+    EXPECT_EQ(Profiler::MarkerDepth(), 0);
+    Profiler::EndFrame();
+    std::map<uint32_t, int64_t> calls;
+    for (int i = 1; i < Profiler::NodeCount(); ++i)
+        calls[Profiler::GetNode(i).key] += Profiler::GetNode(i).calls;
+    Profiler::Shutdown();
+    EXPECT_EQ(calls[6u << 28 | 15u], 2);
+    EXPECT_EQ(calls[6u << 28 | 16u], 1);
 }
 
 // Past the sprite and the frame, a draw built-in converts its arguments
