@@ -46,6 +46,13 @@ private:
     bool m_active;
 };
 
+// The time an instance's skeleton is posed at: its image_index, fraction
+// and all (the skeleton wraps it by its animation's length).
+float SpriteSkeletonTime(CInstance* inst) {
+    const float t = static_cast<float>(inst->GetImageIndex());
+    return std::isnan(t) ? 0.0f : t;
+}
+
 } // namespace
 
 bool CSprite::Culled(float cx, float cy, float r) const {
@@ -71,7 +78,10 @@ void CSprite::DrawExt(float subimg, float x, float y, float xscale, float yscale
         if (Culled(x, y, r)) return;
     }
     if (kind == SPRITE_SKELETON) {
-        // Skeletons take the image index as a frame count, unwrapped.
+        // Skeletons take the image index as a frame count, unwrapped (the
+        // skeleton wraps it by its animation's length): wrapped first by the
+        // 2147483647 frames in single precision, every negative index would
+        // become the same count of 2^31 and the pose jump.
         if (m_skeleton != nullptr) m_skeleton->Draw(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
@@ -99,14 +109,20 @@ void CSprite::DrawInstance(CInstance* inst) {
         if (Culled(inst->x, inst->y, r)) return;
     }
     if (frameCount <= 0) return;
+    if (kind == SPRITE_SKELETON) {
+        // The instance's own skeleton, posed at image_index itself: the
+        // skeleton's time keeps its fraction.
+        CInstance* const outer = Skeleton_GetOwner();
+        Skeleton_SetOwner(inst);
+        DrawExt(SpriteSkeletonTime(inst), inst->x, inst->y, inst->xScale, inst->yScale, inst->angle, inst->blend,
+                inst->alpha);
+        Skeleton_SetOwner(outer);
+        return;
+    }
     // The instance path truncates toward zero: image_index -0.5 is frame 0.
     const float whole = std::trunc(inst->imageIndex);
-    // A skeleton sprite poses and draws the instance's own skeleton.
-    CInstance* const outer = Skeleton_GetOwner();
-    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(inst);
     DrawExt(std::isnan(whole) ? 0.0f : whole, inst->x, inst->y, inst->xScale, inst->yScale, inst->angle,
             inst->blend, inst->alpha);
-    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(outer);
 }
 
 void CSprite::DrawSimple(int32_t subimg, float x, float y) {
@@ -143,12 +159,19 @@ void CSprite::DrawInstanceSimple(CInstance* inst) {
         Culled(inst->x, inst->y, static_cast<float>(boundingRadius)))
         return;
     if (frameCount <= 0) return;
+    if (kind == SPRITE_SKELETON) {
+        // As DrawSimple draws a skeleton (white, alpha 1, unscaled), with
+        // the instance's own skeleton at image_index itself.
+        const SpriteDrawMarker marker(Profiler::SpriteDrawSimple);
+        CInstance* const outer = Skeleton_GetOwner();
+        Skeleton_SetOwner(inst);
+        if (m_skeleton != nullptr)
+            m_skeleton->Draw(this, SpriteSkeletonTime(inst), inst->x, inst->y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 1.0f);
+        Skeleton_SetOwner(outer);
+        return;
+    }
     const float whole = std::trunc(inst->imageIndex);
-    // A skeleton sprite poses and draws the instance's own skeleton.
-    CInstance* const outer = Skeleton_GetOwner();
-    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(inst);
     DrawSimple(std::isnan(whole) ? 0 : static_cast<int32_t>(std::clamp(whole, -2.0e9f, 2.0e9f)), inst->x, inst->y);
-    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(outer);
 }
 
 void CSprite::DrawPart(int32_t subimg, float left, float top, float w, float h, float x, float y, float xscale,

@@ -420,6 +420,25 @@ TEST_F(Skeletons, AnUntransformedInstanceDrawsItsSkeleton) {
     EXPECT_EQ(dynamic_cast<CSkeletonInstance*>(self.GetSkeleton())->GetSkeleton()->x, 20.0f);
 }
 
+// The instance paths pose the instance's skeleton at its image_index with
+// the fraction kept; only a bitmap frame is a whole number.
+TEST_F(Skeletons, InstanceDrawsPoseAtTheWholeImageIndex) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    CInstance self(20, 14, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    CSprite* sprite = Sprite_Get(0);
+    ASSERT_NE(sprite, nullptr);
+    self.imageIndex = 2.5f;
+    Clear(0);
+    sprite->DrawInstance(&self);
+    auto* own = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->LastFrame(), 2.5f);
+    self.imageIndex = 4.25f;
+    sprite->DrawInstanceSimple(&self);
+    EXPECT_EQ(own->LastFrame(), 4.25f);
+}
+
 // A clipping attachment on the first slot, ending at slot "a": the red
 // square of "a" is cut to the polygon, the green square of "b" is not.
 std::string ClippedJson(const char* polygon, int vertexCount) {
