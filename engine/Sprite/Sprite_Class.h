@@ -159,6 +159,9 @@ public:
     void SetBBoxMode(int32_t mode);
     void SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void SetPrecise(bool on);
+    // Each frame's alpha from the source's frame of its index modulo the
+    // source's frame count; nothing for a source without frames, a runtime
+    // error and no change when either draws from the file's texture pages.
     void SetAlphaFromSprite(const CSprite& source);
 
     // --- ISprite -------------------------------------------------------------------------------

@@ -235,17 +235,25 @@ void CSprite::SetPrecise(bool on) {
 }
 
 void CSprite::SetAlphaFromSprite(const CSprite& source) {
-    if (!HasOwnBitmaps()) {
+    if (source.frameCount <= 0) return;
+    // Frames drawn from the file's texture pages cannot be changed.
+    if (m_hasPageEntries && !m_ownsPageEntries) {
         Error_Report("sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated", false);
         return;
     }
-    if (!source.HasOwnBitmaps()) {
+    if (source.m_hasPageEntries && !source.m_ownsPageEntries) {
         Error_Report("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated", false);
         return;
     }
+    // A skeleton sprite's frame count is no count of pictures: it has no
+    // frame pixels to change, and textures sized to it would not fit in
+    // memory.
+    if (kind == SPRITE_SKELETON) return;
     for (size_t i = 0; i < m_bitmaps.size(); ++i) {
-        const CBitmap32& mask = *source.m_bitmaps[i % source.m_bitmaps.size()];
-        m_bitmaps[i]->SetAlphaFromBitmap(mask);
+        const size_t from = i % static_cast<size_t>(source.frameCount);
+        // A frame without pixels has no alpha to take or to give.
+        if (!m_bitmaps[i] || from >= source.m_bitmaps.size() || !source.m_bitmaps[from]) continue;
+        m_bitmaps[i]->SetAlphaFromBitmap(*source.m_bitmaps[from]);
     }
     // New textures for the new alpha; the box and the masks stay.
     FreePageEntries();

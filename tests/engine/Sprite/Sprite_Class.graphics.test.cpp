@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,39 @@ TEST_F(Sprites, RunTimeFramesBuildTheirMasksAndCopiesKeepTheirOwnSpeed) {
     copy.SetAlphaFromSprite(black);
     EXPECT_EQ(copy.GetFrameBitmap(0)->Pixel(0, 0) >> 24, 0u);
     EXPECT_EQ((std::array<int32_t, 4>{copy.bboxLeft, copy.bboxTop, copy.bboxRight, copy.bboxBottom}), box);
+}
+
+// Alpha from another sprite: a source without frames gives none and says
+// nothing; a sprite drawn from the file's texture pages, on either side,
+// is refused even when its frames were read back from the page.
+TEST_F(Sprites, AlphaFromASpriteNeedsFramesOfTheirOwnOnBothSides) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    const auto made = [](uint32_t colour) {
+        auto s = std::make_unique<CSprite>();
+        s->CreateFromBitmap(CBitmap32::CreateFilled(2, 2, colour), false, false, false, false, 0, 0, true);
+        return s;
+    };
+    const auto report = [](CSprite& to, const CSprite& from) {
+        return valuetest::ErrorMessageOf([&] { to.SetAlphaFromSprite(from); });
+    };
+    std::unique_ptr<CSprite> red = made(0xFF0000FFu), black = made(0xFF000000u);
+    CSprite empty;
+    EXPECT_EQ(report(*red, empty), "");
+    EXPECT_EQ(red->GetFrameBitmap(0)->Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(report(empty, *red), "");
+    EXPECT_EQ(empty.frameCount, 0);
+
+    CSprite* quad = Sprite_Get(kQuad);
+    quad->SetBBoxMode(1);
+    quad->SetBBoxMode(0); // the automatic box reads the frames back
+    ASSERT_TRUE(quad->HasOwnBitmaps());
+    EXPECT_EQ(report(*quad, *black), "sprite_set_alpha_from_sprite() requires the destination sprite to have been "
+                                     "duplicated");
+    EXPECT_EQ(report(*red, *quad), "sprite_set_alpha_from_sprite() requires the source sprite to have been "
+                                   "duplicated");
+    EXPECT_EQ(red->GetFrameBitmap(0)->Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(report(*red, *black), "");
+    EXPECT_EQ(red->GetFrameBitmap(0)->Pixel(0, 0) >> 24, 0u);
 }
 
 TEST_F(Sprites, DrawSpriteExtGoldens) {
