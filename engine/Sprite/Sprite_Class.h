@@ -146,8 +146,9 @@ public:
     // The sprite holds a bitmap per frame (made, merged or duplicated at
     // run time); data-file sprites draw from texture pages and hold none.
     bool HasOwnBitmaps() const { return frameCount > 0 && m_bitmaps.size() == static_cast<size_t>(frameCount); }
-    // A copy of the frame's bitmap (a data-file sprite's is read off its
-    // texture page), or null.
+    // A copy of the frame's bitmap, or null for a frame out of range, a
+    // sprite that is not a bitmap sprite or holds no bitmaps (a data-file
+    // sprite holds none until its frames are read back or it is copied).
     std::unique_ptr<CBitmap32> GetFrameBitmap(int32_t frame) const;
     // A deep copy of another sprite (own bitmaps get textures of their own;
     // a data-file sprite's page entries and masks are shared).

@@ -99,10 +99,10 @@ void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeback, bool 
 }
 
 std::unique_ptr<CBitmap32> CSprite::GetFrameBitmap(int32_t frame) const {
-    if (frame < 0 || frame >= frameCount) return nullptr;
+    if (kind != SPRITE_BITMAP || frame < 0 || frame >= frameCount) return nullptr;
     if (static_cast<size_t>(frame) < m_bitmaps.size() && m_bitmaps[static_cast<size_t>(frame)])
         return std::make_unique<CBitmap32>(*m_bitmaps[static_cast<size_t>(frame)]);
-    return PageFrameBitmap(frame);
+    return nullptr;
 }
 
 std::unique_ptr<CBitmap32> CSprite::PageFrameBitmap(int32_t frame) const {

@@ -388,6 +388,18 @@ TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
             const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
             EXPECT_EQ(second->Pixel(x, y), inside ? page[static_cast<size_t>((y - 1) * 8 + 4 + x - 1)] : 0u);
         }
+    // The data-file sprite holds no frame bitmaps to save.
+    {
+        filestest::ConsoleCapture console;
+        std::vector<ScriptValue> save(3);
+        ScriptValue_SetReal(&save[0], 0);
+        ScriptValue_SetReal(&save[1], 0);
+        ScriptValue_SetString(&save[2], "page.png");
+        call.Call("sprite_save", save);
+        ScriptValue_Free(&save[2]);
+        EXPECT_EQ(console.Text(), "sprite_save() failed - no bitmap data available\n");
+        EXPECT_FALSE(filestest::Exists(Save("page.png")));
+    }
     // Frames of the copy merge; the data-file sprite itself refuses.
     call.Run("sprite_merge", {copy, copy});
     EXPECT_EQ(call.Real("sprite_get_number", {copy}), 4.0);
