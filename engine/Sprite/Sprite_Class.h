@@ -130,7 +130,7 @@ public:
 
     // --- run-time changes (Sprite_Runtime.cpp) ---------------------------------------------
     // An encoded image (JPEG, GIF or PNG, told by its first bytes) cut into
-    // `frames` frames; false (the sprite left empty) when it does not decode.
+    // `frames` frames; false (the sprite unchanged) when it does not decode.
     // With keepAlpha the pixels keep the image's alpha (the background is
     // then removed only with `removeback`); otherwise they become opaque
     // first.

@@ -40,7 +40,8 @@ void CSprite::RebuildFromBitmaps() {
 bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_,
                                 bool removeback, bool smooth_, bool preload_, int32_t xorigin_,
                                 int32_t yorigin_, bool keepAlpha) {
-    Clear();
+    // Decoded before anything is cleared: an image that does not decode
+    // leaves the sprite as it was.
     const DecodedImage image = Image_Decode(data, size);
     if (!image.Valid()) {
         // Whatever its first bytes, an image that decoded as nothing else is

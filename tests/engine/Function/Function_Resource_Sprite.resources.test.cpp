@@ -244,6 +244,13 @@ TEST_F(ResourceMembers, AMissingFileGivesMinusOneAndTheNextSpriteTakesItsIndex) 
     EXPECT_EQ(call.Real("sprite_get_height", {index}), 3.0);
     EXPECT_EQ(call.Real("sprite_get_xoffset", {index}), 1.0);
     EXPECT_EQ(call.Real("sprite_get_yoffset", {index}), 2.0);
+    // Replaced by a file that does not decode, it keeps its frames.
+    std::vector<ScriptValue> replace = BuiltinCaller::Reals({index, 0, 1, 0, 0, 0, 0});
+    ScriptValue_SetString(&replace[1], "broken.png");
+    EXPECT_EQ(call.Call("sprite_replace", replace).real, 0.0);
+    ScriptValue_Free(&replace[1]);
+    EXPECT_EQ(call.Real("sprite_get_number", {index}), 3.0);
+    EXPECT_EQ(call.Real("sprite_get_width", {index}), 2.0);
     EXPECT_EQ(BuiltinCaller::Text(call.Call("sprite_get_name", BuiltinCaller::Reals({index}))),
               "__newsprite" + std::to_string(base));
     EXPECT_EQ(Sprite_Find(("__newsprite" + std::to_string(base)).c_str()), base);
