@@ -4,6 +4,7 @@
 #include "engine/Sprite/Sprite_Table.h"
 #include "engine/Sprite/Sprite_Vector.h"
 
+#include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/SkeletonAnimation_Class.h"
@@ -229,6 +230,8 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32
         height = h;
         for (int32_t i = 0; i < frameCount; ++i)
             m_bitmaps.push_back(std::make_unique<CBitmap32>(CBitmap32::CreatePart(whole, i * width, 0, width, h)));
+    } else {
+        g_ReleaseConsole->Output("CSprite::LoadStrip :: Unable to load sprite data\n");
     }
     precise = precise_;
     xorigin = xorigin_;

@@ -23,6 +23,7 @@
 #include "support/BackEndTestKit.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
+#include "support/FilesTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
 
@@ -293,6 +294,13 @@ TEST_F(Sprites, AStripOfOneHundredCutIntoThreeDropsTheLastColumn) {
     EXPECT_EQ(info.frameCount, 3);
     EXPECT_EQ(info.right, 33);
     EXPECT_FALSE(Sprite_GetFrameInfo(index + 1, 0, &info));
+
+    // No image at all: no frames, and the console says so.
+    filestest::ConsoleCapture console;
+    CSprite none;
+    EXPECT_TRUE(none.LoadFromPixels(nullptr, 0, 0, 3, false, false, false, 0, 0, true));
+    EXPECT_EQ(none.frameCount, 0);
+    EXPECT_EQ(console.Text(), "CSprite::LoadStrip :: Unable to load sprite data\n");
 }
 
 // Frames made, added or merged at run time get masks from their alpha; a
