@@ -291,12 +291,12 @@ void CSprite::DrawVectorShape(const VectorItem& item, const void* setup) {
             if (sub.fill < 0 || sub.triangles.empty()) continue;
             const size_t n = sub.PointCount();
             if (n > kVectorMaxPoints) {
-                g_ReleaseConsole->Output("SWF subshape has too many verts!!\n");
+                g_ReleaseConsole->Output("SWF subshape has too many verts!!");
                 continue;
             }
             const size_t fringeCount = sub.fringe.size() / 2;
             if (s.antiAlias && fringeCount > kVectorMaxPoints) {
-                g_ReleaseConsole->Output("SWF subshape has too many aa verts!!\n");
+                g_ReleaseConsole->Output("SWF subshape has too many aa verts!!");
                 continue;
             }
             float* p = tables.points.data();

@@ -227,9 +227,9 @@ TEST_F(VectorSprites, SubShapeVertexLimits) {
     };
     const Case cases[] = {
         {65536, 0, false, ""},
-        {65537, 0, false, "SWF subshape has too many verts!!\n"},
+        {65537, 0, false, "SWF subshape has too many verts!!"},
         {4, 65536, true, ""},
-        {4, 65537, true, "SWF subshape has too many aa verts!!\n"},
+        {4, 65537, true, "SWF subshape has too many aa verts!!"},
         {4, 65537, false, ""}, // the fringe only counts with anti-aliasing
     };
     for (const Case& c : cases) {
