@@ -94,7 +94,7 @@ bool VectorReadFill(VectorBlockState& s, VectorFill& f, const std::vector<Vector
         if (!r.Matrix(f.matrix) || !r.Skip(1) || !r.Count(n, 2)) return s.Broken("a gradient fill");
         f.entries.resize(n);
         for (auto& [ratio, colour] : f.entries)
-            if (!r.I32(ratio) || !r.U32(colour) || ratio < 0 || ratio > 255) return s.Broken("a gradient entry");
+            if (!r.I32(ratio) || !r.U32(colour)) return s.Broken("a gradient entry");
         break;
     }
     case 3:

@@ -438,6 +438,17 @@ TEST_F(VectorSprites, GradientColoursAndTextures) {
     EXPECT_EQ(radial[31 * 64 + 0], 0xFF445566u);  // 31 texels out: ratio 255
     fill.gradientKind = 5;
     EXPECT_TRUE(Vector_GradientTexels(fill, &w, &h).empty());
+
+    // A ratio past 255 is no damage: the block reads, and the gradient runs
+    // towards that ratio.
+    Block::Fill wide;
+    wide.kind = 2;
+    wide.entries = {{0, 0xFF000000u}, {300, 0xFF0000FFu}};
+    CSprite s;
+    ASSERT_TRUE(Load(s, OneFrame({Square(1, wide)}, {Place(0, 1)})));
+    const VectorFill& read = s.VectorData()->items[0].groups[0].fills[0];
+    EXPECT_EQ(read.entries[1].first, 300);
+    EXPECT_EQ(Vector_GradientColour(read, 150), 0xFE00007Fu);
 }
 
 TEST_F(VectorSprites, LinearGradientFillRunsAcrossTheShape) {
@@ -634,15 +645,11 @@ TEST_F(VectorSprites, DamagedBlocksAreRefusedWholeAtEveryLength) {
     Block badIndex = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
     badIndex.items[0].groups[0].shapes[0].triangles[2] = 9;
     EXPECT_FALSE(Load(s, badIndex));
-    // Values no block can mean: a vertex that is not a number, a gradient
-    // ratio past 255, masks too large to unpack.
+    // Values no block can mean: a vertex that is not a number, masks too
+    // large to unpack.
     Block nan = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
     nan.items[0].groups[0].shapes[0].points[3] = std::nanf("");
     EXPECT_FALSE(Load(s, nan));
-    Block::Fill wide;
-    wide.kind = 2;
-    wide.entries = {{0, kGreen}, {300, kGreen}};
-    EXPECT_FALSE(Load(s, OneFrame({Square(1, wide)}, {Place(0, 1)})));
     Block huge = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
     huge.maskWidth = huge.maskHeight = 100000;
     huge.masks = {{0x7F}};
