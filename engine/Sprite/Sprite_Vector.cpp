@@ -5,6 +5,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
+#include "engine/Function/Function_Game.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -621,19 +622,13 @@ bool CSprite::CollisionShape(int32_t id, float x, float y, float angle, float xs
                 p[2 * i] = m.X(sub.points[2 * i], sub.points[2 * i + 1]);
                 p[2 * i + 1] = m.Y(sub.points[2 * i], sub.points[2 * i + 1]);
             }
+            // The runner's one point-in-triangle test, as point_in_triangle
+            // makes it.
             for (size_t t = 0; t + 2 < sub.triangles.size(); t += 3) {
                 const float* a = p + 2 * sub.triangles[t];
                 const float* b = p + 2 * sub.triangles[t + 1];
                 const float* c = p + 2 * sub.triangles[t + 2];
-                // Barycentric: both weights 0 or more and their sum below 1.
-                const float v0x = c[0] - a[0], v0y = c[1] - a[1], v1x = b[0] - a[0], v1y = b[1] - a[1];
-                const float v2x = px - a[0], v2y = py - a[1];
-                const float d00 = v0x * v0x + v0y * v0y, d01 = v0x * v1x + v0y * v1y, d02 = v0x * v2x + v0y * v2y;
-                const float d11 = v1x * v1x + v1y * v1y, d12 = v1x * v2x + v1y * v2y;
-                const float denom = d00 * d11 - d01 * d01;
-                if (denom == 0.0f) continue;
-                const float u = (d11 * d02 - d01 * d12) / denom, v = (d00 * d12 - d01 * d02) / denom;
-                if (u >= 0.0f && v >= 0.0f && u + v < 1.0f) return true;
+                if (Geometry_PointInTriangle(px, py, a[0], a[1], b[0], b[1], c[0], c[1])) return true;
             }
         }
     return false;

@@ -4,6 +4,7 @@
 // of clip-layer stencil steps, draw_shape's remembered masks,
 // collision_shape, run-length masks in precise collisions, and ".kks" files
 // from the save area and the game folder.
+#include "engine/Function/Function_Game.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics/SkeletonAnimation_Class.h"
@@ -592,6 +593,21 @@ TEST_F(VectorSprites, CollisionShapeTestsTheTransformedTriangles) {
     for (const Case& c : cases)
         EXPECT_EQ(s.CollisionShape(c.id, 10, 10, c.angle, c.xscale, 1, c.px, c.py), c.hit)
             << c.id << " " << c.angle << " " << c.xscale << " " << c.px << "," << c.py;
+
+    // A point where single-precision rounding decides (the third corner of
+    // this triangle) is answered as point_in_triangle answers it; at scale
+    // 20 a twip is a pixel.
+    Block::Item triangle = Square(6, Solid(kGreen));
+    Block::SubShape& sub = triangle.groups[0].shapes[0];
+    sub.points = {0, 0, 11, 18, 32, 9};
+    sub.triangles = {0, 1, 2};
+    sub.edges.clear();
+    sub.fringe.clear();
+    CSprite t;
+    ASSERT_TRUE(Load(t, OneFrame({triangle}, {Place(0, 1)})));
+    const bool shared = Geometry_PointInTriangle(32, 9, 0, 0, 11, 18, 32, 9);
+    EXPECT_TRUE(shared);
+    EXPECT_EQ(t.CollisionShape(6, 0, 0, 0, 20, 20, 32, 9), shared);
 }
 
 TEST_F(VectorSprites, RunLengthMasksMakeTheSpritePrecise) {
