@@ -126,7 +126,10 @@ void Text_SplitLines(const char* text, int32_t wrap, TStringList& out) {
             }
             const uint32_t ch = b[j];
             if (j == i && ((previousBreak == 13 && ch == 10) || (previousBreak == 10 && ch == 13))) {
-                // The second half of a CR LF (or LF CR) pair.
+                // The second half of a CR LF (or LF CR) pair. The pair is
+                // used up: were the break that ended the last line kept,
+                // every empty LF line after a CR LF would pair with it and
+                // vanish, and blank lines be lost.
                 previousBreak = 0;
                 i = j + 1;
                 continue;

@@ -114,7 +114,10 @@ std::unique_ptr<CBitmap32> CSprite::PageFrameBitmap(int32_t frame) const {
     std::vector<uint8_t> texels;
     int tw = 0, th = 0;
     if (page == nullptr || !Texture_CopyTexels(page, texels, tw, th)) return nullptr;
-    // A page decoded at a smaller global scale keeps the entry's coordinates.
+    // The frame is read back at the sprite's own size, the entry's target
+    // rectangle sampled from its source rectangle, so a frame of a page
+    // stored smaller still draws at its size once copied. A page decoded
+    // at a smaller global scale keeps the entry's coordinates.
     const double sx = page->width > 0 ? static_cast<double>(tw) / page->width : 1.0;
     const double sy = page->height > 0 ? static_cast<double>(th) / page->height : 1.0;
     auto out = std::make_unique<CBitmap32>(CBitmap32::CreateFilled(width, height, 0));
@@ -150,6 +153,8 @@ void CSprite::CopyFrom(const CSprite& other) {
     bboxLeft = other.bboxLeft, bboxTop = other.bboxTop, bboxRight = other.bboxRight, bboxBottom = other.bboxBottom;
     boundingRadius = other.boundingRadius;
     transparent = other.transparent, smooth = other.smooth, preload = other.preload, precise = other.precise;
+    // The collision kind goes with the copy: a copy that kept its own
+    // would collide by its box where its source turns its rectangle.
     rotatedRectangle = other.rotatedRectangle;
     // The playback speed and the file's packed masks stay the source's; the
     // copy's masks are built from its own frames.
@@ -162,8 +167,11 @@ void CSprite::CopyFrom(const CSprite& other) {
         return;
     }
     // A data-file sprite: its frames are copied off the texture pages when
-    // the pages can be read; otherwise the page entries stay the file's.
-    // The copy's entries are made from its own frames: the file's entries
+    // the pages can be read, and the copy gets textures, page entries and
+    // masks of its own, as a duplicate does; otherwise the page entries
+    // stay the file's. Sharing the file's entries would leave the copy
+    // without masks (the packed ones stay the source's), so a precise
+    // sprite's copy would collide as its whole frame; and the file's entries
     // scaled by the whole-number ratio of crop width to width would leave
     // every trimmed frame zero wide.
     if (kind == SPRITE_BITMAP && other.frameCount > 0) {

@@ -86,7 +86,10 @@ struct VectorObject {
     std::array<int32_t, 4> multiply{256, 256, 256, 256};
     std::array<int32_t, 4> add{};
     std::array<float, 4> bounds{}; // left, right, top, bottom (pixels)
-    VectorMatrix matrix;          // translation kept in twips, like the shapes
+    // Translation kept in twips, like the shapes: the frame transform
+    // scales the object's placement into pixels with the shape, and a
+    // translation made pixels first would be scaled twice.
+    VectorMatrix matrix;
 };
 
 struct VectorFrame {
