@@ -28,7 +28,6 @@
 
 namespace {
 
-CInstance* g_skeletonOwner = nullptr;
 int32_t g_skeletonEventMap = -1;
 constexpr float kSkeletonDegRad = 3.1415927f / 180.0f;
 
@@ -96,10 +95,10 @@ bool SkeletonMapFloat(CDS_Map* map, const char* key, float* out) {
 } // namespace
 
 CInstance* Skeleton_GetOwner() {
-    return g_skeletonOwner;
+    return Instance_SkeletonOwner();
 }
 void Skeleton_SetOwner(CInstance* owner) {
-    g_skeletonOwner = owner;
+    Instance_SetSkeletonOwner(owner);
 }
 int32_t Skeleton_EventDataMap() {
     return g_skeletonEventMap;
@@ -656,7 +655,7 @@ bool CSkeletonInstance::CreateAttachmentFromSprite(const char* name, CSprite* sp
 // --- events ---------------------------------------------------------------------------------------
 
 void CSkeletonInstance::OnAnimationEvent(int32_t track, const skel::Event& e) {
-    CInstance* owner = g_skeletonOwner;
+    CInstance* owner = Skeleton_GetOwner();
     if (owner == nullptr || e.data == nullptr) return;
     const std::string text = e.hasString ? e.stringValue : std::string();
     const DsMapSeed seeds[5] = {{"name", 0.0, e.data->name.c_str()},
@@ -683,7 +682,7 @@ void CSkeletonInstance::OnAnimationEvent(int32_t track, const skel::Event& e) {
 bool CSkeletonInstance::GetBoundingBox(InstanceBox* out, float frame, float x, float y, float xscale, float yscale,
                                        float angle) {
     if (m_skeleton == nullptr || m_bounds.Count() == 0) return false;
-    Update(frame, x, y, xscale, yscale, angle, g_skeletonOwner, nullptr);
+    Update(frame, x, y, xscale, yscale, angle, Skeleton_GetOwner(), nullptr);
     out->left = SkeletonWhole(m_bounds.minX + 0.5f);
     out->top = SkeletonWhole(m_bounds.minY + 0.5f);
     out->right = SkeletonWhole(m_bounds.maxX + 0.5f);

@@ -158,3 +158,10 @@ public:
 // Installs the services (null restores the empty defaults).
 void Instance_SetServices(IInstanceServices* services);
 IInstanceServices* Instance_Services();
+
+// The current skeleton owner: the instance whose skeleton is being drawn or
+// tested, null outside. Posing a skeleton hands this instance its animation
+// events; the sprite drawing and the collision tests name it around their
+// work and put back the one before.
+CInstance* Instance_SkeletonOwner();
+void Instance_SetSkeletonOwner(CInstance* owner);

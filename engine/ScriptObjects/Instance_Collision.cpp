@@ -273,13 +273,19 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
 
 namespace {
 
-// A skeleton gives the box of its current pose; then a stale box is
-// recomputed.
+// A skeleton gives the box of its current pose, posed with the instance as
+// the current skeleton owner (so the pose runs the instance's animation
+// update and hands it its animation events, at its sprite's own rate); then
+// a stale box is recomputed.
 void RefreshBox(CInstance* instance) {
     if (ISkeletonInstance* skeleton = instance->GetSkeleton()) {
         InstanceBox box{};
-        if (skeleton->GetBoundingBox(&box, instance->imageIndex, instance->x, instance->y, instance->xScale,
-                                     instance->yScale, instance->angle)) {
+        CInstance* outer = Instance_SkeletonOwner();
+        Instance_SetSkeletonOwner(instance);
+        const bool posed = skeleton->GetBoundingBox(&box, instance->imageIndex, instance->x, instance->y,
+                                                    instance->xScale, instance->yScale, instance->angle);
+        Instance_SetSkeletonOwner(outer);
+        if (posed) {
             instance->bboxLeft = box.left;
             instance->bboxTop = box.top;
             instance->bboxRight = box.right;

@@ -54,6 +54,16 @@ IInstanceServices* Instance_Services() {
     return g_services;
 }
 
+namespace {
+CInstance* g_skeletonOwner = nullptr;
+}
+CInstance* Instance_SkeletonOwner() {
+    return g_skeletonOwner;
+}
+void Instance_SetSkeletonOwner(CInstance* owner) {
+    g_skeletonOwner = owner;
+}
+
 // --- motion -------------------------------------------------------------------
 
 void CInstance::MarkBoxDirty() {

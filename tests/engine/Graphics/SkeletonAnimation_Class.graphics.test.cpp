@@ -31,6 +31,7 @@
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
+#include "support/ShaderDrawKit.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderStages.h"
 #include "tools/shaderasm/ShaderAssembler.h"
@@ -612,6 +613,46 @@ TEST_F(Skeletons, BoundsUnderAShaderAreLineListsOnTheWhiteTexture) {
                                       "....G.....G............GGGGGGG..\n"
                                       "....GGGGGGG.....................\n"
                                       "................................\n");
+}
+
+// The instance collision code asks the skeleton for its box with the
+// instance as the current skeleton owner: the pose takes the instance's
+// sprite, and with it the sprite's own rate (7 frames a second here), and
+// the owner before it is back afterwards.
+TEST_F(Skeletons, TheCollisionBoxIsPosedWithTheInstanceAsOwner) {
+    const char* const json = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 10}],
+      "slots": [{"name": "hit", "bone": "arm", "attachment": "box"}],
+      "skins": {"default": {"hit": {"box": {"type": "boundingbox", "vertexCount": 4,
+                                            "vertices": [8, -2, 12, -2, 12, 2, 8, 2]}}}},
+      "animations": {"swing": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
+    kkfixture::Sprite sprite = SkeletonSprite("spr_hit", json, kAtlas);
+    sprite.speed = 7.0f;
+    ASSERT_TRUE(Load({sprite})) << GameData_Error();
+    CSprite* spr = Sprite_Get(0);
+    // Frame 3 as the sprite's rate poses it, and as the game's does.
+    auto boxAt = [&](CSprite* rateOf) {
+        CSkeletonInstance k(spr->Skeleton());
+        k.Update(0, 20, 20, 1, 1, 0, nullptr, nullptr);
+        k.Update(3, 20, 20, 1, 1, 0, nullptr, rateOf);
+        InstanceBox box{};
+        EXPECT_TRUE(k.GetBoundingBox(&box, 3, 20, 20, 1, 1, 0));
+        return std::vector<int32_t>{box.left, box.top, box.right, box.bottom};
+    };
+    const std::vector<int32_t> want = boxAt(spr);
+    ASSERT_NE(want, boxAt(nullptr));
+
+    CInstance self(20, 20, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    auto* k = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+    ASSERT_NE(k, nullptr);
+    k->Update(0, 20, 20, 1, 1, 0, nullptr, nullptr);
+    self.imageIndex = 3;
+    CInstance outer(0, 0, 100002, -100, false);
+    Skeleton_SetOwner(&outer);
+    self.CollisionPoint(20, 20, false);
+    EXPECT_EQ(Skeleton_GetOwner(), &outer);
+    Skeleton_SetOwner(nullptr);
+    EXPECT_EQ((std::vector<int32_t>{self.bboxLeft, self.bboxTop, self.bboxRight, self.bboxBottom}), want);
 }
 
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
