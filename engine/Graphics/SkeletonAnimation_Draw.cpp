@@ -139,20 +139,15 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
     for (const int32_t slotIndex : skeleton.drawOrder) {
         const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
-        if (a == nullptr) { // an empty end slot still ends its clip: the slots after it draw unclipped
+        if (a == nullptr) {
+            // An empty slot that a clip ends at still ends it: passed over,
+            // the clip would run on past its end slot and cut every later one.
             g_skeletonClipper.ClipEnd(slotIndex);
             continue;
         }
-        if (a->type == skel::AttachmentType::Path) { // bones follow it; nothing shows
-            g_skeletonClipper.ClipEnd(slotIndex);
-            continue;
-        }
-        if (a->type == skel::AttachmentType::Clipping) {
-            std::vector<float> polygon(a->WorldFloats());
-            skeleton.ComputeWorldVertices(*a, slot, polygon.data());
-            g_skeletonClipper.ClipStart(*a, polygon.data(), polygon.size());
-            continue;
-        }
+        // Every slot that shows an attachment of any kind sets the blend
+        // states and the tint before its kind is looked at, so a clipping
+        // or path slot leaves the tint uniform holding its own dark colour.
         if (g_skeletonBlendModes) {
             uint32_t source = 0, destination = 0;
             Skeleton_BlendFactors(slot.data->blendMode, &source, &destination);
@@ -177,6 +172,12 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
                 Shader_SetUniformFloats(g_skeletonTintUniform, 4, tint);
                 g_skeletonTintForce = false;
             }
+        }
+        if (a->type == skel::AttachmentType::Clipping) {
+            std::vector<float> polygon(a->WorldFloats());
+            skeleton.ComputeWorldVertices(*a, slot, polygon.data());
+            g_skeletonClipper.ClipStart(*a, polygon.data(), polygon.size());
+            continue;
         }
         const skel::Bone& bone = skeleton.bones[static_cast<size_t>(slot.data->bone)];
         if (a->type == skel::AttachmentType::Region) {
@@ -332,6 +333,7 @@ bool SkeletonSlotHit(const skel::Slot& slot, const skel::Skeleton& skeleton, flo
         skeleton.ComputeWorldVertices(*a, slot, w.data());
         const size_t n = w.size() / 2;
         if (a->type == skel::AttachmentType::BoundingBox) {
+            // A polygon of no edges would pass the test for every point.
             if (n < 3) return false;
             for (size_t i = 0; i < n; ++i) {
                 const size_t k = (i + 1) % n;

@@ -655,6 +655,35 @@ TEST_F(Skeletons, TheCollisionBoxIsPosedWithTheInstanceAsOwner) {
     EXPECT_EQ((std::vector<int32_t>{self.bboxLeft, self.bboxTop, self.bboxRight, self.bboxBottom}), want);
 }
 
+// Every slot that shows an attachment writes the tint uniform, a clipping
+// slot's too: drawn last, its dark colour (white) is what the uniform holds
+// for the shader's next draw, a white square, where the slot before left
+// black.
+TEST_F(Skeletons, AClippingSlotWritesItsDarkColourToTheTintUniform) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "a", "bone": "root", "attachment": "red"},
+                {"name": "clip", "bone": "root", "attachment": "c", "dark": "ffffff"}],
+      "skins": {"default": {"a": {"red": {"width": 4, "height": 4}},
+        "clip": {"c": {"type": "clipping", "end": "clip", "vertexCount": 3, "vertices": [-4, -4, 4, -4, -4, 4]}}}},
+      "animations": {"idle": {}}})";
+    kkfixture::Shader tint;
+    tint.name = "shd_tint";
+    tint.vertex = shaderasm::MatrixVertexStage(false);
+    tint.pixel.bytecode = shaderasm::TintPixelShader();
+    tint.pixel.buffers = {{"$Globals", 0, 16}};
+    tint.pixel.uniforms = {{"bx_SpineTintBlackColour", 0, 0, 16, 1, 4, 1, 0}};
+    ASSERT_TRUE(Load({SkeletonSprite("spr_clip", json, kAtlas)}, {tint})) << GameData_Error();
+    ASSERT_FALSE(Shader_Get(0)->hasError);
+    Clear(0);
+    Shader_Set(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    ShaderKit_Quad24(Texture_GetTexture(GR_GetWhiteTexture()), 40, 10, 44, 14, 0xFFFFFFFFu);
+    VertexBuilder_Flush();
+    Shader_Reset();
+    EXPECT_EQ(Pixel(41, 11), 0xFFFFFFFFu);
+}
+
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     struct Case {
         const char* what;
