@@ -434,6 +434,9 @@ int32_t ParticleSystem_Create(int32_t layerId, bool persistent) {
         if (layer == nullptr) return -1;
         onLayer = target == current;
     }
+    // The new record starts at the cleared values without being cleared: a
+    // clear deletes the record's layer element, and a zeroed record would
+    // name element 0 of the current room, whatever that is.
     const int32_t index = ParticleFreeSlot();
     g_particleSystems[static_cast<size_t>(index)] = std::make_unique<ParticleSystem>();
     ParticleSystem& s = *g_particleSystems[static_cast<size_t>(index)];
@@ -544,12 +547,12 @@ int32_t ParticleSystem_GetLayer(int32_t index) {
 void ParticleSystem_CreateParticles(int32_t index, float x, float y, int32_t type, int32_t n) {
     ParticleSystem* s = ParticleSystem_Get(index);
     if (s == nullptr) {
-        g_DebugConsole->Output("part_particles_create :: particle system does not exist!\n");
+        g_ReleaseConsole->Output("part_particles_create :: particle system does not exist!\n");
         return;
     }
     const ParticleType* t = ParticleType_Get(type);
     if (t == nullptr) {
-        g_DebugConsole->Output("part_particles_create :: particle type does not exist!\n");
+        g_ReleaseConsole->Output("part_particles_create :: particle type does not exist!\n");
         return;
     }
     ParticleAppend(*s, x, y, type, *t, n, nullptr);
@@ -559,12 +562,12 @@ void ParticleSystem_CreateParticlesColour(int32_t index, float x, float y, int32
                                           int32_t n) {
     ParticleSystem* s = ParticleSystem_Get(index);
     if (s == nullptr) {
-        g_DebugConsole->Output("part_particles_create :: particle system does not exist!\n");
+        g_ReleaseConsole->Output("part_particles_create :: particle system does not exist!\n");
         return;
     }
     const ParticleType* t = ParticleType_Get(type);
     if (t == nullptr) {
-        g_DebugConsole->Output("part_particles_create :: particle type does not exist!\n");
+        g_ReleaseConsole->Output("part_particles_create :: particle type does not exist!\n");
         return;
     }
     ParticleAppend(*s, x, y, type, *t, n, &colour);
@@ -634,12 +637,12 @@ void ParticleEmitter_SetRegion(int32_t system, int32_t emitter, float xMin, floa
 
 void ParticleEmitter_SetStream(int32_t system, int32_t emitter, int32_t type, int32_t number) {
     if (!ParticleSystem_Exists(system)) {
-        g_DebugConsole->Output("part_emitter_stream :: particle system does not exist!\n");
+        g_ReleaseConsole->Output("part_emitter_stream :: particle system does not exist!\n");
         return;
     }
     ParticleEmitter* e = ParticleEmitterSlot(system, emitter);
     if (e == nullptr) {
-        g_DebugConsole->Output("part_emitter_stream :: specified emitter does not exist\n");
+        g_ReleaseConsole->Output("part_emitter_stream :: specified emitter does not exist\n");
         return;
     }
     e->streamType = type;

@@ -30,17 +30,22 @@ protected:
         Random_SetSeed(0);
         saved = g_DebugConsole;
         g_DebugConsole = &console;
+        savedRunner = g_ReleaseConsole;
+        g_ReleaseConsole = &runnerConsole;
     }
     void TearDown() override {
         g_DebugConsole = saved;
+        g_ReleaseConsole = savedRunner;
         Particles_Reset();
         g_GameData.version2Runtime = savedVersion2;
         Error_Reset();
     }
     static const Particle& At(int32_t system, size_t i) { return ParticleSystem_Get(system)->particles[i]; }
 
-    layerstest::CaptureConsole console;
+    // The debug console and the runner console.
+    layerstest::CaptureConsole console, runnerConsole;
     tagIConsole* saved = nullptr;
+    tagIConsole* savedRunner = nullptr;
     bool savedVersion2 = false;
 };
 
@@ -344,15 +349,20 @@ TEST_F(Particles, SlotsOfTablesAndEmittersAreReusedAndMissingIndicesIgnored) {
     ParticleEmitter_DestroyAll(s1);
     EXPECT_EQ(ParticleEmitter_CountInUse(), 0);
 
-    // The console messages of creation and streams.
+    // The messages of creation and streams, on the runner console.
     ParticleSystem_CreateParticles(9, 0, 0, 0, 1);
     ParticleSystem_CreateParticles(s1, 0, 0, 42, 1);
+    ParticleSystem_CreateParticlesColour(9, 0, 0, 0, 0xFF, 1);
+    ParticleSystem_CreateParticlesColour(s1, 0, 0, 42, 0xFF, 1);
     ParticleEmitter_SetStream(9, 0, 0, 1);
     ParticleEmitter_SetStream(s1, 3, 0, 1);
-    EXPECT_EQ(console.text, "part_particles_create :: particle system does not exist!\n"
-                            "part_particles_create :: particle type does not exist!\n"
-                            "part_emitter_stream :: particle system does not exist!\n"
-                            "part_emitter_stream :: specified emitter does not exist\n");
+    EXPECT_EQ(runnerConsole.text, "part_particles_create :: particle system does not exist!\n"
+                                  "part_particles_create :: particle type does not exist!\n"
+                                  "part_particles_create :: particle system does not exist!\n"
+                                  "part_particles_create :: particle type does not exist!\n"
+                                  "part_emitter_stream :: particle system does not exist!\n"
+                                  "part_emitter_stream :: specified emitter does not exist\n");
+    EXPECT_EQ(console.text, "");
     EXPECT_EQ(ParticleSystem_CountParticles(9), 0);
 }
 
