@@ -33,116 +33,176 @@ KK_BUILTIN(F_PartTypeClear) {
     ParticleType_Clear(Arg_GetInt32(a, 0));
 }
 
+// The part_type_* names of more than one argument read them first to last,
+// one after the other, so that of two arguments holding no number the
+// earlier is the one reported. (Inside one call's argument list a compiler
+// may read them in any order; the users' reads them last to first.)
+void PartInts(const ScriptValue* a, int from, int n, int32_t* out) {
+    for (int i = 0; i < n; ++i)
+        out[i] = Arg_GetInt32(a, from + i);
+}
+void PartFloats(const ScriptValue* a, int from, int n, float* out) {
+    for (int i = 0; i < n; ++i)
+        out[i] = Arg_GetFloat(a, from + i);
+}
+
 KK_BUILTIN(F_PartTypeShape) {
     BuiltinArgs<2> a(argc, args);
-    ParticleType_SetShape(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    ParticleType_SetShape(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartTypeSprite) {
     BuiltinArgs<5> a(argc, args);
-    ParticleType_SetSprite(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetBool(a, 2), Arg_GetBool(a, 3),
-                           Arg_GetBool(a, 4));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    const bool animate = Arg_GetBool(a, 2);
+    const bool stretch = Arg_GetBool(a, 3);
+    const bool random = Arg_GetBool(a, 4);
+    ParticleType_SetSprite(v[0], v[1], animate, stretch, random);
 }
 
 KK_BUILTIN(F_PartTypeSize) {
     BuiltinArgs<5> a(argc, args);
-    ParticleType_SetSize(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                         Arg_GetFloat(a, 4));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[4];
+    PartFloats(a, 1, 4, f);
+    ParticleType_SetSize(type, f[0], f[1], f[2], f[3]);
 }
 
 KK_BUILTIN(F_PartTypeScale) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetScale(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    ParticleType_SetScale(type, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartTypeLife) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetLife(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    int32_t v[3];
+    PartInts(a, 0, 3, v);
+    ParticleType_SetLife(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeStep) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetStep(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    int32_t v[3];
+    PartInts(a, 0, 3, v);
+    ParticleType_SetStep(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeDeath) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetDeath(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    int32_t v[3];
+    PartInts(a, 0, 3, v);
+    ParticleType_SetDeath(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeSpeed) {
     BuiltinArgs<5> a(argc, args);
-    ParticleType_SetSpeed(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                          Arg_GetFloat(a, 4));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[4];
+    PartFloats(a, 1, 4, f);
+    ParticleType_SetSpeed(type, f[0], f[1], f[2], f[3]);
 }
 
 KK_BUILTIN(F_PartTypeDirection) {
     BuiltinArgs<5> a(argc, args);
-    ParticleType_SetDirection(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                              Arg_GetFloat(a, 4));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[4];
+    PartFloats(a, 1, 4, f);
+    ParticleType_SetDirection(type, f[0], f[1], f[2], f[3]);
 }
 
 KK_BUILTIN(F_PartTypeOrientation) {
     BuiltinArgs<6> a(argc, args);
-    ParticleType_SetOrientation(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2),
-                                Arg_GetFloat(a, 3), Arg_GetFloat(a, 4), Arg_GetBool(a, 5));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[4];
+    PartFloats(a, 1, 4, f);
+    const bool relative = Arg_GetBool(a, 5);
+    ParticleType_SetOrientation(type, f[0], f[1], f[2], f[3], relative);
 }
 
 KK_BUILTIN(F_PartTypeGravity) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetGravity(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    ParticleType_SetGravity(type, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartTypeColourMix) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetColourMix(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    int32_t v[3];
+    PartInts(a, 0, 3, v);
+    ParticleType_SetColourMix(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeColourRGB) {
     BuiltinArgs<7> a(argc, args);
-    ParticleType_SetColourRGB(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                              Arg_GetInt32(a, 4), Arg_GetInt32(a, 5), Arg_GetInt32(a, 6));
+    int32_t v[7];
+    PartInts(a, 0, 7, v);
+    ParticleType_SetColourRGB(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 KK_BUILTIN(F_PartTypeColourHSV) {
     BuiltinArgs<7> a(argc, args);
-    ParticleType_SetColourHSV(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                              Arg_GetInt32(a, 4), Arg_GetInt32(a, 5), Arg_GetInt32(a, 6));
+    int32_t v[7];
+    PartInts(a, 0, 7, v);
+    ParticleType_SetColourHSV(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 KK_BUILTIN(F_PartTypeColour1) {
     BuiltinArgs<2> a(argc, args);
-    ParticleType_SetColour1(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    ParticleType_SetColour1(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartTypeColour2) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetColour2(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    int32_t v[3];
+    PartInts(a, 0, 3, v);
+    ParticleType_SetColour2(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeColour3) {
     BuiltinArgs<4> a(argc, args);
-    ParticleType_SetColour3(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    int32_t v[4];
+    PartInts(a, 0, 4, v);
+    ParticleType_SetColour3(v[0], v[1], v[2], v[3]);
 }
 
 KK_BUILTIN(F_PartTypeAlpha1) {
     BuiltinArgs<2> a(argc, args);
-    ParticleType_SetAlpha1(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
+    const int32_t type = Arg_GetInt32(a, 0);
+    const float alpha = Arg_GetFloat(a, 1);
+    ParticleType_SetAlpha1(type, alpha);
 }
 
 KK_BUILTIN(F_PartTypeAlpha2) {
     BuiltinArgs<3> a(argc, args);
-    ParticleType_SetAlpha2(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    ParticleType_SetAlpha2(type, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartTypeAlpha3) {
     BuiltinArgs<4> a(argc, args);
-    ParticleType_SetAlpha3(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
+    const int32_t type = Arg_GetInt32(a, 0);
+    float f[3];
+    PartFloats(a, 1, 3, f);
+    ParticleType_SetAlpha3(type, f[0], f[1], f[2]);
 }
 
 KK_BUILTIN(F_PartTypeBlend) {
     BuiltinArgs<2> a(argc, args);
-    ParticleType_SetBlend(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t type = Arg_GetInt32(a, 0);
+    const bool additive = Arg_GetBool(a, 1);
+    ParticleType_SetBlend(type, additive);
 }
 
 KK_BUILTIN(F_PartSystemCreate) {

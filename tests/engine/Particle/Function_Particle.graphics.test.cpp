@@ -194,6 +194,24 @@ TEST_F(ParticleBuiltins, MissingIndicesGiveTheirResultsAndBadArgumentsAreReporte
     EXPECT_NE(CallCatching("part_particles_create", {Real(s)}).error, "");
 }
 
+// The type names of more than one argument read them first to last: when
+// none of them holds a number, the error names the first.
+TEST_F(ParticleBuiltins, TypeArgumentsAreReadFirstToLast) {
+    const std::pair<const char*, int> names[] = {
+        {"part_type_shape", 2},     {"part_type_sprite", 5},      {"part_type_size", 5},
+        {"part_type_scale", 3},     {"part_type_life", 3},        {"part_type_step", 3},
+        {"part_type_death", 3},     {"part_type_speed", 5},       {"part_type_direction", 5},
+        {"part_type_orientation", 6}, {"part_type_gravity", 3},   {"part_type_colour_mix", 3},
+        {"part_type_colour_rgb", 7}, {"part_type_colour_hsv", 7}, {"part_type_colour1", 2},
+        {"part_type_colour2", 3},   {"part_type_colour3", 4},     {"part_type_alpha1", 2},
+        {"part_type_alpha2", 3},    {"part_type_alpha3", 4},      {"part_type_blend", 2}};
+    for (const auto& [name, count] : names) {
+        const std::vector<ScriptValue> args(static_cast<size_t>(count), Str("x"));
+        const std::string error = CallCatching(name, args).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+}
+
 TEST_F(ParticleBuiltins, TheResourceCountReportListsSystemsTypesAndEmitters) {
     if (Builtin_FindByName("debug_event") < 0) MiscFunctions_RegisterOwn();
     const double s = CallReal("part_system_create", {});
