@@ -504,7 +504,10 @@ void CameraManager::Clear() {
     m.active = nullptr;
     m.scriptInstance.reset();
     m.lastHit = -1;
-    // Every slot is free again: a new game numbers its cameras from the start.
+    // Every slot is free again, so the search starts at the first: kept
+    // where the last read left it, each later read of the data file (a
+    // chained game) would make its cameras past that point and never use
+    // the slots below it again, the table growing with every such read.
     m.searchStart = 0;
 }
 

@@ -205,6 +205,10 @@ bool Matrix_Invert(Matrix& out, const Matrix& in) {
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    // A determinant of no finite value is refused as a zero one is: its
+    // reciprocal would fill the inverse with NaN or infinities, which a
+    // camera's view rectangle and the cull bounds made from it then turn
+    // into integers.
     if (det == 0.0f || !std::isfinite(det)) return false;
     float r = 1.0f / det;
     for (int i = 0; i < 16; ++i)
