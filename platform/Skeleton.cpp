@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace skel {
 
@@ -1321,6 +1322,10 @@ TrackEntry* AnimationState::GetCurrent(int32_t track) const {
 }
 
 void AnimationState::Update(float seconds) {
+    // The keys passed are told once every track has moved on: a listener may
+    // set or clear a track (a game changes animation on an event), which
+    // frees the entry that the walk over its keys would go on reading.
+    std::vector<std::pair<int32_t, Event>> passed;
     for (size_t t = 0; t < m_tracks.size(); ++t) {
         TrackEntry* e = m_tracks[t].get();
         if (e == nullptr) continue;
@@ -1339,12 +1344,14 @@ void AnimationState::Update(float seconds) {
                 const double first = std::floor((static_cast<double>(before) - ev.time) / d) + 1.0;
                 const double last = std::floor((static_cast<double>(e->trackTime) - ev.time) / d);
                 for (double k = first; k <= last && k - first < 64.0; k += 1.0)
-                    listener(static_cast<int32_t>(t), ev);
+                    passed.emplace_back(static_cast<int32_t>(t), ev);
             } else if (ev.time > before && ev.time <= e->trackTime) {
-                listener(static_cast<int32_t>(t), ev);
+                passed.emplace_back(static_cast<int32_t>(t), ev);
             }
         }
     }
+    for (const auto& [track, ev] : passed)
+        listener(track, ev);
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {

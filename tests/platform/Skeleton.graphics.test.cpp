@@ -291,4 +291,25 @@ TEST(SkeletonPose, DamagedConstraintsWeightsAndKeysAreRefused) {
     }
 }
 
+// A listener that changes the animation of the track it is told of (as a
+// game does on an event) is told of every key the update passed, and the
+// track goes on with the new animation.
+TEST(SkeletonEvents, AListenerMaySetTheTrackItIsToldOf) {
+    auto d = Read(R"({"bones": [{"name": "root"}], "events": {"ping": {}, "pong": {}},
+        "animations": {"a": {"events": [{"time": 0.1, "name": "ping"}, {"time": 0.2, "name": "pong"}]}, "b": {}}})");
+    ASSERT_NE(d, nullptr);
+    skel::AnimationStateData mixes;
+    skel::AnimationState state(&mixes);
+    state.SetAnimation(0, d->FindAnimation("a"), true);
+    std::vector<std::string> told;
+    state.listener = [&](int32_t track, const skel::Event& e) {
+        told.push_back(e.data->name);
+        state.SetAnimation(track, d->FindAnimation("b"), true);
+    };
+    state.Update(0.25f); // the animation lasts 0.2 s: each key once
+    EXPECT_EQ(told, (std::vector<std::string>{"ping", "pong"}));
+    ASSERT_NE(state.GetCurrent(0), nullptr);
+    EXPECT_EQ(state.GetCurrent(0)->animation, d->FindAnimation("b"));
+}
+
 } // namespace
