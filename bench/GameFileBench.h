@@ -156,8 +156,8 @@ private:
     std::string m_savedPath;
 };
 
-// The object runtime as a game's load makes it: a least data file (the
-// collector off) loaded through the runner's own entry points, so the names
+// The object runtime as a game's load makes it: a least data file of the
+// script object model (whose load makes the prototype library) loaded through the runner's own entry points, so the names
 // its objects use and its prototype library are the load's own. `error`
 // says why when the load refused the file. The game's code table, if one
 // was installed, comes back at the end.
@@ -165,6 +165,7 @@ class ObjectRuntimeFromLoad {
 public:
     ObjectRuntimeFromLoad() : m_savedPath(g_Runner.gameFilePath), m_savedTables(CompiledCode_Installed()) {
         kkfixture::Description d;
+        d.header.infoFlags |= 1u << 15; // the script object model
         m_image = kkfixture::Build(d);
         ResetAsFreshProcess();
         GameData_ResetRuntime(); // the collector's global object and the library
