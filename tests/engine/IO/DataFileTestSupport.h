@@ -16,6 +16,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Room/Room_Chunks.h"
 #include "engine/Runner/StartUp.h"
+#include "engine/Runner/Timing.h"
 #include "engine/Support/Support_Runner.h"
 #include "base/ProcessExit.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -54,8 +55,11 @@ protected:
     tagIConsole* savedStartup = nullptr;
     std::string path;
     // The load tells the drawing layer and the console the game's runtime
-    // version; later tests of the process get theirs back.
+    // version, keeps the header and gives the game clock its game speed;
+    // later tests of the process get theirs back.
     bool savedGraphicsVersion2 = false, savedConsoleVersion2 = false;
+    GameHeader savedHeader;
+    GameClock savedClock;
 
     static int& RegistrationCount() {
         static int count = 0;
@@ -78,6 +82,8 @@ protected:
     void SetUp() override {
         savedGraphicsVersion2 = Graphics_Version2Runtime();
         savedConsoleVersion2 = Console_Version2Runtime();
+        savedHeader = g_GameHeader;
+        savedClock = g_GameClock;
         savedDebug = g_DebugConsole;
         savedRelease = g_ReleaseConsole;
         savedStartup = g_StartupConsole;
@@ -111,6 +117,7 @@ protected:
         path = ::testing::TempDir() + "datafile_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".win";
         g_Runner.gameFilePath = path;
+        Runner_ClearGameFolderCache();
     }
 
     void TearDown() override {
@@ -127,7 +134,11 @@ protected:
         Process_EndCapture();
         Error_Reset();
         Error_Switches() = ErrorSwitches{};
-        g_Runner.gameFilePath.clear();
+        // The game's file, its folder and the working folder the load set,
+        // as the program forgets them before its next game.
+        Runner_ResetGlobals();
+        g_GameHeader = savedHeader;
+        g_GameClock = savedClock;
         std::remove(path.c_str());
         g_DebugConsole = savedDebug;
         g_ReleaseConsole = savedRelease;
