@@ -95,8 +95,8 @@ KK_BUILTIN(F_VertexFormatDelete) {
 KK_BUILTIN(F_VertexFormatEnd) {
     VertexFormatTable& t = VFTable();
     if (!t.building) {
+        // The report ends the built-in: the result stays undefined.
         VertexFormatReport("vertex_format_end(): Can't end format, you haven't started one yet.");
-        ScriptValue_SetReal(&result, -1.0);
         return;
     }
     const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(t.counter++) | kVertexFormatKeyBit);

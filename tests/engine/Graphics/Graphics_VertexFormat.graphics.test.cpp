@@ -72,8 +72,10 @@ TEST_F(VertexFormats, ElementsFollowEachOtherWithoutAlignment) {
 }
 
 TEST_F(VertexFormats, BuildingStateRefusesOutOfTurnCalls) {
-    EXPECT_EQ(CallCatching("vertex_format_end", {}).error,
-              "vertex_format_end(): Can't end format, you haven't started one yet.");
+    graphicstest::Outcome end = CallCatching("vertex_format_end", {});
+    EXPECT_EQ(end.error, "vertex_format_end(): Can't end format, you haven't started one yet.");
+    EXPECT_EQ(end.result.Kind(), VALUE_UNDEFINED) << "the refused end gives no id";
+    EXPECT_EQ(CallCatching("vertex_format_begin", {Real(1)}).result.real, -1.0);
     EXPECT_EQ(CallCatching("vertex_format_add_normal", {}).error,
               "vertex_format_add_normal(): haven't started a new format.");
     EXPECT_EQ(CallCatching("vertex_format_begin", {Real(1)}).error,
