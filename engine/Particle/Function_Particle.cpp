@@ -33,7 +33,7 @@ KK_BUILTIN(F_PartTypeClear) {
     ParticleType_Clear(Arg_GetInt32(a, 0));
 }
 
-// The part_type_* names of more than one argument read them first to last,
+// The names of more than one argument read them first to last,
 // one after the other, so that of two arguments holding no number the
 // earlier is the one reported. (Inside one call's argument list a compiler
 // may read them in any order; the users' reads them last to first.)
@@ -235,27 +235,38 @@ KK_BUILTIN(F_PartSystemClear) {
 
 KK_BUILTIN(F_PartSystemDrawOrder) {
     BuiltinArgs<2> a(argc, args);
-    ParticleSystem_SetDrawOrder(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t system = Arg_GetInt32(a, 0);
+    const bool oldestFirst = Arg_GetBool(a, 1);
+    ParticleSystem_SetDrawOrder(system, oldestFirst);
 }
 
 KK_BUILTIN(F_PartSystemDepth) {
     BuiltinArgs<2> a(argc, args);
-    ParticleSystem_SetDepth(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
+    const int32_t system = Arg_GetInt32(a, 0);
+    const float depth = Arg_GetFloat(a, 1);
+    ParticleSystem_SetDepth(system, depth);
 }
 
 KK_BUILTIN(F_PartSystemPosition) {
     BuiltinArgs<3> a(argc, args);
-    ParticleSystem_SetPosition(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    const int32_t system = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    ParticleSystem_SetPosition(system, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartSystemAutomaticUpdate) {
     BuiltinArgs<2> a(argc, args);
-    ParticleSystem_SetAutomaticUpdate(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t system = Arg_GetInt32(a, 0);
+    const bool on = Arg_GetBool(a, 1);
+    ParticleSystem_SetAutomaticUpdate(system, on);
 }
 
 KK_BUILTIN(F_PartSystemAutomaticDraw) {
     BuiltinArgs<2> a(argc, args);
-    ParticleSystem_SetAutomaticDraw(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t system = Arg_GetInt32(a, 0);
+    const bool on = Arg_GetBool(a, 1);
+    ParticleSystem_SetAutomaticDraw(system, on);
 }
 
 KK_BUILTIN(F_PartSystemUpdate) {
@@ -283,14 +294,22 @@ KK_BUILTIN(F_PartSystemLayer) {
 
 KK_BUILTIN(F_PartParticlesCreate) {
     BuiltinArgs<5> a(argc, args);
-    ParticleSystem_CreateParticles(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2),
-                                   Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
+    const int32_t system = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    int32_t v[2];
+    PartInts(a, 3, 2, v);
+    ParticleSystem_CreateParticles(system, f[0], f[1], v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartParticlesCreateColour) {
     BuiltinArgs<6> a(argc, args);
-    ParticleSystem_CreateParticlesColour(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2),
-                                         Arg_GetInt32(a, 3), Arg_GetInt32(a, 4), Arg_GetInt32(a, 5));
+    const int32_t system = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    int32_t v[3];
+    PartInts(a, 3, 3, v);
+    ParticleSystem_CreateParticlesColour(system, f[0], f[1], v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartParticlesClear) {
@@ -310,7 +329,9 @@ KK_BUILTIN(F_PartEmitterCreate) {
 
 KK_BUILTIN(F_PartEmitterDestroy) {
     BuiltinArgs<2> a(argc, args);
-    ParticleEmitter_Destroy(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    ParticleEmitter_Destroy(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartEmitterDestroyAll) {
@@ -320,40 +341,60 @@ KK_BUILTIN(F_PartEmitterDestroyAll) {
 
 KK_BUILTIN(F_PartEmitterExists) {
     BuiltinArgs<2> a(argc, args);
-    ScriptValue_SetReal(&result, ParticleEmitter_Exists(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)) ? 1.0 : 0.0);
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    ScriptValue_SetReal(&result, ParticleEmitter_Exists(v[0], v[1]) ? 1.0 : 0.0);
 }
 
 KK_BUILTIN(F_PartEmitterClear) {
     BuiltinArgs<2> a(argc, args);
-    ParticleEmitter_Clear(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    ParticleEmitter_Clear(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartEmitterRegion) {
     BuiltinArgs<8> a(argc, args);
-    ParticleEmitter_SetRegion(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                              Arg_GetFloat(a, 4), Arg_GetFloat(a, 5), Arg_GetInt32(a, 6), Arg_GetInt32(a, 7));
+    int32_t v[2];
+    PartInts(a, 0, 2, v);
+    float f[4];
+    PartFloats(a, 2, 4, f);
+    int32_t kind[2];
+    PartInts(a, 6, 2, kind);
+    ParticleEmitter_SetRegion(v[0], v[1], f[0], f[1], f[2], f[3], kind[0], kind[1]);
 }
 
 KK_BUILTIN(F_PartEmitterBurst) {
     BuiltinArgs<4> a(argc, args);
-    ParticleEmitter_Burst(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    int32_t v[4];
+    PartInts(a, 0, 4, v);
+    ParticleEmitter_Burst(v[0], v[1], v[2], v[3]);
 }
 
 KK_BUILTIN(F_PartEmitterStream) {
     BuiltinArgs<4> a(argc, args);
-    ParticleEmitter_SetStream(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    int32_t v[4];
+    PartInts(a, 0, 4, v);
+    ParticleEmitter_SetStream(v[0], v[1], v[2], v[3]);
+}
+
+void EffectFromArgs(const ScriptValue* a, bool below) {
+    const int32_t kind = Arg_GetInt32(a, 0);
+    float f[2];
+    PartFloats(a, 1, 2, f);
+    int32_t v[2];
+    PartInts(a, 3, 2, v);
+    Effect_Create(below, kind, f[0], f[1], v[0], v[1]);
 }
 
 KK_BUILTIN(F_EffectCreateAbove) {
     BuiltinArgs<5> a(argc, args);
-    Effect_Create(false, Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetInt32(a, 3),
-                  Arg_GetInt32(a, 4));
+    EffectFromArgs(a, false);
 }
 
 KK_BUILTIN(F_EffectCreateBelow) {
     BuiltinArgs<5> a(argc, args);
-    Effect_Create(true, Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetInt32(a, 3),
-                  Arg_GetInt32(a, 4));
+    EffectFromArgs(a, true);
 }
 
 KK_BUILTIN(F_EffectClear) {

@@ -6,6 +6,7 @@
 #include "engine/IO/LoadGame.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
@@ -227,4 +228,20 @@ TEST_F(ParticleBuiltins, TheResourceCountReportListsSystemsTypesAndEmitters) {
     EXPECT_NE(console.text.find("Particle Systems: 2\nParticle Types: 1\nParticle Emitters: 1\n"),
               std::string::npos)
         << console.text;
+}
+
+// Every name of more than one argument reads them first to last: of two
+// that hold no number (the first and the last), the error names the first.
+// (A text is a layer's name to part_system_create_layer.)
+TEST_F(ParticleBuiltins, ArgumentsAreReadFirstToLast) {
+    for (const char* name : kParticleNames) {
+        int32_t argc = 0;
+        Builtin_GetEntry(Builtin_FindByName(name), nullptr, nullptr, &argc);
+        if (argc < 2 || std::string(name) == "part_system_create_layer") continue;
+        std::vector<ScriptValue> args(static_cast<size_t>(argc), Real(0));
+        args.front() = Str("x");
+        args.back() = Str("y");
+        const std::string error = CallCatching(name, args).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
 }
