@@ -443,8 +443,13 @@ KK_BUILTIN(F_D3DModelDraw) {
     BuiltinArgs<5> a(argc, args);
     Model3D* model = Model3DArg(a);
     if (model == nullptr) return;
-    Model3D_Draw(*model, Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
-                 Arg_GetTextureValue(a, 4));
+    // First to last, one statement each: inside one call's argument list
+    // the compiler picks the order.
+    const float x = Arg_GetFloat(a, 1);
+    const float y = Arg_GetFloat(a, 2);
+    const float z = Arg_GetFloat(a, 3);
+    const int64_t texture = Arg_GetTextureValue(a, 4);
+    Model3D_Draw(*model, x, y, z, texture);
 }
 KK_BUILTIN(F_D3DModelPrimitiveBegin) {
     BuiltinArgs<2> a(argc, args);

@@ -179,6 +179,25 @@ TEST_F(Models, SlotsAreReusedAndBadIndicesIgnoredSilently) {
     EXPECT_EQ(ModelAt(b), nullptr);
 }
 
+// The names read their arguments first to last: of two that hold no
+// number, the error names the earlier.
+TEST_F(Models, ArgumentsAreReadFirstToLast) {
+    const double m = CallReal("d3d_model_create", {});
+    const struct {
+        const char* name;
+        int argc;
+    } cases[] = {
+        {"d3d_model_draw", 5}, {"d3d_model_vertex_normal_texture_colour", 11}, {"d3d_model_cylinder", 11}};
+    for (const auto& c : cases) {
+        std::vector<ScriptValue> args = Args({m});
+        args.resize(static_cast<size_t>(c.argc), Real(0));
+        args[1] = Str("x");
+        args.back() = Str("y");
+        const std::string error = graphicstest::CallCatching(c.name, args).error;
+        EXPECT_NE(error.find(std::string(c.name) + " argument 2 "), std::string::npos) << error;
+    }
+}
+
 class ModelFiles : public filestest::FilePlaces {
 protected:
     void SetUp() override {
