@@ -394,8 +394,10 @@ void Shader_ApplyPending() {
     // A shader without a program draws with the built-in pair, which
     // samples stage 0.
     g_shaderBaseStage = ShaderProgramOf(&r) != nullptr ? r.baseTextureSlot : 0;
-    Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
     Light_ApplyShaderUniforms(r);
+    // The switch d3d_set_lighting keeps, not render state 21, which
+    // gpu_set_state and a popped state also set.
+    Shader_SetUniformI(r.uLightingEnabled, 1, Light_GetLighting() ? 1 : 0, 0, 0, 0);
 }
 
 void Shader_SendMatrices() {

@@ -10,6 +10,7 @@
 #include "engine/Graphics/Graphics_Light.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/StateManagerM.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
@@ -139,11 +140,12 @@ protected:
 
     static bool LoadLitShader() {
         kkfixture::ShaderStageBlob vertex;
-        vertex.buffers = {{"$Globals", 0, 400}};
+        vertex.buffers = {{"$Globals", 0, 416}};
         vertex.uniforms = {{"bx_AmbientColour", 0, 0, 16, 1, 4, 1, 0},
                            {"bx_Lights_Direction", 0, 16, 128, 1, 4, 1, 8},
                            {"bx_Lights_PosRange", 0, 144, 128, 1, 4, 1, 8},
-                           {"bx_Lights_Colour", 0, 272, 128, 1, 4, 1, 8}};
+                           {"bx_Lights_Colour", 0, 272, 128, 1, 4, 1, 8},
+                           {"bx_LightingEnabled", 0, 400, 4, 0, 1, 1, 0}};
         vertex.inputs = {{"POSITION", 0}, {"COLOR", 0}};
         vertex.bytecode = {'v', 's'};
         kkfixture::ShaderStageBlob pixel;
@@ -180,6 +182,31 @@ TEST_F(LightUniforms, FilledFromTheFrontTableWithColoursTimesTheirSwitch) {
     EXPECT_EQ(Floats(144 + 32, 4), (std::vector<float>{10, 20, 30, 40})) << "light 2's position and range";
     EXPECT_EQ(Floats(272 + 16, 4), (std::vector<float>{0, 0, 0, 0})) << "light 1 is off";
     EXPECT_EQ(Floats(272 + 32, 4), (std::vector<float>{0, 1, 0, 1})) << "light 2 is on";
+}
+
+// bx_LightingEnabled is the lighting switch of d3d_set_lighting, also while
+// render state 21 was set apart from it (gpu_set_state, a popped state).
+TEST_F(LightUniforms, LightingUniformIsTheSwitchNotTheRenderState) {
+    ASSERT_TRUE(LoadLitShader());
+    auto made = [] {
+        Shader_SetPendingDirect(nullptr);
+        Shader_ApplyPending();
+        Shader_SetPendingDirect(Shader_Get(0));
+        Shader_ApplyPending();
+        int32_t value = -1;
+        const ShaderProgram& p = *ShaderProgram_Get(Shader_Get(0)->program);
+        std::memcpy(&value, p.buffers[0].cpu.data() + 400, 4);
+        return value;
+    };
+    GPU_SetLighting(true);
+    StateManager::CommitPending();
+    ASSERT_TRUE(StateManagerM::LightingEnabled());
+    EXPECT_EQ(made(), 0) << "render state 21 alone";
+    Call("draw_set_lighting", {Real(1)});
+    GPU_SetLighting(false);
+    StateManager::CommitPending();
+    EXPECT_EQ(made(), 1) << "the switch on, render state 21 off";
+    Call("draw_set_lighting", {Real(0)});
 }
 
 } // namespace
