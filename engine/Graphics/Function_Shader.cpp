@@ -1,6 +1,7 @@
 // The shader built-ins and the texture-stage built-ins that go with them.
 // Uniform setters first bring a pending shader change
-// into effect so that values reach the shader that drawing will use.
+// into effect so that values reach the shader that drawing will use. They
+// read their arguments first to last: the handle before the values.
 #include "engine/Graphics/Function_Shader.h"
 
 #include <vector>
@@ -87,23 +88,25 @@ KK_BUILTIN(F_ShaderGetSamplerIndex) {
 KK_BUILTIN(F_ShaderSetUniformF) {
     (void)result, (void)self, (void)other;
     if (argc < 1) return;
+    const int32_t handle = Arg_GetInt32(args, 0);
     ShaderBuiltinApplyPending();
     const int n = argc - 1 > 4 ? 4 : argc - 1;
     float v[4] = {0, 0, 0, 0};
     for (int i = 0; i < n; ++i)
         v[i] = Arg_GetFloat(args, i + 1);
-    Shader_SetUniformF(Arg_GetInt32(args, 0), n, v[0], v[1], v[2], v[3]);
+    Shader_SetUniformF(handle, n, v[0], v[1], v[2], v[3]);
 }
 
 KK_BUILTIN(F_ShaderSetUniformI) {
     (void)result, (void)self, (void)other;
     if (argc < 1) return;
+    const int32_t handle = Arg_GetInt32(args, 0);
     ShaderBuiltinApplyPending();
     const int n = argc - 1 > 4 ? 4 : argc - 1;
     int32_t v[4] = {0, 0, 0, 0};
     for (int i = 0; i < n; ++i)
         v[i] = Arg_GetInt32(args, i + 1);
-    Shader_SetUniformI(Arg_GetInt32(args, 0), n, v[0], v[1], v[2], v[3]);
+    Shader_SetUniformI(handle, n, v[0], v[1], v[2], v[3]);
 }
 
 // The numbers of an array argument, converted; false after its error
@@ -125,16 +128,18 @@ bool ShaderBuiltinArrayArg(ScriptValue* args, std::vector<T>& out, Convert conve
 
 KK_BUILTIN(F_ShaderSetUniformFArray) {
     (void)result, (void)self, (void)other, (void)argc;
+    const int32_t handle = Arg_GetInt32(args, 0);
     std::vector<float> v;
     if (ShaderBuiltinArrayArg(args, v, Arg_GetFloat))
-        Shader_SetUniformFloats(Arg_GetInt32(args, 0), static_cast<int>(v.size()), v.data());
+        Shader_SetUniformFloats(handle, static_cast<int>(v.size()), v.data());
 }
 
 KK_BUILTIN(F_ShaderSetUniformIArray) {
     (void)result, (void)self, (void)other, (void)argc;
+    const int32_t handle = Arg_GetInt32(args, 0);
     std::vector<int32_t> v;
     if (ShaderBuiltinArrayArg(args, v, Arg_GetInt32))
-        Shader_SetUniformInts(Arg_GetInt32(args, 0), static_cast<int>(v.size()), v.data());
+        Shader_SetUniformInts(handle, static_cast<int>(v.size()), v.data());
 }
 
 KK_BUILTIN(F_ShaderSetUniformMatrix) {
@@ -147,6 +152,7 @@ KK_BUILTIN(F_ShaderSetUniformMatrix) {
 
 KK_BUILTIN(F_ShaderSetUniformMatrixArray) {
     (void)result, (void)self, (void)other, (void)argc;
+    const int32_t handle = Arg_GetInt32(args, 0);
     if (args[1].Kind() != VALUE_ARRAY) {
         Error_Report("Illegal argument type", false);
         return;
@@ -162,7 +168,7 @@ KK_BUILTIN(F_ShaderSetUniformMatrixArray) {
     std::vector<Matrix> m(static_cast<size_t>(k));
     for (int32_t i = 0; i < 16 * k; ++i)
         m[static_cast<size_t>(i / 16)].m[i % 16] = Arg_GetFloat(row->elements, i);
-    Shader_SetUniformMatrices(Arg_GetInt32(args, 0), k, m.data());
+    Shader_SetUniformMatrices(handle, k, m.data());
 }
 
 KK_BUILTIN(F_ShaderIsCompiled) {

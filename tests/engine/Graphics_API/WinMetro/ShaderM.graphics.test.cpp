@@ -25,6 +25,7 @@ using valuetest::ErrorMessageOf;
 using valuetest::ErrorReportOf;
 using valuetest::Real;
 using valuetest::Str;
+using valuetest::Undefined;
 
 bool AcceptedCode(const std::vector<uint8_t>& code) {
     return code.size() >= 2 && code[0] == 'O' && code[1] == 'K';
@@ -334,6 +335,26 @@ TEST_F(Shaders, CurrentPendingAndBuiltInUniforms) {
     EXPECT_EQ(CallShader("shader_current", {}).real, -1.0);
     EXPECT_EQ(Shader_BaseTextureStage(), 0);
     EXPECT_FALSE(Shader_SetUniformF(2, 1, 5, 0, 0, 0)); // no current shader
+}
+
+// The uniform setters read the handle before the values: of a handle and a
+// value that hold no number, the handle's is the first report.
+TEST_F(Shaders, UniformSettersReadTheHandleFirst) {
+    ScriptValue bad = Numbers(16, 0);
+    ScriptValue_SetString(ScriptArray_ElementForWrite(&bad, 0), "y");
+    const struct {
+        const char* name;
+        ScriptValue value;
+    } cases[] = {{"shader_set_uniform_f", Undefined()},
+                 {"shader_set_uniform_i", Undefined()},
+                 {"shader_set_uniform_f_array", bad},
+                 {"shader_set_uniform_i_array", bad},
+                 {"shader_set_uniform_matrix_array", bad}};
+    for (const auto& c : cases) {
+        const std::string error = ErrorMessageOf([&] { CallShader(c.name, {Undefined(), c.value}); });
+        EXPECT_NE(error.find("argument 1 incorrect type (undefined)"), std::string::npos)
+            << c.name << ": " << error;
+    }
 }
 
 TEST_F(Shaders, ArrayUniformRules) {
