@@ -148,7 +148,7 @@ KK_BUILTIN(F_GamepadAddMappingFromString) {
     BuiltinArgs<1> a(argc, args);
     TextArg text(a, 0);
     if (CGamepadMapping* m = Gamepad_ParseMapping(text)) Gamepad_ListMapping(m);
-    else g_DebugConsole->Output("Unable to parse mapping string - %s\n", text.c_str());
+    else g_ReleaseConsole->Output("Unable to parse mapping string - %s\n", text.c_str());
 }
 KK_BUILTIN(F_GamepadAddMappingFromFile) {
     BuiltinArgs<1> a(argc, args);
@@ -167,7 +167,7 @@ KK_BUILTIN(F_GamepadSetColour) {
     GamepadDevice* d = SlotArg(a);
     if (!d) return;
     const uint32_t colour = (Arg_GetUInt32(a, 1) & 0xFFFFFFu) | 0x1000000u;
-    g_DebugConsole->Output("setting pad color to 0x%x\n", colour);
+    g_ReleaseConsole->Output("setting pad color to 0x%x\n", colour);
     d->SetColour(static_cast<int32_t>(colour));
 }
 KK_BUILTIN(F_GamepadSetOption) {
@@ -179,7 +179,7 @@ KK_BUILTIN(F_GamepadSetOption) {
     if (!d) return;
     const char* key = a[1].Kind() == VALUE_STRING ? Arg_GetString(a, 1) : nullptr;
     if (key && d->SetOption(key)) ScriptValue_SetBool(&result, true);
-    else g_DebugConsole->Output("Failed to set option '%s' for gamepad %d.\n", key ? key : "", slot);
+    else g_ReleaseConsole->Output("Failed to set option '%s' for gamepad %d.\n", key ? key : "", slot);
 }
 KK_BUILTIN(F_GamepadGetOption) {
     BuiltinArgs<2> a(argc, args);
@@ -188,7 +188,8 @@ KK_BUILTIN(F_GamepadGetOption) {
     const GamepadDevice* d = Gamepad_Device(slot);
     if (!d) return;
     TextArg key(a, 1);
-    if (!d->FindOption(key)) g_DebugConsole->Output("Could not get option '%s' for gamepad %d.\n", key.c_str(), slot);
+    if (!d->FindOption(key))
+        g_ReleaseConsole->Output("Could not get option '%s' for gamepad %d.\n", key.c_str(), slot);
 }
 
 const struct {

@@ -183,7 +183,7 @@ void DInput_Poll() {
             record->slotDevice->SetConnected(true);
         } else {
             if (record->slotDevice) record->slotDevice->SetConnected(false);
-            g_DebugConsole->Output("Lost device -> %s - %08x\n", record->info.instanceName.c_str(), 0x8007001Eu);
+            g_ReleaseConsole->Output("Lost device -> %s - %08x\n", record->info.instanceName.c_str(), 0x8007001Eu);
         }
     }
 }

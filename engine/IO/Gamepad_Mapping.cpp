@@ -86,7 +86,7 @@ void GamepadBinding::Parse(const char* value) {
         hatMask = p[1] != 0 && p[2] != 0 ? LeadingInt(p + 3) : 0;
         break;
     default:
-        g_DebugConsole->Output("Unable to parse gamepad mapping value - %s", value);
+        g_ReleaseConsole->Output("Unable to parse gamepad mapping value - %s", value);
         break;
     }
 }
@@ -167,7 +167,7 @@ int32_t Gamepad_ParseMappingList(const char* block, int32_t length) {
         if (!line.empty() && line[0] == '#') continue;
         CGamepadMapping* m = Gamepad_ParseMapping(line.c_str());
         if (!m) {
-            g_DebugConsole->Output("Unable to parse mapping string - %s\n", line.c_str());
+            g_ReleaseConsole->Output("Unable to parse mapping string - %s\n", line.c_str());
             continue;
         }
         Gamepad_ListMapping(m);

@@ -49,7 +49,7 @@ bool XInput_FeatureEnabled() {
 
 void XInput_WarnMissing() {
     if (g_Loaded || g_Warned) return;
-    g_DebugConsole->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
+    g_ReleaseConsole->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
     g_Warned = true;
 }
 

@@ -19,6 +19,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/CaptureConsole.h"
 #include "support/FilesTestSupport.h"
 
 #include <cstring>
@@ -455,6 +456,44 @@ TEST_F(VirtualPads, GamepadBuiltinsOnTheTable) {
     const ScriptValue set = call.Call("gamepad_set_option", option);
     EXPECT_EQ(set.Kind(), VALUE_BOOL);
     EXPECT_EQ(set.real, 0.0);
+    IO_PollHooks() = IOPollHooks{};
+    Window_MappingHooks().devicesChanged = nullptr;
+}
+
+// The pad lines (bad mapping texts, pad colours and options, a plain
+// joystick lost) are told on the runner console, which "-output" copies
+// into its file; the debug console gets none of them.
+TEST_F(VirtualPads, PadLinesGoToTheRunnerConsole) {
+    Gamepad_RegisterBuiltins();
+    const int stick = AttachPlain("Lost stick", 0x1234, 0x5678);
+    ASSERT_GE(stick, 0);
+    DInput_CreatePadPool();
+    DInput_Init();
+    kktest::ReleaseConsoleCapture runner;
+    kktest::DebugConsoleCapture debug;
+    delete Gamepad_ParseMapping("abc,Pad,a:q1,");
+    const std::string list = "\nbroken line\n";
+    Gamepad_ParseMappingList(list.data(), static_cast<int32_t>(list.size()));
+    BuiltinCaller call;
+    call.Call("gamepad_add_hardware_mapping_from_string", {Text("nocomma")});
+    call.Run("gamepad_set_colour", {0, 0x12345678});
+    std::vector<ScriptValue> option = BuiltinCaller::Reals({0});
+    option.push_back(Text("key"));
+    option.push_back(Text("value"));
+    call.Call("gamepad_set_option", option);
+    option.pop_back();
+    call.Call("gamepad_get_option", option);
+    SDL_JoystickDetachVirtual(stick);
+    Gamepad_PollAll();
+    EXPECT_EQ(runner.text, "Unable to parse gamepad mapping value - q1"
+                           "Unable to parse mapping string - \n"
+                           "Unable to parse mapping string - broken line\n"
+                           "Unable to parse mapping string - nocomma\n"
+                           "setting pad color to 0x1345678\n"
+                           "Failed to set option 'key' for gamepad 0.\n"
+                           "Could not get option 'key' for gamepad 0.\n"
+                           "Lost device -> Lost stick - 8007001e\n");
+    EXPECT_EQ(debug.text, "");
     IO_PollHooks() = IOPollHooks{};
     Window_MappingHooks().devicesChanged = nullptr;
 }
