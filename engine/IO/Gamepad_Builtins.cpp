@@ -142,7 +142,12 @@ KK_BUILTIN(F_GamepadSetVibration) {
     BuiltinArgs<3> a(argc, args);
     ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
-    if (GamepadDevice* d = SlotArg(a)) d->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+    GamepadDevice* d = SlotArg(a);
+    if (!d) return;
+    // One after the other: the left level is read (and reported) first.
+    const float left = Arg_GetFloat(a, 1);
+    const float right = Arg_GetFloat(a, 2);
+    d->SetVibration(left, right);
 }
 KK_BUILTIN(F_GamepadAddMappingFromString) {
     BuiltinArgs<1> a(argc, args);

@@ -66,9 +66,11 @@ KK_BUILTIN(F_JoystickDirection) {
 }
 KK_BUILTIN(F_JoystickCheckButton) {
     BuiltinArgs<2> a(argc, args);
+    // The joystick is read before the button, whatever the button's number.
+    const int id = JoystickId(a);
     const int32_t button = Arg_GetInt32(a, 1);
     HostSysJoyPos pos;
-    if (button < 1 || button > 32 || !GetPos(a, &pos)) return ScriptValue_SetReal(&result, 0);
+    if (button < 1 || button > 32 || !HostSysJoy_GetPos(id, &pos)) return ScriptValue_SetReal(&result, 0);
     ScriptValue_SetReal(&result, (pos.buttons >> (button - 1)) & 1u ? 1.0 : 0.0);
 }
 

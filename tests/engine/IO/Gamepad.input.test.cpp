@@ -460,6 +460,22 @@ TEST_F(VirtualPads, GamepadBuiltinsOnTheTable) {
     Window_MappingHooks().devicesChanged = nullptr;
 }
 
+// Built-ins of more than one number read them first to last; the joystick
+// of joystick_check_button is read whatever the button.
+TEST_F(VirtualPads, ArgumentsAreReadFirstToLast) {
+    Gamepad_RegisterBuiltins();
+    Joystick_RegisterBuiltins();
+    DInput_CreatePadPool();
+    DInput_Init();
+    ExpectArgumentsReadInOrder("gamepad_set_vibration", BuiltinCaller::Reals({0, 0.5, 0.5}), nullptr);
+    ExpectArgumentsReadInOrder("joystick_check_button", BuiltinCaller::Reals({1, 1}), nullptr);
+    std::vector<ScriptValue> far = {Text("x")};
+    far.push_back(BuiltinCaller::Reals({33})[0]);
+    EXPECT_EQ(FirstReportedArgument("joystick_check_button", far, nullptr), 1);
+    IO_PollHooks() = IOPollHooks{};
+    Window_MappingHooks().devicesChanged = nullptr;
+}
+
 // The pad lines (bad mapping texts, pad colours and options, a plain
 // joystick lost) are told on the runner console, which "-output" copies
 // into its file; the debug console gets none of them.
