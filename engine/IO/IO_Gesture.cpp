@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Graphics/Graphics_Window.h"
@@ -881,8 +882,10 @@ void Gestures_End() {
 
 namespace {
 
+// A time beyond the 64-bit range (or no number at all) truncates as the
+// machine's conversion does, where a plain cast would be undefined.
 int64_t Micro(const ScriptValue* a) {
-    return static_cast<int64_t>(Arg_GetReal(a, 0) * 1000000.0);
+    return Real_TruncToInt64(Arg_GetReal(a, 0) * 1000000.0);
 }
 void Seconds(ScriptValue& r, int64_t us) {
     ScriptValue_SetReal(&r, static_cast<double>(us) / 1000000.0);

@@ -84,6 +84,10 @@ TEST_F(InputBuiltins, GestureSettingsReadBackAsSet) {
     Call("gesture_tap_count", {0});
     EXPECT_EQ(Call("gesture_get_tap_count"), 0);
     EXPECT_FALSE(Gesture_Settings().tapCount);
+    // A time with no 64-bit microsecond count truncates as the machine does.
+    Call("gesture_rotate_time", {1e300});
+    EXPECT_EQ(Gesture_Settings().rotateTime, INT64_MIN);
+    EXPECT_DOUBLE_EQ(Call("gesture_get_rotate_time"), static_cast<double>(INT64_MIN) / 1000000.0);
 }
 
 } // namespace
