@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DummyConsole quiet;
     g_DebugConsole = &quiet;
+    g_ReleaseConsole = &quiet; // where the parser tells bad lines and values
     const std::string text(reinterpret_cast<const char*>(data), size);
     Gamepad_ParseMappingList(text.data(), static_cast<int32_t>(text.size()));
     for (const CGamepadMapping* m = Gamepad_MappingListHead(); m; m = m->next) {
