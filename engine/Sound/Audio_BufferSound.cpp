@@ -45,12 +45,13 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     }
     Buffer_Standard* data = Buffer_Get(buffer);
     if (!data) {
-        g_DebugConsole->Output("audio_create_buffer_sound: Invalid buffer id: %d\n", buffer);
+        g_ReleaseConsole->Output("audio_create_buffer_sound: Invalid buffer id: %d\n", buffer);
         return -1;
     }
     const int32_t used = data->UsedSize();
     if (used == 0) {
-        g_DebugConsole->Output("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", buffer);
+        g_ReleaseConsole->Output("audio_create_buffer_sound: not queueing data, buffer %d is empty\n",
+                                 buffer);
         return -1;
     }
     rate = std::clamp(rate, 1000, 48000);
@@ -60,9 +61,9 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     }
     if (offset < 0) offset = 0;
     if (static_cast<int64_t>(used) < static_cast<int64_t>(offset) + length) {
-        g_DebugConsole->Output(
-            "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d", offset,
-            length);
+        g_ReleaseConsole->Output(
+            "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d",
+            offset, length);
         return -1;
     }
     if (length == 0) length = used - offset;
@@ -87,7 +88,7 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     OAL_BufferData(id, alFormat, samples->bytes.data(), length, rate);
     if (Audio_CheckError("Audio_CreateBufferSound(2)") != 0) {
         OAL_DeleteBuffers(1, &id);
-        g_DebugConsole->Output(
+        g_ReleaseConsole->Output(
             "audio_create_buffer_sound: can't create buffer from this data - please check the parameters");
         return -1;
     }
@@ -112,7 +113,8 @@ int32_t Audio_FreeBufferSound(int32_t id) {
         if (v->soundId == id) AudioVoice_Stop(v.get(), true);
     AudioSound* s = sounds[slot].get();
     if (Buffer_Standard* data = Buffer_Get(s->dataBuffer))
-        if (--data->refCount < 0) g_DebugConsole->Output("Decrementing buffer ref count to less than zero\n");
+        if (--data->refCount < 0)
+            g_ReleaseConsole->Output("Decrementing buffer ref count to less than zero\n");
     if (s->bufferId > 0) OAL_DeleteBuffers(1, &s->bufferId);
     EmptyBufferSoundSlot(slot);
     return 1;

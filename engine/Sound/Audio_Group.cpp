@@ -48,7 +48,7 @@ AudioGroup* AudioGroupAt(int32_t index) {
 }
 
 void AudioGroupPrintState(const AudioGroup& g, const char* what) {
-    g_DebugConsole->Output("Audio group %d -> %s\n", g.index, what);
+    g_ReleaseConsole->Output("Audio group %d -> %s\n", g.index, what);
 }
 
 bool AudioGroupQueryLoaded(int32_t group) { return AudioGroup_IsLoaded(group); }
@@ -181,12 +181,12 @@ bool AudioGroup_StartLoad(int32_t index) {
     std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", index);
     std::string bytes;
     if (!LoadSave_ReadBundleFile(fileName, bytes)) {
-        g_DebugConsole->Output("Failed to load %s\n", fileName);
+        g_ReleaseConsole->Output("Failed to load %s\n", fileName);
         return false;
     }
     const auto* base = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() < 20 || std::memcmp(base + 8, "AUDO", 4) != 0 || ReadLE32(base + 12) == 0) {
-        g_DebugConsole->Output("Format error loading %s\n", fileName);
+        g_ReleaseConsole->Output("Format error loading %s\n", fileName);
         return false;
     }
     // The entries are checked before any sound points into them; a broken
@@ -195,7 +195,7 @@ bool AudioGroup_StartLoad(int32_t index) {
     g->data.swap(bytes);
     base = reinterpret_cast<const uint8_t*>(g->data.data());
     if (!Audio_WAVs(base, g->data.size(), 16, index, &error)) {
-        g_DebugConsole->Output("Format error loading %s\n", fileName);
+        g_ReleaseConsole->Output("Format error loading %s\n", fileName);
         std::string().swap(g->data);
         return false;
     }

@@ -65,7 +65,7 @@ bool IsQueueId(int32_t id) { return id >= kAudioQueueBase && id < kAudioStreamBa
 
 void TellMissingSound(int32_t soundId) {
     if (Engine().toldMissing.insert(soundId).second)
-        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+        g_ReleaseConsole->Output("Error: no sound exists for soundid %d\n", soundId);
 }
 
 // The gain a voice's source gets: voice x sound x emitter.
@@ -113,7 +113,8 @@ void PauseVoice(AudioVoice* v) {
     }
     if (SourceState(v) != AL_PLAYING) return;
     OAL_SourcePause(SourceOf(v));
-    if (const int32_t e = OAL_GetError()) g_DebugConsole->Output("Error pausing sound %d error code %d\n", v->soundId, e);
+    if (const int32_t e = OAL_GetError())
+        g_ReleaseConsole->Output("Error pausing sound %d error code %d\n", v->soundId, e);
 }
 
 void ResumeVoice(AudioVoice* v) {
@@ -126,7 +127,7 @@ void ResumeVoice(AudioVoice* v) {
     OAL_SetPlayListenerMask(v->listenerMask);
     OAL_SourcePlay(SourceOf(v));
     if (const int32_t e = OAL_GetError())
-        g_DebugConsole->Output("Error resuming sound %d error code %d\n", v->soundId, e);
+        g_ReleaseConsole->Output("Error resuming sound %d error code %d\n", v->soundId, e);
 }
 
 // Every voice an id names: the one voice of a voice id, or every voice of a
@@ -167,8 +168,10 @@ bool AudioVoice_Sounds(const AudioVoice* v) {
 int32_t Audio_CheckError(const char* tag) {
     const int32_t code = OAL_GetError();
     if (code == 0) return 0;
-    if (tag) g_DebugConsole->Output("OpenAL error: %d (%s)\n", code, tag);
-    else g_DebugConsole->Output("OpenAL error: %d\n", code);
+    if (tag)
+        g_ReleaseConsole->Output("OpenAL error: %d (%s)\n", code, tag);
+    else
+        g_ReleaseConsole->Output("OpenAL error: %d\n", code);
     return code;
 }
 
@@ -209,7 +212,8 @@ void Audio_CreateSources(int32_t count) {
     e.voiceLimit = count - 1;
     e.sourceIds.assign(static_cast<size_t>(count), 0);
     OAL_GenSources(count, e.sourceIds.data());
-    if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error creating audio sources %d\n", code);
+    if (const int32_t code = OAL_GetError())
+        g_ReleaseConsole->Output("Error creating audio sources %d\n", code);
     Audio_Ogg().Init(4, e.sourceIds.data(), count);
     e.voiceLimit = count;
     Audio_CheckError("Audio_CreateSources");
@@ -234,7 +238,7 @@ void Audio_SetChannelCount(int32_t count) {
     count += count % 4;
     AudioEngineState& e = Engine();
     if (count == e.sourceCount) return;
-    g_DebugConsole->Output("Audio setting channel count to %d\n", count);
+    g_ReleaseConsole->Output("Audio setting channel count to %d\n", count);
     for (auto& v : e.voices) AudioVoice_Stop(v.get(), true);
     Audio_Ogg().Shutdown();
     // The voice records go now: a hard-stopped stream voice is still on its
@@ -310,7 +314,8 @@ AudioSound* Audio_SoundForPlay(int32_t soundId, int32_t unloadedAnswer, int32_t*
         return nullptr;
     }
     if (!Audio_GroupIsLoaded(sound->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(sound->name).c_str(), sound->group);
+        g_ReleaseConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(sound->name).c_str(),
+                                 sound->group);
         *answer = unloadedAnswer;
         return nullptr;
     }
@@ -325,7 +330,7 @@ int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop) {
     AudioVoice* v = Audio_AllocVoice(soundId, static_cast<float>(priority));
     if (!v) return -1;
     if (sound->isQueue && SourceState(v) == AL_PLAYING) return -1;
-    if (OAL_GetError() != 0) g_DebugConsole->Output("Error before playing sample %d\n", soundId);
+    if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error before playing sample %d\n", soundId);
     return Audio_StartVoice(v, soundId, sound, static_cast<float>(priority), loop > 0);
 }
 
@@ -340,7 +345,8 @@ int32_t Audio_StartVoice(AudioVoice* v, int32_t soundId, AudioSound* sound, floa
     OAL_Source3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     OAL_Source3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     AudioVoice_Start(sound, v);
-    if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error playing simple sound %d\n", code);
+    if (const int32_t code = OAL_GetError())
+        g_ReleaseConsole->Output("Error playing simple sound %d\n", code);
     return v->voiceId;
 }
 
@@ -371,7 +377,7 @@ bool AudioVoice_Start(AudioSound* sound, AudioVoice* v) {
     } else if (sound->bufferId > 0) {
         OAL_Sourcei(source, AL_BUFFER, sound->bufferId);
         OAL_SetBufferName(sound->bufferId, sound->name.c_str());
-        if (OAL_GetError() != 0) g_DebugConsole->Output("Error setting sample buffer\n");
+        if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error setting sample buffer\n");
         OAL_Sourcei(source, AL_LOOPING, v->loop ? 1 : 0);
         if (sound->startOffset > 0.0f) {
             OAL_Sourcef(source, AL_SEC_OFFSET, sound->startOffset);
@@ -412,7 +418,7 @@ void AudioVoice_Stop(AudioVoice* v, bool hard) {
     }
     OAL_SourceStop(SourceOf(v));
     if (const int32_t code = OAL_GetError())
-        g_DebugConsole->Output("Error stopping sound %d error code %d\n", v->soundId, code);
+        g_ReleaseConsole->Output("Error stopping sound %d error code %d\n", v->soundId, code);
     AudioVoice_Release(v);
 }
 
@@ -592,7 +598,7 @@ void Audio_SetTrackPos(int32_t id, float seconds) {
         return;
     }
     if (IsQueueId(id)) {
-        g_DebugConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        g_ReleaseConsole->Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
         return;
     }
     AudioSound* s = Audio_GetSound(id);
@@ -714,9 +720,10 @@ int32_t Audio_CreateStream(const char* fileName) {
         else if (LoadSave_FileUnreadableUTF8(path.c_str(), why))
             where = why + ", in the game folder";
         if (Ogg_FirstReportOf(fileName))
-            g_DebugConsole->Output("audio_create_stream : could not file file '%s' (%s): no stream is made, nothing "
-                                   "plays from it\n",
-                                   fileName, where.c_str());
+            g_ReleaseConsole->Output(
+                "audio_create_stream : could not file file '%s' (%s): no stream is made, nothing "
+                "plays from it\n",
+                fileName, where.c_str());
         return -1;
     }
     auto& streams = Audio_Streams();
@@ -733,13 +740,13 @@ int32_t Audio_CreateStream(const char* fileName) {
     s->resolvedPath = path;
     streams[slot] = std::move(s);
     const int32_t id = kAudioStreamBase + static_cast<int32_t>(slot);
-    g_DebugConsole->Output("create stream %d\n", id);
+    g_ReleaseConsole->Output("create stream %d\n", id);
     return id;
 }
 
 int32_t Audio_DestroyStream(int32_t id) {
     if (id < kAudioStreamBase || id >= kAudioVoiceBase) {
-        g_DebugConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
+        g_ReleaseConsole->Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
     // The slot, not the id's lookup: a stream waiting to be freed is still
@@ -775,11 +782,11 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId) {
         return -1;
     }
     if (!s->IsStream()) {
-        g_DebugConsole->Output("Error: cannot play uncompressed sounds in a sync group\n");
+        g_ReleaseConsole->Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
     if (!Audio_GroupIsLoaded(s->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(s->name).c_str(), s->group);
+        g_ReleaseConsole->Output("%s: Audio Group %d is not loaded\n", ShownName(s->name).c_str(), s->group);
         return -1;
     }
     if (s->streamed && !(s->compressedData && s->compressedSize > 0) && s->resolvedPath.empty())

@@ -161,7 +161,7 @@ void OggMessages::Print(Mutex& lock, int32_t index) {
         out.swap(text);
         hasMessages = false;
     }
-    g_DebugConsole->Output("(%d): %s", static_cast<int>(index), out.c_str());
+    g_ReleaseConsole->Output("(%d): %s", static_cast<int>(index), out.c_str());
 }
 
 SOggChannel::~SOggChannel() { Ogg_CloseChannel(*this); }
@@ -291,7 +291,7 @@ bool COggThread::EnsureStarted() {
     if (!m_thread.Start(&COggThread::ThreadMain, this, "OggThread", 2)) {
         std::lock_guard<Mutex> hold(lock);
         started = false;
-        g_DebugConsole->Output("Error %d creating ogg thread\n", static_cast<int>(m_thread.LastError()));
+        g_ReleaseConsole->Output("Error %d creating ogg thread\n", static_cast<int>(m_thread.LastError()));
         return false;
     }
     return true;
@@ -532,8 +532,8 @@ int32_t COggAudio::PlaySound(int32_t sourceIndex, AudioSound* sound, bool loop, 
                              int32_t group) {
     if (!sound) return -1;
     if (sound->streamed && !(sound->compressedData && sound->compressedSize > 0) && sound->resolvedPath.empty()) {
-        g_DebugConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
-                               ShownName(sound->name).c_str());
+        g_ReleaseConsole->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                                 ShownName(sound->name).c_str());
         return -1;
     }
     if (group != -1) return AddToSyncGroup(group, sound);
@@ -692,12 +692,12 @@ void COggAudio::SyncPasses() {
 
 int32_t DecompressOgg(AudioSound* sound) {
     if (!sound || !sound->compressedData || sound->compressedSize <= 0) return 0;
-    g_DebugConsole->Output("Decoding ogg %s ...\n", ShownName(sound->name).c_str());
+    g_ReleaseConsole->Output("Decoding ogg %s ...\n", ShownName(sound->name).c_str());
     SOggChannel c;
     c.memory = {sound->compressedData, static_cast<size_t>(sound->compressedSize), 0};
     const int r = ov_open_callbacks(&c.memory, &c.file, nullptr, 0, kOggMemoryCallbacks);
     if (r != 0) {
-        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", r, ShownName(sound->name).c_str());
+        g_ReleaseConsole->Output("Error %d opening ogg stream for %s\n", r, ShownName(sound->name).c_str());
         return 0;
     }
     c.fileOpen = true;
@@ -705,7 +705,8 @@ int32_t DecompressOgg(AudioSound* sound) {
     const ogg_int64_t total = ov_pcm_total(&c.file, -1);
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || total <= 0 ||
         total > kOggMaxDecodedBytes / (2 * info->channels)) {
-        g_DebugConsole->Output("Error %d opening ogg stream for %s\n", OV_EBADHEADER, ShownName(sound->name).c_str());
+        g_ReleaseConsole->Output("Error %d opening ogg stream for %s\n", OV_EBADHEADER,
+                                 ShownName(sound->name).c_str());
         return 0;
     }
     const int64_t expected = total * 2 * info->channels;
@@ -716,15 +717,15 @@ int32_t DecompressOgg(AudioSound* sound) {
         const int want = static_cast<int>(std::min<int64_t>(expected - got, 65536));
         const long n = ov_read(&c.file, reinterpret_cast<char*>(data + got), want, 0, 2, 1, &bitstream);
         if (n < 0) {
-            g_DebugConsole->Output("ov_read error: %d\n", static_cast<int>(n));
+            g_ReleaseConsole->Output("ov_read error: %d\n", static_cast<int>(n));
             break;
         }
         if (n == 0) break;
         got += n;
     }
     if (got != expected)
-        g_DebugConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n", static_cast<int>(got),
-                               static_cast<int>(expected));
+        g_ReleaseConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n",
+                                 static_cast<int>(got), static_cast<int>(expected));
     int32_t id = 0;
     OAL_GenBuffers(1, &id);
     OAL_GetError();

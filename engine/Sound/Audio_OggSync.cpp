@@ -44,7 +44,7 @@ bool COggSyncThread::Start() {
         m_started = true;
     }
     if (!m_thread.Start(&COggSyncThread::ThreadMain, this, "Ogg Sync Thread", 0)) {
-        g_DebugConsole->Output("Error %d creating ogg thread\n", static_cast<int>(m_thread.LastError()));
+        g_ReleaseConsole->Output("Error %d creating ogg thread\n", static_cast<int>(m_thread.LastError()));
         std::lock_guard<Mutex> hold(lock);
         m_started = false;
         return false;
@@ -362,7 +362,8 @@ int32_t COggAudio::AddToSyncGroup(int32_t group, AudioSound* sound) {
     COggSyncThread* g = SyncGroup(group);
     if (!g || !sound) return -1;
     const int32_t slot = g->Add(sound);
-    if (slot >= g->capacity) g_DebugConsole->Output("Too many sounds added to sync group, not adding this one.\n");
+    if (slot >= g->capacity)
+        g_ReleaseConsole->Output("Too many sounds added to sync group, not adding this one.\n");
     return slot;
 }
 

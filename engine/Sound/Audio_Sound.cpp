@@ -146,7 +146,7 @@ bool Audio_Load(const CChunk& chunk) {
 }
 
 bool Audio_LoadAudioChunk(const CChunk& chunk) {
-    g_DebugConsole->Output("Audio_WAVs()\n");
+    g_ReleaseConsole->Output("Audio_WAVs()\n");
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the audio list runs past its chunk");
     std::string error;

@@ -124,7 +124,8 @@ void MixSource(OALSource* s, const OALContext* c, const ALCdevice_struct* device
     const int channels = OAL_ChannelCount(b->format);
     const int bytes = OAL_BytesPerSample(b->format);
     if (channels < 1 || channels > 2 || (bytes != 1 && bytes != 2 && bytes != 4)) {
-        g_DebugConsole->Output("no mixing function for %d source channels %d source bytes\n", channels, bytes);
+        g_ReleaseConsole->Output("no mixing function for %d source channels %d source bytes\n", channels,
+                                 bytes);
         return;
     }
     MixRoute routes[2 * 9];

@@ -160,7 +160,8 @@ ALCdevice_struct* OAL_GetContextsDevice(OALContext* context) { return context ? 
 
 void OAL_GetIntegerv(ALCdevice_struct* device, int32_t parameter, int32_t count, int32_t* out) {
     if (parameter != ALC_CAPTURE_SAMPLES) {
-        g_DebugConsole->Output("KKOpenAl alcGetIntegerv currently does not support parameter %d\n", parameter);
+        g_ReleaseConsole->Output("KKOpenAl alcGetIntegerv currently does not support parameter %d\n",
+                                 parameter);
         return;
     }
     if (device && out && count >= 1) *out = device->AvailableSamples();
@@ -169,11 +170,12 @@ void OAL_GetIntegerv(ALCdevice_struct* device, int32_t parameter, int32_t count,
 const char* OAL_GetString(ALCdevice_struct* device, int32_t parameter) {
     if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
         if (device == nullptr) return HostCapture_DeviceList();
-        g_DebugConsole->Output("KKOpenAl alcGetString currently does not support getting the name of a device\n");
+        g_ReleaseConsole->Output(
+            "KKOpenAl alcGetString currently does not support getting the name of a device\n");
         return nullptr;
     }
     if (parameter == ALC_DEVICE_SPECIFIER) return device ? "KKOpenAL Device" : nullptr;
-    g_DebugConsole->Output("KKOpenAl alcGetIntegerv currently does not support parameter %d\n", parameter);
+    g_ReleaseConsole->Output("KKOpenAl alcGetIntegerv currently does not support parameter %d\n", parameter);
     return nullptr;
 }
 

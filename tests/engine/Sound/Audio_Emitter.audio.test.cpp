@@ -167,6 +167,7 @@ TEST_F(AudioEmitters, AVoiceOnAnEmitterTakesItsPlaceFalloffGainAndPitch) {
 
 TEST_F(AudioEmitters, FreeingStopsItsVoicesAndAPlayOnItIsRefused) {
     DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture runner;
     const int32_t e = Audio_CreateEmitter();
     const int32_t voice = Audio_PlaySoundOn(e, sound, 1, 1.0);
     ASSERT_TRUE(Audio_IsPlaying(voice));
@@ -184,7 +185,7 @@ TEST_F(AudioEmitters, FreeingStopsItsVoicesAndAPlayOnItIsRefused) {
 
     const int32_t again = Audio_CreateEmitter();
     EXPECT_EQ(Audio_PlaySoundOn(again, 12345, 0, 1.0), 0);
-    EXPECT_TRUE(console.Has("Error: no sound exists for soundid 12345\n"));
+    EXPECT_TRUE(runner.Has("Error: no sound exists for soundid 12345\n"));
     EXPECT_EQ(Audio_PlaySoundAt(12345, 0, 0, 0, 1, 2, 1, 0, 1.0), 0);
 }
 

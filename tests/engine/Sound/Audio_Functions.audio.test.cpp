@@ -185,6 +185,7 @@ TEST_F(AudioBuiltins, EveryAudioBuiltinIsInTheTableAndRegisteredOnce) {
 
 TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
     DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture runner;
     for (const BuiltinCase& c : AudioBuiltinCases()) {
         ScriptValue r = Call(c);
         EXPECT_FALSE(Error_Shown()) << c.name << ": " << Error_Last();
@@ -206,11 +207,12 @@ TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
     EXPECT_FLOAT_EQ(Audio_Listener().position[1], 2.0f);
     EXPECT_FALSE(Audio_EmitterExists(0));
     EXPECT_TRUE(console.Has("audio_music_is_playing :: deprecated function\n"));
-    EXPECT_TRUE(console.Has("audio_destroy_stream : Invalid stream id: 299999\n"));
+    EXPECT_TRUE(runner.Has("audio_destroy_stream : Invalid stream id: 299999\n"));
 }
 
 TEST_F(AudioBuiltins, WithNoAudioOnlyThreeAnswerAndNothingIsCalled) {
     DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture runner;
     g_CommandLine.noAudio = true;
     for (const BuiltinCase& c : AudioBuiltinCases()) {
         ScriptValue r = Call(c);
@@ -225,6 +227,7 @@ TEST_F(AudioBuiltins, WithNoAudioOnlyThreeAnswerAndNothingIsCalled) {
     }
     g_CommandLine.noAudio = false;
     EXPECT_TRUE(console.text.empty()) << console.text;
+    EXPECT_TRUE(runner.text.empty()) << runner.text;
     EXPECT_TRUE(Audio_Voices().empty()) << "nothing played";
     EXPECT_EQ(Audio_EmitterCount(), 0);
     EXPECT_FLOAT_EQ(Audio_GetSound(0)->gain, 1.0f);
@@ -233,8 +236,9 @@ TEST_F(AudioBuiltins, WithNoAudioOnlyThreeAnswerAndNothingIsCalled) {
 
 TEST_F(AudioBuiltins, EdgeAnswers) {
     DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture runner;
     EXPECT_EQ(Real("audio_play_sound", {77, 1, 0}), 0.0);
-    EXPECT_TRUE(console.Has("Error: no sound exists for soundid 77\n"));
+    EXPECT_TRUE(runner.Has("Error: no sound exists for soundid 77\n"));
 
     caller.Run("audio_sound_pitch", {0, 0});
     EXPECT_FLOAT_EQ(static_cast<float>(Real("audio_sound_get_pitch", {0})), 0.0039f);
@@ -279,7 +283,7 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
     EXPECT_EQ(Audio_GetFalloffModel(), 7);
 
     EXPECT_EQ(Real("audio_destroy_stream", {400000}), -1.0);
-    EXPECT_TRUE(console.Has("audio_destroy_stream : Invalid stream id: 400000\n"));
+    EXPECT_TRUE(runner.Has("audio_destroy_stream : Invalid stream id: 400000\n"));
 
     console.text.clear();
     EXPECT_EQ(Real("audio_music_is_playing", {}), 0.0);
@@ -289,7 +293,7 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
 }
 
 TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
-    DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     const std::vector<uint8_t> pcm = Wav16(Sine(1000, 1000, 100.0, 0.5), 1, 1000);
     // The samples after the 44-byte header: 2,000 bytes of s16 mono.
     const int32_t buffer = Buffer_CreateFromBytes(pcm.data() + 44, 2000);
@@ -332,7 +336,7 @@ TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
 }
 
 TEST_F(AudioBuiltins, WithTheLegacySystemChosenTheAnswersAreNeutral) {
-    DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     g_Options.newAudio = false;
     EXPECT_EQ(Real("audio_system", {}), 0.0);
     EXPECT_EQ(Real("audio_play_sound", {0, 1, 0}), -1.0);

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(AudioGroups, LoadStepsThroughEverySoundAndEndsWithOneEvent) {
     folder.Write("audiogroup1.dat", groupFile);
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_STREQ(AudioGroup_GetName(1), "grpVoices");
     EXPECT_STREQ(AudioGroup_GetName(2), "<undefined>");
     EXPECT_EQ(AudioGroup_GetProgress(0), 100);
@@ -126,7 +126,7 @@ TEST_F(AudioGroups, UnloadWaitsForTheGroupsVoices) {
     const int32_t voice = PlayLoop(2);
     ASSERT_GT(voice, kAudioVoiceBase);
     const int32_t source = SourceOfVoice(voice);
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_FALSE(AudioGroup_Unload(0));
     ASSERT_TRUE(AudioGroup_Unload(1));
     EXPECT_TRUE(console.Has("Audio group 1 -> Unloading...\n"));
@@ -143,7 +143,7 @@ TEST_F(AudioGroups, UnloadWaitsForTheGroupsVoices) {
 }
 
 TEST_F(AudioGroups, MissingAndMalformedFilesLeaveTheGroupUnloaded) {
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_FALSE(AudioGroup_StartLoad(1));
     EXPECT_TRUE(console.Has("Failed to load audiogroup1.dat\n"));
     std::vector<uint8_t> broken = groupFile;

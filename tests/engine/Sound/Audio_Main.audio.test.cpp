@@ -196,7 +196,7 @@ TEST_F(AudioVoices, PitchIsClampedAndChannelCountsRoundUp) {
 }
 
 TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     // A game that asks for a missing sound every frame hears of each once.
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(Audio_PlaySound(5, 1.0, 0), 0);

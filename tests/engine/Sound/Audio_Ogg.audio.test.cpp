@@ -105,7 +105,7 @@ TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
     for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::max(peak, std::fabs(manual->Sample(i)));
     EXPECT_GT(peak, 0.2f);
 
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     const std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
     const int32_t bad = AddSound(broken, 103, "broken.ogg");
     EXPECT_LE(Audio_GetSound(bad)->bufferId, 0);
@@ -123,7 +123,7 @@ TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
     const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
     const int32_t sound = AddSound(ogg, 102);
     const int32_t plain = AddSound(wav, 101);
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     const int32_t group = Audio_CreateSyncGroup(true);
     ASSERT_EQ(group, 0);
     EXPECT_EQ(Audio_PlayInSyncGroup(group, plain), -1);
@@ -159,7 +159,7 @@ class AudioStreamFiles : public AudioEngineOn<filestest::FilePlaces> {};
 TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
     const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
     filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_EQ(Audio_CreateStream("absent.ogg"), -1);
     EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'absent.ogg' "));
     const int32_t stream = Audio_CreateStream("theme.ogg");
@@ -203,7 +203,7 @@ size_t Count(const std::string& text, const std::string& what) {
 // the game tries them again (as a game restarts its music every frame).
 TEST_F(AudioStreamFiles, ADamagedOrMissingStreamFileIsToldOnceByName) {
     filestest::WriteAll(Game("broken.ogg"), std::string(3000, 'x'));
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     const int32_t stream = Audio_CreateStream("broken.ogg");
     ASSERT_EQ(stream, 300000) << "the file is there";
     for (int i = 0; i < 5; ++i) {
@@ -235,7 +235,7 @@ std::vector<size_t> PageStarts(const std::vector<uint8_t>& ogg) {
 // one plays up to the cut, a damaged one stops at the damage.
 TEST_F(AudioStreamFiles, AStreamFileThatIsAFolderCutOrDamagedIsToldOnceByItsCause) {
     std::filesystem::create_directories(Game("folder.ogg"));
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     EXPECT_EQ(Audio_CreateStream("folder.ogg"), -1);
     EXPECT_TRUE(console.Has("audio_create_stream : could not file file 'folder.ogg' (a folder stands in its "
                             "place, in the game folder): no stream is made, nothing plays from it\n"))

@@ -91,6 +91,7 @@ TEST_F(AudioQueues, FreeingAQueueReportsItsUnplayedBuffersAsShutDown) {
 
 TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture runner;
     const int32_t fast = Audio_CreatePlayQueue(4, 96000, 0);
     const int32_t slow = Audio_CreatePlayQueue(1, 500, 1);
     EXPECT_EQ(Audio_GetSound(fast)->sampleRate, 48000);
@@ -100,12 +101,12 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     EXPECT_TRUE(console.Has("audio_queue_buffer_sound : Invalid queue id: 200009\n"));
     const int32_t data = SampleBuffer(100);
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 150, 100, 0), -1);
-    EXPECT_TRUE(console.Has("not enough data in buffer to create sound with offset 150 length 100"));
+    EXPECT_TRUE(runner.Has("not enough data in buffer to create sound with offset 150 length 100"));
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 0, -5, 0), -1);
-    EXPECT_TRUE(console.Has("can't create buffer from this data - please check the parameters"))
+    EXPECT_TRUE(runner.Has("can't create buffer from this data - please check the parameters"))
         << "a negative length is refused by the audio layer";
     EXPECT_EQ(Audio_CreateBufferSound(data + 50, 4, 16000, 0, 0, 0), -1);
-    EXPECT_TRUE(console.Has("audio_create_buffer_sound: Invalid buffer id"));
+    EXPECT_TRUE(runner.Has("audio_create_buffer_sound: Invalid buffer id"));
     const int32_t id = Audio_CreateBufferSound(data, 4, 16000, 0, 0, 0);
     ASSERT_EQ(id, kAudioBufferSoundBase);
     EXPECT_FLOAT_EQ(Audio_GetSound(id)->length, 200.0f / 16000.0f / 2.0f);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/CaptureConsole.h"
+
 namespace {
 
 using AudioCalls = AudioLayer;
@@ -248,6 +250,28 @@ TEST_F(AudioCalls, BufferQueriesAndOwnedData) {
     EXPECT_EQ(OAL_GetCurrentContext()->FindBuffer(b)->debugName, "shot");
     OAL_DeleteBuffers(1, &b); // frees the data (the leak checker would say otherwise)
     EXPECT_FALSE(OAL_IsBuffer(b));
+}
+
+// What the layer and its mixer say goes to the runner's console (which
+// "-output" copies into its file), none of it to the debug console.
+TEST_F(AudioCalls, ItsLinesGoToTheRunnersConsole) {
+    kktest::ReleaseConsoleCapture runner;
+    kktest::DebugConsoleCapture debug;
+    int32_t samples = -1;
+    OAL_GetIntegerv(device, 0x1234, 1, &samples);
+    EXPECT_EQ(samples, -1);
+    EXPECT_EQ(OAL_GetString(device, ALC_CAPTURE_DEVICE_SPECIFIER), nullptr);
+    EXPECT_EQ(OAL_GetString(device, 0x4321), nullptr);
+    static const std::vector<double> doubles(64, 0.25);
+    const int32_t s = NewSource();
+    OAL_Sourcei(s, AL_BUFFER, NewBuffer(doubles, AL_FORMAT_MONO_DOUBLE_EXT, 48000));
+    OAL_SourcePlay(s);
+    device->Render(16);
+    EXPECT_EQ(runner.text, "KKOpenAl alcGetIntegerv currently does not support parameter 4660\n"
+                           "KKOpenAl alcGetString currently does not support getting the name of a device\n"
+                           "KKOpenAl alcGetIntegerv currently does not support parameter 17185\n"
+                           "no mixing function for 1 source channels 8 source bytes\n");
+    EXPECT_EQ(debug.text, "");
 }
 
 TEST(AudioLayerStartUp, RefusesASecondStartAndHalfGivenArguments) {
