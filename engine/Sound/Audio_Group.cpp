@@ -192,13 +192,11 @@ bool AudioGroup_StartLoad(int32_t index) {
     // The entries are checked before any sound points into them; a broken
     // table is a format error and leaves the group unloaded.
     std::string error;
-    g->data.swap(bytes);
-    base = reinterpret_cast<const uint8_t*>(g->data.data());
-    if (!Audio_WAVs(base, g->data.size(), 16, index, &error)) {
+    if (!Audio_CheckAudioList(base, bytes.size(), 16, &error)) {
         g_ReleaseConsole->Output("Format error loading %s\n", fileName);
-        std::string().swap(g->data);
         return false;
     }
+    g->data.swap(bytes);
     g->state = AUDIOGROUP_LOADING;
     AudioGroupPrintState(*g, "Loading...");
     g->prepared = 0;
@@ -206,6 +204,7 @@ bool AudioGroup_StartLoad(int32_t index) {
         std::lock_guard<std::mutex> hold(g->lock);
         g->percent = 0;
     }
+    Audio_WAVs(reinterpret_cast<const uint8_t*>(g->data.data()), g->data.size(), 16, index, &error);
     if (!g->thread) g->thread = std::make_unique<Thread>();
     g->thread->Join();
     g->thread->Start(AudioGroupLoadThread, g, "Audio group load thread", 1);

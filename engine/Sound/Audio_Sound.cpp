@@ -42,6 +42,25 @@ uint16_t WavRead16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1]
 
 bool ReadAudoChunk(const CChunk& chunk) { return Audio_LoadAudioChunk(chunk); }
 
+// Points every sound of `group` at its entry of a list that has been checked.
+void PointSoundsAt(const uint8_t* base, uint64_t list, int32_t group) {
+    auto u32At = [&](uint64_t at) { return ReadLE32(base + at); };
+    const uint32_t count = u32At(list);
+    const bool noGroups = Audio_DeclaredGroupCount() == 0;
+    for (auto& s : g_AudioAssets) {
+        if (!s) continue;
+        if (noGroups) s->group = 0;
+        if (s->group != group) continue;
+        s->data = nullptr;
+        s->dataSize = 0;
+        if (s->audioFile < 0 || static_cast<uint32_t>(s->audioFile) >= count) continue;
+        const uint32_t at = u32At(list + 4 + static_cast<uint64_t>(s->audioFile) * 4);
+        if (at == 0) continue;
+        s->dataSize = u32At(at);
+        s->data = base + at + 4;
+    }
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<AudioSound>>& Audio_Sounds() { return g_AudioAssets; }
@@ -136,19 +155,23 @@ bool Audio_Load(const CChunk& chunk) {
     g_AudioAssets = std::move(sounds);
     g_AudioAssetNames = std::move(names);
     g_AudioAssetNamed = std::move(named);
+    // AUDO came first: its list (read and told then) is pointed into again.
     if (g_AudioAudoList != 0) {
         const CDataImage& image = chunk.image;
         std::string error;
-        if (!Audio_WAVs(image.data, image.size, g_AudioAudoList, 0, &error))
+        if (!Audio_CheckAudioList(image.data, image.size, g_AudioAudoList, &error))
             return GameData_Fail(chunk, "%s", error.c_str());
+        PointSoundsAt(image.data, g_AudioAudoList, 0);
     }
     return true;
 }
 
 bool Audio_LoadAudioChunk(const CChunk& chunk) {
-    g_ReleaseConsole->Output("Audio_WAVs()\n");
     uint32_t count = 0;
-    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the audio list runs past its chunk");
+    if (!chunk.ListCount(count)) {
+        g_ReleaseConsole->Output("Audio_WAVs()\n");
+        return GameData_Fail(chunk, "the audio list runs past its chunk");
+    }
     std::string error;
     if (!Audio_WAVs(chunk.image.data, chunk.image.size, chunk.payload, 0, &error))
         return GameData_Fail(chunk, "%s", error.c_str());
@@ -156,7 +179,7 @@ bool Audio_LoadAudioChunk(const CChunk& chunk) {
     return true;
 }
 
-bool Audio_WAVs(const uint8_t* base, uint64_t size, uint64_t list, int32_t group, std::string* error) {
+bool Audio_CheckAudioList(const uint8_t* base, uint64_t size, uint64_t list, std::string* error) {
     auto fail = [&](const char* text, uint32_t index) {
         if (error) {
             char line[96];
@@ -168,27 +191,22 @@ bool Audio_WAVs(const uint8_t* base, uint64_t size, uint64_t list, int32_t group
     auto u32At = [&](uint64_t at) { return ReadLE32(base + at); };
     if (list + 4 > size) return fail("the audio list lies outside its data", 0);
     const uint32_t count = u32At(list);
-    if (list + 4 + static_cast<uint64_t>(count) * 4 > size) return fail("the audio list lies outside its data", 0);
-    // Every entry is checked before any sound is pointed at one.
+    if (list + 4 + static_cast<uint64_t>(count) * 4 > size)
+        return fail("the audio list lies outside its data", 0);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = u32At(list + 4 + uint64_t{i} * 4);
         if (at == 0) continue;
         if (uint64_t{at} + 4 > size || uint64_t{at} + 4 + u32At(at) > size)
             return fail("audio entry %u lies outside its data", i);
     }
-    const bool noGroups = Audio_DeclaredGroupCount() == 0;
-    for (auto& s : g_AudioAssets) {
-        if (!s) continue;
-        if (noGroups) s->group = 0;
-        if (s->group != group) continue;
-        s->data = nullptr;
-        s->dataSize = 0;
-        if (s->audioFile < 0 || static_cast<uint32_t>(s->audioFile) >= count) continue;
-        const uint32_t at = u32At(list + 4 + static_cast<uint64_t>(s->audioFile) * 4);
-        if (at == 0) continue;
-        s->dataSize = u32At(at);
-        s->data = base + at + 4;
-    }
+    return true;
+}
+
+bool Audio_WAVs(const uint8_t* base, uint64_t size, uint64_t list, int32_t group, std::string* error) {
+    g_ReleaseConsole->Output("Audio_WAVs()\n");
+    // Every entry is checked before any sound is pointed at one.
+    if (!Audio_CheckAudioList(base, size, list, error)) return false;
+    PointSoundsAt(base, list, group);
     return true;
 }
 

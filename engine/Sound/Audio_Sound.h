@@ -88,9 +88,12 @@ bool Audio_Load(const CChunk& chunk);
 bool Audio_LoadAudioChunk(const CChunk& chunk);
 // Points every sound of `group` at its entry of an AUDO list: `list` is the
 // byte offset (inside [base, base + size)) of the u32 count and offsets,
-// which count from `base`. False (with `error` set) when the list or an
-// entry lies outside the memory; no sound is changed then.
+// which count from `base`. Says "Audio_WAVs()" first. False (with `error`
+// set) when the list or an entry lies outside the memory; no sound is
+// changed then.
 bool Audio_WAVs(const uint8_t* base, uint64_t size, uint64_t list, int32_t group, std::string* error);
+// The check Audio_WAVs makes first, alone and silent.
+bool Audio_CheckAudioList(const uint8_t* base, uint64_t size, uint64_t list, std::string* error);
 // Frees every buffer the assets made and empties all sound tables.
 void Audio_FreeSounds();
 // The same, and forgets the data file's AUDO list (shutdown, a new pass).

@@ -89,8 +89,10 @@ TEST_F(AudioGroups, LoadStepsThroughEverySoundAndEndsWithOneEvent) {
     Pacer pacer;
     g_groupPacer = &pacer;
     AudioGroup_SetProgressHook(PaceLoad);
+    console.text.clear();
     ASSERT_TRUE(AudioGroup_StartLoad(1));
-    EXPECT_TRUE(console.Has("Audio group 1 -> Loading...\n"));
+    EXPECT_EQ(console.text, "Audio group 1 -> Loading...\nAudio_WAVs()\n")
+        << "its file's list is read as the data file's";
     EXPECT_FALSE(AudioGroup_StartLoad(1)) << "a loading group is not loaded again";
     std::vector<int32_t> seen;
     for (int step = 0; step < 4; ++step) {
