@@ -17,6 +17,7 @@
 #include "engine/Function/Function_Data_Structures.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
@@ -130,11 +131,17 @@ bool AudioGroup_Load(const CChunk& chunk) {
     return true;
 }
 
+namespace {
+// The legacy layer has no groups: a legacy file's AGRP is passed over (the
+// options chunk, read before it, made the choice).
+bool AudioGroupReadChunk(const CChunk& chunk) {
+    return g_Options.newAudio ? AudioGroup_Load(chunk) : true;
+}
+} // namespace
+
 void AudioGroup_RegisterChunkReaders() {
     AudioGroupInstallHooks();
-    // Read whichever sound system the data file chose: the groups' names
-    // answer audio_group_name for a legacy file too.
-    GameData_SetChunkReader("AGRP", AudioGroup_Load, AudioGroupReset);
+    GameData_SetChunkReader("AGRP", AudioGroupReadChunk, AudioGroupReset);
 }
 
 void AudioGroup_DestroyAll() {

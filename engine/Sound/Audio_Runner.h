@@ -7,8 +7,8 @@
 #include "engine/Sound/Audio_Main.h"
 
 // The sound chunks go to the sound system the options chose: SOND and AUDO
-// to the audio engine or to the legacy layer's table; AGRP is read for
-// either. A new pass empties both.
+// to the audio engine or to the legacy layer's table, AGRP to the audio
+// engine only. A new pass empties both.
 void Sound_RegisterChunkReaders();
 
 // The sound step of the game's preparation: opens the output and starts the

@@ -1,6 +1,6 @@
 // The sound chunks of a data file go to the sound system its options chose:
-// the legacy layer's table or the audio engine's assets, never both; the
-// audio groups are read for either.
+// the legacy layer's table or the audio engine's assets, never both, and a
+// legacy file's audio groups are passed over.
 #include "tests/engine/IO/DataFileTestSupport.h"
 
 #include "engine/Option/Option_Main.h"
@@ -49,8 +49,8 @@ TEST_F(SoundChunks, ALegacyFileFillsTheLegacyTable) {
     EXPECT_NE(debug.text.find("Sound_Init()\n"), std::string::npos);
     EXPECT_NE(debug.text.find("Wave_Init()\n"), std::string::npos);
     EXPECT_EQ(debug.text.find("Audio_Load()"), std::string::npos);
-    EXPECT_NE(debug.text.find("AudioGroup_Load()\n"), std::string::npos) << "the groups are read all the same";
-    EXPECT_STREQ(AudioGroup_GetName(0), "audiogroup_default");
+    EXPECT_EQ(debug.text.find("AudioGroup_Load()"), std::string::npos) << "the legacy layer has no groups";
+    EXPECT_STREQ(AudioGroup_GetName(0), "<undefined>");
     EXPECT_EQ(Sound_Count(), 2);
     EXPECT_STREQ(Sound_GetName(1), "sndHit");
     EXPECT_EQ(Sound_FindByName("sndJump"), 0);
