@@ -310,7 +310,13 @@ KK_BUILTIN(F_audio_group_name) {
 KK_BUILTIN(F_audio_group_set_gain) {
     if (g_CommandLine.noAudio) return;
     BuiltinArgs<3> a(argc, args);
-    if (Audio_IsNewSystem()) Audio_GroupSetGain(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1), Arg_GetInt32(a, 2));
+    if (!Audio_IsNewSystem()) return;
+    // One after the other: the users' compiler fills a call's arguments
+    // last to first.
+    const int32_t group = Arg_GetInt32(a, 0);
+    const float gain = Arg_GetFloat(a, 1);
+    const int32_t milliseconds = Arg_GetInt32(a, 2);
+    Audio_GroupSetGain(group, gain, milliseconds);
 }
 
 struct AudioGroupBuiltinEntry {

@@ -37,7 +37,8 @@ struct AudioEngineState {
     std::vector<std::unique_ptr<AudioVoice>> voices;
     AudioTickHooks hooks;
     // The sound ids a play was refused for as missing: each is told once,
-    // however often the game asks for it.
+    // however often the game asks for it (a game that asks every frame, as
+    // one whose data file lost a sound does, would fill the log without end).
     std::set<int32_t> toldMissing;
 };
 

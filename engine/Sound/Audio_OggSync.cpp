@@ -268,6 +268,8 @@ void COggSyncThread::Run() {
         bool restart = false;
         if (start) {
             if (state == AL_PLAYING) {
+                // The rest of the pass still runs: a stop, pause or resume
+                // asked for with the ignored start would otherwise be lost.
                 messages.Add(lock, "OggSyncThread already playing, ignoring new play request\n");
                 start = false;
             } else {

@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/Code/Code_Function.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/Sound/Audio_Group.h"
+#include "tests/support/BuiltinCallSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 namespace {
@@ -164,6 +166,16 @@ TEST_F(AudioGroups, MissingAndMalformedFilesLeaveTheGroupUnloaded) {
     Tick();
     audioevents::Deliver();
     EXPECT_TRUE(audioevents::Log().empty());
+}
+
+// audio_group_set_gain reads group, gain and time first to last: with
+// none of them a number, the error names the group.
+TEST_F(AudioGroups, TheGroupGainReadsItsArgumentsFirstToLast) {
+    Builtin_Clear();
+    AudioGroup_RegisterSetGain();
+    BuiltinCaller caller;
+    ExpectArgumentsReadInOrder("audio_group_set_gain", BuiltinCaller::Reals({1, 0.5, 0}), nullptr);
+    Builtin_Clear();
 }
 
 } // namespace
