@@ -207,13 +207,14 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
     }
     c.fileOpen = true;
     const vorbis_info* info = ov_info(&c.file, -1);
-    // The layer plays mono and stereo 16-bit only; more channels would not
-    // fit its formats.
-    if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || info->rate > 384000) {
+    // The layer plays mono and stereo 16-bit only (more channels would be
+    // heard as stereo noise), at a rate above 0 that its buffers can hold.
+    if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || info->rate > INT32_MAX) {
         const std::string& name = sound->compressedData ? sound->name : sound->resolvedPath;
         if (Ogg_FirstReportOf(name))
-            messages.Add(lock, "ov_open error %d: %s has %d channels at %ld Hz (mono and stereo up to 384 kHz play): "
-                               "nothing plays from it\n",
+            messages.Add(lock,
+                         "ov_open error %d: %s has %d channels at %ld Hz (mono and stereo play): nothing "
+                         "plays from it\n",
                          OV_ENOTVORBIS, name.c_str(), info ? info->channels : 0, info ? info->rate : 0L);
         Ogg_CloseChannel(c);
         return false;

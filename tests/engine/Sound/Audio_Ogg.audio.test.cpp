@@ -118,6 +118,42 @@ TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
     EXPECT_TRUE(console.Has("ov_open_callbacks error")) << console.text;
 }
 
+// The stream's identification header says another rate; the page's CRC is
+// made again so the container takes it.
+std::vector<uint8_t> WithRate(std::vector<uint8_t> ogg, uint32_t rate) {
+    const size_t segments = ogg[26];
+    const size_t body = 27 + segments;
+    for (size_t i = 0; i < 4; ++i)
+        ogg[body + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+    size_t length = body;
+    for (size_t k = 0; k < segments; ++k)
+        length += ogg[27 + k];
+    std::memset(&ogg[22], 0, 4);
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint32_t>(ogg[i]) << 24;
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        ogg[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    return ogg;
+}
+
+TEST_F(AudioStreams, AStreamOfAnyRateAboveZeroPlays) {
+    kktest::ReleaseConsoleCapture console;
+    const std::vector<uint8_t> ogg = WithRate(OggSine(44100, 44100, 440.0), 400000);
+    const int32_t sound = AddSound(ogg, 102, "fast.ogg");
+    const int32_t voice = Audio_PlaySound(sound, 1.0, 0);
+    Audio_Ogg().SyncPasses();
+    Audio_Tick();
+    EXPECT_TRUE(Audio_IsPlaying(voice)) << console.text;
+    EXPECT_EQ(State(SourceOfVoice(voice)), AL_PLAYING);
+    EXPECT_EQ(Audio_GetSound(sound)->sampleRate, 0) << "not read yet";
+    EXPECT_FLOAT_EQ(Audio_SoundLength(sound), 44100.0f / 400000.0f);
+    EXPECT_FALSE(console.Has("nothing plays")) << console.text;
+}
+
 TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
     const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
     const std::vector<uint8_t> wav = audiokit::Wav16(audiokit::Sine(441, 44100, 440.0, 0.5), 1, 44100);
