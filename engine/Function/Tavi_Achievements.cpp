@@ -100,7 +100,7 @@ KK_BUILTIN(F_AchievementLoginStatus) {
     AchRealResult(result, 0);
 }
 KK_BUILTIN(F_AchievementEvent) {
-    g_DebugConsole->Output("Calling F_Tavi_AchievementEvent\n");
+    g_ReleaseConsole->Output("Calling F_Tavi_AchievementEvent\n");
     AchRealResult(result, 0);
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
@@ -198,12 +198,12 @@ KK_BUILTIN(F_CloudFileSave) {
     } else if (LoadSave_BundleFileExists(name)) {
         LoadSave_BundlePath(path, name);
     } else {
-        g_DebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", name.c_str());
+        g_ReleaseConsole->Output("ERROR!!! :: Failed to open file: %s\n", name.c_str());
         return;
     }
     std::string bytes;
     if (path.empty() || !LoadSave_ReadFileUTF8(path.c_str(), bytes)) {
-        g_DebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        g_ReleaseConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return;
     }
     AchRealResult(result, Async_PeekNextId());

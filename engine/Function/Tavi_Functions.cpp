@@ -617,11 +617,11 @@ void Platform_RequestPauseEvent() {
 void Platform_FrameStep() {
     AchievementCache_Step();
     if (g_Platform.pauseRequested) {
-        g_DebugConsole->Output("Pause event has been registered for this frame\n");
+        g_ReleaseConsole->Output("Pause event has been registered for this frame\n");
         g_Platform.paused = true;
         g_Platform.pauseRequested = false;
     } else if (g_Platform.paused) {
-        g_DebugConsole->Output("Pause event has been unregistered\n");
+        g_ReleaseConsole->Output("Pause event has been unregistered\n");
         g_Platform.paused = false;
     }
 }

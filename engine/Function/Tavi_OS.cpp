@@ -98,7 +98,7 @@ void OSReapChild(pid_t child) {
 }
 
 double OSLaunchFailed(const char* line) {
-    if (line != nullptr) g_DebugConsole->Output("%s\n", line);
+    if (line != nullptr) g_ReleaseConsole->Output("%s\n", line);
     Error_Report("Could not launch openUrl", false);
     return 1;
 }

@@ -38,18 +38,18 @@ KK_BUILTIN(F_OtherPlatformStub) {
 
 KK_BUILTIN(F_Win8Stub) {
     OtherReal(result, 0);
-    g_DebugConsole->Output("Windows8 functionality not supported\n");
+    g_ReleaseConsole->Output("Windows8 functionality not supported\n");
 }
 KK_BUILTIN(F_UwpStub) {
     OtherReal(result, 0);
-    g_DebugConsole->Output("Windows UWP functionality not supported\n");
+    g_ReleaseConsole->Output("Windows UWP functionality not supported\n");
 }
 
 // --- push notifications ------------------------------------------------------------------------------
 
 KK_BUILTIN(F_PushLocalNotification) {
     OtherReal(result, 0);
-    g_DebugConsole->Output("Push notification functionality not supported on this platform\n");
+    g_ReleaseConsole->Output("Push notification functionality not supported on this platform\n");
 }
 KK_BUILTIN(F_PushMinusOne) {
     OtherReal(result, -1);
@@ -58,7 +58,7 @@ KK_BUILTIN(F_PushMinusOne) {
 // --- Windows Phone tiles -----------------------------------------------------------------------------
 
 void WinphoneLine() {
-    g_DebugConsole->Output("Windows Phone functionality not supported on this platform\n");
+    g_ReleaseConsole->Output("Windows Phone functionality not supported on this platform\n");
 }
 KK_BUILTIN(F_WinphoneLineOnly) {
     WinphoneLine();
@@ -99,7 +99,7 @@ KK_BUILTIN(F_WinphoneTileText) {
     const char* parameter = "title";
     for (const WinphoneTextName& n : kWinphoneTextNames)
         if (name != nullptr && std::string(name) == n.name) parameter = n.parameter;
-    g_DebugConsole->Output("incorrect arguments to %s( %s )\n", name != nullptr ? name : "", parameter);
+    g_ReleaseConsole->Output("incorrect arguments to %s( %s )\n", name != nullptr ? name : "", parameter);
 }
 KK_BUILTIN(F_WinphoneTileCycleImages) {
     OtherReal(result, 0);
@@ -109,7 +109,7 @@ KK_BUILTIN(F_WinphoneTileCycleImages) {
         WinphoneLine();
         return;
     }
-    g_DebugConsole->Output(
+    g_ReleaseConsole->Output(
         "incorrect arguments to winphone_tile_cycle_images( filename1, filename2, ... up to filename9 )\n");
     Error_Report("Illegal argument count", false);
 }
@@ -657,7 +657,7 @@ void Win8_RegisterBuiltins() {
 }
 
 void Push_RegisterBuiltins() {
-    g_DebugConsole->Output("InitPushFunctions...\n");
+    g_ReleaseConsole->Output("InitPushFunctions...\n");
     Builtin_Register("push_local_notification", F_PushLocalNotification, 4);
     Builtin_Register("push_get_first_local_notification", F_PushMinusOne, 1);
     Builtin_Register("push_get_next_local_notification", F_PushMinusOne, 1);

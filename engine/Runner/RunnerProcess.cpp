@@ -152,7 +152,7 @@ void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFol
     g_Runner.nextGamePath = nextGamePath ? nextGamePath : "";
     g_Runner.nextReturnPath = g_Runner.returnGamePath;
     g_Runner.nextSaveFolder = nextSaveFolder ? nextSaveFolder : "";
-    g_DebugConsole->Output("Launching game from kkg_player_run..\n");
+    g_ReleaseConsole->Output("Launching game from kkg_player_run..\n");
 }
 
 void Runner_PrepareRestart() {

@@ -56,23 +56,23 @@ void SteamWarningHook(int32_t /*severity*/, const char* text) {
 void SteamWriteAppIdFile(int32_t appId) {
     std::string path = Steam_Hooks().programFolder() + "/steam_appid.txt";
     if (path.size() > 1023) path.resize(1023);
-    g_DebugConsole->Output("steamfile:%s\n", path.c_str());
+    g_ReleaseConsole->Output("steamfile:%s\n", path.c_str());
     g_steamStart.requested = true;
     if (appId < 0) {
-        g_DebugConsole->Output("Steam being initialised with appId %d\n", -appId);
+        g_ReleaseConsole->Output("Steam being initialised with appId %d\n", -appId);
         return;
     }
     char digits[16];
     const int n = std::snprintf(digits, sizeof digits, "%d", appId);
     if (!LoadSave_WriteFileUTF8(path.c_str(), digits, static_cast<size_t>(n)))
-        g_DebugConsole->Output("Failed to open %s\n", path.c_str());
+        g_ReleaseConsole->Output("Failed to open %s\n", path.c_str());
 }
 
 // Every export must be there; each missing one is named.
 bool LoadSteamLib() {
     uint32_t error = 0;
     if (!HostSteam_Load(&g_steamExports, &error)) {
-        g_DebugConsole->Output("ERROR: Failed to load steam_api.dll error %d\n", static_cast<int>(error));
+        g_ReleaseConsole->Output("ERROR: Failed to load steam_api.dll error %d\n", static_cast<int>(error));
         g_steamStart.errorText = "Error loading steam_api.dll";
         g_steamExports = HostSteamExports{};
         return false;
@@ -94,7 +94,7 @@ bool LoadSteamLib() {
     bool all = true;
     for (int i = 0; i < 11; ++i) {
         if (fields[i] != nullptr) continue;
-        g_DebugConsole->Output("ERROR: Failed to find function %s error %d\n", kSteamExportNames[i],
+        g_ReleaseConsole->Output("ERROR: Failed to find function %s error %d\n", kSteamExportNames[i],
                                static_cast<int>(kSteamErrorProcNotFound));
         all = false;
     }
@@ -127,27 +127,27 @@ void SteamFetchInterfaces() {
 }
 
 bool SteamStartLibrary() {
-    g_DebugConsole->Output("Steam - SteamAPI_InitSafe\n");
+    g_ReleaseConsole->Output("Steam - SteamAPI_InitSafe\n");
     if (!g_steamExports.initSafe()) {
-        g_DebugConsole->Output("SteamAPI_InitSafe() failed\n");
+        g_ReleaseConsole->Output("SteamAPI_InitSafe() failed\n");
         g_steamStart.errorText = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
         return false;
     }
     SteamFetchInterfaces();
-    g_DebugConsole->Output("Steam - SteamClient()->SetWarningMessageHook()\n");
+    g_ReleaseConsole->Output("Steam - SteamClient()->SetWarningMessageHook()\n");
     if (IHostSteamClient* client = g_steamExports.client()) client->SetWarningMessageHook(SteamWarningHook);
-    g_DebugConsole->Output("Steam - Steam_UserStats_Init()\n");
+    g_ReleaseConsole->Output("Steam - Steam_UserStats_Init()\n");
     Steam_UserStats_Init();
-    g_DebugConsole->Output("Steam - Steam_RemoteStorage_Init()\n");
+    g_ReleaseConsole->Output("Steam - Steam_RemoteStorage_Init()\n");
     Steam_RemoteStorage_Init();
-    g_DebugConsole->Output("Steam - Steam_Screenshots_Init()\n");
+    g_ReleaseConsole->Output("Steam - Steam_Screenshots_Init()\n");
     Steam_Screenshots_Init();
-    g_DebugConsole->Output("Steam - Steam_Friends_Init()\n");
+    g_ReleaseConsole->Output("Steam - Steam_Friends_Init()\n");
     Steam_Friends_Init();
-    g_DebugConsole->Output("Steam - Steam_UGC_Init()\n");
+    g_ReleaseConsole->Output("Steam - Steam_UGC_Init()\n");
     Steam_UGC_Init();
     g_steamStart.initialised = true;
-    g_DebugConsole->Output("g_bSteamInitialised being set to true");
+    g_ReleaseConsole->Output("g_bSteamInitialised being set to true");
     return true;
 }
 
@@ -162,9 +162,9 @@ void SteamFreeLibrary() {
 void SteamStartFailed() {
     g_steamStart.failed = true;
     if (g_steamStart.errorText)
-        g_DebugConsole->Output("SteamInit failed: %s\n", g_steamStart.errorText);
+        g_ReleaseConsole->Output("SteamInit failed: %s\n", g_steamStart.errorText);
     else
-        g_DebugConsole->Output("SteamInit failed with no msg\n");
+        g_ReleaseConsole->Output("SteamInit failed with no msg\n");
     SteamFreeLibrary();
 }
 
@@ -198,15 +198,15 @@ int32_t Steam_BufferUsedSize(IBuffer* buffer) {
 
 void Steam_Init() {
     if (g_steamStart.initialised || g_steamStart.failed) {
-        g_DebugConsole->Output("Steam already initialised\n");
+        g_ReleaseConsole->Output("Steam already initialised\n");
         return;
     }
     const int32_t appId = Steam_Hooks().appId();
     if (appId != 0) SteamWriteAppIdFile(appId);
     if (!g_steamStart.requested) return;
-    g_DebugConsole->Output("Steam_Init\n");
+    g_ReleaseConsole->Output("Steam_Init\n");
     if (!LoadSteamLib()) {
-        g_DebugConsole->Output("Failed LoadSteamLib() call: %s\n", g_steamStart.errorText);
+        g_ReleaseConsole->Output("Failed LoadSteamLib() call: %s\n", g_steamStart.errorText);
         SteamStartFailed();
         return;
     }
@@ -214,8 +214,8 @@ void Steam_Init() {
         SteamStartFailed();
         return;
     }
-    g_DebugConsole->Output("Steam_Init\n");
-    g_DebugConsole->Output("LoadSteamLib and _steamInit both ok\n");
+    g_ReleaseConsole->Output("Steam_Init\n");
+    g_ReleaseConsole->Output("LoadSteamLib and _steamInit both ok\n");
 }
 
 bool Steam_IsInitialised() {

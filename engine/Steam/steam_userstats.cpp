@@ -27,25 +27,25 @@ std::unique_ptr<UserStatCallbacks> g_steamStatCallbacks;
 void OnUserStatsStored(const SteamUserStatsStored& r) {
     if (!Steam_IsRunningApp(r.gameId)) return;
     if (r.result == 1)
-        g_DebugConsole->Output("StoreStats - success\n");
+        g_ReleaseConsole->Output("StoreStats - success\n");
     else if (r.result == 8)
-        g_DebugConsole->Output("StoreStats - some failed to validate\n");
+        g_ReleaseConsole->Output("StoreStats - some failed to validate\n");
     else
-        g_DebugConsole->Output("Error storing stats\n");
+        g_ReleaseConsole->Output("Error storing stats\n");
 }
 
 void OnAchievementStored(const SteamAchievementStored& r) {
     if (!Steam_IsRunningApp(r.gameId)) return;
-    g_DebugConsole->Output("achievement store SUCCESS\n");
+    g_ReleaseConsole->Output("achievement store SUCCESS\n");
 }
 
 void OnUserStatsReceived(const SteamUserStatsReceived& r) {
     if (!Steam_IsRunningApp(r.gameId)) return;
     if (r.result == 1) {
-        g_DebugConsole->Output("Received stats and achievements from Steam\n");
+        g_ReleaseConsole->Output("Received stats and achievements from Steam\n");
         g_steamStatsReady = true;
     } else {
-        g_DebugConsole->Output("RequestStats - failed: %d\n", r.result);
+        g_ReleaseConsole->Output("RequestStats - failed: %d\n", r.result);
     }
 }
 
@@ -88,7 +88,7 @@ void Steam_UserStats_Shutdown() {
 
 void Steam_UserStats_StorePending() {
     if (!g_steamStatsReady || !g_steamStorePending || Steam_If().userStats == nullptr) return;
-    g_DebugConsole->Output("StoreStats called\n");
+    g_ReleaseConsole->Output("StoreStats called\n");
     g_steamStorePending = !Steam_If().userStats->StoreStats();
 }
 

@@ -105,7 +105,9 @@ elseif(CASE STREQUAL "steam")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "expected a clean exit, got '${rc}'\n${out}\n${err}")
   endif()
-  file(READ ${WORK}/log.txt log)
+  # The start's lines are the runner console's; with "-debugoutput" the
+  # family labels print too, and standard output holds both in order.
+  set(log "${out}")
   set(from 0)
   foreach(line "Shaders..steamfile:${WORK}/bin/steam_appid.txt" "Steam_Init"
                "ERROR: Failed to load steam_api.dll error 126"

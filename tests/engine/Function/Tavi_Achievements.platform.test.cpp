@@ -58,14 +58,14 @@ TEST_F(Achievements, PostsCheckTheirArgumentsAndTheServiceIsUnavailable) {
     EXPECT_TRUE(AchievementCache_Entries().empty());
     // With two arguments the leaderboard kind is 1; nothing is reported.
     EXPECT_EQ(builtintest::Call("achievement_map_leaderboard", {Str("a"), Str("b")}).Kind(), VALUE_UNDEFINED);
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     EXPECT_EQ(CallReal("achievement_event", {Str("e")}), 0);
     EXPECT_EQ(lines.text, "Calling F_Tavi_AchievementEvent\n");
     EXPECT_EQ(builtintest::CallText("openfeint_accept_challenge", {}), "");
 }
 
 TEST_F(Achievements, CloudSavesAnswerTheNextRequestIdWithoutTakingIt) {
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     EXPECT_EQ(CallReal("cloud_file_save", {Str("missing.sav"), Str("slot")}), 0);
     EXPECT_EQ(lines.text, "ERROR!!! :: Failed to open file: missing.sav\n");
     filestest::WriteAll(Save("slot1.sav"), "data");

@@ -203,7 +203,7 @@ TEST_F(PlatformBuiltins, GuiSizeFollowsTheWindowAfterMaximiseAndIsKeptWhenSet) {
 }
 
 TEST_F(PlatformBuiltins, PausedForTheOneFrameAfterAnotherProgramTookTheActivation) {
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     // Losing the activation to a window of another program (no window of
     // ours named in the message).
     Window_MessageProc(nullptr, WM_ACTIVATE, WA_INACTIVE, 0);

@@ -129,7 +129,7 @@ TEST_F(OpenerFixture, ASavedFileOpensAsAFileUrl) {
 }
 
 TEST_F(OpenerFixture, QuotesControlCharactersAndLongUrlsAreRefused) {
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     const std::string longUrl = "http://example.com/" + std::string(1100, 'a');
     for (const std::string& url : {std::string("http://example.com/\"x"), std::string("http://a/\tb"), longUrl}) {
         const auto outcome = CallCatching("url_open", {Str(url.c_str())});
@@ -145,7 +145,7 @@ TEST_F(OpenerFixture, QuotesControlCharactersAndLongUrlsAreRefused) {
 }
 
 TEST_F(OpenerFixture, AMissingOpenerIsAFailedLaunch) {
-    kktest::DebugConsoleCapture lines;
+    kktest::ReleaseConsoleCapture lines;
     OS_SetURLOpener("kk-no-such-opener");
     const auto outcome = CallCatching("url_open", {Str("http://example.com/")});
     OS_SetURLOpener(nullptr);

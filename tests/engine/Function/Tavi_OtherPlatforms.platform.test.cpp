@@ -64,7 +64,7 @@ TEST_F(OtherPlatforms, FixedResultsConsoleLinesAndArgumentChecks) {
         {"Tavi_GetSessionKey", {}, VALUE_REAL, 0, "", ""},
     };
     for (const ConsoleCase& c : cases) {
-        kktest::DebugConsoleCapture lines;
+        kktest::ReleaseConsoleCapture lines;
         const auto outcome = CallCatching(c.name, c.args);
         EXPECT_EQ(static_cast<int>(outcome.result.Kind()), c.resultKind) << c.name;
         if (c.resultKind == VALUE_REAL) {
@@ -73,6 +73,14 @@ TEST_F(OtherPlatforms, FixedResultsConsoleLinesAndArgumentChecks) {
         EXPECT_EQ(lines.text, c.line) << c.name;
         EXPECT_EQ(outcome.error, c.error) << c.name;
     }
+}
+
+// The push family's registrar announces itself in a line of the runner's
+// console.
+TEST_F(OtherPlatforms, ThePushRegistrarsLineIsOnTheRunnersConsole) {
+    kktest::ReleaseConsoleCapture lines;
+    Push_RegisterBuiltins();
+    EXPECT_EQ(lines.text, "InitPushFunctions...\n");
 }
 
 TEST_F(OtherPlatforms, AnalyticsPairsMustBeTextThenNumber) {

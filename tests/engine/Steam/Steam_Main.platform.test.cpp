@@ -6,6 +6,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Run/GameStep.h"
 #include "platform/Steam.h"
+#include "support/CaptureConsole.h"
 #include "support/SteamTestClient.h"
 
 using namespace steamtest;
@@ -292,4 +293,25 @@ TEST_F(SteamStart, TheFetchStopsAtTheFirstMissingInterface) {
     EXPECT_EQ(call.Call("steam_file_exists", {Text("a")}).real, 0) << "no remote storage: a failure, never a crash";
     EXPECT_EQ(call.Call("steam_set_achievement", {Text("a")}).real, 0);
     EXPECT_EQ(call.Real("steam_is_overlay_enabled", {}), 1);
+}
+
+// The start and the statistics lines are the runner's console lines; only
+// the library's warnings go to the debug console.
+TEST_F(SteamStart, StartAndStatisticsLinesGoToTheRunnersConsole) {
+    SteamTestClient client;
+    client.achievements = {{"ACH_A", false}};
+    g_appId = 480;
+    kktest::ReleaseConsoleCapture release;
+    Steam_Init();
+    ASSERT_TRUE(Steam_IsInitialised());
+    EXPECT_TRUE(InOrder(release.text, {"steamfile:", "Steam_Init\n", "Steam - SteamAPI_InitSafe\n",
+                                       "Steam - Steam_UGC_Init()\n", "g_bSteamInitialised being set to true",
+                                       "LoadSteamLib and _steamInit both ok\n"}));
+    client.warningHook(2, "a warning\n");
+    client.Notice(kSteamCbUserStatsReceived, SteamUserStatsReceived{480, 1, client.steamId});
+    Steam_Process();
+    EXPECT_EQ(call.Call("steam_set_achievement", {Text("ACH_A")}).real, 1);
+    Steam_Process();
+    EXPECT_TRUE(InOrder(release.text, {"Received stats and achievements from Steam\n", "StoreStats called\n"}));
+    EXPECT_EQ(Log().text(), "a warning\n") << "the debug console holds the warning alone";
 }
