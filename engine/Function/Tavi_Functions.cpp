@@ -83,10 +83,16 @@ const void* TaviVirtualKey(int32_t handle) {
     return IO_VirtualButtonRecord(i);
 }
 
+// With every record in use the arguments are not looked at; otherwise they
+// are read first to last, so a bad one is reported in that order.
 KK_BUILTIN(F_VirtualKeyAdd) {
     BuiltinArgs<5> a(argc, args);
-    TaviReal(result, IO_AddVirtualKey(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                      Arg_GetInt32(a, 3), Arg_GetInt32(a, 4)));
+    TaviReal(result, -1);
+    if (IO_FindFreeVirtualKey() < 0) return;
+    int32_t v[5];
+    for (int i = 0; i < 5; ++i)
+        v[i] = Arg_GetInt32(a, i);
+    TaviReal(result, IO_AddVirtualKey(v[0], v[1], v[2], v[3], v[4]));
 }
 KK_BUILTIN(F_VirtualKeyDelete) {
     BuiltinArgs<1> a(argc, args);
@@ -105,15 +111,21 @@ KK_BUILTIN(F_VirtualKeyHide) {
 }
 KK_BUILTIN(F_DeviceMouseCheckButton) {
     BuiltinArgs<2> a(argc, args);
-    TaviReal(result, IO_MouseCheck(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)) ? 1 : 0);
+    const int32_t device = Arg_GetInt32(a, 0);
+    const int32_t button = Arg_GetInt32(a, 1);
+    TaviReal(result, IO_MouseCheck(device, button) ? 1 : 0);
 }
 KK_BUILTIN(F_DeviceMouseCheckButtonPressed) {
     BuiltinArgs<2> a(argc, args);
-    TaviReal(result, IO_MouseCheckPressed(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)) ? 1 : 0);
+    const int32_t device = Arg_GetInt32(a, 0);
+    const int32_t button = Arg_GetInt32(a, 1);
+    TaviReal(result, IO_MouseCheckPressed(device, button) ? 1 : 0);
 }
 KK_BUILTIN(F_DeviceMouseCheckButtonReleased) {
     BuiltinArgs<2> a(argc, args);
-    TaviReal(result, IO_MouseCheckReleased(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)) ? 1 : 0);
+    const int32_t device = Arg_GetInt32(a, 0);
+    const int32_t button = Arg_GetInt32(a, 1);
+    TaviReal(result, IO_MouseCheckReleased(device, button) ? 1 : 0);
 }
 KK_BUILTIN(F_DeviceMouseX) {
     BuiltinArgs<1> a(argc, args);
@@ -237,8 +249,7 @@ KK_BUILTIN(F_ApplicationGetPosition) {
 }
 KK_BUILTIN(F_VslReleaseMode) {
     BuiltinArgs<1> a(argc, args);
-    // Only a flag of at least 0.5 turns checking off: NaN keeps it on.
-    const bool checked = !(Arg_GetReal(a, 0) >= 0.5);
+    const bool checked = Arg_GetReal(a, 0) < 0.5;
     Runner_SetReleaseMode(checked);
     // The built-ins with checked and fast forms: the grid accessors and
     // the vertex writers.
@@ -418,13 +429,12 @@ KK_BUILTIN(F_KkgPlayerRun) {
         LoadSave_SavePath(path, game);
     }
     // The next game saves into the folder the second argument names in
-    // this game's save area; a name the mapping refuses (one that leaves
-    // the save area) is not followed, and the next game keeps its own save
-    // folder, as it does when no name is given. The game started keeps this
-    // game's save folder open to its writes.
+    // this game's save area (an empty name names that area itself); a name
+    // the mapping refuses (one that leaves the save area) is not followed,
+    // and the next game keeps its own save folder. The game started keeps
+    // this game's save folder open to its writes.
     std::string nextSaveFolder;
-    const char* name = saveFolder.c_str();
-    if (name != nullptr && *name != '\0') LoadSave_SavePath(nextSaveFolder, name);
+    LoadSave_SavePath(nextSaveFolder, saveFolder.c_str());
     LoadSave_SetLaunchingSaveFolder(GetSavePrePend());
     Runner_RequestChainedGame(path.c_str(), nextSaveFolder.c_str());
 }

@@ -261,9 +261,9 @@ TEST_F(DsGridTest, FastAccessorsSkipTheMessagesButStaySafe) {
     EXPECT_NE(scope.console.text, "");
 }
 
-// vsl_release_mode turns checking off for a flag of at least 0.5 and on for
+// vsl_release_mode turns checking on for a flag below 0.5 and off for
 // anything else, NaN among them.
-TEST_F(DsGridTest, ReleaseModeTurnsCheckingOffOnlyForATrueFlag) {
+TEST_F(DsGridTest, ReleaseModeTurnsCheckingOnOnlyForAFlagBelowOneHalf) {
     if (Builtin_FindByName("vsl_release_mode") < 0) {
         ConsoleScope quiet;
         Platform_RegisterBuiltins();
@@ -272,7 +272,7 @@ TEST_F(DsGridTest, ReleaseModeTurnsCheckingOffOnlyForATrueFlag) {
     const struct {
         double flag;
         bool checking;
-    } cases[] = {{1, false}, {0.5, false}, {0.49, true}, {std::nan(""), true}, {0, true}};
+    } cases[] = {{1, false}, {0.5, false}, {0.49, true}, {std::nan(""), false}, {0, true}};
     for (const auto& c : cases) {
         Call("vsl_release_mode", {R(c.flag)});
         ConsoleScope scope;

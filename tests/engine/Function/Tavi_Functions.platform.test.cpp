@@ -157,6 +157,10 @@ TEST_F(PlatformBuiltins, VirtualKeysFromHandleOneUntilFullAndHandleZeroRefused) 
     for (int i = 1; i < IO_VIRTUAL_BUTTON_COUNT; ++i)
         CallReal("virtual_key_add", {Real(0), Real(0), Real(1), Real(1), Real(66)});
     EXPECT_EQ(CallReal("virtual_key_add", {Real(0), Real(0), Real(1), Real(1), Real(67)}), -1);
+    // With no record free the arguments are not looked at.
+    const auto full = CallCatching("virtual_key_add", {Str("x"), Str("y"), Real(1), Real(1), Real(67)});
+    EXPECT_EQ(full.error, "");
+    EXPECT_EQ(full.result.real, -1);
 
     for (const char* name : {"virtual_key_show", "virtual_key_delete"}) {
         const auto refused = CallCatching(name, {Real(0)});
@@ -280,6 +284,22 @@ TEST_F(PlatformBuiltins, AChainedGameMayWriteIntoItsLaunchingGamesSaveFolder) {
     EXPECT_EQ(path, parentSlot);
     LoadSave_SavePath(path, "own.sav");
     EXPECT_EQ(path, Save("child/own.sav"));
+    g_Runner = before;
+    Runner_ResetSavePrePend();
+    LoadSave_SetLaunchingSaveFolder("");
+}
+
+// An empty folder name names the launching game's save folder itself: the
+// game started saves beside it.
+TEST_F(PlatformBuiltins, AnEmptyFolderNameSharesTheLaunchingGamesSaveFolder) {
+    const RunnerProcessState before = g_Runner;
+    kktest::ReleaseConsoleCapture lines;
+    builtintest::Call("kkg_player_run", {Str("next.win"), Str(""), Real(0), Real(0)});
+    EXPECT_EQ(lines.text, "Launching game from kkg_player_run..\n");
+    Runner_PrepareRestart();
+    std::string path;
+    LoadSave_SavePath(path, "own.sav");
+    EXPECT_EQ(path, Save("own.sav"));
     g_Runner = before;
     Runner_ResetSavePrePend();
     LoadSave_SetLaunchingSaveFolder("");
