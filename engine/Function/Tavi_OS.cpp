@@ -168,9 +168,17 @@ double OpenURL(const char* url) {
     std::string program = g_OSUrlOpener;
     std::string argument = text;
     char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    // The opener (and the browser it starts, which may outlive the game)
+    // gets the standard streams and nothing else: no socket or file the
+    // game holds open stays open in it.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return OSLaunchFailed("OpenURL: Failed to start the URL opener.");
+    pid_t child = 0;
+    const bool started = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+                         posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return OSLaunchFailed("OpenURL: Failed to start the URL opener.");
     OSReapChild(child);
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,25 @@ TEST_F(OpenerFixture, AUrlWithCommandCharactersArrivesAsOneArgumentAndNothingEls
     EXPECT_EQ(args[1], url);
     for (const char* suffix : {"", "2", "3", "4", "5"})
         EXPECT_FALSE(filestest::Exists(marker + suffix)) << suffix;
+}
+
+// A descriptor the game holds open, even one not marked to be closed on a
+// start, does not reach the opener.
+TEST_F(OpenerFixture, TheOpenerInheritsNoDescriptorOfTheGame) {
+    const std::string opener = Root() + "/bin/fd-opener";
+    filestest::WriteAll(opener, "#!/bin/sh\n"
+                                "if [ -e /proc/$$/fd/200 ]; then echo held; else echo none; fi > \"$KK_OPENER_LOG.part\"\n"
+                                "mv \"$KK_OPENER_LOG.part\" \"$KK_OPENER_LOG\"\n");
+    chmod(opener.c_str(), 0755);
+    const int fd = ::open(Root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::dup2(fd, 200), 200);
+    OS_SetURLOpener(opener.c_str());
+    EXPECT_EQ(CallReal("url_open", {Str("http://example.com/")}), 0);
+    OS_SetURLOpener(nullptr);
+    EXPECT_EQ(OpenerArguments(), std::vector<std::string>{"none"});
+    ::close(200);
+    ::close(fd);
 }
 
 TEST_F(OpenerFixture, SlashesNormalisedAndTheExtendedFormsUseTheUrlOnly) {
