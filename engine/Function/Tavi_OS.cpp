@@ -170,15 +170,15 @@ double OpenURL(const char* url) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     // The opener (and the browser it starts, which may outlive the game)
     // gets the standard streams and nothing else: no socket or file the
-    // game holds open stays open in it.
+    // game holds open stays open in it. The opener stands where the shell's
+    // open verb stood, so a start that fails is told as that call's failure.
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return OSLaunchFailed("OpenURL: Failed to start the URL opener.");
+    if (posix_spawn_file_actions_init(&actions) != 0) return OSLaunchFailed("OpenURL: ShellExecute failed.");
     pid_t child = 0;
     const bool started = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
                          posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (!started) return OSLaunchFailed("OpenURL: Failed to start the URL opener.");
+    if (!started) return OSLaunchFailed("OpenURL: ShellExecute failed.");
     OSReapChild(child);
     return 0;
 }

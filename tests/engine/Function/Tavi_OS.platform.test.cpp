@@ -172,7 +172,7 @@ TEST_F(OpenerFixture, AMissingOpenerIsAFailedLaunch) {
     OS_SetURLOpener(nullptr);
     EXPECT_EQ(outcome.error, "Could not launch openUrl");
     EXPECT_EQ(outcome.result.real, 1);
-    EXPECT_EQ(lines.text, "OpenURL: Failed to start the URL opener.\n");
+    EXPECT_EQ(lines.text, "OpenURL: ShellExecute failed.\n");
 }
 
 TEST(OSLocale, LanguageAndRegionFromTheLocaleEnvironment) {
