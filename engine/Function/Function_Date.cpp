@@ -97,8 +97,11 @@ KK_BUILTIN(F_date_create_date) {
 // time part of a full value agree; it needs no calendar and never fails.
 KK_BUILTIN(F_date_create_time) {
     BuiltinArgs<3> a(argc, args);
-    const double seconds = static_cast<double>(Int(a, 0)) * 3600.0 + static_cast<double>(Int(a, 1)) * 60.0 +
-                           static_cast<double>(Int(a, 2));
+    const int32_t hour = Int(a, 0);
+    const int32_t minute = Int(a, 1);
+    const int32_t second = Int(a, 2);
+    const double seconds =
+        static_cast<double>(hour) * 3600.0 + static_cast<double>(minute) * 60.0 + static_cast<double>(second);
     Number(result, (seconds + 0.5) / kSecondsPerDay);
 }
 
@@ -107,19 +110,36 @@ bool ValidTime(int32_t hour, int32_t minute, int32_t second) {
            static_cast<uint32_t>(second) <= 59;
 }
 
+// The fields are read first to last, each in a statement of its own: read
+// inside one call's argument list they would be read in whatever order the
+// compiler fills it, and the first of two bad arguments would go unnamed.
+bool ValidDate(const ScriptValue* a, int first) {
+    const int32_t year = Int(a, first);
+    const int32_t month = Int(a, first + 1);
+    const int32_t day = Int(a, first + 2);
+    return Date_IsValidDate(day, month, year);
+}
+
+bool ValidTimeArgs(const ScriptValue* a, int first) {
+    const int32_t hour = Int(a, first);
+    const int32_t minute = Int(a, first + 1);
+    const int32_t second = Int(a, first + 2);
+    return ValidTime(hour, minute, second);
+}
+
 KK_BUILTIN(F_date_valid_datetime) {
     BuiltinArgs<6> a(argc, args);
-    Number(result, Date_IsValidDate(Int(a, 2), Int(a, 1), Int(a, 0)) && ValidTime(Int(a, 3), Int(a, 4), Int(a, 5)));
+    Number(result, ValidDate(a, 0) && ValidTimeArgs(a, 3));
 }
 
 KK_BUILTIN(F_date_valid_date) {
     BuiltinArgs<3> a(argc, args);
-    Number(result, Date_IsValidDate(Int(a, 2), Int(a, 1), Int(a, 0)));
+    Number(result, ValidDate(a, 0));
 }
 
 KK_BUILTIN(F_date_valid_time) {
     BuiltinArgs<3> a(argc, args);
-    Number(result, ValidTime(Int(a, 0), Int(a, 1), Int(a, 2)));
+    Number(result, ValidTimeArgs(a, 0));
 }
 
 // Calendar arithmetic works in UTC whatever the setting; the conversion
@@ -206,7 +226,9 @@ KK_BUILTIN(F_date_is_today) {
 
 template <int Kind> void Span(ScriptValue& result, int argc, ScriptValue* args) {
     BuiltinArgs<2> a(argc, args);
-    const double d = std::fabs(Arg_GetReal(a, 0) - Arg_GetReal(a, 1));
+    const double first = Arg_GetReal(a, 0);
+    const double second = Arg_GetReal(a, 1);
+    const double d = std::fabs(first - second);
     constexpr double kFactors[7] = {1.0 / 365.25, 1.0 / 30.4375, 1.0 / 7.0, 1.0, 24.0, 1440.0, 86400.0};
     Number(result, d * kFactors[Kind]);
 }
@@ -221,11 +243,15 @@ KK_BUILTIN(F_date_second_span) { Span<6>(result, argc, args); }
 
 KK_BUILTIN(F_date_compare_datetime) {
     BuiltinArgs<2> a(argc, args);
-    Number(result, Compare(Arg_GetReal(a, 0), Arg_GetReal(a, 1)));
+    const double first = Arg_GetReal(a, 0);
+    const double second = Arg_GetReal(a, 1);
+    Number(result, Compare(first, second));
 }
 KK_BUILTIN(F_date_compare_date) {
     BuiltinArgs<2> a(argc, args);
-    Number(result, Compare(Int(a, 0), Int(a, 1)));
+    const int32_t first = Int(a, 0);
+    const int32_t second = Int(a, 1);
+    Number(result, Compare(first, second));
 }
 KK_BUILTIN(F_date_compare_time) {
     BuiltinArgs<2> a(argc, args);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Date.h"
@@ -129,4 +131,18 @@ TEST_F(Dates, ATimeWithoutADateIsTheTimePartOfAFullValue) {
     EXPECT_EQ(outcome.error, "");
     const double full = Make(2024, 5, 6, 12, 30, 15);
     EXPECT_NEAR(outcome.result.real, CallReal("date_time_of", {Real(full)}), 1e-9);
+}
+
+// The built-ins of more than one argument read them first to last: when
+// none of them holds a number, the error names the first.
+TEST_F(Dates, ArgumentsAreReadFirstToLast) {
+    const std::pair<const char*, int> names[] = {
+        {"date_valid_date", 3},    {"date_valid_datetime", 6},   {"date_valid_time", 3},
+        {"date_compare_date", 2},  {"date_compare_datetime", 2}, {"date_year_span", 2},
+        {"date_create_time", 3}};
+    for (const auto& [name, count] : names) {
+        const std::vector<ScriptValue> args(static_cast<size_t>(count), valuetest::Str("x"));
+        const std::string error = CallCatching(name, args).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
 }
