@@ -524,8 +524,12 @@ KK_BUILTIN(F_GifOpen) {
         Error_Report("gif_open: must specify dimensions for gif", false);
         return;
     }
-    ScriptValue_SetReal(&result, Gif_Open(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), argc >= 3,
-                                          argc >= 3 ? Arg_GetInt32(args, 2) : 0));
+    // Read first to last: inside the call's argument list the compiler
+    // would choose the order, and the error would name another argument.
+    const int32_t width = Arg_GetInt32(args, 0);
+    const int32_t height = Arg_GetInt32(args, 1);
+    const int32_t background = argc >= 3 ? Arg_GetInt32(args, 2) : 0;
+    ScriptValue_SetReal(&result, Gif_Open(width, height, argc >= 3, background));
 }
 
 KK_BUILTIN(F_GifAddSurface) {

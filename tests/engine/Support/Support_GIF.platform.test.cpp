@@ -135,6 +135,13 @@ TEST_F(GifWriter, FixedPaletteEndsAndBackgroundIndices) {
     EXPECT_EQ(outcome.error, "gif_open: must specify dimensions for gif");
 }
 
+// Width, height and background are read first to last: when none holds a
+// number, the error names the first.
+TEST_F(GifWriter, OpenReadsItsArgumentsFirstToLast) {
+    const std::string error = builtintest::CallCatching("gif_open", {Str("x"), Str("x"), Str("x")}).error;
+    EXPECT_NE(error.find("gif_open argument 1 "), std::string::npos) << error;
+}
+
 TEST_F(GifWriter, FixedPaletteFramesWithAnOffsetAndTheBackgroundBeyond) {
     const int32_t id = Gif_Open(24, 2, true, 255);
     const std::vector<uint8_t> src = Ramp(30, 2);
