@@ -59,12 +59,13 @@ std::string ResolveLibrary(const char* name) {
 
 HostLibrary* Load(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
+    // Why the loader refused is not printed: the caller's one line on the
+    // release console is all a failed load shows.
     std::string why;
     HostLibrary* library = slash != std::string::npos
                                ? HostLibrary_Open(path.substr(0, slash + 1), path.substr(slash + 1), why)
                                : HostLibrary_Open("", path, why);
     if (library != nullptr) ++g_Loads;
-    else g_DebugConsole->Output("%s: %s\n", path.c_str(), why.c_str());
     return library;
 }
 
@@ -315,10 +316,13 @@ KK_BUILTIN(F_ExternalDefine) {
                 Error_Report("DLL functions with more than 4 arguments cannot have string arguments", false);
                 return;
             }
+    // Each argument in a statement of its own, first to last: inside one
+    // call's argument list the compiler would choose their order.
     const std::string library = TextArg(args, 0).c_str();
     const std::string name = TextArg(args, 1).c_str();
-    Defined(result, DLL_Define(library.c_str(), name.c_str(), Arg_GetInt32(args, 2), n, types,
-                               Arg_GetInt32(args, 3) == 1));
+    const int32_t callKind = Arg_GetInt32(args, 2);
+    const bool resultIsText = Arg_GetInt32(args, 3) == 1;
+    Defined(result, DLL_Define(library.c_str(), name.c_str(), callKind, n, types, resultIsText));
 }
 
 // external_defineN: N types then the result type (0 to 4), or only the
@@ -327,14 +331,16 @@ void DefineNumbered(ScriptValue& result, int argc, ScriptValue* args, int32_t n)
     const int32_t fixed = n <= 4 ? n + 3 : 3;
     std::vector<ScriptValue> padded(args, args + std::min(argc, fixed));
     padded.resize(static_cast<size_t>(fixed));
+    // The fixed arguments first to last: library, name, the types, the
+    // result type.
+    const std::string library = TextArg(padded.data(), 0).c_str();
+    const std::string name = TextArg(padded.data(), 1).c_str();
     int32_t types[kDllMaxArguments] = {};
     if (n <= 4)
         for (int32_t i = 0; i < n; ++i)
             types[i] = Arg_GetInt32(padded.data(), 2 + i) == 1 ? 1 : 0;
-    const std::string library = TextArg(padded.data(), 0).c_str();
-    const std::string name = TextArg(padded.data(), 1).c_str();
-    Defined(result, DLL_Define(library.c_str(), name.c_str(), 0, n, types,
-                               Arg_GetInt32(padded.data(), fixed - 1) == 1));
+    const bool resultIsText = Arg_GetInt32(padded.data(), fixed - 1) == 1;
+    Defined(result, DLL_Define(library.c_str(), name.c_str(), 0, n, types, resultIsText));
 }
 
 #define KK_DEFINE_N(n)                                                                                       \

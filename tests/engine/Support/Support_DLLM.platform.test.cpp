@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Async/Async_Queue.h"
+#include "engine/Base/Console.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures.h"
 #include "engine/Support/Support_DLLM.h"
@@ -112,8 +113,20 @@ TEST_F(ExternalCalls, DefinitionErrors) {
     }
     EXPECT_EQ(DLL_FunctionCount(), 0);
     filestest::ConsoleCapture release;
+    filestest::ConsoleCapture debug(g_DebugConsole);
     EXPECT_EQ(CallCatching("external_define0", {Str("win.dll"), Str("kk_calls"), Real(0)}).result.real, -1);
     EXPECT_EQ(release.Text(), "LoadLibraryA failed with error code 126\n");
+    EXPECT_EQ(debug.Text(), "") << "a failed load prints one line, on the release console";
+}
+
+// The definers read their arguments first to last: of two arguments that
+// cannot be converted, the error names the earlier.
+TEST_F(ExternalCalls, DefinersReadTheirArgumentsFirstToLast) {
+    std::string error =
+        CallCatching("external_define", {Str(kLib), Str("kk_calls"), Str("x"), Str("x"), Real(0)}).error;
+    EXPECT_NE(error.find("external_define argument 3 "), std::string::npos) << error;
+    error = CallCatching("external_define1", {valuetest::Undefined(), Str("kk_greet"), Str("x"), Real(1)}).error;
+    EXPECT_NE(error.find("external_define1 argument 1 "), std::string::npos) << error;
 }
 
 // A name in neither the save area nor the game folder goes to the system's
