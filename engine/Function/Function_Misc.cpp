@@ -91,10 +91,9 @@ void ResourceCounts() {
     g_DebugConsole->Output("Particle Emitters: %d\n", ParticleEmitter_CountInUse());
 }
 
-KK_BUILTIN(F_debug_event) {
-    BuiltinArgs<1> a(argc, args);
-    TextArg text(a, 0);
-    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", static_cast<const char*>(text));
+// The first command whose first n characters the text begins with; other
+// texts do nothing.
+void RunDebugCommand(const char* text) {
     const auto is = [&](const char* command, size_t n) { return std::strncmp(text, command, n) == 0; };
     if (is("DumpMemory", 6)) {
         const long total = static_cast<long>(MemoryManager::TotalHeadedBytes());
@@ -125,6 +124,15 @@ KK_BUILTIN(F_debug_event) {
     }
 }
 
+KK_BUILTIN(F_debug_event) {
+    BuiltinArgs<1> a(argc, args);
+    TextArg text(a, 0);
+    MemoryManager::LogEvent("%s", static_cast<const char*>(text));
+    RunDebugCommand(text);
+    // Whatever the command, and after what it printed.
+    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", static_cast<const char*>(text));
+}
+
 KK_BUILTIN(F_alarm_get) {
     BuiltinArgs<1> a(argc, args);
     const int32_t index = Arg_GetInt32(a, 0);
@@ -134,7 +142,9 @@ KK_BUILTIN(F_alarm_get) {
 KK_BUILTIN(F_alarm_set) {
     BuiltinArgs<2> a(argc, args);
     const int32_t index = Arg_GetInt32(a, 0);
-    if (index >= 0 && index <= 11 && self != nullptr) self->SetAlarm(index, Arg_GetInt32(a, 1));
+    // Both are read; an index outside 0..11 is then ignored.
+    const int32_t steps = Arg_GetInt32(a, 1);
+    if (index >= 0 && index <= 11 && self != nullptr) self->SetAlarm(index, steps);
 }
 
 KK_BUILTIN(F_game_get_speed) {
@@ -152,7 +162,7 @@ KK_BUILTIN(F_game_set_speed) {
     const double value = Arg_GetReal(a, 0);
     const int32_t kind = Arg_GetInt32(a, 1);
     if (value < 0) {
-        Error_Report("game_set_speed() - game time can't run backwards", false);
+        Error_Show("game_set_speed() - game time can't run backwards", false);
         return;
     }
     if (value == 0)
@@ -301,15 +311,16 @@ void ShowDebugMessageDirect(const ScriptValue& value) {
         text = printed != nullptr ? printed : "";
         CString_Free(printed);
     }
-    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", text.c_str());
     if (text.size() <= 1024) {
         g_ReleaseConsole->Output("%s\n", text.c_str());
-        return;
+    } else {
+        const size_t pieces = (text.size() - 1) / kPiece;
+        for (size_t i = 0; i < pieces; ++i)
+            g_ReleaseConsole->Output("%s", text.substr(i * kPiece, kPiece).c_str());
+        g_ReleaseConsole->Output("%s\n", text.substr(pieces * kPiece).c_str());
     }
-    const size_t pieces = (text.size() - 1) / kPiece;
-    for (size_t i = 0; i < pieces; ++i)
-        g_ReleaseConsole->Output("%s", text.substr(i * kPiece, kPiece).c_str());
-    g_ReleaseConsole->Output("%s\n", text.substr(pieces * kPiece).c_str());
+    // The debugger hears the whole text after the console has printed it.
+    if (Debug_HearsGameMessages()) Debug_AddMessage(1, "%s", text.c_str());
 }
 
 void MiscFunctions_RegisterOwn() {

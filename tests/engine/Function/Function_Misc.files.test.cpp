@@ -11,6 +11,8 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/Debug_NetworkInterface.h"
+#include "engine/IO/GameData_Header.h"
 #include "engine/Function/Function_Misc.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sprite/Sprite_Manager.h"
@@ -67,8 +69,14 @@ TEST_F(Misc, GameSpeedInFramesAndMicrosecondsAndNeverBackwards) {
     Call("game_set_speed", {Real(60), Real(0)});
     EXPECT_NEAR(CallReal("game_get_speed", {Real(1)}), 1000000.0 / 60, 1e-6);
     EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 60);
-    const auto outcome = CallCatching("game_set_speed", {Real(-1), Real(0)});
-    EXPECT_NE(outcome.error.find("game time can't run backwards"), std::string::npos) << outcome.error;
+    // Shown as it stands, without the report's frame around it.
+    const std::string shown = valuetest::ErrorReportOf([] {
+        ScriptValue args[2] = {Real(-1), Real(0)};
+        ScriptValue* pointers[2] = {&args[0], &args[1]};
+        ScriptValue result;
+        Builtin_CallByIndex(nullptr, nullptr, result, 2, Builtin_FindByName("game_set_speed"), pointers);
+    });
+    EXPECT_EQ(shown, "game_set_speed() - game time can't run backwards");
     EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 60);
     Call("game_set_speed", {Real(0), Real(7)});
     EXPECT_EQ(CallReal("game_get_speed", {Real(0)}), 0);
@@ -93,6 +101,42 @@ TEST_F(Misc, LongDebugMessagesArePrintedInPiecesOf1023Bytes) {
     EXPECT_EQ(m_console.calls[2], std::string(1023, 'b'));
     EXPECT_EQ(m_console.calls[3], Line(54, 'b'));
     EXPECT_EQ(m_console.calls[4], "1.50\n") << "the runtime's printed form of a real";
+}
+
+// The debugger hears a message's text, and a debug command, after the
+// console has printed what the call prints: each console line logs how many
+// messages the debugger had by then.
+TEST_F(Misc, TheDebuggerHearsTheTextAfterTheConsole) {
+    class Logging final : public tagIConsole {
+    public:
+        void Output(const char*, ...) override { log.push_back(Debug_Link().messages.size()); }
+        std::vector<size_t> log;
+    } release, debug;
+    const GameHeader savedHeader = g_GameHeader;
+    g_GameHeader.version2Runtime = true;
+    g_GameHeader.debuggerOff = false;
+    Debug_Link().messages.clear();
+    tagIConsole* savedDebug = g_DebugConsole;
+    g_ReleaseConsole = &release;
+    g_DebugConsole = &debug;
+    Call("show_debug_message", {Str(std::string(2100, 'b').c_str())});
+    Call("debug_event", {Str("DumpMemory")});
+    Call("debug_event", {Str("ResourceCounts")});
+    g_DebugConsole = savedDebug;
+    g_GameHeader = savedHeader;
+    EXPECT_EQ(release.log, (std::vector<size_t>{0, 0, 0, 1}));
+    ASSERT_FALSE(debug.log.empty());
+    EXPECT_EQ(debug.log.front(), 2u);
+    EXPECT_EQ(debug.log.back(), 2u);
+    EXPECT_EQ(Debug_Link().messages.size(), 3u);
+    Debug_Link().messages.clear();
+}
+
+// alarm_set reads its steps whatever the index: of an index outside 0..11
+// and steps that hold no number, the steps are reported.
+TEST_F(Misc, AlarmSetReadsBothArguments) {
+    const std::string error = CallCatching("alarm_set", {Real(99), Str("x")}).error;
+    EXPECT_NE(error.find("alarm_set argument 2 "), std::string::npos) << error;
 }
 
 TEST_F(Misc, DebugCommandsMatchByPrefixAndTheOverlayBitFollowsTheFlag) {
