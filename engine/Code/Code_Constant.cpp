@@ -212,7 +212,10 @@ void AddEvents() {
 }
 
 void AddSystem(bool externalCalls) {
-    if (externalCalls) Pairs({{"ty_real", 0}, {"ty_string", 1}, {"dll_cdecl", 0}, {"dll_stdcall", 1}});
+    // The argument types are named always, the calling conventions only
+    // while external calls may be defined.
+    Pairs({{"ty_real", 0}, {"ty_string", 1}});
+    if (externalCalls) Pairs({{"dll_cdecl", 0}, {"dll_stdcall", 1}});
     Pairs({{"fa_readonly", 1},
            {"fa_hidden", 2},
            {"fa_sysfile", 4},

@@ -28,8 +28,8 @@ bool ConstantTable_DefineByName(const char* definition);
 bool Code_Constant_Prepare(int32_t count, const char* const* names, const char* const* valueTexts);
 void ConstantTable_Clear();
 // The built-in constants, then the platform-service registrar's.
-// The built-in constants; the external-call ones (ty_real, ty_string,
-// dll_cdecl, dll_stdcall) only while external calls may be defined.
+// The built-in constants; the calling conventions of external calls
+// (dll_cdecl, dll_stdcall) only while external calls may be defined.
 void ConstantTable_RegisterBuiltins(bool externalCalls = true);
 
 int32_t ConstantTable_Count();

@@ -99,6 +99,17 @@ TEST_F(ConstantTableTest, BuiltinsHaveTheirCountOrderAndValues) {
     EXPECT_LT(IndexOf("matrix_view"), IndexOf("ov_friends"));
 }
 
+// Without external calls the argument types stay named; only the calling
+// conventions go.
+TEST_F(ConstantTableTest, ArgumentTypesAreNamedEvenWithoutExternalCalls) {
+    ConstantTable_Clear();
+    ConstantTable_RegisterBuiltins(false);
+    EXPECT_EQ(ValueOf("ty_real"), 0);
+    EXPECT_EQ(ValueOf("ty_string"), 1);
+    EXPECT_EQ(ConstantTable_Find("dll_cdecl"), nullptr);
+    EXPECT_EQ(ConstantTable_Find("dll_stdcall"), nullptr);
+}
+
 TEST_F(ConstantTableTest, FindIgnoresCaseAndResolveDoesNot) {
     EXPECT_EQ(ValueOf("VK_ENTER"), 13.0);
     ScriptValue out;
