@@ -215,7 +215,7 @@ void AddSystem(bool externalCalls) {
     // The argument types are named always, the calling conventions only
     // while external calls may be defined.
     Pairs({{"ty_real", 0}, {"ty_string", 1}});
-    if (externalCalls) Pairs({{"dll_cdecl", 0}, {"dll_stdcall", 1}});
+    if (externalCalls) ConstantTable_RegisterCallConventions();
     Pairs({{"fa_readonly", 1},
            {"fa_hidden", 2},
            {"fa_sysfile", 4},
@@ -398,6 +398,10 @@ void ConstantTable_Clear() {
     g_names = nullptr;
     g_values = nullptr;
     g_count = 0;
+}
+
+void ConstantTable_RegisterCallConventions() {
+    Pairs({{"dll_cdecl", 0}, {"dll_stdcall", 1}});
 }
 
 void ConstantTable_RegisterBuiltins(bool externalCalls) {

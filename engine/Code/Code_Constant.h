@@ -31,6 +31,9 @@ void ConstantTable_Clear();
 // The built-in constants; the calling conventions of external calls
 // (dll_cdecl, dll_stdcall) only while external calls may be defined.
 void ConstantTable_RegisterBuiltins(bool externalCalls = true);
+// dll_cdecl and dll_stdcall; the runner adds them with the external-call
+// built-ins, once the game header has said whether those are registered.
+void ConstantTable_RegisterCallConventions();
 
 int32_t ConstantTable_Count();
 const char* ConstantTable_NameAt(int32_t index);

@@ -10,8 +10,10 @@
 
 #include <cstring>
 
-void Constants_Init(bool sandbox) {
-    ConstantTable_RegisterBuiltins(!sandbox);
+void Constants_Init() {
+    // The calling conventions come with the external-call built-ins, which
+    // the game header decides on after this.
+    ConstantTable_RegisterBuiltins(false);
 }
 void Constants_End() {
     ConstantTable_Clear();

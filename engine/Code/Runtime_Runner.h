@@ -3,9 +3,9 @@
 // collector steps. The runtime core fills these in; their meaning stays.
 #pragma once
 
-// The built-in constants; the sandbox ("-steam") leaves out those of the
-// external calls.
-void Constants_Init(bool sandbox);
+// The built-in constants, without the calling conventions of external
+// calls (the misc family adds those with the external-call built-ins).
+void Constants_Init();
 void Constants_End();
 void GlobalFlags_Clear();
 // GC_FrameStep: engine/ScriptObjects/GarbageCollector.h

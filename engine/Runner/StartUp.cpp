@@ -135,7 +135,10 @@ void MiscFamily_Register() {
     // absent in the sandbox ("-steam", or a game that opts out or was
     // started by another, which the header pass turns it on for).
     DLL_SetCallsDisabled(g_CommandLine.externalCallsDisabled);
-    if (!g_CommandLine.sandbox) DLL_RegisterBuiltins();
+    if (!g_CommandLine.sandbox) {
+        DLL_RegisterBuiltins();
+        ConstantTable_RegisterCallConventions();
+    }
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
     if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
@@ -243,7 +246,7 @@ bool Runner_PreInit() {
     Window_InitViewMappings();
     DrawState_Init();
     ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
-    Constants_Init(g_CommandLine.sandbox);
+    Constants_Init();
     Particles_Init();
     Caption_Init();
     BuiltinVar_Init();

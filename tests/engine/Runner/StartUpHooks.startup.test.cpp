@@ -380,6 +380,38 @@ TEST_F(SandboxedProgram, HasNeitherTheExternalCallsNorTheirConstants) {
     EXPECT_GE(Builtin_FindByName("show_debug_message"), 0) << "the rest of the family is there";
 }
 
+// A game whose header opts out of external calls (information flag 0x1000)
+// gets neither their built-ins nor the calling-convention constants, which
+// the header is read too late to take back; the argument types stay named.
+class OptedOutProgram : public ProgramStartUp {
+protected:
+    void SetUp() override {
+        MakeHome();
+        std::vector<uint8_t> file = GameHarness::GameFile();
+        const std::string tag = "GEN8";
+        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, file.end());
+        *(at + 8 + 68 + 1) |= 0x10; // bit 12 of the 32-bit flags word
+        const std::filesystem::path folder = home / "game";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
+        std::ofstream((folder / "data.win").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        Start((folder / "data.win").string(), "");
+    }
+    void TearDown() override {
+        ProgramStartUp::TearDown();
+        g_CommandLine.sandbox = false; // the switch lasts for the process
+    }
+};
+
+TEST_F(OptedOutProgram, HasNeitherTheExternalCallsNorTheirCallingConventions) {
+    EXPECT_EQ(Builtin_FindByName("external_define"), -1);
+    EXPECT_EQ(ConstantTable_Find("dll_cdecl"), nullptr);
+    EXPECT_EQ(ConstantTable_Find("dll_stdcall"), nullptr);
+    EXPECT_NE(ConstantTable_Find("ty_string"), nullptr);
+}
+
 // The program started with the debugger link: a debugger of the test's
 // own on loopback releases the game and reads its state.
 class DebuggedProgram : public ProgramStartUp {
