@@ -10,8 +10,10 @@ struct HostLibrary {
 };
 
 HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why) {
+    // Without a separator only ".." itself leads out of the folder; a name
+    // such as "a..b.so" stays in it.
     if (fileName.empty() || fileName.find('/') != std::string::npos ||
-        fileName.find('\\') != std::string::npos || fileName.find("..") != std::string::npos) {
+        fileName.find('\\') != std::string::npos || fileName == "..") {
         why = "refused: the name leaves the game folder";
         return nullptr;
     }

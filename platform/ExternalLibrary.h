@@ -3,8 +3,8 @@
 // Backed by dlopen/dlsym.
 //
 // What must stay true: a library name that could leave its folder (a
-// separator or ".." in the file name) is never opened; failures answer
-// null and leave a text for the caller's log line.
+// separator in the file name, or the name "..") is never opened; failures
+// answer null and leave a text that says why.
 #pragma once
 
 #include <string>

@@ -129,6 +129,12 @@ TEST_F(ExternalCalls, DefinersReadTheirArgumentsFirstToLast) {
     EXPECT_NE(error.find("external_define1 argument 1 "), std::string::npos) << error;
 }
 
+// Two dots inside a file name keep it in its folder: such a library loads.
+TEST_F(ExternalCalls, ALibraryNameWithTwoDotsInsideLoads) {
+    std::filesystem::copy_file(KK_DLL_FIXTURE, Game("kk..calls.so"));
+    EXPECT_GE(CallReal("external_define0", {Str("kk..calls.so"), Str("kk_calls"), Real(0)}), 0);
+}
+
 // A name in neither the save area nor the game folder goes to the system's
 // loader unchanged: a system library and one of our own on the program's
 // run path, called with numbers and text.
