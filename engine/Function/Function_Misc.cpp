@@ -182,11 +182,21 @@ int32_t IdOf(KKObjectBase* object, const char* name) {
     return slot >= 0 ? slot + kUserVarBase : -1;
 }
 
+// The global object's variable read as an instance's is: an unset variable
+// named like a built-in function stays unset, where the global reader would
+// give a method that calls it.
+bool GlobalGetOwnVariable(int32_t id, ScriptValue* out) {
+    if (id < kUserVarBase) return Global_GetVariable(id, ARRAY_INDEX_NONE, out);
+    KKObjectBase* global = GC_GlobalObject();
+    if (global == nullptr || global->slotCount == 0) return false;
+    return ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), ARRAY_INDEX_NONE);
+}
+
 bool ReadsSet(CInstance* instance, int32_t id) {
     if (id < 0) return false;
     ScriptValue temp;
     const bool ok = instance != nullptr ? Instance_GetVariable(instance, id, ARRAY_INDEX_NONE, &temp)
-                                        : Global_GetVariable(id, ARRAY_INDEX_NONE, &temp);
+                                        : GlobalGetOwnVariable(id, &temp);
     const bool set = ok && temp.Kind() != VALUE_UNSET;
     ScriptValue_Free(&temp);
     return set;

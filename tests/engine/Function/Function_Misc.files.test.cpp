@@ -11,6 +11,8 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/ScriptObjects/GarbageCollector.h"
+#include "engine/Code/Code_Variable.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Function/Function_Misc.h"
@@ -185,6 +187,25 @@ TEST_F(Misc, UnknownNamesAndInstancesGiveUndefinedFalseOrMinusOne) {
     EXPECT_EQ(Call("variable_instance_get", {Real(123456), Str("x")}).Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(Call("variable_instance_exists", {Real(123456), Str("x")}).i64, 0);
     EXPECT_EQ(CallReal("alarm_get", {Real(12)}), -1);
+}
+
+// A global variable that has its name but no value does not exist, even
+// named like a built-in function, which variable_global_get reads as a
+// method value.
+TEST_F(Misc, AnUnsetGlobalNamedLikeABuiltInDoesNotExist) {
+    const GameHeader savedHeader = g_GameHeader;
+    const bool savedVersion2 = Console_Version2Runtime();
+    {
+        GameHarness game; // a game whose global object keeps its variables in slots
+        ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        ASSERT_GT(GC_GlobalObject()->slotCount, 0);
+        ASSERT_GE(VarName_GlobalId(GC_GlobalObject(), "show_debug_message"), 0);
+        EXPECT_EQ(Call("variable_global_exists", {Str("show_debug_message")}).i64, 0);
+        EXPECT_EQ(Call("variable_global_get", {Str("show_debug_message")}).Kind(), VALUE_OBJECT);
+    }
+    // The game's header is not the one the other tests of this program expect.
+    g_GameHeader = savedHeader;
+    Console_SetVersion2Runtime(savedVersion2);
 }
 
 // The names an instance holds, in its variable map's order; no instance
