@@ -210,8 +210,12 @@ void ShowOutOfMemoryBox() {
 }
 
 // The error path reports through the runner's consoles and quits through
-// its message queue.
+// its message queue. The graphics print on the runner console, their
+// shader and input-layout diagnostics on the debug console.
 void PrintGraphicsLine(const char* text) {
+    g_ReleaseConsole->Output("%s", text);
+}
+void PrintGraphicsDebugLine(const char* text) {
     g_DebugConsole->Output("%s", text);
 }
 
@@ -229,7 +233,7 @@ void ConnectErrorPath() {
     h.clearInput = IO_Clear;
     h.beforeModalDialog = Display_BeforeModalDialog;
     ErrorForm_SetMessagePump(Runner_PumpMessages);
-    Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox);
+    Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox, PrintGraphicsDebugLine);
 }
 
 } // namespace

@@ -23,32 +23,49 @@ void MessageToStderr(const char* text) {
 }
 
 GraphicsTextSink g_print = PrintToStdout;
+GraphicsTextSink g_debugPrint = PrintToStdout;
 GraphicsTextSink g_messageBox = MessageToStderr;
 int g_frameRate = 60;
 int g_vblanks = 1;
 bool g_windowActive = true;
 int g_maxTextureSize = 2048;
 
-} // namespace
-
-void Graphics_Print(const char* format, ...) {
-    va_list args, copy;
-    va_start(args, format);
+std::string FormatLine(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string FormatLine(const char* format, va_list args) {
+    va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string text(n > 0 ? static_cast<size_t>(n) : 0u, '\0');
     if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+} // namespace
+
+void Graphics_Print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatLine(format, args);
     va_end(args);
     g_print(text.c_str());
+}
+
+void Graphics_DebugPrint(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatLine(format, args);
+    va_end(args);
+    g_debugPrint(text.c_str());
 }
 
 void Graphics_MessageBox(const char* text) {
     g_messageBox(text);
 }
 
-void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox) {
+void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox, GraphicsTextSink debugPrint) {
     g_print = print ? print : PrintToStdout;
+    g_debugPrint = debugPrint ? debugPrint : g_print;
     g_messageBox = messageBox ? messageBox : MessageToStderr;
 }
 

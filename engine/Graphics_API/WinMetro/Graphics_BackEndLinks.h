@@ -17,11 +17,16 @@
 #include <memory>
 #include <vector>
 
-// Runner console and message box. Tests and the runner may redirect them.
+// The runner console (every line the graphics print), the debug console
+// (the shader, input-layout and image-decoding diagnostics) and the message
+// box. Tests and the runner may redirect them; a debug sink left null
+// writes where the runner console does.
 void Graphics_Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Graphics_DebugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Graphics_MessageBox(const char* text);
 using GraphicsTextSink = void (*)(const char* text);
-void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox);
+void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox,
+                        GraphicsTextSink debugPrint = nullptr);
 
 // Clock (microseconds since start-up) and sleep: Timing_Microseconds and
 // Timing_Sleep of the runner's clock (engine/Runner/Timing.h).

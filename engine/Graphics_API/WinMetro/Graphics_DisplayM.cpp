@@ -88,7 +88,7 @@ void UnbindTargets() {
 }
 
 void ResizeSwapChain(int width, int height) {
-    Graphics_Print("Resizing swap chain...\n");
+    Graphics_Print("Resizing swap chain...");
     g_display.resizing = true;
     UnbindTargets();
     g_display.backView.reset();
@@ -376,14 +376,14 @@ void Display_ApplyWindowChange() {
     }
     if (d.fullscreenWanted) {
         if (!sameSize) {
-            Graphics_Print("Resizing fullscreen window...\n");
+            Graphics_Print("Resizing fullscreen window...");
             if (d.presenter) MoveWindowCentred(d.windowW, d.windowH);
         }
         GR_D3D_SetupSwapChain(d.window, d.windowW, d.windowH, d.flags);
     } else {
         GR_D3D_SetupSwapChain(d.window, d.windowW, d.windowH, d.flags);
         if (!sameSize) {
-            Graphics_Print("Resizing window...\n");
+            Graphics_Print("Resizing window...");
             if (d.presenter && d.keepPlace)
                 PlaceWindowWhereItIs(d.windowW, d.windowH);
             else if (d.presenter)

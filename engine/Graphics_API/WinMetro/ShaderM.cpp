@@ -50,7 +50,7 @@ GfxResult ShaderCreateVertex(const std::vector<uint8_t>& code, std::shared_ptr<C
     if (!device) return GFX_E_INVALIDARG;
     std::string why;
     const GfxResult r = device->CreateVertexShader(code.data(), code.size(), out, &why);
-    if (r != GFX_OK && !why.empty()) Graphics_Print("Vertex shader refused: %s\n", why.c_str());
+    if (r != GFX_OK && !why.empty()) Graphics_DebugPrint("Vertex shader refused: %s\n", why.c_str());
     return r;
 }
 GfxResult ShaderCreatePixel(const std::vector<uint8_t>& code, std::shared_ptr<CGfxPixelShader>* out) {
@@ -59,7 +59,7 @@ GfxResult ShaderCreatePixel(const std::vector<uint8_t>& code, std::shared_ptr<CG
     if (!device) return GFX_E_INVALIDARG;
     std::string why;
     const GfxResult r = device->CreatePixelShader(code.data(), code.size(), out, &why);
-    if (r != GFX_OK && !why.empty()) Graphics_Print("Pixel shader refused: %s\n", why.c_str());
+    if (r != GFX_OK && !why.empty()) Graphics_DebugPrint("Pixel shader refused: %s\n", why.c_str());
     return r;
 }
 
@@ -142,7 +142,7 @@ bool ShaderCompileRecord(ShaderRecord& r, const CChunk& chunk) {
         std::string why;
         if (!ShaderReflection_Read(image, size, r.vertexBlob, vertex, why) ||
             !ShaderReflection_Read(image, size, r.pixelBlob, pixel, why)) {
-            Graphics_Print("Shader \"%s\": %s\n", r.name.c_str(), why.c_str());
+            Graphics_DebugPrint("Shader \"%s\": %s\n", r.name.c_str(), why.c_str());
             return false;
         }
         const int32_t result = ShaderProgram_Create(vertex, pixel);
@@ -286,8 +286,9 @@ bool SHDR_Load(const CChunk& chunk) {
             r->attributes.emplace_back(attr != nullptr ? attr : "");
         }
         if (!ShaderCompileRecord(*r, chunk) && !r->hasError) {
-            Graphics_Print("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
-                           r->name.c_str());
+            Graphics_DebugPrint(
+                "Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+                r->name.c_str());
             r->hasError = true;
             r->errorText = "Invalid shader";
         }
@@ -609,8 +610,8 @@ std::shared_ptr<CGfxInputLayout> InputLayoutCache_Get(uint32_t key, InputLayoutC
         device->CreateInputLayout(elements.data(), static_cast<uint32_t>(elements.size()), signature,
                                   &entry.layout) != GFX_OK) {
         entry.layout.reset();
-        Graphics_Print("Could not generate input layout (is there a mismatch between your shader and vertex "
-                       "format?)\n");
+        Graphics_DebugPrint("Could not generate input layout (is there a mismatch between your shader and "
+                            "vertex format?)\n");
     }
     cache.entries.push_back(entry);
     return entry.layout;

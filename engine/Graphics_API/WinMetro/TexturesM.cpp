@@ -346,7 +346,7 @@ GRTexture* Texture_CreateFromImage(const uint8_t* data, size_t size, GRTextureDe
         t->width = w;
         t->height = h;
     } else {
-        Graphics_Print("an error occured");
+        Graphics_DebugPrint("an error occured");
     }
     d.words[0] = t->width;
     d.words[1] = t->height;
@@ -535,11 +535,12 @@ void GR_D3D_SetTextureStage(int stage, GRTexture* t, bool force) {
         if (g_tex.stages[stage] == t && t != nullptr) return;
         if (t && g_tex.level >= 1) {
             if (g_tex.levels[g_tex.level].depth == t) {
-                Graphics_Print("Trying to set texture that is also bound as depth buffer - bailing...\n");
+                Graphics_DebugPrint(
+                    "Trying to set texture that is also bound as depth buffer - bailing...\n");
                 return;
             }
             if (IsColourTargetOfLevel(t, g_tex.level)) {
-                Graphics_Print("Trying to set texture that is also bound as surface - bailing...\n");
+                Graphics_DebugPrint("Trying to set texture that is also bound as surface - bailing...\n");
                 return;
             }
         }
@@ -581,7 +582,7 @@ void GR_D3D_ResetTextureStages() {
 // has none.
 void Texture_BindBase(GRTexture* t) {
     if (t && t->renderTarget && IsColourTargetOfLevel(t, g_tex.level) && g_tex.level >= 1) {
-        Graphics_Print("Trying to set texture that is also bound as surface - bailing...\n");
+        Graphics_DebugPrint("Trying to set texture that is also bound as surface - bailing...\n");
         return;
     }
     const auto& context = GR_D3D_Context();

@@ -441,7 +441,7 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
         layout = g_vb.layout36, pair = lit ? PAIR_B : PAIR_A;
     }
     if (!layout) {
-        Graphics_Print("Draw failed due to invalid input layout\n");
+        Graphics_DebugPrint("Draw failed due to invalid input layout\n");
         return;
     }
     context->IASetVertexBuffer(buffer, stride, byteOffset);

@@ -45,6 +45,7 @@
 #include "app/CommandLine.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "game/system/code_table.h"
+#include "support/CaptureConsole.h"
 #include "support/GameHarness.h"
 #include "support/RunnerProgram.h"
 #include "tests/engine/Debug/DebugLinkClient.h"
@@ -350,6 +351,28 @@ TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
         EXPECT_EQ(batches[i], batches[0]) << "frame " << i;
         EXPECT_EQ(binds[i], binds[0]) << "frame " << i;
     }
+}
+
+// What the graphics print goes to the runner console; their texture,
+// shader and input-layout diagnostics go to the debug console.
+TEST_F(ProgramStartUp, GraphicsLinesGoToTheRunnerConsoleAndTheirDiagnosticsToTheDebugConsole) {
+    kktest::ReleaseConsoleCapture runner;
+    kktest::DebugConsoleCapture debug;
+    const std::string full = "GPU state stack has run out of space\n";
+    for (int i = 0; i < 33; ++i)
+        Call("gpu_push_state", {});
+    for (int i = 0; i < 32; ++i)
+        Call("gpu_pop_state", {});
+    const std::string bailing = " - bailing...\n"; // the surface is also its own depth buffer
+    const ScriptValue surface = Call("surface_create", {Real(8), Real(8)});
+    Call("surface_set_target", {surface});
+    Call("texture_set_stage", {Real(0), Call("surface_get_texture", {surface})});
+    Call("surface_reset_target", {});
+    Call("surface_free", {surface});
+    EXPECT_TRUE(runner.Has(full)) << runner.text;
+    EXPECT_FALSE(debug.Has(full)) << debug.text;
+    EXPECT_TRUE(debug.Has(bailing)) << debug.text;
+    EXPECT_FALSE(runner.Has(bailing)) << runner.text;
 }
 
 // The external calls' built-ins and constants, outside the sandbox and in
