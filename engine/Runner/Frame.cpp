@@ -149,7 +149,6 @@ int Runner_Frame() {
         Runner_GameStep();
         Profiler::EndStep();
         VirtualKeys_Draw();
-        DebugOverlay_Draw();
         GR_EndFrame(g_PendingRoom < 0 && Draw_Flags().drawEvent);
 
         if (!Runner_ActOnPendingRoom()) return 60;

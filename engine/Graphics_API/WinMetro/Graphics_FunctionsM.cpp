@@ -9,6 +9,8 @@
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "engine/Debug/Profiler.h"
+#include "engine/Runner/Caption.h"
 #include "platform/Graphics/GfxDisplay.h"
 
 #include <algorithm>
@@ -89,6 +91,7 @@ bool GR_D3D_Init(void* window, int width, int height, uint32_t flags) {
         SetDeviceViewport(0, 0, ww, wh);
     }
     GR_SetViewArea(0.0f, 0.0f, static_cast<float>(ww), static_cast<float>(wh), 0.0f);
+    DebugOverlay_BeginFrame();
     if (g_frame.whiteTexture == -1) {
         const uint32_t white = 0xFFFFFFFFu;
         g_frame.whiteTexture = Texture_CreateFromPixels(&white, 1, 1, 4);
@@ -98,12 +101,17 @@ bool GR_D3D_Init(void* window, int width, int height, uint32_t flags) {
 
 bool GR_StartFrame() {
     if (!GR_D3D_Device()) return false;
+    const bool profiling = Profiler::IsActive();
+    if (profiling) Profiler::Push(Profiler::kRunner, Profiler::Start_Frame);
     GR_D3D_BeginScene();
+    if (profiling) Profiler::Pop();
     return true;
 }
 
 bool GR_EndFrame(bool present) {
     if (!GR_D3D_Device()) return false;
+    const bool profiling = Profiler::IsActive();
+    if (profiling) Profiler::Push(Profiler::kRunner, Profiler::End_Frame);
     GR_D3D_EndScene();
     if (present) {
         int64_t start = Timing_Microseconds();
@@ -114,19 +122,25 @@ bool GR_EndFrame(bool present) {
         Display_AlternateSyncWait();
         g_frame.presentTime = 0;
     }
+    if (profiling) Profiler::Pop();
     return true;
 }
 
+// The debug overlay's frame is the scene's: its "Total" bar (fps_real)
+// runs from here to the end of the scene, the pacing wait before it left
+// out.
 void GR_D3D_BeginScene() {
     if (g_frame.frameOpen || !GR_D3D_Device()) return;
     Texture_PrepareFrame();
     // Every frame starts with no texture left on any stage from the last.
     GR_D3D_ResetTextureStages();
     g_frame.frameOpen = 1;
+    DebugOverlay_BeginFrame();
 }
 
 void GR_D3D_EndScene() {
     if (!g_frame.frameOpen) return;
+    DebugOverlay_Draw();
     if (GR_D3D_Device()) {
         VertexBuilder_Flush();
         VertexBuilder_EndFrame();

@@ -105,6 +105,43 @@ TEST_F(FrameTest, TheSoundStepIsProfiledOnlyWhenAudioIsOn) {
     g_CommandLine.noAudio = false;
 }
 
+// The start and the end of the frame each run inside their own marker.
+TEST_F(FrameTest, TheFramesStartAndEndAreProfiled) {
+    const uint32_t start = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::Start_Frame);
+    const uint32_t end = (uint32_t(Profiler::kRunner) << 28) | uint32_t(Profiler::End_Frame);
+    Profiler::Start(nullptr, 0);
+    Profiler::SetEnabled(true);
+    Runner_Frame();
+    int64_t starts = 0, ends = 0;
+    for (int i = 0; i < Profiler::NodeCount(); ++i) {
+        if (Profiler::GetNode(i).key == start) starts += Profiler::GetNode(i).calls;
+        if (Profiler::GetNode(i).key == end) ends += Profiler::GetNode(i).calls;
+    }
+    Profiler::Shutdown();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+}
+
+// The overlay's frame is the scene: its "Total" bar opens as the scene
+// begins, after the pacing wait (whose bar goes with the frame before),
+// and closes as the scene ends, so fps_real measures the frame's own work.
+TEST_F(FrameTest, TheOverlaysFrameRunsFromTheSceneStartToItsEnd) {
+    Runner_Frame();
+    ASSERT_GE(DebugOverlay_BarCount(), 1);
+    EXPECT_STREQ(DebugOverlay_Bar(0).label, "Total");
+    for (int i = 0; i < DebugOverlay_BarCount(); ++i)
+        EXPECT_STRNE(DebugOverlay_Bar(i).label, "TimingWait") << i;
+    // A frame drawn outside the main loop (a splash, a redraw) has its
+    // overlay too.
+    Timing_AdvanceVirtualClock(5000);
+    ASSERT_TRUE(GR_StartFrame());
+    const int64_t opened = DebugOverlay_Bar(0).start;
+    Timing_AdvanceVirtualClock(20000);
+    ASSERT_TRUE(GR_EndFrame(false));
+    EXPECT_EQ(DebugOverlay_Bar(0).end - opened, 20000);
+    EXPECT_FLOAT_EQ(DebugOverlay_FpsReal(), 50.0f);
+}
+
 TEST_F(FrameTest, QuitAndEndCodesStopTheLoopAfterPresent) {
     for (int32_t code : {ROOM_QUIT_GAME, ROOM_END_GAME}) {
         g_Runner.running = true;
