@@ -73,7 +73,8 @@ KK_BUILTIN(F_TexturePreload) {
 }
 KK_BUILTIN(F_TextureSetPriority) {
     BuiltinArgs<2> a(argc, args);
-    Texture_SetPriority(Arg_GetTextureValue(a, 0), Arg_GetInt32(a, 1));
+    const int64_t texture = Arg_GetTextureValue(a, 0);
+    Texture_SetPriority(texture, Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_TextureSetBlending) {
     BuiltinArgs<1> a(argc, args);
@@ -85,7 +86,8 @@ KK_BUILTIN(F_TextureSetInterpolation) {
 }
 KK_BUILTIN(F_TextureSetInterpolationExt) {
     BuiltinArgs<2> a(argc, args);
-    GPU_SetTexFilterStage(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t stage = Arg_GetInt32(a, 0);
+    GPU_SetTexFilterStage(stage, Arg_GetBool(a, 1));
 }
 KK_BUILTIN(F_TextureSetRepeat) {
     BuiltinArgs<1> a(argc, args);
@@ -93,7 +95,8 @@ KK_BUILTIN(F_TextureSetRepeat) {
 }
 KK_BUILTIN(F_TextureSetRepeatExt) {
     BuiltinArgs<2> a(argc, args);
-    GPU_SetTexRepeatStage(Arg_GetInt32(a, 0), Arg_GetBool(a, 1));
+    const int32_t stage = Arg_GetInt32(a, 0);
+    GPU_SetTexRepeatStage(stage, Arg_GetBool(a, 1));
 }
 
 const GraphicsBuiltin kTextureBuiltins[] = {

@@ -14,6 +14,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "support/BackEndTestKit.h"
+#include "support/BuiltinCallSupport.h"
 #include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
@@ -511,6 +512,13 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
                                    ScriptValue_SetReal(&v, 1);
                                    return v;
                                }()});
+}
+
+// The two-argument texture built-ins read their arguments first to last.
+TEST_F(Textured, BuiltinsReadTheirArgumentsFirstToLast) {
+    graphicstest::EnsureRegistered();
+    for (const char* name : {"texture_set_priority", "texture_set_interpolation_ext", "texture_set_repeat_ext"})
+        ExpectArgumentsReadInOrder(name, BuiltinCaller::Reals({0, 1}), nullptr);
 }
 
 TEST_F(Textured, EntriesListedOutOfOrderAreKeptInFileOrderAndStayPut) {
