@@ -194,7 +194,7 @@ void GamepadDevice::Clear() {
 // --- the table -----------------------------------------------------------------------
 
 void Gamepad_SetCount(int32_t n) {
-    g_DebugConsole->Output("Attempting to set gamepadcount to %d\n", n);
+    g_ReleaseConsole->Output("Attempting to set gamepadcount to %d\n", n);
     if (n == Gamepad_Count()) return;
     g_Table.resize(static_cast<size_t>(std::max(n, 0)), nullptr);
 }

@@ -29,8 +29,10 @@ constexpr int32_t kIoWindowChangeFrames = 10;
 
 WindowState g_State;
 
+// The window's lines go to the runner's output console, which "-output"
+// copies into its file.
 void Log(const char* text) {
-    if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", text);
+    if (g_ReleaseConsole != nullptr) g_ReleaseConsole->Output("%s", text);
 }
 
 int32_t LowWord(int64_t v) {

@@ -105,6 +105,17 @@ TEST(GamepadValues, EdgesThresholdAndDisconnection) {
     EXPECT_FLOAT_EQ(d.VibrationRight(), 0.0f);
 }
 
+// Every call says so on the output console, also one that changes nothing.
+TEST(GamepadTable, SettingTheCountSaysSoOnTheOutputConsole) {
+    const int32_t count = Gamepad_Count();
+    kktest::ReleaseConsoleCapture output;
+    kktest::DebugConsoleCapture debug;
+    Gamepad_SetCount(count);
+    EXPECT_EQ(output.text, "Attempting to set gamepadcount to " + std::to_string(count) + "\n");
+    EXPECT_EQ(debug.text, "");
+    EXPECT_EQ(Gamepad_Count(), count);
+}
+
 TEST(GamepadValues, PointOfViewToHatMask) {
     const uint32_t cases[][2] = {{9000, 2}, {4500, 3}, {35999, 1}, {0, 1}, {18000, 4}, {27000, 8}, {0xFFFF, 0},
                                  {0xFFFFFFFFu, 0}};

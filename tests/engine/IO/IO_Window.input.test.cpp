@@ -11,6 +11,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/IO_Main.h"
 #include "platform/Window.h"
+#include "support/CaptureConsole.h"
 
 namespace {
 
@@ -212,6 +213,29 @@ TEST_F(InputWindow, FirstSizeIsSwallowedLaterOnesStartTheCountdown) {
     EXPECT_EQ(Display_GetChangeCountdown(), 0);
     Send(WM_EXITSIZEMOVE);
     EXPECT_EQ(Display_GetChangeCountdown(), 10);
+}
+
+// The window's own lines are the runner's output console's, which
+// "-output" copies into its file.
+TEST_F(InputWindow, TheWindowsLinesGoToTheOutputConsole) {
+    kktest::ReleaseConsoleCapture output;
+    kktest::DebugConsoleCapture debug;
+    Window_Destroy();
+    ASSERT_TRUE(Window_Create(640, 480, "input", true));
+    EXPECT_TRUE(output.Has("AdjustWindowRectEx\nRegisterClassEx\nCreateWindowEx\n")) << output.text;
+    Display_SetFullscreenWanted(true);
+    Send(WM_NCACTIVATE, 1);
+    Display_SetFullscreenWanted(false);
+    EXPECT_TRUE(output.Has("Trying to reset display as we're not in fullscreen\n")) << output.text;
+    EXPECT_EQ(debug.text, "");
+}
+
+TEST_F(InputWindow, AClientAreaThatCannotBeReadHasNoSizeAndSaysSo) {
+    Window_Destroy();
+    kktest::ReleaseConsoleCapture output;
+    EXPECT_EQ(Window_GetClientWidth(), 0);
+    EXPECT_EQ(Window_GetClientHeight(), 0);
+    EXPECT_EQ(output.text, "GetClientRect failed (1400)\nGetClientRect failed (1400)\n");
 }
 
 TEST_F(InputWindow, SizeLimitsAddTheFrame) {
