@@ -67,7 +67,8 @@ KK_BUILTIN(F_KeyboardGetMap) {
 }
 KK_BUILTIN(F_KeyboardSetMap) {
     BuiltinArgs<2> a(argc, args);
-    IO_SetKeyMap(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t key = Arg_GetInt32(a, 0);
+    IO_SetKeyMap(key, Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_KeyboardUnsetMap) {
     IO_ResetKeyMap();

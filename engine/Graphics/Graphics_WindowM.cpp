@@ -213,17 +213,20 @@ KK_BUILTIN(F_WindowGetY) {
 }
 KK_BUILTIN(F_WindowSetPosition) {
     BuiltinArgs<2> a(argc, args);
-    Window_SetPosition(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t x = Arg_GetInt32(a, 0);
+    Window_SetPosition(x, Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_WindowSetSize) {
     BuiltinArgs<2> a(argc, args);
-    Window_SetSize(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t width = Arg_GetInt32(a, 0);
+    Window_SetSize(width, Arg_GetInt32(a, 1));
 }
 // The window goes where the game put it: the display change the new size
 // brings keeps that place.
 KK_BUILTIN(F_WindowSetRectangle) {
     BuiltinArgs<4> a(argc, args);
-    Window_SetRectangle(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const int32_t x = Arg_GetInt32(a, 0), y = Arg_GetInt32(a, 1), width = Arg_GetInt32(a, 2);
+    Window_SetRectangle(x, y, width, Arg_GetInt32(a, 3));
     // Only a change the rectangle started: one of the window's own size, or
     // of no size, starts none, and a later change of size is centred.
     if (Display_GetChangeCountdown() > 0) Display_KeepWindowPlace(true);
@@ -285,7 +288,8 @@ KK_BUILTIN(F_WindowMouseGetY) {
 }
 KK_BUILTIN(F_WindowMouseSet) {
     BuiltinArgs<2> a(argc, args);
-    Window_SetMousePosition(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t x = Arg_GetInt32(a, 0);
+    Window_SetMousePosition(x, Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_WindowViewMouseGetX) {
     BuiltinArgs<1> a(argc, args);
@@ -303,8 +307,8 @@ KK_BUILTIN(F_WindowViewsMouseGetY) {
 }
 KK_BUILTIN(F_WindowGetVisibleRects) {
     BuiltinArgs<4> a(argc, args);
-    const std::vector<double> rects =
-        Window_GetVisibleRects(Arg_GetReal(a, 0), Arg_GetReal(a, 1), Arg_GetReal(a, 2), Arg_GetReal(a, 3));
+    const double x1 = Arg_GetReal(a, 0), y1 = Arg_GetReal(a, 1), x2 = Arg_GetReal(a, 2);
+    const std::vector<double> rects = Window_GetVisibleRects(x1, y1, x2, Arg_GetReal(a, 3));
     ScriptValue_Free(&result);
     result.kind = VALUE_ARRAY;
     result.flags = 0;

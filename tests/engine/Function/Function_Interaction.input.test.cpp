@@ -74,6 +74,14 @@ TEST_F(InputBuiltins, KeyAndButtonChecksWithTheirSpecialValues) {
     EXPECT_EQ(Call("mouse_check_button", {3}), 0);
 }
 
+// Arguments are read first to last: when none holds a number, the error
+// names the first.
+TEST_F(InputBuiltins, KeyMapArgumentsAreReadFirstToLast) {
+    const std::string error =
+        builtintest::CallCatching("keyboard_set_map", {valuetest::Str("x"), valuetest::Str("y")}).error;
+    EXPECT_NE(error.find("keyboard_set_map argument 1 "), std::string::npos) << error;
+}
+
 TEST_F(InputBuiltins, GestureSettingsReadBackAsSet) {
     EXPECT_DOUBLE_EQ(Call("gesture_get_drag_time"), 0.16);
     Call("gesture_double_tap_time", {0.3});

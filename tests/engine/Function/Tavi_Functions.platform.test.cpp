@@ -188,6 +188,22 @@ TEST_F(PlatformBuiltins, PointerDevicesOutsideZeroToNine) {
     EXPECT_EQ(CallReal("device_mouse_check_button", {Real(10), Real(1)}), 0);
 }
 
+// Arguments are read first to last: when none holds a number, the error
+// names the first.
+TEST_F(PlatformBuiltins, PointerAndVirtualKeyArgumentsAreReadFirstToLast) {
+    const std::pair<const char*, int> names[] = {{"device_mouse_check_button", 2},
+                                                 {"device_mouse_check_button_pressed", 2},
+                                                 {"device_mouse_check_button_released", 2},
+                                                 {"virtual_key_add", 5}};
+    IO_CreateVirtualButtons();
+    for (const auto& [name, count] : names) {
+        const std::vector<ScriptValue> args(static_cast<size_t>(count), Str("x"));
+        const std::string error = CallCatching(name, args).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+    IO_FreeVirtualButtons();
+}
+
 TEST_F(PlatformBuiltins, GuiSizeFollowsTheWindowAfterMaximiseAndIsKeptWhenSet) {
     builtintest::Call("display_set_gui_maximise", {});
     EXPECT_EQ(CallReal("display_get_gui_width", {}), Window_GetClientWidth());
