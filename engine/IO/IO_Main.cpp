@@ -299,10 +299,9 @@ void IO_Init() {
     IO_InstallEvents();
 }
 
+// The pointer snapshot the virtual buttons read is the frame's, taken as
+// the frame began (IO_SnapshotTouches), not here.
 void IO_Update() {
-    // The pointer snapshot the virtual buttons read is taken once per frame
-    // before anything of the frame runs.
-    IO_SnapshotTouches();
     g_Current.frameCounter += 1;
     ClearEdges();
     if (g_Recording.playing && g_Recording.playing()) {

@@ -21,6 +21,9 @@ HostWindow* Window_Handle();
 void Window_SetCursor(int cursor);
 
 void IO_Init();
+// The pointer records as the frame begins, for the virtual buttons: taken
+// before the frame waits for its time (messages of the wait come next frame).
+void IO_SnapshotTouches();
 void IO_Update();
 void IO_Clear();
 void IO_End();

@@ -94,6 +94,7 @@ void Runner_MainLoopBegin() {
 
 int Runner_Frame() {
     FrameTiming& f = g_Frame;
+    IO_SnapshotTouches();
     TempStrings_Reset();
     Profiler::BeginFrame();
 

@@ -249,6 +249,8 @@ bool GameHarness::Frame() {
         g_Frame.lastFrameStart = Timing_Microseconds();
         Runner_CountFrameRate();
         InjectInput();
+        // The frame begins once the input before it has come in.
+        IO_SnapshotTouches();
         HoldOrFollowViews();
         if (m_graphics) {
             Runner_TickDisplayChange();

@@ -33,6 +33,7 @@ protected:
         if (down && !held) Window_MessageProc(nullptr, WM_LBUTTONDOWN, 0, at);
         if (!down && held) Window_MessageProc(nullptr, WM_LBUTTONUP, 0, at);
         held = down;
+        IO_SnapshotTouches();
         IO_Update();
     }
     bool held = false;
@@ -80,12 +81,36 @@ TEST_F(VirtualButtons, OnlyTheFirstThirtyTwoButtonsCanBeHit) {
     EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a room change leaves no button";
 }
 
+// The buttons read the pointer as it was when the frame began: a click
+// that comes in while the frame waits for its time is the keyboard and
+// mouse state's at once, the buttons' only in the next frame.
+TEST_F(VirtualButtons, ThePointerIsTakenAsTheFrameBegins) {
+    ASSERT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'V'), 1);
+    IO_TouchPoints()[0] = TouchPoint{}; // no pointer is down before the frame
+    IO_SnapshotTouches();
+    Window_MessageProc(nullptr, WM_LBUTTONDOWN, 0, (5 << 16) | 5);
+    IO_Update();
+    EXPECT_TRUE(IO_MouseButtonPressed(1, 0));
+    EXPECT_FALSE(IO_KeyPressed('V'));
+    IO_SnapshotTouches();
+    IO_Update();
+    EXPECT_TRUE(IO_KeyPressed('V'));
+}
+
 TEST(VirtualButtonsInAGame, ARoomChangeLeavesNoButton) {
     GameHarness game;
     ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
     game.Frame();
     ASSERT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'V'), 1);
     ASSERT_EQ(IO_AddVirtualKey(200, 0, 100, 100, 'W'), 2);
+    // A click before a frame is the buttons' in that frame.
+    const int32_t next = game.FrameCount();
+    game.MouseAt(5, 5, next, next);
+    game.HoldMouse(1, next, next);
+    game.Frame();
+    EXPECT_TRUE(IO_KeyPressed('V'));
+    game.Frame();
+    EXPECT_TRUE(IO_KeyReleased('V'));
     Room_Goto(Room_Current()); // the room ends and starts again
     game.Frames(2);
     EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a button outlived its room";
