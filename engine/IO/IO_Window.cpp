@@ -55,6 +55,9 @@ void RequestDisplayChange(int32_t width, int32_t height) {
 
 // Generic Alt and Ctrl are followed by their left or right variant, which
 // the extended bit tells apart; Shift's sides are polled per frame instead.
+// Only generic Alt and the keys that have no sides pass on the repeat flag:
+// Ctrl, Shift and the sided keys go down as fresh presses, so one that a
+// clear let go while it was held is pressed again by its next repeat.
 void Key(bool down, uint32_t vk, int64_t lParam) {
     const bool repeat = (lParam & KEY_REPEAT_BIT) != 0;
     const bool extended = (lParam & KEY_EXTENDED_BIT) != 0;
@@ -62,8 +65,8 @@ void Key(bool down, uint32_t vk, int64_t lParam) {
     if (vk == VK_MENU) sided = extended ? VK_RMENU : VK_LMENU;
     if (vk == VK_CONTROL) sided = extended ? VK_RCONTROL : VK_LCONTROL;
     if (down) {
-        IO_PostKeyDown(static_cast<int32_t>(vk), repeat);
-        if (sided) IO_PostKeyDown(static_cast<int32_t>(sided), repeat);
+        IO_PostKeyDown(static_cast<int32_t>(vk), repeat && vk != VK_CONTROL && vk != VK_SHIFT);
+        if (sided) IO_PostKeyDown(static_cast<int32_t>(sided), false);
     } else {
         IO_PostKeyUp(static_cast<int32_t>(vk));
         if (sided) IO_PostKeyUp(static_cast<int32_t>(sided));

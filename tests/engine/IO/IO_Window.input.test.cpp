@@ -159,6 +159,35 @@ TEST_F(InputWindow, AltAndCtrlGiveTheGenericAndTheSidedKey) {
     EXPECT_FALSE(IO_KeyDown(VK_LSHIFT)) << "left and right shift come from polling, not messages";
 }
 
+// A key that a clear let go while it was held: its next auto-repeat
+// presses Ctrl, Shift and the sided keys again, not generic Alt or a key
+// without sides.
+TEST_F(InputWindow, RepeatsAfterAClearPressOnlyCtrlShiftAndTheSidedKeys) {
+    struct Case {
+        uint32_t message;
+        uint32_t vk;
+        bool pressed;
+        int32_t sided;
+    } cases[] = {
+        {WM_KEYDOWN, VK_CONTROL, true, VK_LCONTROL},
+        {WM_KEYDOWN, VK_SHIFT, true, 0},
+        {WM_SYSKEYDOWN, VK_MENU, false, VK_LMENU},
+        {WM_KEYDOWN, 'W', false, 0},
+    };
+    for (const Case& c : cases) {
+        Send(c.message, c.vk, 1);
+        IO_Update();
+        IO_ClearKeys();
+        Send(c.message, c.vk, 1 | KEY_REPEAT_BIT);
+        IO_Update();
+        EXPECT_TRUE(IO_KeyDown(static_cast<int32_t>(c.vk))) << c.vk;
+        EXPECT_EQ(IO_KeyPressed(static_cast<int32_t>(c.vk)), c.pressed) << c.vk;
+        if (c.sided != 0) EXPECT_TRUE(IO_KeyPressed(c.sided)) << c.vk;
+        Send(c.message == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, c.vk, 1);
+        IO_Update();
+    }
+}
+
 TEST_F(InputWindow, WheelNotchesLastOneFrame) {
     EXPECT_EQ(Send(WM_MOUSEWHEEL, static_cast<uint64_t>(120) << 16), 0);
     EXPECT_EQ(Send(WM_MOUSEWHEEL, static_cast<uint64_t>(240) << 16), 0);
