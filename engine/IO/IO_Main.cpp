@@ -318,7 +318,6 @@ void IO_End() {
     if (g_Poll.shutdownGamepads) g_Poll.shutdownGamepads();
     if (g_Recording.close) g_Recording.close();
     IO_FreeVirtualButtons();
-    IO_Reset();
 }
 
 void IO_Reset() {

@@ -126,8 +126,11 @@ void IO_ClearKeys();
 void IO_ClearKey(int32_t key);
 void IO_ClearMouseButton(int32_t button, int32_t device);
 void IO_ClearMouseDevice(int32_t device);
-// Forgets the first-update copy, so the next update starts afresh (tests
-// and a new run of the outer loop).
+// Forgets the first-update copy, so the next update starts afresh: for
+// tests that stand for a new process. The copy is made once per process; a
+// new run of the outer loop (a restart, another game) does not make it
+// again, so what such a run sets before its first update is not carried
+// into the pending copy.
 void IO_Reset();
 
 bool IO_KeyDown(int32_t key);

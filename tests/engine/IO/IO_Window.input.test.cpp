@@ -331,6 +331,23 @@ TEST_F(InputWindow, OutOfRangeKeysAndButtonsAreIgnored) {
     EXPECT_EQ(IO_GetKeyMap(400), 400);
 }
 
+// The first update of the process takes the state set before it over into
+// the pending copy; a later run of the input (a restart of the outer loop)
+// does not do it again.
+TEST_F(InputWindow, OnlyTheProcesssFirstUpdateTakesTheStateOver) {
+    IO_End();
+    IO_Reset();
+    IO_Init();
+    IO_SetKey('K');
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), 'K');
+    IO_End();
+    IO_Init();
+    IO_SetKey('K');
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), 0);
+}
+
 TEST_F(InputWindow, AssignedKeyLastsUntilTheNextUpdate) {
     IO_SetKey('K');
     EXPECT_EQ(IO_GetKey(), 'K');
