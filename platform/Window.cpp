@@ -29,6 +29,7 @@ struct HostWindow {
     int x = 0;
     int y = 0;
     bool captured = false;
+    bool minimized = false;
 };
 
 namespace {
@@ -824,6 +825,22 @@ void HostWindow_Raise(HostWindow* window) {
         SDL_ShowWindow(window->sdl);
         SDL_RaiseWindow(window->sdl);
     }
+}
+
+void HostWindow_Minimize(HostWindow* window, bool minimize) {
+    if (!window) return;
+    window->minimized = minimize;
+    if (!window->sdl) return;
+    if (minimize)
+        SDL_MinimizeWindow(window->sdl);
+    else
+        SDL_RestoreWindow(window->sdl);
+}
+
+bool HostWindow_IsMinimized(const HostWindow* window) {
+    if (!window) return false;
+    if (window->sdl) return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+    return window->minimized;
 }
 
 bool HostWindow_DisplayDpi(float& x, float& y) {

@@ -201,6 +201,10 @@ bool HostWindow_SetNativeFullscreen(void* native, bool on);
 // one that comes late with an older size is undone (see Window.cpp).
 void HostWindow_PlaceNative(void* native, int x, int y, int width, int height);
 void HostWindow_Raise(HostWindow* window);
+// Minimises the window (true) or gives it back its place (false); the null
+// window only keeps which it was last asked.
+void HostWindow_Minimize(HostWindow* window, bool minimize);
+bool HostWindow_IsMinimized(const HostWindow* window);
 // The logical pixels per inch of the first display, across and down; false
 // (the values untouched) when no display is open or it cannot say.
 bool HostWindow_DisplayDpi(float& x, float& y);

@@ -131,7 +131,7 @@ void SetProgramIcon() {
 void OnActivate(uint64_t wParam, int64_t lParam) {
     const WindowMappingHooks& hooks = Window_MappingHooks();
     if ((wParam & 0xFFFFu) == WA_INACTIVE && lParam == 0 && hooks.requestPauseEvent) hooks.requestPauseEvent();
-    if (Display_FullscreenWanted()) HostWindow_SetFullscreenDesktop(g_State.handle, (wParam & 0xFFFFu) != WA_INACTIVE);
+    if (Display_FullscreenWanted()) HostWindow_Minimize(g_State.handle, (wParam & 0xFFFFu) == WA_INACTIVE);
 }
 
 } // namespace

@@ -267,6 +267,21 @@ TEST_F(InputWindow, AClientAreaThatCannotBeReadHasNoSizeAndSaysSo) {
     EXPECT_EQ(output.text, "GetClientRect failed (1400)\nGetClientRect failed (1400)\n");
 }
 
+// In full screen the window is minimised when another program takes the
+// focus and given back its place when it gets it again; a window that is
+// not full screen stays as it is.
+TEST_F(InputWindow, FullScreenMinimisesOnDeactivationAndRestoresOnActivation) {
+    Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(HostWindow_IsMinimized(Window_Handle()));
+    Display_SetFullscreenWanted(true);
+    Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(HostWindow_IsMinimized(Window_Handle()));
+    EXPECT_TRUE(Window_GetFullscreen());
+    Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_FALSE(HostWindow_IsMinimized(Window_Handle()));
+    Display_SetFullscreenWanted(false);
+}
+
 TEST_F(InputWindow, SizeLimitsAddTheFrame) {
     HostWindow_SetNullFrame(HostWindowFrame{0, 8});
     Window_SetMaxWidth(800);
