@@ -103,6 +103,9 @@ void Window_SetFullscreen(bool on) {
         S().restoreHeight = Window_GetClientHeight();
     }
     Display_SetFullscreenWanted(on);
+    // Taken as in effect at once: the activation messages that the switch
+    // brings must not take it for a lost full screen and put the change off.
+    Display_SetFullscreenActive(on);
     HostWindow_SetFullscreenDesktop(S().handle, on);
     Display_SetChangeCountdown(1);
 }

@@ -546,6 +546,9 @@ bool Display_FullscreenActive() {
 void Display_SetFullscreenWanted(bool on) {
     g_display.fullscreenWanted = on;
 }
+void Display_SetFullscreenActive(bool on) {
+    g_display.fullscreenActive = on;
+}
 void Display_SetPendingWindowSize(int width, int height) {
     g_display.pendingW = width;
     g_display.pendingH = height;

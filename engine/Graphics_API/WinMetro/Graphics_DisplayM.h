@@ -72,6 +72,9 @@ int Display_GetWindowHeight();
 bool Display_FullscreenWanted();
 bool Display_FullscreenActive();
 void Display_SetFullscreenWanted(bool on);
+// The swap chain's full-screen state as the window code takes it to be
+// until the display next applies a change.
+void Display_SetFullscreenActive(bool on);
 void Display_SetPendingWindowSize(int width, int height);
 // Pending display-change countdown: 1 = apply now (nothing is presented).
 void Display_SetChangeCountdown(int frames);

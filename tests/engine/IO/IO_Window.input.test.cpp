@@ -282,6 +282,20 @@ TEST_F(InputWindow, FullScreenMinimisesOnDeactivationAndRestoresOnActivation) {
     Display_SetFullscreenWanted(false);
 }
 
+// Switching to full screen takes it as in effect at once, so the window's
+// activation as it switches does not put the display change off.
+TEST_F(InputWindow, FullScreenSwitchIsInEffectAtOnce) {
+    kktest::ReleaseConsoleCapture output;
+    Window_SetFullscreen(true);
+    EXPECT_TRUE(Display_FullscreenActive());
+    EXPECT_EQ(Display_GetChangeCountdown(), 1);
+    Send(WM_NCACTIVATE, 1);
+    EXPECT_EQ(Display_GetChangeCountdown(), 1);
+    EXPECT_FALSE(output.Has("Trying to reset display")) << output.text;
+    Window_SetFullscreen(false);
+    EXPECT_FALSE(Display_FullscreenActive());
+}
+
 TEST_F(InputWindow, SizeLimitsAddTheFrame) {
     HostWindow_SetNullFrame(HostWindowFrame{0, 8});
     Window_SetMaxWidth(800);
