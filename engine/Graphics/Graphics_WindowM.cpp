@@ -101,6 +101,7 @@ void Window_SetFullscreen(bool on) {
     if (on) {
         S().restoreWidth = Window_GetClientWidth();
         S().restoreHeight = Window_GetClientHeight();
+        Display_SetRestoreSize(S().restoreWidth, S().restoreHeight);
     }
     Display_SetFullscreenWanted(on);
     // Taken as in effect at once: the activation messages that the switch

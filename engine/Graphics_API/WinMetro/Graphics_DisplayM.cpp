@@ -549,6 +549,10 @@ void Display_SetFullscreenWanted(bool on) {
 void Display_SetFullscreenActive(bool on) {
     g_display.fullscreenActive = on;
 }
+void Display_SetRestoreSize(int width, int height) {
+    g_display.restoreW = width;
+    g_display.restoreH = height;
+}
 void Display_SetPendingWindowSize(int width, int height) {
     g_display.pendingW = width;
     g_display.pendingH = height;

@@ -75,6 +75,8 @@ void Display_SetFullscreenWanted(bool on);
 // The swap chain's full-screen state as the window code takes it to be
 // until the display next applies a change.
 void Display_SetFullscreenActive(bool on);
+// The windowed size that leaving full screen gives the window back.
+void Display_SetRestoreSize(int width, int height);
 void Display_SetPendingWindowSize(int width, int height);
 // Pending display-change countdown: 1 = apply now (nothing is presented).
 void Display_SetChangeCountdown(int frames);

@@ -4,7 +4,9 @@
 // display reset are kept for the frame code.
 #include <gtest/gtest.h>
 
+#include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "engine/IO/IO_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Runner/Timing.h"
 #include "platform/Graphics/GfxPresenters.h"
@@ -107,6 +109,23 @@ TEST_F(DisplayBuiltins, AWindowRectangleKeepsItsPlaceThroughTheDisplayChange) {
         ASSERT_TRUE(GR_ApplyDisplayChange());
     }
     Display_SetChangeCountdown(0);
+}
+
+// Leaving full screen gives the window back the client size it had when
+// the game switched to full screen.
+TEST_F(DisplayBuiltins, LeavingFullScreenGivesBackTheWindowedSize) {
+    ASSERT_TRUE(Window_Create(200, 100, "", true));
+    Call("window_set_size", {Real(200), Real(100)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    Call("window_set_fullscreen", {Real(1)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    ASSERT_NE(GR_D3D_SwapChain()->GetDesc().width, 200u) << "full screen takes the screen's size";
+    Call("window_set_fullscreen", {Real(0)});
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().width, 200u);
+    EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().height, 100u);
+    Display_SetChangeCountdown(0);
+    Window_Destroy();
 }
 
 } // namespace
