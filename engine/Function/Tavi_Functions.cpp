@@ -14,6 +14,7 @@
 #include "engine/Function/Tavi_Achievements.h"
 #include "engine/Function/Tavi_OS.h"
 #include "engine/Graphics/Graphics_Window.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Object/Object_Passes.h"
@@ -53,6 +54,15 @@ AppSurfaceFlags g_PlatformSurface;
 
 void TaviReal(ScriptValue& result, double value) {
     ScriptValue_SetReal(&result, value);
+}
+
+// The window's client size as the display keeps it: while a change of
+// the window waits for its frame, the size the game is drawn at.
+double Platform_GetWindowWidth() {
+    return Display_GetWindowWidth();
+}
+double Platform_GetWindowHeight() {
+    return Display_GetWindowHeight();
 }
 
 void TaviText(ScriptValue& result, const char* text) {
@@ -201,10 +211,10 @@ KK_BUILTIN(F_DisplaySetGuiMaximise) {
     if (argc > 3) g_PlatformGui.yOffset = Arg_GetFloat(args, 3);
 }
 KK_BUILTIN(F_DisplayGetGuiWidth) {
-    TaviReal(result, g_PlatformGui.width >= 0 ? g_PlatformGui.width : Window_GetClientWidth());
+    TaviReal(result, g_PlatformGui.width >= 0 ? g_PlatformGui.width : Platform_GetWindowWidth());
 }
 KK_BUILTIN(F_DisplayGetGuiHeight) {
-    TaviReal(result, g_PlatformGui.height >= 0 ? g_PlatformGui.height : Window_GetClientHeight());
+    TaviReal(result, g_PlatformGui.height >= 0 ? g_PlatformGui.height : Platform_GetWindowHeight());
 }
 // The display's logical pixels per inch; Windows' logical default, 96,
 // when there is no display to ask.
@@ -574,11 +584,11 @@ bool GV_OsBrowser(CInstance*, int32_t, ScriptValue* out) {
     return true;
 }
 bool GV_BrowserWidth(CInstance*, int32_t, ScriptValue* out) {
-    ScriptValue_SetReal(out, Window_GetClientWidth());
+    ScriptValue_SetReal(out, Platform_GetWindowWidth());
     return true;
 }
 bool GV_BrowserHeight(CInstance*, int32_t, ScriptValue* out) {
-    ScriptValue_SetReal(out, Window_GetClientHeight());
+    ScriptValue_SetReal(out, Platform_GetWindowHeight());
     return true;
 }
 

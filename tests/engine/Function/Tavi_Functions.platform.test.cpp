@@ -11,6 +11,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Graphics_Window.h"
+#include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_VirtualButtons.h"
 #include "engine/IO/IO_Window.h"
@@ -204,10 +205,33 @@ TEST_F(PlatformBuiltins, PointerAndVirtualKeyArgumentsAreReadFirstToLast) {
     IO_FreeVirtualButtons();
 }
 
+// The window's size for the GUI and the browser variables is the one the
+// display keeps, not the client area's of the moment: a window resized
+// since the display last changed still reads at the display's size.
+TEST_F(PlatformBuiltins, TheWindowSizeIsTheOneTheDisplayKeeps) {
+    ASSERT_TRUE(Window_Create(200, 100, "", true));
+    ASSERT_NE(Display_GetWindowWidth(), Window_GetClientWidth());
+    builtintest::Call("display_set_gui_maximise", {});
+    EXPECT_EQ(CallReal("display_get_gui_width", {}), Display_GetWindowWidth());
+    EXPECT_EQ(CallReal("display_get_gui_height", {}), Display_GetWindowHeight());
+    if (BuiltinVar_Find("browser_width") < 0) {
+        BuiltinVar_Clear();
+        BuiltinVar_Init();
+    }
+    for (const char* name : {"browser_width", "browser_height"}) {
+        const int32_t id = BuiltinVar_Find(name);
+        ASSERT_GE(id, 0) << name;
+        ScriptValue out;
+        g_BuiltinVars[id].getter(nullptr, 0, &out);
+        EXPECT_EQ(out.real, name[8] == 'w' ? Display_GetWindowWidth() : Display_GetWindowHeight()) << name;
+    }
+    Window_Destroy();
+}
+
 TEST_F(PlatformBuiltins, GuiSizeFollowsTheWindowAfterMaximiseAndIsKeptWhenSet) {
     builtintest::Call("display_set_gui_maximise", {});
-    EXPECT_EQ(CallReal("display_get_gui_width", {}), Window_GetClientWidth());
-    EXPECT_EQ(CallReal("display_get_gui_height", {}), Window_GetClientHeight());
+    EXPECT_EQ(CallReal("display_get_gui_width", {}), Display_GetWindowWidth());
+    EXPECT_EQ(CallReal("display_get_gui_height", {}), Display_GetWindowHeight());
     EXPECT_TRUE(Platform_GUISettings().maximise);
     EXPECT_EQ(CallReal("display_set_gui_size", {Real(640), Real(360)}), 0);
     EXPECT_EQ(CallReal("display_get_gui_width", {}), 640);
