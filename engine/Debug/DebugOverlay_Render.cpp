@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Graphics/Graphics_Colour.h"
@@ -204,15 +205,27 @@ private:
 
 } // namespace
 
+// The points as they are, opaque white at depth 0.5, untextured: neither
+// the shapes' pixel-centre offset nor the draw alpha applies.
 void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy) {
     if (xy.size() < 6 || !GR_FrameOpen()) return;
     int w = 0, h = 0;
     GR_GetScreenSize(&w, &h);
     if (w <= 0 || h <= 0) return;
     WindowPixels pixels(w, h);
-    for (size_t i = 0; i + 6 <= xy.size(); i += 6)
-        Draw_TriangleColour(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], xy[i + 4], xy[i + 5], 0xFFFFFFu, 0xFFFFFFu,
-                            0xFFFFFFu, false);
+    struct WindowVertex {
+        float u, v;
+        uint32_t colour;
+        float x, y, z;
+    };
+    static_assert(sizeof(WindowVertex) == 24, "the untextured triangle vertex is 24 bytes");
+    const int n = static_cast<int>(xy.size() / 6) * 3;
+    auto* out = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, nullptr, 24, n));
+    if (out == nullptr) return;
+    for (int i = 0; i < n; ++i) {
+        const WindowVertex vertex{0.0f, 0.0f, 0xFFFFFFFFu, xy[2 * i], xy[2 * i + 1], 0.5f};
+        std::memcpy(out + static_cast<size_t>(i) * sizeof vertex, &vertex, sizeof vertex);
+    }
 }
 
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {

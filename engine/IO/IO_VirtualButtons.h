@@ -34,7 +34,7 @@ struct VirtualButtonHooks {
     // Draws white triangles (x, y pairs in client pixels, 3 per triangle)
     // over the game.
     void (*drawTriangles)(const std::vector<float>& xy) = nullptr;
-    // The GUI size (0 = unset: the client size).
+    // The GUI size the game set (0 or less: unset, the client size).
     void (*guiSize)(int32_t* width, int32_t* height) = nullptr;
 };
 VirtualButtonHooks& IO_VirtualButtonHooks();

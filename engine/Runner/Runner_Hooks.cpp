@@ -27,6 +27,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
 #include "engine/IO/IO_Gesture.h"
+#include "engine/Function/Tavi_Functions.h"
 #include "engine/IO/IO_VirtualButtons.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Motion/MotionPlanning.h"
@@ -111,6 +112,13 @@ const float* WindowToGuiMatrix() {
     float sx = 1.0f, sy = 1.0f, ox = 0.0f, oy = 0.0f;
     GUI_ComputeTransform(matrix, inverse, &sx, &sy, &ox, &oy);
     return inverse;
+}
+
+// The GUI size the game set (-1 when it set none).
+void GuiSize(int32_t* width, int32_t* height) {
+    const GUISettings& gui = Platform_GUISettings();
+    *width = gui.width;
+    *height = gui.height;
 }
 
 bool FullscreenKeyAllowed() {
@@ -222,6 +230,7 @@ void Runner_ConnectHooks() {
     VirtualButtonHooks& buttons = IO_VirtualButtonHooks();
     buttons.windowToGui = WindowToGuiMatrix;
     buttons.drawTriangles = DebugOverlay_DrawWindowTriangles;
+    buttons.guiSize = GuiSize;
 
     GestureMapHooks& maps = Gesture_MapHooks();
     maps.create = GestureMapCreate;

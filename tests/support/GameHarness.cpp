@@ -257,6 +257,7 @@ bool GameHarness::Frame() {
             GR_StartFrame();
         }
         Runner_GameStep();
+        if (m_graphics) VirtualKeys_Draw();
         if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && Draw_Flags().drawEvent);
         ++m_frames;
         goOn = Runner_ActOnPendingRoom();

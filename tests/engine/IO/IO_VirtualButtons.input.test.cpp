@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "engine/Code/Code_Constant.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Function/Tavi_Functions.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/IO/IO_Main.h"
+#include "engine/IO/LoadGame.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Support/IniFile.h"
@@ -95,6 +101,42 @@ TEST_F(VirtualButtons, ThePointerIsTakenAsTheFrameBegins) {
     IO_SnapshotTouches();
     IO_Update();
     EXPECT_TRUE(IO_KeyPressed('V'));
+}
+
+// A shown button is drawn over the frame as opaque white, on the pixels it
+// covers and no further, whatever the draw alpha (the game's picture around
+// it is no pure white).
+TEST(VirtualButtonsInAGame, AShownButtonIsDrawnOpaqueWhiteOnItsOwnPixels) {
+    GameHarness game;
+    game.DrawPixels();
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    ASSERT_TRUE(Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", true));
+    game.Frames(3);
+    ASSERT_GT(game.CaptureFrame().width, 16);
+    const int32_t id = IO_AddVirtualKey(0, 0, 8, 8, 'V');
+    IO_ShowVirtualKey(id, true);
+    Draw_SetAlpha(0.25f);
+    game.Frame();
+    const GameHarness::Capture after = game.CaptureFrame();
+    auto at = [](const GameHarness::Capture& c, int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, &c.rgba[(static_cast<size_t>(y) * c.width + x) * 4], 4);
+        return p;
+    };
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{0, 7}, std::pair{7, 7}})
+        EXPECT_EQ(at(after, x, y), 0xFFFFFFFFu) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{8, 3}, std::pair{3, 8}, std::pair{8, 8}})
+        EXPECT_NE(at(after, x, y), 0xFFFFFFFFu) << x << "," << y;
+    // A GUI half the window's size draws the button twice as large.
+    Platform_GUISettings().width = g_GameData.windowWidth / 2;
+    Platform_GUISettings().height = g_GameData.windowHeight / 2;
+    game.Frame();
+    const GameHarness::Capture scaled = game.CaptureFrame();
+    EXPECT_EQ(at(scaled, 15, 15), 0xFFFFFFFFu);
+    EXPECT_NE(at(scaled, 16, 3), 0xFFFFFFFFu);
+    Platform_GUISettings() = GUISettings{};
+    Draw_SetAlpha(1.0f);
+    Window_Destroy();
 }
 
 TEST(VirtualButtonsInAGame, ARoomChangeLeavesNoButton) {
