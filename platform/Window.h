@@ -178,9 +178,7 @@ struct HostWindowFrame {
 void HostWindow_SetNullFrame(const HostWindowFrame& frame);
 HostWindowFrame HostWindow_FrameMetrics();
 // Client rectangle (0, 0, width, height) and the outer rectangle in desktop
-// coordinates. False when there is no window, the one way they fail here,
-// which the system tells with its invalid-window-handle code.
-constexpr uint32_t HOST_ERROR_INVALID_WINDOW = 1400;
+// coordinates. False when there is no window.
 bool HostWindow_GetClientRect(const HostWindow* window, HostRect& rect);
 bool HostWindow_GetWindowRect(const HostWindow* window, HostRect& rect);
 // Moves the outer rectangle's top-left corner; resizes the client area.

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Base/Console.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "engine/IO/IO_Main.h"
@@ -116,26 +115,15 @@ WindowMappingHooks& Window_MappingHooks() {
     return g_Hooks;
 }
 
-namespace {
-
-// A client area that cannot be read (no window) has no size, and says so.
-bool ClientRect(HostRect* r) {
-    if (HostWindow_GetClientRect(Window_State().handle, *r)) return true;
-    g_ReleaseConsole->Output("GetClientRect failed (%d)\n", static_cast<int>(HOST_ERROR_INVALID_WINDOW));
-    return false;
-}
-
-} // namespace
-
 int32_t Window_GetClientWidth() {
     HostRect r;
-    if (!ClientRect(&r)) return 0;
+    if (!HostWindow_GetClientRect(Window_State().handle, r)) return 0;
     return r.right - r.left;
 }
 
 int32_t Window_GetClientHeight() {
     HostRect r;
-    if (!ClientRect(&r)) return 0;
+    if (!HostWindow_GetClientRect(Window_State().handle, r)) return 0;
     return r.bottom - r.top;
 }
 

@@ -259,14 +259,6 @@ TEST_F(InputWindow, TheWindowsLinesGoToTheOutputConsole) {
     EXPECT_EQ(debug.text, "");
 }
 
-TEST_F(InputWindow, AClientAreaThatCannotBeReadHasNoSizeAndSaysSo) {
-    Window_Destroy();
-    kktest::ReleaseConsoleCapture output;
-    EXPECT_EQ(Window_GetClientWidth(), 0);
-    EXPECT_EQ(Window_GetClientHeight(), 0);
-    EXPECT_EQ(output.text, "GetClientRect failed (1400)\nGetClientRect failed (1400)\n");
-}
-
 // In full screen the window is minimised when another program takes the
 // focus and given back its place when it gets it again; a window that is
 // not full screen stays as it is.
