@@ -94,6 +94,9 @@ TEST_F(VirtualButtons, ThePointerIsTakenAsTheFrameBegins) {
     ASSERT_EQ(IO_AddVirtualKey(0, 0, 100, 100, 'V'), 1);
     IO_TouchPoints()[0] = TouchPoint{}; // no pointer is down before the frame
     IO_SnapshotTouches();
+    // The pointer moves there first, as a real click does: the press alone
+    // keeps the position an earlier test left.
+    Window_MessageProc(nullptr, WM_MOUSEMOVE, 0, (5 << 16) | 5);
     Window_MessageProc(nullptr, WM_LBUTTONDOWN, 0, (5 << 16) | 5);
     IO_Update();
     EXPECT_TRUE(IO_MouseButtonPressed(1, 0));
