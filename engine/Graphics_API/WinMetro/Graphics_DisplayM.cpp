@@ -88,7 +88,9 @@ void UnbindTargets() {
 }
 
 void ResizeSwapChain(int width, int height) {
-    Graphics_Print("Resizing swap chain...");
+    // The three resize texts end their line: printed bare, the next line
+    // of the console would run on after them.
+    Graphics_Print("Resizing swap chain...\n");
     g_display.resizing = true;
     UnbindTargets();
     g_display.backView.reset();
@@ -376,14 +378,14 @@ void Display_ApplyWindowChange() {
     }
     if (d.fullscreenWanted) {
         if (!sameSize) {
-            Graphics_Print("Resizing fullscreen window...");
+            Graphics_Print("Resizing fullscreen window...\n");
             if (d.presenter) MoveWindowCentred(d.windowW, d.windowH);
         }
         GR_D3D_SetupSwapChain(d.window, d.windowW, d.windowH, d.flags);
     } else {
         GR_D3D_SetupSwapChain(d.window, d.windowW, d.windowH, d.flags);
         if (!sameSize) {
-            Graphics_Print("Resizing window...");
+            Graphics_Print("Resizing window...\n");
             if (d.presenter && d.keepPlace)
                 PlaceWindowWhereItIs(d.windowW, d.windowH);
             else if (d.presenter)

@@ -255,9 +255,9 @@ TEST_F(Display, WindowResizeThroughTheDisplayChange) {
     EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().width, 400u);
     EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().height, 300u);
     EXPECT_EQ(GR_D3D_SwapChain()->GetDesc().bufferCount, 2u);
-    // Both lines as the runner writes them: no line end of their own.
-    EXPECT_NE(g_printed.find("Resizing swap chain...Resizing window..."), std::string::npos) << g_printed;
-    EXPECT_EQ(g_printed.find("Resizing window...\n"), std::string::npos) << g_printed;
+    // Each a line of its own.
+    EXPECT_NE(g_printed.find("Resizing swap chain...\n"), std::string::npos) << g_printed;
+    EXPECT_NE(g_printed.find("Resizing window...\n"), std::string::npos) << g_printed;
     // Centred on the 1920 x 1080 null display.
     EXPECT_EQ(Presenter().PlacedX(), 760);
     EXPECT_EQ(Presenter().PlacedY(), 390);
