@@ -125,21 +125,32 @@ KK_BUILTIN(F_buffer_read) {
 KK_BUILTIN(F_buffer_poke) {
     BuiltinArgs<4> a(argc, args);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->Poke(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), &a[3]);
+    if (buffer == nullptr) return;
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t type = Arg_GetInt32(a, 2);
+    buffer->Poke(offset, type, &a[3]);
 }
 
 KK_BUILTIN(F_buffer_peek) {
     BuiltinArgs<3> a(argc, args);
     ScriptValue_SetUndefined(&result);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->Peek(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), &result);
+    if (buffer == nullptr) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t type = Arg_GetInt32(a, 2);
+    buffer->Peek(offset, type, &result);
 }
 
 KK_BUILTIN(F_buffer_seek) {
     BuiltinArgs<3> a(argc, args);
     SetRealResult(result, -1);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) SetRealResult(result, buffer->SeekTo(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2)));
+    if (buffer == nullptr) return;
+    const int32_t base = Arg_GetInt32(a, 1);
+    const int32_t offset = Arg_GetInt32(a, 2);
+    SetRealResult(result, buffer->SeekTo(base, offset));
 }
 
 KK_BUILTIN(F_buffer_tell) {
@@ -199,7 +210,11 @@ KK_BUILTIN(F_buffer_resize) {
 KK_BUILTIN(F_buffer_fill) {
     BuiltinArgs<5> a(argc, args);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->Fill(Arg_GetInt32(a, 1), Arg_GetInt32(a, 4), Arg_GetInt32(a, 2), &a[3], -1, true);
+    if (buffer == nullptr) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t type = Arg_GetInt32(a, 2);
+    const int32_t size = Arg_GetInt32(a, 4);
+    buffer->Fill(offset, size, type, &a[3], -1, true);
 }
 
 KK_BUILTIN(F_buffer_copy) {
@@ -213,7 +228,10 @@ KK_BUILTIN(F_buffer_copy) {
         VM_Error("Source and Destination buffers can't be the same");
         return;
     }
-    source->Copy(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), destination, Arg_GetInt32(a, 4));
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t size = Arg_GetInt32(a, 2);
+    const int32_t destinationOffset = Arg_GetInt32(a, 4);
+    source->Copy(offset, size, destination, destinationOffset);
 }
 
 KK_BUILTIN(F_buffer_save) {
@@ -230,7 +248,9 @@ KK_BUILTIN(F_buffer_save_ext) {
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
     if (buffer == nullptr) return;
     TextArg name(a, 1);
-    buffer->Save(name, Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const int32_t offset = Arg_GetInt32(a, 2);
+    const int32_t size = Arg_GetInt32(a, 3);
+    buffer->Save(name, offset, size);
 }
 
 KK_BUILTIN(F_buffer_load) {
@@ -260,25 +280,37 @@ KK_BUILTIN(F_buffer_load_partial) {
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
     if (buffer == nullptr) return;
     TextArg name(a, 1);
-    buffer->Load(name, Arg_GetInt32(a, 2), Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
+    const int32_t offset = Arg_GetInt32(a, 2);
+    const int32_t size = Arg_GetInt32(a, 3);
+    const int32_t destinationOffset = Arg_GetInt32(a, 4);
+    buffer->Load(name, offset, size, destinationOffset);
 }
 
 KK_BUILTIN(F_buffer_md5) {
     BuiltinArgs<3> a(argc, args);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->MD5(&result, Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    if (buffer == nullptr) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t size = Arg_GetInt32(a, 2);
+    buffer->MD5(&result, offset, size);
 }
 
 KK_BUILTIN(F_buffer_sha1) {
     BuiltinArgs<3> a(argc, args);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->SHA1(&result, Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    if (buffer == nullptr) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t size = Arg_GetInt32(a, 2);
+    buffer->SHA1(&result, offset, size);
 }
 
 KK_BUILTIN(F_buffer_base64_encode) {
     BuiltinArgs<3> a(argc, args);
     Buffer_Standard* buffer = BufferArgOrError(a, 0);
-    if (buffer != nullptr) buffer->Base64Encode(&result, Arg_GetInt32(a, 1), Arg_GetInt32(a, 2));
+    if (buffer == nullptr) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t size = Arg_GetInt32(a, 2);
+    buffer->Base64Encode(&result, offset, size);
 }
 
 KK_BUILTIN(F_buffer_base64_decode) {
@@ -310,7 +342,9 @@ KK_BUILTIN(F_buffer_compress) {
         return;
     }
     std::vector<uint8_t> bytes;
-    if (!buffer->Compress(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), &bytes)) return;
+    const int32_t offset = Arg_GetInt32(a, 1);
+    const int32_t size = Arg_GetInt32(a, 2);
+    if (!buffer->Compress(offset, size, &bytes)) return;
     SetRealResult(result, Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
 }
 
@@ -372,7 +406,9 @@ KK_BUILTIN(F_buffer_get_surface) {
         return;
     }
     Arg_GetInt32(a, 2); // the mode: only buffer_surface_copy exists, but it must be a number
-    Buffer_GetSurface(buffer, surface, Arg_GetInt32(a, 3), Arg_GetInt32(a, 4));
+    const int32_t offset = Arg_GetInt32(a, 3);
+    const int32_t modulo = Arg_GetInt32(a, 4);
+    Buffer_GetSurface(buffer, surface, offset, modulo);
 }
 
 KK_BUILTIN(F_buffer_set_surface) {

@@ -107,6 +107,23 @@ uint32_t VBColourWord(uint32_t colour, float alpha) {
     return (colour & 0xFFFFFFu) | (a << 24);
 }
 
+// The colour and alpha of vertex_colour, one statement each: the order of a
+// call's own arguments is the compiler's, and a bad argument's error must
+// name the first.
+VBElementBytes VBColourArgs(const ScriptValue* args) {
+    const uint32_t colour = Arg_GetUInt32(args, 1);
+    const float alpha = Arg_GetFloat(args, 2);
+    return VBWord(VBColourWord(colour, alpha));
+}
+
+// The four bytes of vertex_ubyte4, the first in the low byte.
+VBElementBytes VBBytesArgs(const ScriptValue* args) {
+    uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= (Arg_GetUInt32(args, 1 + i) & 0xFFu) << (8 * i);
+    return VBWord(word);
+}
+
 // How a checked writer finds its element: by usage and type (with the
 // order warning) or by type alone.
 struct VBWriter {
@@ -197,8 +214,7 @@ KK_VERTEX_WRITER(F_VertexPosition, "vertex_position", 3, VERTEX_USAGE_POSITION, 
                  VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexPosition3d, "vertex_position_3d", 4, VERTEX_USAGE_POSITION, VERTEX_TYPE_FLOAT3,
                  VBFloats(a, 1, 3))
-KK_VERTEX_WRITER(F_VertexColour, "vertex_colour", 3, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR,
-                 VBWord(VBColourWord(Arg_GetUInt32(a, 1), Arg_GetFloat(a, 2))))
+KK_VERTEX_WRITER(F_VertexColour, "vertex_colour", 3, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR, VBColourArgs(a))
 KK_VERTEX_WRITER(F_VertexArgb, "vertex_argb", 2, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR,
                  VBWord(Arg_GetUInt32(a, 1)))
 KK_VERTEX_WRITER(F_VertexTexcoord, "vertex_texcoord", 3, VERTEX_USAGE_TEXCOORD, VERTEX_TYPE_FLOAT2,
@@ -209,9 +225,7 @@ KK_VERTEX_WRITER(F_VertexFloat1, "vertex_float1", 2, 0, VERTEX_TYPE_FLOAT1, VBFl
 KK_VERTEX_WRITER(F_VertexFloat2, "vertex_float2", 3, 0, VERTEX_TYPE_FLOAT2, VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexFloat3, "vertex_float3", 4, 0, VERTEX_TYPE_FLOAT3, VBFloats(a, 1, 3))
 KK_VERTEX_WRITER(F_VertexFloat4, "vertex_float4", 5, 0, VERTEX_TYPE_FLOAT4, VBFloats(a, 1, 4))
-KK_VERTEX_WRITER(F_VertexUbyte4, "vertex_ubyte4", 5, 0, VERTEX_TYPE_UBYTE4,
-                 VBWord((Arg_GetUInt32(a, 1) & 0xFFu) | (Arg_GetUInt32(a, 2) & 0xFFu) << 8 |
-                        (Arg_GetUInt32(a, 3) & 0xFFu) << 16 | (Arg_GetUInt32(a, 4) & 0xFFu) << 24))
+KK_VERTEX_WRITER(F_VertexUbyte4, "vertex_ubyte4", 5, 0, VERTEX_TYPE_UBYTE4, VBBytesArgs(a))
 
 #undef KK_VERTEX_WRITER
 
@@ -277,7 +291,9 @@ KK_BUILTIN(F_VertexSubmitUnchecked) {
     BuiltinArgs<3> a(argc, args);
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr) return;
-    VertexBuffer_Submit(b, Arg_GetInt32(a, 1), Arg_GetTextureValue(a, 2));
+    const int32_t primitive = Arg_GetInt32(a, 1);
+    const int64_t texture = Arg_GetTextureValue(a, 2);
+    VertexBuffer_Submit(b, primitive, texture);
 }
 
 KK_BUILTIN(F_VertexFreezeChecked) {

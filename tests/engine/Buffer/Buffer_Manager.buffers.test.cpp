@@ -451,4 +451,33 @@ TEST_F(BufferGraphicsHooks, VertexBuffersAreCopiedByteForByteFromTheFirstVertex)
     }
 }
 
+// The buffer built-ins read their arguments first to last, so of two that
+// hold no number the error names the earlier one (the users' compiler fills
+// a call's arguments last to first).
+TEST_F(BufferTable, TheFirstOfTwoBadArgumentsIsTheOneReported) {
+    const double b = Create(16);
+    const ScriptValue none; // undefined holds no number
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        int first; // counted from 1
+    } cases[] = {
+        {"buffer_poke", {R(b), none, none, R(0)}, 2},
+        {"buffer_peek", {R(b), none, none}, 2},
+        {"buffer_seek", {R(b), none, none}, 2},
+        {"buffer_fill", {R(b), none, none, R(0), none}, 2},
+        {"buffer_fill", {R(b), R(0), none, R(0), none}, 3},
+        {"buffer_copy", {R(b), none, none, R(Create(16)), none}, 2},
+        {"buffer_md5", {R(b), none, none}, 2},
+        {"buffer_sha1", {R(b), none, none}, 2},
+        {"buffer_base64_encode", {R(b), none, none}, 2},
+        {"buffer_compress", {R(b), none, none}, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string error = CallCatching(c.name, c.args).error;
+        const std::string wanted = std::string(c.name) + " argument " + std::to_string(c.first) + " ";
+        EXPECT_NE(error.find(wanted), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 } // namespace
