@@ -42,7 +42,11 @@ namespace {
 }
 
 void F_ds_grid_create(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_SetReal(&result, DsGrid_Create(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t width = Arg_GetInt32(args, 0);
+    const int32_t height = Arg_GetInt32(args, 1);
+    ScriptValue_SetReal(&result, DsGrid_Create(width, height));
 }
 
 void F_ds_grid_destroy(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -56,7 +60,11 @@ void F_ds_grid_copy(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 void F_ds_grid_resize(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (CDS_Grid* grid = GridArg(argc, args, 0)) grid->Resize(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+    if (CDS_Grid* grid = GridArg(argc, args, 0)) {
+        const int32_t width = Arg_GetInt32(args, 1);
+        const int32_t height = Arg_GetInt32(args, 2);
+        grid->Resize(width, height);
+    }
 }
 
 void F_ds_grid_width(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -114,8 +122,12 @@ void F_ds_grid_set_post(ScriptValue& result, CInstance*, CInstance*, int argc, S
 }
 
 void OpCell(int argc, ScriptValue* args, GridOp op) {
-    if (CDS_Grid* grid = GridArg(argc, args, 0))
-        grid->OpCell(Arg_GetInt32(args, 0), op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
+    if (CDS_Grid* grid = GridArg(argc, args, 0)) {
+        const int32_t index = Arg_GetInt32(args, 0);
+        const int32_t x = Arg_GetInt32(args, 1);
+        const int32_t y = Arg_GetInt32(args, 2);
+        grid->OpCell(index, op, x, y, args[3]);
+    }
 }
 
 void F_ds_grid_add(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -143,7 +155,11 @@ void F_ds_grid_read(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 void F_ds_grid_sort(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (CDS_Grid* grid = GridArg(argc, args, 0)) grid->Sort(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
+    if (CDS_Grid* grid = GridArg(argc, args, 0)) {
+        const int32_t column = Arg_GetInt32(args, 1);
+        const bool ascending = Arg_GetBool(args, 2);
+        grid->Sort(column, ascending ? 1 : -1);
+    }
 }
 
 const DsBuiltinEntry kGridBuiltins[] = {

@@ -51,8 +51,12 @@ template <GridOp Op> void F_grid_region(ScriptValue&, CInstance*, CInstance*, in
     if (destination == nullptr) return;
     CDS_Grid* source = DS_StructureArg(DS_Grids(), argc, args, 1);
     if (source == nullptr) return;
-    destination->OpGridRegion(Op, source, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
-                              Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    int32_t v[6];
+    for (int32_t i = 0; i < 6; ++i)
+        v[i] = Arg_GetInt32(args, 2 + i);
+    destination->OpGridRegion(Op, source, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 void F_ds_grid_get_sum(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

@@ -373,8 +373,12 @@ KK_BUILTIN(F_GetStringAsync) {
 }
 KK_BUILTIN(F_GetLoginAsync) {
     BuiltinArgs<2> a(argc, args);
-    ScriptValue_SetReal(&result, Queue(KIND_LOGIN, Cut(TextArg(a, 0).c_str(), kAnswerBytes),
-                                       Cut(TextArg(a, 1).c_str(), kAnswerBytes), ""));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const TextArg user(a, 0);
+    const TextArg password(a, 1);
+    ScriptValue_SetReal(
+        &result, Queue(KIND_LOGIN, Cut(user.c_str(), kAnswerBytes), Cut(password.c_str(), kAnswerBytes), ""));
 }
 KK_BUILTIN(F_GetOpenFilename) {
     SetText(result, FileDialog(false, BuiltinArgs<2>(argc, args), 2));

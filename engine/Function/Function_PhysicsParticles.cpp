@@ -108,9 +108,12 @@ KK_BUILTIN(F_ParticleDeleteRegionPoly) {
     CDS_List* list = DsList_Get(Arg_GetInt32(a, 0));
     if (list == nullptr) return;
     std::vector<b2Vec2> points;
-    for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)
-        points.emplace_back(static_cast<float>(Arg_GetRealAt(list->GetValue(i), 0)) * s,
-                            static_cast<float>(Arg_GetRealAt(list->GetValue(i + 1), 0)) * s);
+    for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2) {
+        // x before y: the order of a call's own arguments is the compiler's
+        const float x = static_cast<float>(Arg_GetRealAt(list->GetValue(i), 0)) * s;
+        const float y = static_cast<float>(Arg_GetRealAt(list->GetValue(i + 1), 0)) * s;
+        points.emplace_back(x, y);
+    }
     if (points.empty()) return;
     float area = 0.0f;
     for (size_t i = 0; i < points.size(); ++i)
