@@ -39,7 +39,11 @@ void DisplayModeResult(ScriptValue& result, bool applied) {
 
 KK_BUILTIN(F_DisplaySetSize) {
     BuiltinArgs<2> a(argc, args);
-    DisplayModeResult(result, Display_SetSize(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t width = Arg_GetInt32(a, 0);
+    const int32_t height = Arg_GetInt32(a, 1);
+    DisplayModeResult(result, Display_SetSize(width, height));
 }
 KK_BUILTIN(F_DisplaySetColourDepth) {
     BuiltinArgs<1> a(argc, args);
@@ -51,13 +55,19 @@ KK_BUILTIN(F_DisplaySetFrequency) {
 }
 KK_BUILTIN(F_DisplaySetAll) {
     BuiltinArgs<4> a(argc, args);
-    DisplayModeResult(result, Display_ChangeSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1),
-                                                     Arg_GetInt32(a, 2), Arg_GetInt32(a, 3)));
+    const int32_t width = Arg_GetInt32(a, 0);
+    const int32_t height = Arg_GetInt32(a, 1);
+    const int32_t frequency = Arg_GetInt32(a, 2);
+    const int32_t bits = Arg_GetInt32(a, 3);
+    DisplayModeResult(result, Display_ChangeSettings(width, height, frequency, bits));
 }
 KK_BUILTIN(F_DisplayTestAll) {
     BuiltinArgs<4> a(argc, args);
-    const bool could =
-        Display_TestSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const int32_t width = Arg_GetInt32(a, 0);
+    const int32_t height = Arg_GetInt32(a, 1);
+    const int32_t frequency = Arg_GetInt32(a, 2);
+    const int32_t bits = Arg_GetInt32(a, 3);
+    const bool could = Display_TestSettings(width, height, frequency, bits);
     ScriptValue_SetReal(&result, could ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_DisplayReset) {
@@ -74,7 +84,9 @@ KK_BUILTIN(F_DisplayMouseGetY) {
 }
 KK_BUILTIN(F_DisplayMouseSet) {
     BuiltinArgs<2> a(argc, args);
-    Display_SetMousePos(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    const int32_t x = Arg_GetInt32(a, 0);
+    const int32_t y = Arg_GetInt32(a, 1);
+    Display_SetMousePos(x, y);
 }
 
 KK_BUILTIN(F_DisplayZero) {

@@ -336,6 +336,8 @@ void GR3D_DrawEllipsoid(float x1, float y1, float z1, float x2, float y2, float 
         const float c0 = static_cast<float>(std::cos(static_cast<double>(phi0)));
         const float s1 = static_cast<float>(std::sin(static_cast<double>(phi1)));
         const float c1 = static_cast<float>(std::cos(static_cast<double>(phi1)));
+        // One statement each: the order of a call's own arguments is the
+        // compiler's, and a bad argument's error must name the first.
         const float v0 = static_cast<float>(j) * v / fr, v1 = static_cast<float>(j + 1) * v / fr;
         GR3D_PrimitiveBegin(pr_trianglestrip, texture);
         for (int32_t i = 0; i <= ring.steps; ++i) {
@@ -420,7 +422,9 @@ KK_BUILTIN(F_D3DSetFog) {
     const uint32_t packed = std::isfinite(colour) && std::fabs(colour) < 4294967296.0
                                 ? static_cast<uint32_t>(static_cast<int64_t>(colour))
                                 : 0u;
-    GPU_SetFog(enable, packed, Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
+    const int32_t v2 = Arg_GetInt32(a, 2);
+    const int32_t v3 = Arg_GetInt32(a, 3);
+    GPU_SetFog(enable, packed, v2, v3);
 }
 KK_BUILTIN(F_D3DPrimitiveBegin) {
     BuiltinArgs<1> a(argc, args);
@@ -428,7 +432,9 @@ KK_BUILTIN(F_D3DPrimitiveBegin) {
 }
 KK_BUILTIN(F_D3DPrimitiveBeginTexture) {
     BuiltinArgs<2> a(argc, args);
-    GR3D_PrimitiveBegin(Arg_GetInt32(a, 0), Arg_GetTextureValue(a, 1));
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int64_t v1 = Arg_GetTextureValue(a, 1);
+    GR3D_PrimitiveBegin(v0, v1);
 }
 KK_BUILTIN(F_D3DPrimitiveEnd) {
     GR3D_PrimitiveEnd();
@@ -443,75 +449,171 @@ uint32_t Legacy3DC(const ScriptValue* a, int i) {
 
 KK_BUILTIN(F_D3DVertex) {
     BuiltinArgs<3> a(argc, args);
-    GR3D_Vertex(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    GR3D_Vertex(v0, v1, v2);
 }
 KK_BUILTIN(F_D3DVertexColour) {
     BuiltinArgs<5> a(argc, args);
-    GR3D_VertexColour(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DC(a, 3), Legacy3DF(a, 4));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const uint32_t v3 = Legacy3DC(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    GR3D_VertexColour(v0, v1, v2, v3, v4);
 }
 KK_BUILTIN(F_D3DVertexTexture) {
     BuiltinArgs<5> a(argc, args);
-    GR3D_VertexTexture(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    GR3D_VertexTexture(v0, v1, v2, v3, v4);
 }
 KK_BUILTIN(F_D3DVertexTextureColour) {
     BuiltinArgs<7> a(argc, args);
-    GR3D_VertexTextureColour(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                             Legacy3DC(a, 5), Legacy3DF(a, 6));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const uint32_t v5 = Legacy3DC(a, 5);
+    const float v6 = Legacy3DF(a, 6);
+    GR3D_VertexTextureColour(v0, v1, v2, v3, v4, v5, v6);
 }
 KK_BUILTIN(F_D3DVertexNormal) {
     BuiltinArgs<6> a(argc, args);
-    GR3D_VertexNormal(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                      Legacy3DF(a, 5));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    GR3D_VertexNormal(v0, v1, v2, v3, v4, v5);
 }
 KK_BUILTIN(F_D3DVertexNormalColour) {
     BuiltinArgs<8> a(argc, args);
-    GR3D_VertexNormalColour(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                            Legacy3DF(a, 5), Legacy3DC(a, 6), Legacy3DF(a, 7));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const uint32_t v6 = Legacy3DC(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    GR3D_VertexNormalColour(v0, v1, v2, v3, v4, v5, v6, v7);
 }
 KK_BUILTIN(F_D3DVertexNormalTexture) {
     BuiltinArgs<8> a(argc, args);
-    GR3D_VertexNormalTexture(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                             Legacy3DF(a, 5), Legacy3DF(a, 6), Legacy3DF(a, 7));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const float v6 = Legacy3DF(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    GR3D_VertexNormalTexture(v0, v1, v2, v3, v4, v5, v6, v7);
 }
 KK_BUILTIN(F_D3DVertexNormalTextureColour) {
     BuiltinArgs<10> a(argc, args);
-    GR3D_VertexNormalTextureColour(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3),
-                                   Legacy3DF(a, 4), Legacy3DF(a, 5), Legacy3DF(a, 6), Legacy3DF(a, 7),
-                                   Legacy3DC(a, 8), Legacy3DF(a, 9));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const float v6 = Legacy3DF(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const uint32_t v8 = Legacy3DC(a, 8);
+    const float v9 = Legacy3DF(a, 9);
+    GR3D_VertexNormalTextureColour(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9);
 }
 
 KK_BUILTIN(F_D3DDrawBlock) {
     BuiltinArgs<9> a(argc, args);
-    GR3D_DrawBlock(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                   Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    GR3D_DrawBlock(v0, v1, v2, v3, v4, v5, v6, v7, v8);
 }
 KK_BUILTIN(F_D3DDrawCylinder) {
     BuiltinArgs<11> a(argc, args);
-    GR3D_DrawCylinder(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                      Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
-                      Arg_GetBool(a, 9), Arg_GetInt32(a, 10));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    const bool v9 = Arg_GetBool(a, 9);
+    const int32_t v10 = Arg_GetInt32(a, 10);
+    GR3D_DrawCylinder(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10);
 }
 KK_BUILTIN(F_D3DDrawCone) {
     BuiltinArgs<11> a(argc, args);
-    GR3D_DrawCone(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                  Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
-                  Arg_GetBool(a, 9), Arg_GetInt32(a, 10));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    const bool v9 = Arg_GetBool(a, 9);
+    const int32_t v10 = Arg_GetInt32(a, 10);
+    GR3D_DrawCone(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10);
 }
 KK_BUILTIN(F_D3DDrawEllipsoid) {
     BuiltinArgs<10> a(argc, args);
-    GR3D_DrawEllipsoid(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                       Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8),
-                       Arg_GetInt32(a, 9));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    const int32_t v9 = Arg_GetInt32(a, 9);
+    GR3D_DrawEllipsoid(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9);
 }
 KK_BUILTIN(F_D3DDrawWall) {
     BuiltinArgs<9> a(argc, args);
-    GR3D_DrawWall(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                  Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    GR3D_DrawWall(v0, v1, v2, v3, v4, v5, v6, v7, v8);
 }
 KK_BUILTIN(F_D3DDrawFloor) {
     BuiltinArgs<9> a(argc, args);
-    GR3D_DrawFloor(Legacy3DF(a, 0), Legacy3DF(a, 1), Legacy3DF(a, 2), Legacy3DF(a, 3), Legacy3DF(a, 4),
-                   Legacy3DF(a, 5), Arg_GetTextureValue(a, 6), Legacy3DF(a, 7), Legacy3DF(a, 8));
+    const float v0 = Legacy3DF(a, 0);
+    const float v1 = Legacy3DF(a, 1);
+    const float v2 = Legacy3DF(a, 2);
+    const float v3 = Legacy3DF(a, 3);
+    const float v4 = Legacy3DF(a, 4);
+    const float v5 = Legacy3DF(a, 5);
+    const int64_t v6 = Arg_GetTextureValue(a, 6);
+    const float v7 = Legacy3DF(a, 7);
+    const float v8 = Legacy3DF(a, 8);
+    GR3D_DrawFloor(v0, v1, v2, v3, v4, v5, v6, v7, v8);
 }
 
 const GraphicsBuiltin kLegacy3DBuiltins[] = {

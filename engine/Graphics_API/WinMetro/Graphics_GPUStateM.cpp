@@ -394,7 +394,13 @@ KK_BUILTIN(F_GpuSetBlendModeExtSepAlpha) {
         Error_Report("gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", false);
         return;
     }
-    GpuSetBlendPair(Arg_GetInt32(v, 0), Arg_GetInt32(v, 1), Arg_GetInt32(v, 2), Arg_GetInt32(v, 3), 1);
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t v0 = Arg_GetInt32(v, 0);
+    const int32_t v1 = Arg_GetInt32(v, 1);
+    const int32_t v2 = Arg_GetInt32(v, 2);
+    const int32_t v3 = Arg_GetInt32(v, 3);
+    GpuSetBlendPair(v0, v1, v2, v3, 1);
 }
 
 KK_BUILTIN(F_GpuGetColourWriteEnable) {
@@ -421,8 +427,11 @@ KK_BUILTIN(F_GpuSetColourWriteEnable) {
         Error_Report("gpu_set_colourwriteenable() - invalid array (must be 4 values)", false);
         return;
     }
-    GPU_SetColourWriteEnable(Arg_GetInt32(v, 0) != 0, Arg_GetInt32(v, 1) != 0, Arg_GetInt32(v, 2) != 0,
-                             Arg_GetInt32(v, 3) != 0);
+    const int32_t v0 = Arg_GetInt32(v, 0);
+    const int32_t v1 = Arg_GetInt32(v, 1);
+    const int32_t v2 = Arg_GetInt32(v, 2);
+    const int32_t v3 = Arg_GetInt32(v, 3);
+    GPU_SetColourWriteEnable(v0 != 0, v1 != 0, v2 != 0, v3 != 0);
 }
 
 KK_BUILTIN(F_GpuGetFog) {

@@ -40,10 +40,18 @@ KK_BUILTIN(F_MatrixBuild) {
         return;
     }
     Matrix m;
-    Matrix_BuildTransform(m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                          -Arg_GetFloat(args, 3) * kDegToRad, -Arg_GetFloat(args, 4) * kDegToRad,
-                          -Arg_GetFloat(args, 5) * kDegToRad, Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                          Arg_GetFloat(args, 8));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const float v0 = Arg_GetFloat(args, 0);
+    const float v1 = Arg_GetFloat(args, 1);
+    const float v2 = Arg_GetFloat(args, 2);
+    const float v3 = Arg_GetFloat(args, 3);
+    const float v4 = Arg_GetFloat(args, 4);
+    const float v5 = Arg_GetFloat(args, 5);
+    const float v6 = Arg_GetFloat(args, 6);
+    const float v7 = Arg_GetFloat(args, 7);
+    const float v8 = Arg_GetFloat(args, 8);
+    Matrix_BuildTransform(m, v0, v1, v2, -v3 * kDegToRad, -v4 * kDegToRad, -v5 * kDegToRad, v6, v7, v8);
     MatrixResult(result, m);
 }
 
@@ -66,7 +74,11 @@ KK_BUILTIN(F_MatrixBuildLookAt) {
 KK_BUILTIN(F_MatrixBuildOrtho) {
     BuiltinArgs<4> a(argc, args);
     Matrix m;
-    Matrix_BuildOrtho(m, Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
+    const float v0 = Arg_GetFloat(a, 0);
+    const float v1 = Arg_GetFloat(a, 1);
+    const float v2 = Arg_GetFloat(a, 2);
+    const float v3 = Arg_GetFloat(a, 3);
+    Matrix_BuildOrtho(m, v0, v1, v2, v3);
     MatrixResult(result, m);
 }
 
@@ -78,7 +90,9 @@ KK_BUILTIN(F_MatrixBuildPerspective) {
         return;
     }
     Matrix m;
-    Matrix_BuildPerspective(m, w, h, Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
+    const float v2 = Arg_GetFloat(a, 2);
+    const float v3 = Arg_GetFloat(a, 3);
+    Matrix_BuildPerspective(m, w, h, v2, v3);
     MatrixResult(result, m);
 }
 
@@ -90,7 +104,9 @@ KK_BUILTIN(F_MatrixBuildPerspectiveFov) {
         return;
     }
     Matrix m;
-    Matrix_BuildPerspectiveFov(m, fov * kDegToRad, aspect, Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
+    const float v2 = Arg_GetFloat(a, 2);
+    const float v3 = Arg_GetFloat(a, 3);
+    Matrix_BuildPerspectiveFov(m, fov * kDegToRad, aspect, v2, v3);
     MatrixResult(result, m);
 }
 

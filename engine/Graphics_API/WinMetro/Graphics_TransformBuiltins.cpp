@@ -67,33 +67,78 @@ float F(ScriptValue* args, int i) {
 }
 
 void F_SetProjection(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    GR_SetProjection(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    const float v4 = F(a, 4);
+    const float v5 = F(a, 5);
+    const float v6 = F(a, 6);
+    const float v7 = F(a, 7);
+    const float v8 = F(a, 8);
+    GR_SetProjection(v0, v1, v2, v3, v4, v5, v6, v7, v8);
 }
 void F_SetProjectionExt(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    GR_SetProjectionExt(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8),
-                        F(a, 9), F(a, 10), F(a, 11), F(a, 12));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    const float v4 = F(a, 4);
+    const float v5 = F(a, 5);
+    const float v6 = F(a, 6);
+    const float v7 = F(a, 7);
+    const float v8 = F(a, 8);
+    const float v9 = F(a, 9);
+    const float v10 = F(a, 10);
+    const float v11 = F(a, 11);
+    const float v12 = F(a, 12);
+    GR_SetProjectionExt(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12);
 }
 void F_SetProjectionOrtho(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    GR_SetProjectionOrtho(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    const float v4 = F(a, 4);
+    GR_SetProjectionOrtho(v0, v1, v2, v3, v4);
 }
 void F_SetProjectionPerspective(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    GR_SetProjectionPerspective(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    const float v4 = F(a, 4);
+    GR_SetProjectionPerspective(v0, v1, v2, v3, v4);
 }
 
 void F_SetIdentity(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     Transform_SetIdentity();
 }
 void F_SetTranslation(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetTranslation(F(a, 0), F(a, 1), F(a, 2));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    Transform_SetTranslation(v0, v1, v2);
 }
 void F_AddTranslation(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddTranslation(F(a, 0), F(a, 1), F(a, 2));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    Transform_AddTranslation(v0, v1, v2);
 }
 void F_SetScaling(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetScaling(F(a, 0), F(a, 1), F(a, 2));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    Transform_SetScaling(v0, v1, v2);
 }
 void F_AddScaling(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddScaling(F(a, 0), F(a, 1), F(a, 2));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    Transform_AddScaling(v0, v1, v2);
 }
 void F_SetRotationX(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
     Transform_SetRotationX(F(a, 0));
@@ -114,10 +159,18 @@ void F_AddRotationZ(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
     Transform_AddRotationZ(F(a, 0));
 }
 void F_SetRotationAxis(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetRotationAxis(F(a, 0), F(a, 1), F(a, 2), F(a, 3));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    Transform_SetRotationAxis(v0, v1, v2, v3);
 }
 void F_AddRotationAxis(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddRotationAxis(F(a, 0), F(a, 1), F(a, 2), F(a, 3));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    Transform_AddRotationAxis(v0, v1, v2, v3);
 }
 void F_TransformVertex(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* a) {
     float p[3] = {F(a, 0), F(a, 1), F(a, 2)};
@@ -201,7 +254,11 @@ void F_FrustumBuild(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
     ScriptValue_SetReal(&result, 0.0);
 }
 void F_FrustumTestSphere(ScriptValue& r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetBool(r, Frustum_TestSphere(F(a, 0), F(a, 1), F(a, 2), F(a, 3)));
+    const float v0 = F(a, 0);
+    const float v1 = F(a, 1);
+    const float v2 = F(a, 2);
+    const float v3 = F(a, 3);
+    SetBool(r, Frustum_TestSphere(v0, v1, v2, v3));
 }
 
 } // namespace
