@@ -80,17 +80,27 @@ KK_BUILTIN(F_NetworkCreateSocket) {
 
 KK_BUILTIN(F_NetworkCreateSocketExt) {
     BuiltinArgs<2> a(argc, args);
-    ScriptValue_SetReal(&result, Network_CreateSocket(Arg_GetInt32(a, 0), true, Arg_GetInt32(a, 1)));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int32_t v1 = Arg_GetInt32(a, 1);
+    ScriptValue_SetReal(&result, Network_CreateSocket(v0, true, v1));
 }
 
 KK_BUILTIN(F_NetworkCreateServer) {
     BuiltinArgs<3> a(argc, args);
-    ScriptValue_SetReal(&result, Network_CreateServer(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), false));
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int32_t v1 = Arg_GetInt32(a, 1);
+    const int32_t v2 = Arg_GetInt32(a, 2);
+    ScriptValue_SetReal(&result, Network_CreateServer(v0, v1, v2, false));
 }
 
 KK_BUILTIN(F_NetworkCreateServerRaw) {
     BuiltinArgs<3> a(argc, args);
-    ScriptValue_SetReal(&result, Network_CreateServer(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), true));
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int32_t v1 = Arg_GetInt32(a, 1);
+    const int32_t v2 = Arg_GetInt32(a, 2);
+    ScriptValue_SetReal(&result, Network_CreateServer(v0, v1, v2, true));
 }
 
 void Connect(ScriptValue& result, int argc, ScriptValue* args, bool framed) {
@@ -170,7 +180,11 @@ void SendUdp(ScriptValue& result, int argc, ScriptValue* args, bool framed) {
     const int32_t size = Arg_GetInt32(a, 4);
     const uint8_t* bytes = BufferBytes(Arg_GetInt32(a, 3), size);
     int32_t r = -1;
-    if (bytes != nullptr) r = Network_SendUdpBytes(Arg_GetInt32(a, 0), host.c_str(), Arg_GetInt32(a, 2), bytes, size, framed);
+    if (bytes != nullptr) {
+        const int32_t socket = Arg_GetInt32(a, 0);
+        const int32_t port = Arg_GetInt32(a, 2);
+        r = Network_SendUdpBytes(socket, host.c_str(), port, bytes, size, framed);
+    }
     ScriptValue_SetReal(&result, r);
 }
 
@@ -199,7 +213,13 @@ KK_BUILTIN(F_NetworkDestroy) {
 KK_BUILTIN(F_NetworkSetTimeout) {
     BuiltinArgs<3> a(argc, args);
     kkSocket* s = SocketOf(Arg_GetInt32(a, 0));
-    ScriptValue_SetReal(&result, s == nullptr ? 0 : s->SetTimeouts(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2)));
+    if (s == nullptr) {
+        ScriptValue_SetReal(&result, 0);
+        return;
+    }
+    const int32_t readMs = Arg_GetInt32(a, 1);
+    const int32_t writeMs = Arg_GetInt32(a, 2);
+    ScriptValue_SetReal(&result, s->SetTimeouts(readMs, writeMs));
 }
 
 KK_BUILTIN(F_NetworkSetConfig) {

@@ -254,7 +254,13 @@ KK_BUILTIN(F_HighscoreName) {
 }
 KK_BUILTIN(F_DrawHighscore) {
     BuiltinArgs<4> a(argc, args);
-    Highscore_Draw(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const float v0 = Arg_GetFloat(a, 0);
+    const float v1 = Arg_GetFloat(a, 1);
+    const float v2 = Arg_GetFloat(a, 2);
+    const float v3 = Arg_GetFloat(a, 3);
+    Highscore_Draw(v0, v1, v2, v3);
 }
 KK_BUILTIN(F_HighscoreShow) {
     IO_Clear();

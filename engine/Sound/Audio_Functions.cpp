@@ -157,18 +157,32 @@ KK_AUDIO_BUILTIN(F_audio_get_master_gain, 1) {
 // Listener and listener masks.
 
 KK_AUDIO_BUILTIN(F_audio_listener_position, 3) {
-    Audio_ListenerSetPosition(0, AudioFnRealF(a, 0), AudioFnRealF(a, 1), AudioFnRealF(a, 2));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const float v0 = AudioFnRealF(a, 0);
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    Audio_ListenerSetPosition(0, v0, v1, v2);
 }
 KK_AUDIO_BUILTIN(F_audio_listener_set_position, 4) {
     const int32_t listener = AudioFnInt(a, 0);
-    Audio_ListenerSetPosition(listener, AudioFnRealF(a, 1), AudioFnRealF(a, 2), AudioFnRealF(a, 3));
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    const float v3 = AudioFnRealF(a, 3);
+    Audio_ListenerSetPosition(listener, v1, v2, v3);
 }
 KK_AUDIO_BUILTIN(F_audio_listener_velocity, 3) {
-    Audio_ListenerSetVelocity(0, AudioFnRealF(a, 0), AudioFnRealF(a, 1), AudioFnRealF(a, 2));
+    const float v0 = AudioFnRealF(a, 0);
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    Audio_ListenerSetVelocity(0, v0, v1, v2);
 }
 KK_AUDIO_BUILTIN(F_audio_listener_set_velocity, 4) {
     const int32_t listener = AudioFnInt(a, 0);
-    Audio_ListenerSetVelocity(listener, AudioFnRealF(a, 1), AudioFnRealF(a, 2), AudioFnRealF(a, 3));
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    const float v3 = AudioFnRealF(a, 3);
+    Audio_ListenerSetVelocity(listener, v1, v2, v3);
 }
 KK_AUDIO_BUILTIN(F_audio_listener_orientation, 6) {
     float v[6];
@@ -219,11 +233,17 @@ KK_AUDIO_BUILTIN(F_audio_emitter_exists, 1) {
 }
 KK_AUDIO_BUILTIN(F_audio_emitter_position, 4) {
     const int32_t emitter = AudioFnInt(a, 0);
-    Audio_EmitterSetPosition(emitter, AudioFnRealF(a, 1), AudioFnRealF(a, 2), AudioFnRealF(a, 3));
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    const float v3 = AudioFnRealF(a, 3);
+    Audio_EmitterSetPosition(emitter, v1, v2, v3);
 }
 KK_AUDIO_BUILTIN(F_audio_emitter_velocity, 4) {
     const int32_t emitter = AudioFnInt(a, 0);
-    Audio_EmitterSetVelocity(emitter, AudioFnRealF(a, 1), AudioFnRealF(a, 2), AudioFnRealF(a, 3));
+    const float v1 = AudioFnRealF(a, 1);
+    const float v2 = AudioFnRealF(a, 2);
+    const float v3 = AudioFnRealF(a, 3);
+    Audio_EmitterSetVelocity(emitter, v1, v2, v3);
 }
 KK_AUDIO_BUILTIN(F_audio_emitter_gain, 2) {
     const int32_t emitter = AudioFnInt(a, 0);

@@ -354,9 +354,16 @@ void QueueSetReal(ScriptValue& result, double x) { ScriptValue_SetReal(&result, 
 KK_BUILTIN(F_audio_create_play_queue) {
     if (g_CommandLine.noAudio) return;
     BuiltinArgs<3> a(argc, args);
-    QueueSetReal(result, QueueAudioOn()
-                             ? Audio_CreatePlayQueue(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2))
-                             : -1);
+    if (!QueueAudioOn()) {
+        QueueSetReal(result, -1);
+        return;
+    }
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t format = Arg_GetInt32(a, 0);
+    const int32_t rate = Arg_GetInt32(a, 1);
+    const int32_t channels = Arg_GetInt32(a, 2);
+    QueueSetReal(result, Audio_CreatePlayQueue(format, rate, channels));
 }
 
 KK_BUILTIN(F_audio_free_play_queue) {
@@ -368,8 +375,11 @@ KK_BUILTIN(F_audio_free_play_queue) {
 KK_BUILTIN(F_audio_queue_sound) {
     if (g_CommandLine.noAudio) return;
     BuiltinArgs<4> a(argc, args);
-    QueueSetReal(result,
-                 Audio_QueueSound(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3)));
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int32_t v1 = Arg_GetInt32(a, 1);
+    const int32_t v2 = Arg_GetInt32(a, 2);
+    const int32_t v3 = Arg_GetInt32(a, 3);
+    QueueSetReal(result, Audio_QueueSound(v0, v1, v2, v3));
 }
 
 KK_BUILTIN(F_audio_get_recorder_count) {

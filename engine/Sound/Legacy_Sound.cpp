@@ -544,8 +544,12 @@ KK_BUILTIN(F_sound_fade) {
     if (LegacyOff()) return;
     BuiltinArgs<3> a(argc, args);
     if (!LegacyArgSound(a)) return;
-    SoundSlot_SetVolume(Sound_GetHardwareId(Arg_GetInt32(a, 0)), static_cast<float>(Arg_GetReal(a, 1)),
-                        Arg_GetInt32(a, 2));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t slot = Sound_GetHardwareId(Arg_GetInt32(a, 0));
+    const float volume = static_cast<float>(Arg_GetReal(a, 1));
+    const int32_t milliseconds = Arg_GetInt32(a, 2);
+    SoundSlot_SetVolume(slot, volume, milliseconds);
 }
 
 KK_BUILTIN(F_sound_global_volume) {

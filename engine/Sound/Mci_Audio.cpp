@@ -203,7 +203,11 @@ KK_BUILTIN(F_cd_position) {
 KK_BUILTIN(F_cd_track_position) { CdSetReal(result, CdTrackPosition()); }
 KK_BUILTIN(F_cd_play) {
     BuiltinArgs<2> a(argc, args);
-    CdPlay(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+    // One statement each: the order of a call's own arguments is the
+    // compiler's, and a bad argument's error must name the first.
+    const int32_t v0 = Arg_GetInt32(a, 0);
+    const int32_t v1 = Arg_GetInt32(a, 1);
+    CdPlay(v0, v1);
 }
 KK_BUILTIN(F_cd_stop) {
     if (CdPresent()) CdSend("stop cdaudio");
