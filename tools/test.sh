@@ -61,6 +61,8 @@ trap report EXIT
 phase deps tools/deps.sh --tests
 # Includes run one way between the top folders (see the script).
 phase layers tools/check_layers.sh
+# A built-in reads its arguments first to last (see the script).
+phase argorder tools/check_arg_order.py
 
 jobs=${KK_JOBS:-$(nproc)}
 dir=build/ci
