@@ -107,17 +107,16 @@ uint32_t VBColourWord(uint32_t colour, float alpha) {
     return (colour & 0xFFFFFFu) | (a << 24);
 }
 
-// The colour and alpha of vertex_colour, one statement each: the order of a
-// call's own arguments is the compiler's, and a bad argument's error must
-// name the first.
-VBElementBytes VBColourArgs(const ScriptValue* args) {
+// The arguments are read first to last, one statement each: read inside
+// one expression their order would be the compiler's, and of two arguments
+// holding no number the later could be the one reported.
+VBElementBytes VBColour(const ScriptValue* args) {
     const uint32_t colour = Arg_GetUInt32(args, 1);
     const float alpha = Arg_GetFloat(args, 2);
     return VBWord(VBColourWord(colour, alpha));
 }
 
-// The four bytes of vertex_ubyte4, the first in the low byte.
-VBElementBytes VBBytesArgs(const ScriptValue* args) {
+VBElementBytes VBUbytes(const ScriptValue* args) {
     uint32_t word = 0;
     for (int i = 0; i < 4; ++i)
         word |= (Arg_GetUInt32(args, 1 + i) & 0xFFu) << (8 * i);
@@ -214,7 +213,7 @@ KK_VERTEX_WRITER(F_VertexPosition, "vertex_position", 3, VERTEX_USAGE_POSITION, 
                  VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexPosition3d, "vertex_position_3d", 4, VERTEX_USAGE_POSITION, VERTEX_TYPE_FLOAT3,
                  VBFloats(a, 1, 3))
-KK_VERTEX_WRITER(F_VertexColour, "vertex_colour", 3, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR, VBColourArgs(a))
+KK_VERTEX_WRITER(F_VertexColour, "vertex_colour", 3, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR, VBColour(a))
 KK_VERTEX_WRITER(F_VertexArgb, "vertex_argb", 2, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR,
                  VBWord(Arg_GetUInt32(a, 1)))
 KK_VERTEX_WRITER(F_VertexTexcoord, "vertex_texcoord", 3, VERTEX_USAGE_TEXCOORD, VERTEX_TYPE_FLOAT2,
@@ -225,7 +224,7 @@ KK_VERTEX_WRITER(F_VertexFloat1, "vertex_float1", 2, 0, VERTEX_TYPE_FLOAT1, VBFl
 KK_VERTEX_WRITER(F_VertexFloat2, "vertex_float2", 3, 0, VERTEX_TYPE_FLOAT2, VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexFloat3, "vertex_float3", 4, 0, VERTEX_TYPE_FLOAT3, VBFloats(a, 1, 3))
 KK_VERTEX_WRITER(F_VertexFloat4, "vertex_float4", 5, 0, VERTEX_TYPE_FLOAT4, VBFloats(a, 1, 4))
-KK_VERTEX_WRITER(F_VertexUbyte4, "vertex_ubyte4", 5, 0, VERTEX_TYPE_UBYTE4, VBBytesArgs(a))
+KK_VERTEX_WRITER(F_VertexUbyte4, "vertex_ubyte4", 5, 0, VERTEX_TYPE_UBYTE4, VBUbytes(a))
 
 #undef KK_VERTEX_WRITER
 
@@ -291,9 +290,8 @@ KK_BUILTIN(F_VertexSubmitUnchecked) {
     BuiltinArgs<3> a(argc, args);
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr) return;
-    const int32_t primitive = Arg_GetInt32(a, 1);
-    const int64_t texture = Arg_GetTextureValue(a, 2);
-    VertexBuffer_Submit(b, primitive, texture);
+    const int32_t kind = Arg_GetInt32(a, 1);
+    VertexBuffer_Submit(b, kind, Arg_GetTextureValue(a, 2));
 }
 
 KK_BUILTIN(F_VertexFreezeChecked) {
@@ -354,14 +352,14 @@ void VBFromBuffer(ScriptValue& result, const char* name, int argc, int wantArgs,
         if (bytes > 0) std::memcpy(b->data.data(), source->Data(), static_cast<size_t>(bytes));
         b->vertexCount = static_cast<int32_t>(bytes / format->stride);
     } else {
+        const int32_t offset = Arg_GetInt32(args, 2);
         const int32_t count = Arg_GetInt32(args, 3);
         bytes = static_cast<int64_t>(format->stride) * count;
         if (count < 0 || bytes > kVertexBufferMaxBytes) return fail("vertex count out of range");
         if (!VBMake(b.get(), bytes)) return fail("could not create vertex buffer");
         if (bytes > 0)
-            IBuffer_CopyToMemory(b->data.data(), static_cast<int32_t>(bytes), source->Data(), source->Size(),
-                                 Arg_GetInt32(args, 2), static_cast<int32_t>(bytes), 0, false,
-                                 source->Kind() == BUFFER_WRAP);
+            IBuffer_CopyToMemory(b->data.data(), static_cast<int32_t>(bytes), source->Data(), source->Size(), offset,
+                                 static_cast<int32_t>(bytes), 0, false, source->Kind() == BUFFER_WRAP);
         b->vertexCount = count;
     }
     b->finishedFormat = formatId;

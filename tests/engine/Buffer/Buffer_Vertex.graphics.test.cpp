@@ -206,6 +206,43 @@ TEST_F(VertexBuffers, ColourAlphaBytesAreClampedAndUbytesKeepTheirLowBits) {
     EXPECT_EQ(WordAt(*vb, 0), 0xFF030201u);
 }
 
+// Arguments are read first to last: when two of them hold no number, the
+// error names the earlier.
+TEST_F(VertexBuffers, ArgumentsAreReadFirstToLast) {
+    const int32_t colour = Format({"vertex_format_add_colour"});
+    Call("vertex_format_begin", {});
+    Call("vertex_format_add_custom", {Real(VERTEX_TYPE_UBYTE4), Real(7)});
+    const int32_t ubyte = static_cast<int32_t>(graphicstest::CallReal("vertex_format_end", {}));
+    const int32_t b = NewBuffer(), u = NewBuffer();
+    Call("vertex_begin", {Real(b), Real(colour)});
+    Call("vertex_begin", {Real(u), Real(ubyte)});
+    const int32_t source = Buffer_Create(64, 0, 1);
+    const ScriptValue x = valuetest::Str("x");
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        bool checked;
+        const char* first;
+    } calls[] = {
+        {"vertex_colour", {Real(b), x, x}, true, "vertex_colour argument 2 "},
+        {"vertex_colour", {Real(b), x, x}, false, "vertex_colour argument 2 "},
+        {"vertex_ubyte4", {Real(u), x, x, x, x}, true, "vertex_ubyte4 argument 2 "},
+        {"vertex_ubyte4", {Real(u), x, x, x, x}, false, "vertex_ubyte4 argument 2 "},
+        {"vertex_create_buffer_from_buffer_ext", {Real(source), Real(colour), x, x}, true,
+         "vertex_create_buffer_from_buffer_ext argument 3 "},
+    };
+    for (const auto& c : calls) {
+        VertexBuffer_SelectVariants(c.checked);
+        const std::string error = CallCatching(c.name, c.args).error;
+        EXPECT_NE(error.find(c.first), std::string::npos) << c.name << ": " << error;
+    }
+    // The unchecked submit reads the kind before the texture.
+    Call("vertex_end", {Real(b)});
+    VertexBuffer_SelectVariants(false);
+    const std::string error = CallCatching("vertex_submit", {Real(b), x, x}).error;
+    EXPECT_NE(error.find("vertex_submit argument 2 "), std::string::npos) << error;
+}
+
 TEST_F(VertexBuffers, UncheckedWritersFollowTheFormatOrderAndSkipDeadBuffers) {
     const int32_t format = Format({"vertex_format_add_position", "vertex_format_add_colour"});
     const int32_t b = NewBuffer();
