@@ -34,24 +34,24 @@ void MatrixFromRow(const ScriptArrayRow& row, Matrix& out) {
     }
 }
 
+// Arguments are read first to last, one at a time: inside one call's
+// argument list the compiler would choose the order, and of two arguments
+// holding no number the later could be the one reported.
+void ReadFloats(const ScriptValue* args, float* out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = Arg_GetFloat(args, i);
+}
+
 KK_BUILTIN(F_MatrixBuild) {
     if (argc != 9) {
         Error_Report("Illegal argument count or type", true);
         return;
     }
+    float v[9];
+    ReadFloats(args, v, 9);
     Matrix m;
-    // One statement each: the order of a call's own arguments is the
-    // compiler's, and a bad argument's error must name the first.
-    const float v0 = Arg_GetFloat(args, 0);
-    const float v1 = Arg_GetFloat(args, 1);
-    const float v2 = Arg_GetFloat(args, 2);
-    const float v3 = Arg_GetFloat(args, 3);
-    const float v4 = Arg_GetFloat(args, 4);
-    const float v5 = Arg_GetFloat(args, 5);
-    const float v6 = Arg_GetFloat(args, 6);
-    const float v7 = Arg_GetFloat(args, 7);
-    const float v8 = Arg_GetFloat(args, 8);
-    Matrix_BuildTransform(m, v0, v1, v2, -v3 * kDegToRad, -v4 * kDegToRad, -v5 * kDegToRad, v6, v7, v8);
+    Matrix_BuildTransform(m, v[0], v[1], v[2], -v[3] * kDegToRad, -v[4] * kDegToRad, -v[5] * kDegToRad, v[6], v[7],
+                          v[8]);
     MatrixResult(result, m);
 }
 
@@ -64,8 +64,7 @@ KK_BUILTIN(F_MatrixBuildIdentity) {
 KK_BUILTIN(F_MatrixBuildLookAt) {
     BuiltinArgs<9> a(argc, args);
     float v[9];
-    for (int i = 0; i < 9; ++i)
-        v[i] = Arg_GetFloat(a, i);
+    ReadFloats(a, v, 9);
     Matrix m;
     Matrix_BuildLookAt(m, v, v + 3, v + 6);
     MatrixResult(result, m);
@@ -73,12 +72,10 @@ KK_BUILTIN(F_MatrixBuildLookAt) {
 
 KK_BUILTIN(F_MatrixBuildOrtho) {
     BuiltinArgs<4> a(argc, args);
+    float v[4];
+    ReadFloats(a, v, 4);
     Matrix m;
-    const float v0 = Arg_GetFloat(a, 0);
-    const float v1 = Arg_GetFloat(a, 1);
-    const float v2 = Arg_GetFloat(a, 2);
-    const float v3 = Arg_GetFloat(a, 3);
-    Matrix_BuildOrtho(m, v0, v1, v2, v3);
+    Matrix_BuildOrtho(m, v[0], v[1], v[2], v[3]);
     MatrixResult(result, m);
 }
 
@@ -89,10 +86,9 @@ KK_BUILTIN(F_MatrixBuildPerspective) {
         Error_Report("matrix_build_projection_perspective() - can't have width or height of zero", true);
         return;
     }
+    const float zn = Arg_GetFloat(a, 2), zf = Arg_GetFloat(a, 3);
     Matrix m;
-    const float v2 = Arg_GetFloat(a, 2);
-    const float v3 = Arg_GetFloat(a, 3);
-    Matrix_BuildPerspective(m, w, h, v2, v3);
+    Matrix_BuildPerspective(m, w, h, zn, zf);
     MatrixResult(result, m);
 }
 
@@ -103,10 +99,9 @@ KK_BUILTIN(F_MatrixBuildPerspectiveFov) {
         Error_Report("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero", true);
         return;
     }
+    const float zn = Arg_GetFloat(a, 2), zf = Arg_GetFloat(a, 3);
     Matrix m;
-    const float v2 = Arg_GetFloat(a, 2);
-    const float v3 = Arg_GetFloat(a, 3);
-    Matrix_BuildPerspectiveFov(m, fov * kDegToRad, aspect, v2, v3);
+    Matrix_BuildPerspectiveFov(m, fov * kDegToRad, aspect, zn, zf);
     MatrixResult(result, m);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/Code/ScriptValue.h"
@@ -78,6 +79,31 @@ TEST(MatrixBuiltins, DegenerateProjectionsAndBadArgumentsAreRefusedAsTheyShouldB
               "Illegal argument count expected 2 got 1");
     EXPECT_EQ(CallCatching("matrix_transform_vertex", {ArrayOf({1, 2}), Real(0), Real(0), Real(0)}).error,
               "Illegal argument type");
+}
+
+// Arguments are read first to last: when two of them hold no number, the
+// error names the earlier.
+TEST(MatrixBuiltins, ArgumentsAreReadFirstToLast) {
+    const ScriptValue x = valuetest::Str("x");
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        const char* first;
+    } calls[] = {
+        {"matrix_build", std::vector<ScriptValue>(9, x), "matrix_build argument 1 "},
+        {"matrix_build_lookat", std::vector<ScriptValue>(9, x), "matrix_build_lookat argument 1 "},
+        {"matrix_build_projection_ortho", std::vector<ScriptValue>(4, x), "matrix_build_projection_ortho argument 1 "},
+        {"matrix_build_projection_perspective",
+         {Real(1), Real(1), x, x},
+         "matrix_build_projection_perspective argument 3 "},
+        {"matrix_build_projection_perspective_fov",
+         {Real(1), Real(1), x, x},
+         "matrix_build_projection_perspective_fov argument 3 "},
+    };
+    for (const auto& c : calls) {
+        const std::string error = CallCatching(c.name, c.args).error;
+        EXPECT_NE(error.find(c.first), std::string::npos) << c.name << ": " << error;
+    }
 }
 
 } // namespace
