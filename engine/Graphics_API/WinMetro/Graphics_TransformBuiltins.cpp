@@ -3,7 +3,9 @@
 #include "engine/Graphics_API/WinMetro/Graphics_TransformBuiltins.h"
 
 #include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Args.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 
@@ -23,11 +25,15 @@ bool IsArray(const ScriptValue& v) {
     return v.Kind() == VALUE_ARRAY && v.arr && v.arr->rowCount >= 0;
 }
 
-// An array whose first row holds exactly 16 elements, read as floats.
+// An array whose first row holds exactly 16 elements, each taken as a real
+// (a number directly, any other kind converted as a value is) and narrowed
+// to a float, as every reader of a matrix value takes it.
 bool ReadMatrix(const ScriptValue& v, Matrix& out) {
     if (!IsArray(v) || v.arr->rowCount < 1 || !v.arr->rows || v.arr->rows[0].count != 16) return false;
-    for (int i = 0; i < 16; ++i)
-        out.m[i] = Arg_GetFloat(v.arr->rows[0].elements, i);
+    for (int i = 0; i < 16; ++i) {
+        const ScriptValue& e = v.arr->rows[0].elements[i];
+        out.m[i] = static_cast<float>(e.Kind() == VALUE_REAL ? e.real : ScriptValue_ToReal(&e));
+    }
     return true;
 }
 
@@ -35,8 +41,9 @@ bool KindInRange(int32_t kind) {
     return static_cast<uint32_t>(kind) <= 2;
 }
 
-void F_MatrixGet(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    int32_t kind = Arg_GetInt32(args, 0);
+void F_MatrixGet(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const BuiltinArgs<1> a(argc, args);
+    int32_t kind = Arg_GetInt32(a, 0);
     if (!KindInRange(kind)) {
         Error_Report("Illegal matrix type", true);
         return;
@@ -48,7 +55,8 @@ void F_MatrixGet(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* 
 
 void F_MatrixSet(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     (void)result;
-    int32_t kind = Arg_GetInt32(args, 0);
+    const BuiltinArgs<1> a(argc, args);
+    int32_t kind = Arg_GetInt32(a, 0);
     if (!KindInRange(kind)) {
         Error_Report("Illegal matrix type", true);
         return;
@@ -62,118 +70,91 @@ void F_MatrixSet(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptVa
     Matrix_Set(kind, m);
 }
 
-float F(ScriptValue* args, int i) {
-    return Arg_GetFloat(args, i);
-}
+// The first `N` arguments as floats (a missing one reads as undefined),
+// read first to last: inside one call's argument list the compiler would
+// choose the order, and of two arguments holding no number the later could
+// be the one reported.
+template <int N> struct Floats {
+    float v[N];
+    Floats(int argc, const ScriptValue* args) {
+        const BuiltinArgs<N> a(argc, args);
+        for (int i = 0; i < N; ++i)
+            v[i] = Arg_GetFloat(a, i);
+    }
+    float operator[](int i) const { return v[i]; }
+};
 
-void F_SetProjection(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    // One statement each: the order of a call's own arguments is the
-    // compiler's, and a bad argument's error must name the first.
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    const float v4 = F(a, 4);
-    const float v5 = F(a, 5);
-    const float v6 = F(a, 6);
-    const float v7 = F(a, 7);
-    const float v8 = F(a, 8);
-    GR_SetProjection(v0, v1, v2, v3, v4, v5, v6, v7, v8);
+void F_SetProjection(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<9> a(argc, args);
+    GR_SetProjection(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
 }
-void F_SetProjectionExt(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    const float v4 = F(a, 4);
-    const float v5 = F(a, 5);
-    const float v6 = F(a, 6);
-    const float v7 = F(a, 7);
-    const float v8 = F(a, 8);
-    const float v9 = F(a, 9);
-    const float v10 = F(a, 10);
-    const float v11 = F(a, 11);
-    const float v12 = F(a, 12);
-    GR_SetProjectionExt(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12);
+void F_SetProjectionExt(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<13> a(argc, args);
+    GR_SetProjectionExt(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
 }
-void F_SetProjectionOrtho(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    const float v4 = F(a, 4);
-    GR_SetProjectionOrtho(v0, v1, v2, v3, v4);
+void F_SetProjectionOrtho(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<5> a(argc, args);
+    GR_SetProjectionOrtho(a[0], a[1], a[2], a[3], a[4]);
 }
-void F_SetProjectionPerspective(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    const float v4 = F(a, 4);
-    GR_SetProjectionPerspective(v0, v1, v2, v3, v4);
+void F_SetProjectionPerspective(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<5> a(argc, args);
+    GR_SetProjectionPerspective(a[0], a[1], a[2], a[3], a[4]);
 }
 
 void F_SetIdentity(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     Transform_SetIdentity();
 }
-void F_SetTranslation(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    Transform_SetTranslation(v0, v1, v2);
+void F_SetTranslation(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<3> a(argc, args);
+    Transform_SetTranslation(a[0], a[1], a[2]);
 }
-void F_AddTranslation(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    Transform_AddTranslation(v0, v1, v2);
+void F_AddTranslation(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<3> a(argc, args);
+    Transform_AddTranslation(a[0], a[1], a[2]);
 }
-void F_SetScaling(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    Transform_SetScaling(v0, v1, v2);
+void F_SetScaling(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<3> a(argc, args);
+    Transform_SetScaling(a[0], a[1], a[2]);
 }
-void F_AddScaling(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    Transform_AddScaling(v0, v1, v2);
+void F_AddScaling(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<3> a(argc, args);
+    Transform_AddScaling(a[0], a[1], a[2]);
 }
-void F_SetRotationX(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetRotationX(F(a, 0));
+void F_SetRotationX(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_SetRotationX(a[0]);
 }
-void F_AddRotationX(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddRotationX(F(a, 0));
+void F_AddRotationX(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_AddRotationX(a[0]);
 }
-void F_SetRotationY(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetRotationY(F(a, 0));
+void F_SetRotationY(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_SetRotationY(a[0]);
 }
-void F_AddRotationY(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddRotationY(F(a, 0));
+void F_AddRotationY(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_AddRotationY(a[0]);
 }
-void F_SetRotationZ(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_SetRotationZ(F(a, 0));
+void F_SetRotationZ(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_SetRotationZ(a[0]);
 }
-void F_AddRotationZ(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    Transform_AddRotationZ(F(a, 0));
+void F_AddRotationZ(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<1> a(argc, args);
+    Transform_AddRotationZ(a[0]);
 }
-void F_SetRotationAxis(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    Transform_SetRotationAxis(v0, v1, v2, v3);
+void F_SetRotationAxis(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<4> a(argc, args);
+    Transform_SetRotationAxis(a[0], a[1], a[2], a[3]);
 }
-void F_AddRotationAxis(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    Transform_AddRotationAxis(v0, v1, v2, v3);
+void F_AddRotationAxis(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<4> a(argc, args);
+    Transform_AddRotationAxis(a[0], a[1], a[2], a[3]);
 }
-void F_TransformVertex(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* a) {
-    float p[3] = {F(a, 0), F(a, 1), F(a, 2)};
+void F_TransformVertex(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<3> a(argc, args);
+    float p[3] = {a[0], a[1], a[2]};
     Transform_TransformVertex(&p[0], &p[1], &p[2]);
     SetMatrixResult(result, p, 3);
 }
@@ -253,12 +234,9 @@ void F_FrustumBuild(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
     Frustum_Build();
     ScriptValue_SetReal(&result, 0.0);
 }
-void F_FrustumTestSphere(ScriptValue& r, CInstance*, CInstance*, int, ScriptValue* a) {
-    const float v0 = F(a, 0);
-    const float v1 = F(a, 1);
-    const float v2 = F(a, 2);
-    const float v3 = F(a, 3);
-    SetBool(r, Frustum_TestSphere(v0, v1, v2, v3));
+void F_FrustumTestSphere(ScriptValue& r, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const Floats<4> a(argc, args);
+    SetBool(r, Frustum_TestSphere(a[0], a[1], a[2], a[3]));
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
+#include "support/GraphicsTestSupport.h"
+#include "engine/Code/Code_Function.h"
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +111,64 @@ TEST_F(TransformBuiltins, MatrixStackPush) {
     EXPECT_EQ(Element(top, 0), 1.0);
     EXPECT_EQ(ErrorMessageOf([] { Call("matrix_stack_set", {Real(1)}); }),
               "matrix_stack_set() - expects matrix");
+}
+
+// The names as the table holds them, whichever runtime the table was
+// filled for.
+void EnsureTransformNames() {
+    graphicstest::EnsureRegistered();
+    for (const TransformBuiltin& b : kTransformBuiltinsAlways)
+        if (Builtin_FindByName(b.name) < 0) Builtin_Register(b.name, b.callback, b.argc);
+    for (const TransformBuiltin& b : kTransformBuiltinsLegacy)
+        if (Builtin_FindByName(b.name) < 0) Builtin_Register(b.name, b.callback, b.argc);
+}
+
+// Arguments are read first to last: when two of them hold no number, the
+// error names the earlier. A missing argument reads as undefined.
+TEST_F(TransformBuiltins, ArgumentsAreReadFirstToLast) {
+    EnsureTransformNames();
+    const ScriptValue x = Str("x");
+    const std::pair<const char*, int> names[] = {
+        {"d3d_set_projection", 9},           {"d3d_set_projection_ext", 13},
+        {"d3d_set_projection_ortho", 5},     {"d3d_set_projection_perspective", 5},
+        {"d3d_transform_set_translation", 3}, {"d3d_transform_add_translation", 3},
+        {"d3d_transform_set_scaling", 3},    {"d3d_transform_add_scaling", 3},
+        {"d3d_transform_set_rotation_axis", 4}, {"d3d_transform_add_rotation_axis", 4},
+        {"frustum_test_sphere", 4}};
+    for (const auto& [name, count] : names) {
+        const std::string error =
+            graphicstest::CallCatching(name, std::vector<ScriptValue>(static_cast<size_t>(count), x)).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+        const std::string missing = graphicstest::CallCatching(name, {}).error;
+        EXPECT_NE(missing.find(std::string(name) + " argument 1 incorrect type (undefined)"), std::string::npos)
+            << missing;
+    }
+    for (const char* name : {"d3d_transform_set_rotation_z", "d3d_transform_vertex", "matrix_get"}) {
+        const std::string missing = graphicstest::CallCatching(name, {}).error;
+        EXPECT_NE(missing.find(std::string(name) + " argument 1 incorrect type (undefined)"), std::string::npos)
+            << missing;
+    }
+    Transform_SetIdentity();
+}
+
+// A matrix's elements are taken as values are converted to reals, so a
+// text holding a number is that number.
+TEST_F(TransformBuiltins, MatrixElementsAreConvertedAsValues) {
+    EnsureTransformNames();
+    Matrix m;
+    Matrix_SetIdentity(m);
+    ScriptValue value = MatrixValue(m);
+    ScriptValue_SetString(ScriptArray_ElementForWrite(&value, 12), "-5");
+    const graphicstest::Outcome set = graphicstest::CallCatching("matrix_set", {Real(MATRIX_WORLD), value});
+    EXPECT_EQ(set.error, "");
+    ScriptValue got = Call("matrix_get", {Real(MATRIX_WORLD)});
+    EXPECT_EQ(Element(got, 12), -5.0);
+    Transform_SetIdentity();
+    Call("matrix_stack_clear", {});
+    EXPECT_EQ(ErrorMessageOf([&] { Call("matrix_stack_push", {value}); }), "");
+    ScriptValue top = Call("matrix_stack_top", {});
+    EXPECT_EQ(Element(top, 12), -5.0);
+    Call("matrix_stack_clear", {});
 }
 
 } // namespace
