@@ -336,8 +336,6 @@ void GR3D_DrawEllipsoid(float x1, float y1, float z1, float x2, float y2, float 
         const float c0 = static_cast<float>(std::cos(static_cast<double>(phi0)));
         const float s1 = static_cast<float>(std::sin(static_cast<double>(phi1)));
         const float c1 = static_cast<float>(std::cos(static_cast<double>(phi1)));
-        // One statement each: the order of a call's own arguments is the
-        // compiler's, and a bad argument's error must name the first.
         const float v0 = static_cast<float>(j) * v / fr, v1 = static_cast<float>(j + 1) * v / fr;
         GR3D_PrimitiveBegin(pr_trianglestrip, texture);
         for (int32_t i = 0; i <= ring.steps; ++i) {
@@ -422,9 +420,9 @@ KK_BUILTIN(F_D3DSetFog) {
     const uint32_t packed = std::isfinite(colour) && std::fabs(colour) < 4294967296.0
                                 ? static_cast<uint32_t>(static_cast<int64_t>(colour))
                                 : 0u;
-    const int32_t v2 = Arg_GetInt32(a, 2);
-    const int32_t v3 = Arg_GetInt32(a, 3);
-    GPU_SetFog(enable, packed, v2, v3);
+    const int32_t start = Arg_GetInt32(a, 2);
+    const int32_t end = Arg_GetInt32(a, 3);
+    GPU_SetFog(enable, packed, start, end);
 }
 KK_BUILTIN(F_D3DPrimitiveBegin) {
     BuiltinArgs<1> a(argc, args);
@@ -432,188 +430,94 @@ KK_BUILTIN(F_D3DPrimitiveBegin) {
 }
 KK_BUILTIN(F_D3DPrimitiveBeginTexture) {
     BuiltinArgs<2> a(argc, args);
-    const int32_t v0 = Arg_GetInt32(a, 0);
-    const int64_t v1 = Arg_GetTextureValue(a, 1);
-    GR3D_PrimitiveBegin(v0, v1);
+    const int32_t kind = Arg_GetInt32(a, 0);
+    GR3D_PrimitiveBegin(kind, Arg_GetTextureValue(a, 1));
 }
 KK_BUILTIN(F_D3DPrimitiveEnd) {
     GR3D_PrimitiveEnd();
 }
 
-float Legacy3DF(const ScriptValue* a, int i) {
-    return Arg_GetFloat(a, i);
-}
-uint32_t Legacy3DC(const ScriptValue* a, int i) {
-    return static_cast<uint32_t>(Arg_GetInt32(a, i));
-}
+// The arguments of a vertex or a solid, read first to last, one at a time:
+// inside one call's argument list the compiler would choose the order, and
+// of two arguments holding no number the later could be the one reported.
+// Each kind of argument is read with its own converter: 'f' a float, 'c' a
+// colour (integer), 't' a texture, 'b' a flag, 'i' an integer.
+template <int N> struct Legacy3DArgs {
+    float f[N] = {};
+    uint32_t c = 0;
+    int64_t t = -1;
+    bool b = false;
+    int32_t i = 0;
+    Legacy3DArgs(int argc, const ScriptValue* args, const char (&kinds)[N + 1]) {
+        const BuiltinArgs<N> a(argc, args);
+        for (int k = 0; k < N; ++k) {
+            switch (kinds[k]) {
+            case 'c': c = static_cast<uint32_t>(Arg_GetInt32(a, k)); break;
+            case 't': t = Arg_GetTextureValue(a, k); break;
+            case 'b': b = Arg_GetBool(a, k); break;
+            case 'i': i = Arg_GetInt32(a, k); break;
+            default: f[k] = Arg_GetFloat(a, k); break;
+            }
+        }
+    }
+};
 
 KK_BUILTIN(F_D3DVertex) {
-    BuiltinArgs<3> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    GR3D_Vertex(v0, v1, v2);
+    const Legacy3DArgs<3> a(argc, args, "fff");
+    GR3D_Vertex(a.f[0], a.f[1], a.f[2]);
 }
 KK_BUILTIN(F_D3DVertexColour) {
-    BuiltinArgs<5> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const uint32_t v3 = Legacy3DC(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    GR3D_VertexColour(v0, v1, v2, v3, v4);
+    const Legacy3DArgs<5> a(argc, args, "fffcf");
+    GR3D_VertexColour(a.f[0], a.f[1], a.f[2], a.c, a.f[4]);
 }
 KK_BUILTIN(F_D3DVertexTexture) {
-    BuiltinArgs<5> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    GR3D_VertexTexture(v0, v1, v2, v3, v4);
+    const Legacy3DArgs<5> a(argc, args, "fffff");
+    GR3D_VertexTexture(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4]);
 }
 KK_BUILTIN(F_D3DVertexTextureColour) {
-    BuiltinArgs<7> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const uint32_t v5 = Legacy3DC(a, 5);
-    const float v6 = Legacy3DF(a, 6);
-    GR3D_VertexTextureColour(v0, v1, v2, v3, v4, v5, v6);
+    const Legacy3DArgs<7> a(argc, args, "fffffcf");
+    GR3D_VertexTextureColour(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.c, a.f[6]);
 }
 KK_BUILTIN(F_D3DVertexNormal) {
-    BuiltinArgs<6> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    GR3D_VertexNormal(v0, v1, v2, v3, v4, v5);
+    const Legacy3DArgs<6> a(argc, args, "ffffff");
+    GR3D_VertexNormal(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5]);
 }
 KK_BUILTIN(F_D3DVertexNormalColour) {
-    BuiltinArgs<8> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const uint32_t v6 = Legacy3DC(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    GR3D_VertexNormalColour(v0, v1, v2, v3, v4, v5, v6, v7);
+    const Legacy3DArgs<8> a(argc, args, "ffffffcf");
+    GR3D_VertexNormalColour(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.c, a.f[7]);
 }
 KK_BUILTIN(F_D3DVertexNormalTexture) {
-    BuiltinArgs<8> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const float v6 = Legacy3DF(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    GR3D_VertexNormalTexture(v0, v1, v2, v3, v4, v5, v6, v7);
+    const Legacy3DArgs<8> a(argc, args, "ffffffff");
+    GR3D_VertexNormalTexture(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.f[6], a.f[7]);
 }
 KK_BUILTIN(F_D3DVertexNormalTextureColour) {
-    BuiltinArgs<10> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const float v6 = Legacy3DF(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const uint32_t v8 = Legacy3DC(a, 8);
-    const float v9 = Legacy3DF(a, 9);
-    GR3D_VertexNormalTextureColour(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9);
+    const Legacy3DArgs<10> a(argc, args, "ffffffffcf");
+    GR3D_VertexNormalTextureColour(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.f[6], a.f[7], a.c, a.f[9]);
 }
 
 KK_BUILTIN(F_D3DDrawBlock) {
-    BuiltinArgs<9> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    GR3D_DrawBlock(v0, v1, v2, v3, v4, v5, v6, v7, v8);
+    const Legacy3DArgs<9> a(argc, args, "fffffftff");
+    GR3D_DrawBlock(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8]);
 }
 KK_BUILTIN(F_D3DDrawCylinder) {
-    BuiltinArgs<11> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    const bool v9 = Arg_GetBool(a, 9);
-    const int32_t v10 = Arg_GetInt32(a, 10);
-    GR3D_DrawCylinder(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10);
+    const Legacy3DArgs<11> a(argc, args, "fffffftffbi");
+    GR3D_DrawCylinder(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8], a.b, a.i);
 }
 KK_BUILTIN(F_D3DDrawCone) {
-    BuiltinArgs<11> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    const bool v9 = Arg_GetBool(a, 9);
-    const int32_t v10 = Arg_GetInt32(a, 10);
-    GR3D_DrawCone(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10);
+    const Legacy3DArgs<11> a(argc, args, "fffffftffbi");
+    GR3D_DrawCone(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8], a.b, a.i);
 }
 KK_BUILTIN(F_D3DDrawEllipsoid) {
-    BuiltinArgs<10> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    const int32_t v9 = Arg_GetInt32(a, 9);
-    GR3D_DrawEllipsoid(v0, v1, v2, v3, v4, v5, v6, v7, v8, v9);
+    const Legacy3DArgs<10> a(argc, args, "fffffftffi");
+    GR3D_DrawEllipsoid(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8], a.i);
 }
 KK_BUILTIN(F_D3DDrawWall) {
-    BuiltinArgs<9> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    GR3D_DrawWall(v0, v1, v2, v3, v4, v5, v6, v7, v8);
+    const Legacy3DArgs<9> a(argc, args, "fffffftff");
+    GR3D_DrawWall(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8]);
 }
 KK_BUILTIN(F_D3DDrawFloor) {
-    BuiltinArgs<9> a(argc, args);
-    const float v0 = Legacy3DF(a, 0);
-    const float v1 = Legacy3DF(a, 1);
-    const float v2 = Legacy3DF(a, 2);
-    const float v3 = Legacy3DF(a, 3);
-    const float v4 = Legacy3DF(a, 4);
-    const float v5 = Legacy3DF(a, 5);
-    const int64_t v6 = Arg_GetTextureValue(a, 6);
-    const float v7 = Legacy3DF(a, 7);
-    const float v8 = Legacy3DF(a, 8);
-    GR3D_DrawFloor(v0, v1, v2, v3, v4, v5, v6, v7, v8);
+    const Legacy3DArgs<9> a(argc, args, "fffffftff");
+    GR3D_DrawFloor(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5], a.t, a.f[7], a.f[8]);
 }
 
 const GraphicsBuiltin kLegacy3DBuiltins[] = {

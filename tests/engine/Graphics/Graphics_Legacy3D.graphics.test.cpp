@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Code/Code_Function.h"
@@ -273,6 +275,28 @@ TEST_F(Legacy3D, PageEntriesMapTextureCoordinatesIntoTheirRegion) {
     EXPECT_EQ(GR3D_StagedVertices()[0].u, 1.0f);
     Call("d3d_primitive_end", {});
     Texture_Free(texture);
+}
+
+// Arguments are read first to last: when two of them hold no number, the
+// error names the earlier.
+TEST_F(Legacy3D, ArgumentsAreReadFirstToLast) {
+    const ScriptValue x = valuetest::Str("x");
+    const std::pair<const char*, int> names[] = {
+        {"d3d_vertex", 3},        {"d3d_vertex_colour", 5},          {"d3d_vertex_texture", 5},
+        {"d3d_vertex_texture_colour", 7}, {"d3d_vertex_normal", 6},  {"d3d_vertex_normal_colour", 8},
+        {"d3d_vertex_normal_texture", 8}, {"d3d_vertex_normal_texture_colour", 10},
+        {"d3d_draw_block", 9},    {"d3d_draw_cylinder", 11},         {"d3d_draw_cone", 11},
+        {"d3d_draw_ellipsoid", 10}, {"d3d_draw_wall", 9},            {"d3d_draw_floor", 9},
+        {"d3d_primitive_begin_texture", 2}};
+    Call("d3d_primitive_begin", {Real(pr_pointlist)});
+    for (const auto& [name, count] : names) {
+        const std::string error =
+            graphicstest::CallCatching(name, std::vector<ScriptValue>(static_cast<size_t>(count), x)).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+    // The fog's start is read before its end.
+    const std::string fog = graphicstest::CallCatching("d3d_set_fog", {Real(0), Real(0), x, x}).error;
+    EXPECT_NE(fog.find("d3d_set_fog argument 3 "), std::string::npos) << fog;
 }
 
 } // namespace
