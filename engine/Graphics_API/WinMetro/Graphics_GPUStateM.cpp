@@ -303,6 +303,14 @@ const ScriptValue* GpuArrayOrArgs(int argc, const ScriptValue* args, int minCoun
     return row.elements;
 }
 
+// The values read first to last, one at a time: inside one call's argument
+// list the compiler would choose the order, and of two values holding no
+// number the later could be the one reported.
+void GpuReadIntegers(const ScriptValue* values, int* out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = Arg_GetInt32(values, i);
+}
+
 void GpuSetBlendPair(int src, int dest, int srcAlpha, int destAlpha, uint32_t separate) {
     StateManager::SetRenderState(RS_SRC_BLEND, static_cast<uint32_t>(src));
     StateManager::SetRenderState(RS_DEST_BLEND, static_cast<uint32_t>(dest));
@@ -394,13 +402,9 @@ KK_BUILTIN(F_GpuSetBlendModeExtSepAlpha) {
         Error_Report("gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", false);
         return;
     }
-    // One statement each: the order of a call's own arguments is the
-    // compiler's, and a bad argument's error must name the first.
-    const int32_t v0 = Arg_GetInt32(v, 0);
-    const int32_t v1 = Arg_GetInt32(v, 1);
-    const int32_t v2 = Arg_GetInt32(v, 2);
-    const int32_t v3 = Arg_GetInt32(v, 3);
-    GpuSetBlendPair(v0, v1, v2, v3, 1);
+    int factors[4];
+    GpuReadIntegers(v, factors, 4);
+    GpuSetBlendPair(factors[0], factors[1], factors[2], factors[3], 1);
 }
 
 KK_BUILTIN(F_GpuGetColourWriteEnable) {
@@ -427,11 +431,9 @@ KK_BUILTIN(F_GpuSetColourWriteEnable) {
         Error_Report("gpu_set_colourwriteenable() - invalid array (must be 4 values)", false);
         return;
     }
-    const int32_t v0 = Arg_GetInt32(v, 0);
-    const int32_t v1 = Arg_GetInt32(v, 1);
-    const int32_t v2 = Arg_GetInt32(v, 2);
-    const int32_t v3 = Arg_GetInt32(v, 3);
-    GPU_SetColourWriteEnable(v0 != 0, v1 != 0, v2 != 0, v3 != 0);
+    int mask[4];
+    GpuReadIntegers(v, mask, 4);
+    GPU_SetColourWriteEnable(mask[0] != 0, mask[1] != 0, mask[2] != 0, mask[3] != 0);
 }
 
 KK_BUILTIN(F_GpuGetFog) {
@@ -544,8 +546,9 @@ KK_BUILTIN(F_GpuDrawTextureFlush) {
     if (Debug_HearsGameMessages()) Debug_AddMessage(kGraphicsMessage, "Flushed all textures");
 }
 KK_BUILTIN(F_GpuEnableAlphaBlend) {
-    (void)result, (void)self, (void)other, (void)argc;
-    StateManager::SetRenderState(12, static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+    (void)result, (void)self, (void)other;
+    BuiltinArgs<1> a(argc, args);
+    StateManager::SetRenderState(12, static_cast<uint32_t>(Arg_GetInt32(a, 0)));
 }
 
 const GraphicsBuiltin kGpuFlushBuiltins[] = {

@@ -215,4 +215,30 @@ TEST_F(GpuState, WrongArgumentCountsReportAndKeepTheInitialResult) {
               "gpu_set_blendmode_ext() - invalid array (must be 2 values)");
 }
 
+// Values are read first to last, as separate arguments and as the elements
+// of an array: when two of them hold no number, the error names the
+// earlier.
+TEST_F(GpuState, ValuesAreReadFirstToLast) {
+    const ScriptValue x = Str("x");
+    ScriptValue texts;
+    for (int i = 3; i >= 0; --i)
+        ScriptValue_SetString(ScriptArray_ElementForWrite(&texts, i), "x");
+    for (const char* name : {"gpu_set_blendmode_ext_sepalpha", "gpu_set_colourwriteenable"}) {
+        const std::string separate = ErrorMessageOf([&] { Gpu(name, {x, x, x, x}); });
+        EXPECT_NE(separate.find(" argument 1 "), std::string::npos) << name << ": " << separate;
+        const std::string array = ErrorMessageOf([&] { Gpu(name, {texts}); });
+        EXPECT_NE(array.find(" argument 1 "), std::string::npos) << name << ": " << array;
+    }
+    ScriptValue_Free(&texts);
+    Gpu("gpu_set_blendmode", {Real(0)});
+    Gpu("gpu_set_colourwriteenable", {Real(1), Real(1), Real(1), Real(1)});
+    // The alpha-blend switch reads a missing value as undefined.
+    const uint32_t blend = StateManager::GetRenderState(12);
+    ScriptValue result;
+    const std::string missing =
+        ErrorMessageOf([&] { GPU_AlphaBlendBuiltins()[0].callback(result, nullptr, nullptr, 0, nullptr); });
+    EXPECT_NE(missing.find(" argument 1 incorrect type (undefined)"), std::string::npos) << missing;
+    StateManager::SetRenderState(12, blend);
+}
+
 } // namespace
