@@ -258,8 +258,7 @@ KK_BUILTIN(F_VertexDeleteBuffer) {
 KK_BUILTIN(F_VertexBegin) {
     BuiltinArgs<2> a(argc, args);
     const int32_t index = Arg_GetInt32(a, 0), format = Arg_GetInt32(a, 1);
-    const VertexFormat* f = VertexFormat_Find(format);
-    if (f == nullptr || f->stride <= 0) return VBFatal("Illegal vertex format specified");
+    if (VertexFormat_Find(format) == nullptr) return VBFatal("Illegal vertex format specified");
     const VertexBuffer* b = VertexBuffer_Get(index);
     if (b == nullptr || b->frozen) return VBFatal("Illegal vertex buffer specified");
     VertexBuffer_Begin(index, format);
@@ -471,7 +470,7 @@ void VertexBuffer_DeleteAll() {
 bool VertexBuffer_Begin(int32_t index, int32_t formatId) {
     VertexBuffer* b = VertexBuffer_Get(index);
     const VertexFormat* format = VertexFormat_Find(formatId);
-    if (b == nullptr || b->frozen || format == nullptr || format->stride <= 0) return false;
+    if (b == nullptr || b->frozen || format == nullptr) return false;
     b->writtenBits = 0;
     b->formatWriting = formatId;
     b->writePosition = 0;
@@ -515,11 +514,14 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t kind, int64_t textureArg) {
         return;
     }
     const VertexFormat* format = VertexFormat_Find(b->finishedFormat);
-    if (format == nullptr || format->stride <= 0) return VBFatal("vertex_submit: vertex format invalid");
+    if (format == nullptr) return VBFatal("vertex_submit: vertex format invalid");
     if (Shader_Current() == nullptr && !VertexBuilder_FormatHasPositionColour(format->usageMask))
         return VBFatal(
             "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you "
             "need position and colour)");
+    // A format without elements has no bytes to copy, and the chunk size
+    // below would divide by its zero stride: nothing is drawn.
+    if (format->stride <= 0) return;
     const uint8_t* source = b->frozen ? b->frozenBytes.data() : b->data.data();
     const uint64_t available = b->frozen ? b->frozenBytes.size() : b->capacity;
     const uint32_t stride = static_cast<uint32_t>(format->stride);

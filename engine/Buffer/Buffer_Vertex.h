@@ -9,8 +9,8 @@
 //
 // What must stay true: no writer reads or writes outside a live buffer's
 // block, whatever the script hands it; every byte count fits 32 bits; a
-// format without elements never makes a buffer (nothing divides by its
-// zero stride); a frozen buffer keeps a copy of its vertices, so its device
+// format without elements never makes a buffer of its own and nothing
+// divides by its zero stride; a frozen buffer keeps a copy of its vertices, so its device
 // buffer can be made again after the device objects were released.
 // Main thread only.
 #pragma once
@@ -48,7 +48,7 @@ void VertexBuffer_Delete(int32_t index);
 // Every buffer destroyed and the table emptied (game end, tests).
 void VertexBuffer_DeleteAll();
 // Starts writing in a format; false (and nothing changes) for a missing,
-// frozen buffer or an unknown or empty format.
+// frozen buffer or an unknown format.
 bool VertexBuffer_Begin(int32_t index, int32_t format);
 bool VertexBuffer_End(int32_t index);
 // Moves the vertices into a device buffer; false (buffer unchanged) when

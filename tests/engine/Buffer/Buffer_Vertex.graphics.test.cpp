@@ -333,14 +333,40 @@ TEST_F(VertexBuffers, EmptyFormatsAndOversizedCountsMakeNoBuffer) {
          {Real(source), Real(format), Real(0), Real(-1)},
          "vertex_create_buffer_from_buffer_ext: vertex count out of range"},
         {"vertex_create_buffer_ext", {Real(4294967295.0)}, "vertex_create_buffer_ext: size too large"},
-        {"vertex_begin", {Real(b), Real(empty)}, "Illegal vertex format specified"},
     };
     for (const auto& r : refusals) {
         const graphicstest::Outcome o = CallCatching(r.name, r.args);
         EXPECT_EQ(o.error, r.error) << r.name;
     }
     EXPECT_EQ(VertexBuffer_Get(b + 1), nullptr) << "no buffer was made";
-    EXPECT_EQ(VertexBuffer_Get(b)->formatWriting, -1);
+}
+
+// A format without elements is begun, written and ended like any other;
+// submitting it meets the checks every format meets.
+TEST_F(VertexBuffers, AFormatWithoutElementsIsWrittenButDrawsNothing) {
+    const int32_t empty = Format({});
+    const int32_t b = NewBuffer();
+    EXPECT_EQ(CallCatching("vertex_begin", {Real(b), Real(empty)}).error, "");
+    EXPECT_EQ(VertexBuffer_Get(b)->formatWriting, empty);
+    EXPECT_EQ(CallCatching("vertex_position", {Real(b), Real(1), Real(2)}).error,
+              "VERTEX BUILDER: Vertex format does not contain selected type.");
+    VertexBuffer_SelectVariants(false);
+    for (int i = 0; i < 20000; ++i)
+        Call("vertex_argb", {Real(b), Real(0xFFFFFFFFu)});
+    VertexBuffer_SelectVariants(true);
+    Call("vertex_end", {Real(b)});
+    EXPECT_EQ(VertexBuffer_Get(b)->finishedFormat, empty);
+    // Without a shader of the game's the format lacks position and colour,
+    // in both variants, whatever number of vertices it counts.
+    const char* refusal =
+        "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you need "
+        "position and colour)";
+    VertexBuilder_ResetStats();
+    EXPECT_EQ(CallCatching("vertex_submit", {Real(b), Real(pr_trianglelist), Real(-1)}).error, refusal);
+    VertexBuffer_SelectVariants(false);
+    EXPECT_EQ(CallCatching("vertex_submit", {Real(b), Real(pr_trianglelist), Real(-1)}).error, refusal);
+    VertexBuffer_SelectVariants(true);
+    EXPECT_EQ(VertexBuilder_Stats().allocations, 0u);
 }
 
 TEST_F(VertexBuffers, LargeListsAreSubmittedInChunksAndLargeStripsNotAtAll) {
