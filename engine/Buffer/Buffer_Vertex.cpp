@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Base/Console.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
@@ -163,10 +164,12 @@ void VBWriteChecked(ScriptValue& result, int argc, const ScriptValue* args, cons
             return VBFatal("VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
         return VBFatal("VERTEX BUILDER: Vertex format does not contain selected type.\n\n");
     }
+    // The order warning is the runner console's, as the other messages of
+    // the drawing built-ins are.
     if (w.usage != 0)
         for (const VertexElement& e : format->elements)
             if (e.bit < found->bit && (b->writtenBits & e.bit) == 0)
-                Graphics_Print(
+                g_ReleaseConsole->Output(
                     "warning - %s - vertex buffer is being filled out of order, should be filled in same "
                     "order as format declaration\n",
                     w.name);

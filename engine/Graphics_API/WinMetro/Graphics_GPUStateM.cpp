@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Base/Console.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/Function/Function_Args.h"
@@ -279,7 +280,8 @@ template <int I, bool Ext> KK_BUILTIN(F_GpuSetSampler) {
     if (s.write == GpuSamplerWrite::Aniso) {
         const int32_t aniso = Arg_GetInt32(value, 0);
         if (aniso < 1 || aniso > 16) {
-            Graphics_Print("gpu_set_tex_max_aniso() - value must be between 1 and 16");
+            // Only a line on the runner console, no error report.
+            g_ReleaseConsole->Output("gpu_set_tex_max_aniso() - value must be between 1 and 16");
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/RunnerProgram.h"
@@ -152,19 +153,21 @@ TEST_F(VertexBuffers, ElementsWrittenOutOfOrderWarnOncePerSkippedElement) {
     const int32_t b = NewBuffer();
     Call("vertex_begin", {Real(b), Real(format)});
     ClearPrinted();
+    kktest::ReleaseConsoleCapture runner;
     Call("vertex_texcoord", {Real(b), Real(0.25), Real(0.75)});
     const std::string line =
         "warning - vertex_texcoord - vertex buffer is being filled out of order, should be "
         "filled in same order as format declaration\n";
-    EXPECT_EQ(Printed(), line + line);
+    EXPECT_EQ(runner.text, line + line) << "on the runner console";
+    EXPECT_EQ(Printed(), "");
     const VertexBuffer* vb = VertexBuffer_Get(b);
     EXPECT_EQ(FloatAt(*vb, 12), 0.25f);
     EXPECT_EQ(FloatAt(*vb, 16), 0.75f);
     // Position is first in the format: no warning; colour then has position written.
-    ClearPrinted();
+    runner.text.clear();
     Call("vertex_position", {Real(b), Real(1), Real(2)});
     Call("vertex_color", {Real(b), Real(0x0000FF), Real(0.5)});
-    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(runner.text, "");
     EXPECT_EQ(WordAt(*vb, 8), 0x7F0000FFu) << "red with alpha byte 127";
     EXPECT_EQ(vb->vertexCount, 1);
     EXPECT_EQ(vb->writePosition, 20u);

@@ -6,6 +6,7 @@
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Support/Support_DS_Map.h"
 #include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 
 #include <cstring>
@@ -154,10 +155,15 @@ TEST_F(GpuState, SamplerStagesAndRanges) {
     EXPECT_EQ(Gpu("gpu_get_tex_max_mip_ext", {Real(9)}).real, -1.0);
     Gpu("gpu_set_tex_max_aniso", {Real(4)});
     ClearPrinted();
-    Gpu("gpu_set_tex_max_aniso", {Real(0)});
-    Gpu("gpu_set_tex_max_aniso_ext", {Real(99), Real(17)});
-    EXPECT_EQ(Printed(), "gpu_set_tex_max_aniso() - value must be between 1 and 16"
-                         "gpu_set_tex_max_aniso() - value must be between 1 and 16");
+    {
+        // The range message is the runner console's.
+        kktest::ReleaseConsoleCapture runner;
+        Gpu("gpu_set_tex_max_aniso", {Real(0)});
+        Gpu("gpu_set_tex_max_aniso_ext", {Real(99), Real(17)});
+        EXPECT_EQ(runner.text, "gpu_set_tex_max_aniso() - value must be between 1 and 16"
+                               "gpu_set_tex_max_aniso() - value must be between 1 and 16");
+    }
+    EXPECT_EQ(Printed(), "");
     for (int s = 0; s < 8; ++s)
         EXPECT_EQ(Gpu("gpu_get_tex_max_aniso_ext", {Real(s)}).real, 4.0);
     Gpu("gpu_set_tex_mip_bias_ext", {Real(2), Real(-1.5)});
