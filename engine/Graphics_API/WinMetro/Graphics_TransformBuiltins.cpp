@@ -74,9 +74,9 @@ void F_MatrixSet(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptVa
 // read first to last: inside one call's argument list the compiler would
 // choose the order, and of two arguments holding no number the later could
 // be the one reported.
-template <int N> struct Floats {
+template <int N> struct TransformFloats {
     float v[N];
-    Floats(int argc, const ScriptValue* args) {
+    TransformFloats(int argc, const ScriptValue* args) {
         const BuiltinArgs<N> a(argc, args);
         for (int i = 0; i < N; ++i)
             v[i] = Arg_GetFloat(a, i);
@@ -85,19 +85,19 @@ template <int N> struct Floats {
 };
 
 void F_SetProjection(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<9> a(argc, args);
+    const TransformFloats<9> a(argc, args);
     GR_SetProjection(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
 }
 void F_SetProjectionExt(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<13> a(argc, args);
+    const TransformFloats<13> a(argc, args);
     GR_SetProjectionExt(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
 }
 void F_SetProjectionOrtho(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<5> a(argc, args);
+    const TransformFloats<5> a(argc, args);
     GR_SetProjectionOrtho(a[0], a[1], a[2], a[3], a[4]);
 }
 void F_SetProjectionPerspective(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<5> a(argc, args);
+    const TransformFloats<5> a(argc, args);
     GR_SetProjectionPerspective(a[0], a[1], a[2], a[3], a[4]);
 }
 
@@ -105,55 +105,55 @@ void F_SetIdentity(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     Transform_SetIdentity();
 }
 void F_SetTranslation(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<3> a(argc, args);
+    const TransformFloats<3> a(argc, args);
     Transform_SetTranslation(a[0], a[1], a[2]);
 }
 void F_AddTranslation(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<3> a(argc, args);
+    const TransformFloats<3> a(argc, args);
     Transform_AddTranslation(a[0], a[1], a[2]);
 }
 void F_SetScaling(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<3> a(argc, args);
+    const TransformFloats<3> a(argc, args);
     Transform_SetScaling(a[0], a[1], a[2]);
 }
 void F_AddScaling(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<3> a(argc, args);
+    const TransformFloats<3> a(argc, args);
     Transform_AddScaling(a[0], a[1], a[2]);
 }
 void F_SetRotationX(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_SetRotationX(a[0]);
 }
 void F_AddRotationX(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_AddRotationX(a[0]);
 }
 void F_SetRotationY(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_SetRotationY(a[0]);
 }
 void F_AddRotationY(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_AddRotationY(a[0]);
 }
 void F_SetRotationZ(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_SetRotationZ(a[0]);
 }
 void F_AddRotationZ(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<1> a(argc, args);
+    const TransformFloats<1> a(argc, args);
     Transform_AddRotationZ(a[0]);
 }
 void F_SetRotationAxis(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<4> a(argc, args);
+    const TransformFloats<4> a(argc, args);
     Transform_SetRotationAxis(a[0], a[1], a[2], a[3]);
 }
 void F_AddRotationAxis(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<4> a(argc, args);
+    const TransformFloats<4> a(argc, args);
     Transform_AddRotationAxis(a[0], a[1], a[2], a[3]);
 }
 void F_TransformVertex(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<3> a(argc, args);
+    const TransformFloats<3> a(argc, args);
     float p[3] = {a[0], a[1], a[2]};
     Transform_TransformVertex(&p[0], &p[1], &p[2]);
     SetMatrixResult(result, p, 3);
@@ -235,7 +235,7 @@ void F_FrustumBuild(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
     ScriptValue_SetReal(&result, 0.0);
 }
 void F_FrustumTestSphere(ScriptValue& r, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    const Floats<4> a(argc, args);
+    const TransformFloats<4> a(argc, args);
     SetBool(r, Frustum_TestSphere(a[0], a[1], a[2], a[3]));
 }
 
