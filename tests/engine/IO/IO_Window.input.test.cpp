@@ -182,7 +182,9 @@ TEST_F(InputWindow, RepeatsAfterAClearPressOnlyCtrlShiftAndTheSidedKeys) {
         IO_Update();
         EXPECT_TRUE(IO_KeyDown(static_cast<int32_t>(c.vk))) << c.vk;
         EXPECT_EQ(IO_KeyPressed(static_cast<int32_t>(c.vk)), c.pressed) << c.vk;
-        if (c.sided != 0) EXPECT_TRUE(IO_KeyPressed(c.sided)) << c.vk;
+        if (c.sided != 0) {
+            EXPECT_TRUE(IO_KeyPressed(c.sided)) << c.vk;
+        }
         Send(c.message == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, c.vk, 1);
         IO_Update();
     }

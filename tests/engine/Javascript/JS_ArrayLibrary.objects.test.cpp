@@ -308,7 +308,9 @@ TEST_F(JsArrayLibrary, SortEndsWhenAComparisonResizesTheArray) {
         EXPECT_EQ(Thrown(), "");
         EXPECT_EQ(g_seen, (std::vector<std::string>{"2,1,3,5,4"}));
         EXPECT_EQ(Length(g_sorted), grow ? 41 : 0);
-        if (grow) EXPECT_EQ(Cells(g_sorted).substr(0, 10), "2,1,3,5,4,") << "as the comparison left it";
+        if (grow) {
+            EXPECT_EQ(Cells(g_sorted).substr(0, 10), "2,1,3,5,4,") << "as the comparison left it";
+        }
     }
     g_sorted = ScriptValue();
 }
