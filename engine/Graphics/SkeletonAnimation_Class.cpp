@@ -433,6 +433,7 @@ float CSkeletonInstance::GetAnimationFramesOf(CSprite* sprite, int32_t track) co
 
 void CSkeletonInstance::Update(float f, float x, float y, float xscale, float yscale, float angle,
                                CInstance* instance, CSprite* sprite) {
+    const CSkeletonHold hold; // the owner's events may free this record
     if (m_skeleton == nullptr) return;
     skel::Skeleton& s = *m_skeleton;
     skel::Bone& root = s.bones[0];
@@ -681,6 +682,7 @@ void CSkeletonInstance::OnAnimationEvent(int32_t track, const skel::Event& e) {
 
 bool CSkeletonInstance::GetBoundingBox(InstanceBox* out, float frame, float x, float y, float xscale, float yscale,
                                        float angle) {
+    const CSkeletonHold hold;
     if (m_skeleton == nullptr || m_bounds.Count() == 0) return false;
     Update(frame, x, y, xscale, yscale, angle, Skeleton_GetOwner(), nullptr);
     out->left = SkeletonWhole(m_bounds.minX + 0.5f);
@@ -834,18 +836,21 @@ void CSkeletonInstance::PoseAt(const ImagePlacement& at) {
 }
 
 bool CSkeletonInstance::CollidesPoint(const ImagePlacement& at, float px, float py) {
+    const CSkeletonHold hold;
     if (m_skeleton == nullptr) return false;
     PoseAt(at);
     return m_bounds.ContainsPoint(px, py);
 }
 
 bool CSkeletonInstance::CollidesLine(const ImagePlacement& at, float x1, float y1, float x2, float y2) {
+    const CSkeletonHold hold;
     if (m_skeleton == nullptr) return false;
     PoseAt(at);
     return m_bounds.IntersectsSegment(x1, y1, x2, y2);
 }
 
 bool CSkeletonInstance::CollidesRectangle(const ImagePlacement& at, float x1, float y1, float x2, float y2) {
+    const CSkeletonHold hold;
     if (m_skeleton == nullptr) return false;
     PoseAt(at);
     return m_bounds.IntersectsSegment(x1, y1, x2, y2) || m_bounds.IntersectsSegment(x1, y1, x2, y1) ||
@@ -854,6 +859,7 @@ bool CSkeletonInstance::CollidesRectangle(const ImagePlacement& at, float x1, fl
 }
 
 bool CSkeletonInstance::CollidesEllipse(const ImagePlacement& at, int32_t l, int32_t t, int32_t r, int32_t b) {
+    const CSkeletonHold hold;
     if (m_skeleton == nullptr) return false;
     PoseAt(at);
     if (m_bounds.Count() == 0) return false;
@@ -903,6 +909,7 @@ bool CSkeletonInstance::PreciseEllipse(const ImagePlacement& at, int32_t l, int3
 
 bool CSkeletonInstance::CollisionSkeleton(const ImagePlacement& at, ISkeletonInstance* other,
                                           const ImagePlacement& otherAt) {
+    const CSkeletonHold hold;
     auto* theirs = dynamic_cast<CSkeletonInstance*>(other);
     if (m_skeleton == nullptr || theirs == nullptr || theirs->m_skeleton == nullptr) return false;
     PoseAt(at);
@@ -919,6 +926,7 @@ bool CSkeletonInstance::CollisionSkeleton(const ImagePlacement& at, ISkeletonIns
 }
 
 bool CSkeletonInstance::CollisionSprite(const ImagePlacement& at, ISprite* other, const ImagePlacement& o) {
+    const CSkeletonHold hold;
     auto* sprite = static_cast<CSprite*>(other);
     if (m_skeleton == nullptr || sprite == nullptr || sprite->frameCount <= 0) return false;
     PoseAt(at);

@@ -8,7 +8,9 @@
 // What must stay true: a damaged skeleton payload leaves the sprite invalid
 // with an error text, never half-read; a record without skeleton data
 // answers every query with its default; posing is skipped when nothing
-// changed and the dirty flag is clear.
+// changed and the dirty flag is clear; an instance's record freed by its
+// owner's events while it is posed, drawn or tested lives until that ends
+// (CSkeletonHold).
 #pragma once
 
 #include <cstdint>

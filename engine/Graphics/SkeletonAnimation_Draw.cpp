@@ -232,6 +232,7 @@ void Skeleton_DrawBounds(const skel::SkeletonBounds& bounds) {
 
 void CSkeletonSprite::Draw(CSprite* sprite, float frame, float x, float y, float xscale, float yscale, float angle,
                            uint32_t colour, float alpha) {
+    const CSkeletonHold hold;
     // Only the owner's skeleton of this very sprite: another skeleton sprite
     // drawn while the owner is drawn (from its animation update event, say)
     // draws that sprite, not the owner's skeleton.
@@ -249,6 +250,7 @@ void CSkeletonSprite::Draw(CSprite* sprite, float frame, float x, float y, float
 void CSkeletonSprite::DrawWith(CSprite* sprite, const char* animation, const char* skin, float frame, float x,
                                float y, float xscale, float yscale, float angle, uint32_t colour, float alpha,
                                CInstance* instance) {
+    const CSkeletonHold hold;
     if (!IsValid()) return;
     std::unique_ptr<CSkeletonInstance> temp;
     auto* record = instance != nullptr ? dynamic_cast<CSkeletonInstance*>(instance->GetSkeleton()) : nullptr;
@@ -284,6 +286,7 @@ void CSkeletonSprite::DrawTime(const char* animation, const char* skin, float ti
 void CSkeletonSprite::DrawInstanceCopy(const CSkeletonInstance& other, const char* animation, const char* skin,
                                        float frame, float x, float y, float xscale, float yscale, float angle,
                                        uint32_t colour, float alpha) {
+    const CSkeletonHold hold;
     std::unique_ptr<CSkeletonInstance> copy(CSkeletonInstance::CopyFrom(other));
     if (copy->GetSkeleton() == nullptr || other.GetSkeleton() == nullptr) return;
     if (animation != nullptr) copy->SetAnimation(animation);
@@ -357,6 +360,7 @@ bool SkeletonSlotHit(const skel::Slot& slot, const skel::Skeleton& skeleton, flo
 void CSkeletonSprite::FindSlotsAt(CInstance* instance, CSprite* sprite, const char* animation, const char* skin,
                                   float frame, float x, float y, float xscale, float yscale, float angle, float px,
                                   float py, int32_t list) {
+    const CSkeletonHold hold;
     CDS_List* l = DS_Lists().Get(list);
     if (l == nullptr || !IsValid()) return;
     l->Clear();

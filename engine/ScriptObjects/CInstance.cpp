@@ -63,11 +63,8 @@ CInstance::~CInstance() {
     pathTimeline = nullptr;
     if (g_instanceWorld != nullptr) g_instanceWorld->RemoveFromCollision(this);
     if (objectDef != nullptr) objectDef->RemoveInstance(this);
-    if (skeleton != nullptr) {
-        skeleton->Free();
-        delete skeleton;
-        skeleton = nullptr;
-    }
+    Instance_FreeSkeleton(skeleton);
+    skeleton = nullptr;
     // A deleted instance must not stay behind as a root in a remembered set.
     GC_ForgetObject(this);
     if (tableIndex >= 0) {

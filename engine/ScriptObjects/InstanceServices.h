@@ -165,3 +165,17 @@ IInstanceServices* Instance_Services();
 // work and put back the one before.
 CInstance* Instance_SkeletonOwner();
 void Instance_SetSkeletonOwner(CInstance* owner);
+
+// Skeleton records in use. Posing a skeleton runs its owner's events, and a
+// handler that changes the owner's sprite (or copies onto it, or ends it)
+// frees the owner's record while the pose, and the draw or test around it,
+// still reads it. Each of those holds the records for its duration; a record
+// freed meanwhile waits and goes when the outermost hold ends.
+void Instance_FreeSkeleton(ISkeletonInstance* skeleton);
+class CSkeletonHold {
+public:
+    CSkeletonHold();
+    ~CSkeletonHold();
+    CSkeletonHold(const CSkeletonHold&) = delete;
+    CSkeletonHold& operator=(const CSkeletonHold&) = delete;
+};

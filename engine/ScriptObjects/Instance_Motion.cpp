@@ -9,6 +9,7 @@
 // back to single; a setter given the value a field already holds does
 // nothing (no collision-tree update is queued for it).
 #include <cmath>
+#include <vector>
 
 #include "engine/ScriptObjects/CInstance.h"
 
@@ -56,12 +57,39 @@ IInstanceServices* Instance_Services() {
 
 namespace {
 CInstance* g_skeletonOwner = nullptr;
+int32_t g_skeletonHolds = 0;
+std::vector<ISkeletonInstance*> g_skeletonsToFree;
+
+void FreeSkeletonNow(ISkeletonInstance* skeleton) {
+    skeleton->Free();
+    delete skeleton;
 }
+} // namespace
 CInstance* Instance_SkeletonOwner() {
     return g_skeletonOwner;
 }
 void Instance_SetSkeletonOwner(CInstance* owner) {
     g_skeletonOwner = owner;
+}
+
+void Instance_FreeSkeleton(ISkeletonInstance* skeleton) {
+    if (skeleton == nullptr) return;
+    if (g_skeletonHolds > 0) {
+        g_skeletonsToFree.push_back(skeleton);
+        return;
+    }
+    FreeSkeletonNow(skeleton);
+}
+
+CSkeletonHold::CSkeletonHold() {
+    ++g_skeletonHolds;
+}
+CSkeletonHold::~CSkeletonHold() {
+    if (--g_skeletonHolds > 0) return;
+    std::vector<ISkeletonInstance*> waiting;
+    waiting.swap(g_skeletonsToFree);
+    for (ISkeletonInstance* skeleton : waiting)
+        FreeSkeletonNow(skeleton);
 }
 
 // --- motion -------------------------------------------------------------------
@@ -208,11 +236,8 @@ void CInstance::SetSpriteIndex(int32_t index) {
     int32_t frames = 0;
     if (ISprite* sprite = g_services->GetSprite(index)) {
         frames = sprite->Geometry().frameCount;
-        if (skeleton != nullptr) {
-            skeleton->Free();
-            delete skeleton;
-            skeleton = nullptr;
-        }
+        Instance_FreeSkeleton(skeleton);
+        skeleton = nullptr;
         GetSkeleton();
     }
     // Truncated as a real: an index beyond the integers is past the frames

@@ -230,11 +230,8 @@ void CInstance::CopyFrom(CInstance* source, bool joinLists) {
     }
     reserved[0] = source->reserved[0];
     reserved[1] = source->reserved[1];
-    if (skeleton != nullptr) {
-        skeleton->Free();
-        delete skeleton;
-        skeleton = nullptr;
-    }
+    Instance_FreeSkeleton(skeleton);
+    skeleton = nullptr;
     if (source->skeleton != nullptr) skeleton = source->skeleton->Copy();
     layerId = source->layerId;
 }

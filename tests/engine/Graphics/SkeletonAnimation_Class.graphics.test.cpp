@@ -25,12 +25,14 @@
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Map.h"
 #include "engine/ScriptObjects/CInstance.h"
+#include "engine/Room/Room_Class.h"
 #include "support/BackEndTestKit.h"
 #include "support/CaptureConsole.h"
 #include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
+#include "support/RoomsTestSupport.h"
 #include "support/ShaderDrawKit.h"
 #include "tools/fixture/FixtureBuilder.h"
 #include "tools/shaderasm/ShaderStages.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -1180,5 +1183,75 @@ TEST_F(Skeletons, PathConstraintsTakeTheirPlaceAmongTheOthers) {
     }
 }
 
+
+// An instance of an object whose animation update (other 58) and animation
+// event (other 59) handlers switch its sprite between two skeleton sprites:
+// each switch frees the record being posed, drawn or tested, which must
+// last until that is done. The instance ends up with a fresh record of its
+// new sprite every time.
+class SkeletonOwners : public roomstest::RoomsTest {
+protected:
+    void SetUp() override {
+        RoomsTest::SetUp();
+        ASSERT_TRUE(backendtest::StartFrame(64, 48));
+    }
+    void TearDown() override {
+        Sprite_FreeAll();
+        Textures_FreeDataFile();
+        GameData_ClearError();
+        backendtest::EndFrame();
+        RoomsTest::TearDown();
+    }
+    std::vector<uint8_t> file;
+};
+
+TEST_F(SkeletonOwners, AHandlerThatChangesTheSpriteLeavesThePoseItsRecord) {
+    kkfixture::Description d;
+    d.header.runtimeMajor = 2;
+    d.sprites = {SkeletonSprite("spr_a", kJson, kAtlas), SkeletonSprite("spr_b", kJson, kAtlas)};
+    g_GameData.version2Runtime = true;
+    file = kkfixture::Build(d);
+    GameData_ClearError();
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        return chunk.tag == ChunkTag("SPRT") ? SPRT_Load(chunk) : true;
+    })) << GameData_Error();
+    LoadObjects({{.name = "dancer", .events = {{7, 58, 1}, {7, 59, 2}}}});
+    bool swapOnUpdate = true;
+    auto swap = [](CInstance* self) { self->SetSpriteIndex(1 - self->spriteIndex); };
+    OnCode(1, [&](CInstance* self, CInstance*) {
+        if (swapOnUpdate) swap(self);
+    });
+    OnCode(2, [&](CInstance* self, CInstance*) { swap(self); });
+    CInstance* self = room->CreateInstanceAtDepth(20, 14, 0, 0);
+    ASSERT_NE(self, nullptr);
+    self->SetSpriteIndex(0);
+
+    const auto posedBy = [&](const char* what, const std::function<void()>& pose) {
+        const int32_t before = self->spriteIndex;
+        const ISkeletonInstance* old = self->GetSkeleton();
+        pose();
+        EXPECT_EQ(self->spriteIndex, 1 - before) << what;
+        auto* now = dynamic_cast<CSkeletonInstance*>(self->GetSkeleton());
+        ASSERT_NE(now, nullptr) << what;
+        EXPECT_NE(now, old) << what;
+        EXPECT_EQ(now->Sprite(), Sprite_Get(self->spriteIndex)->Skeleton()) << what;
+    };
+    posedBy("drawn", [&] { Sprite_Get(self->spriteIndex)->DrawInstance(self); });
+    // A record never posed has no bounds yet and gives no box: posed once
+    // without an owner (no events), the collision test poses it again.
+    dynamic_cast<CSkeletonInstance*>(self->GetSkeleton())->Update(1, 20, 14, 1, 1, 0, nullptr, nullptr);
+    posedBy("collision box", [&] { self->CollisionPoint(20, 14, false); });
+    const int32_t list = DsList_Create();
+    posedBy("slots at a point", [&] { Sprite_Get(self->spriteIndex)->FindSkeletonSlots(self, 20, 14, list); });
+    delete DS_Lists().Take(list);
+
+    // A keyed event (at 0.5 s, frame 15) met while the draw poses frame 20;
+    // the event comes before the update.
+    swapOnUpdate = false;
+    dynamic_cast<CSkeletonInstance*>(self->GetSkeleton())->SetAnimation("wave");
+    self->imageIndex = 20;
+    posedBy("animation event", [&] { Sprite_Get(self->spriteIndex)->DrawInstance(self); });
+    EXPECT_EQ(CodesRun(), (std::vector<int32_t>{1, 1, 1, 2, 1}));
+}
 
 } // namespace
