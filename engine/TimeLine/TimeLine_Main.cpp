@@ -2,13 +2,18 @@
 #include "engine/TimeLine/TimeLine_Main.h"
 
 #include "engine/IO/ResourceList.h"
+#include "engine/Runner/Runner_EventNames.h"
 #include "engine/TimeLine/TimeLine_Class.h"
 
 #include <string>
 
 namespace {
 CResourceList<CTimeLineEntry> g_TimeLines("__newtimeline%d");
+
+const char* NameForReports(int index) {
+    return g_TimeLines.GetName(index);
 }
+} // namespace
 
 bool TimeLines_LoadChunk(const CChunk& chunk) {
     const bool listed = g_TimeLines.LoadChunk(chunk, 4, [](CTimeLineEntry& line, const CChunk&, uint32_t entry) {
@@ -17,6 +22,7 @@ bool TimeLines_LoadChunk(const CChunk& chunk) {
     });
     TimeLine_FreeRecords();
     if (!listed) return false;
+    Names_SetTimeLineLookup(NameForReports);
     // The moments are read once the list stands, so a broken entry leaves
     // no time line behind.
     const DataImage image{chunk.image.data, chunk.image.size};
@@ -58,6 +64,7 @@ int32_t TimeLines_CountExisting() {
 }
 int32_t TimeLine_Add() {
     const int32_t index = g_TimeLines.Add();
+    Names_SetTimeLineLookup(NameForReports);
     TimeLine_SetRecord(index, new CTimeLine());
     return index;
 }

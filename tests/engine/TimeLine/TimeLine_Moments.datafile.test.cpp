@@ -1,7 +1,8 @@
 // A time line's moment that names a script runs that script of the loaded
-// game.
+// game; an error raised in a moment names the time line and the step.
 #include "tests/engine/IO/DataFileTestSupport.h"
 
+#include "engine/Code/Code_Error.h"
 #include "engine/Runner/PrepareGame.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/TimeLine/TimeLine_Class.h"
@@ -24,6 +25,32 @@ TEST_F(DataFileTest, AScriptMomentRunsItsScript) {
     TimeLine_RunMoment(nullptr, nullptr, 0, 0);
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(Calls()[0].first, 1);
+    TimeLine_FreeRecords();
+}
+
+ScriptValue& FailingMoment(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    Error_Report("boom", false);
+    return result;
+}
+
+TEST_F(DataFileTest, AnErrorInAMomentNamesItsTimeLine) {
+    kkfixture::Description d;
+    d.code = {"vsl_Script_scr_fail"};
+    d.scripts = {{"scr_fail", 0}};
+    d.timeLines = {"tl_quake"};
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, d);
+    compiled.functions[0].function = reinterpret_cast<void*>(FailingMoment);
+    ASSERT_TRUE(Load(d));
+    ASSERT_TRUE(PrepareGame());
+    auto* line = new CTimeLine;
+    line->AddMoment(12, 0);
+    TimeLine_SetRecord(0, line);
+    Process_BeginCapture(DIALOG_IGNORE);
+    TimeLine_RunMoment(nullptr, nullptr, 0, 0);
+    EXPECT_NE(std::string(Error_Last()).find("ERROR in\naction number 1\nat time step12\nof time line tl_quake:\n\n\nboom\n"),
+              std::string::npos)
+        << Error_Last();
     TimeLine_FreeRecords();
 }
 
