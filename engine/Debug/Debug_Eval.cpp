@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/Code_Variable.h"
@@ -187,8 +188,17 @@ bool Debug_ConditionStops(const uint8_t* bytes, size_t size) {
     const CodeBlob blob = ReadBlob(in);
     ScriptValue result;
     const bool ran = Evaluate(blob, &result);
+    // A number stops above one half by its value, whatever its width (an
+    // integer's payload read as a real would never pass one half); a value
+    // of another kind has no number, and its payload is read as a real.
     double x = 0;
-    std::memcpy(&x, &result, 8); // the payload read as a real
+    switch (result.Kind()) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: x = ScriptValue_ToReal(&result); break;
+    default: std::memcpy(&x, &result, 8); break;
+    }
     ScriptValue_Free(&result);
     return !ran || x > 0.5;
 }

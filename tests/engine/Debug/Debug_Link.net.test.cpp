@@ -794,6 +794,9 @@ TEST_F(DebugLinkTest, ConditionsStopAboveOneHalfOrOnFailureAndOnlyInTheCurrentFo
         {"", true, true},
         {"push.d 0.5", true, false},
         {"push.d 0.51", true, true},
+        {"push.i 1\nconv.i.v", true, true}, // integer values by their number
+        {"push.i 0\nconv.i.v", true, false},
+        {"push.l 1\nconv.l.v", true, true},
         {"popz.v", true, true},          // fails to evaluate
         {"push.d 0.5", false, true},     // the legacy format ignores conditions
     };
