@@ -288,6 +288,9 @@ void Debug_AppendOutput(const char* text) {
     if (text == nullptr) return;
     const size_t n = std::strlen(text);
     if (g_link.outputText.size() + n > kDebugOutputSize - 2) return;
+    // The block is made whole at the first text; the memory figure leaves
+    // it out.
+    if (g_link.outputText.capacity() < kDebugOutputSize) g_link.outputText.reserve(kDebugOutputSize);
     g_link.outputText += text;
 }
 

@@ -33,6 +33,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
+#include "engine/Networking/kkServer.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
@@ -50,9 +51,17 @@
 
 namespace {
 
-uint32_t MemoryFigure() {
+// The heap in use (the arenas' blocks and the blocks mapped on their own)
+// without what the link itself holds: the server's datagram buffer, the
+// reply being written and the output-text block.
+uint32_t MemoryFigure(const DebugWriter& reply) {
     const struct mallinfo2 heap = mallinfo2();
-    return static_cast<uint32_t>(heap.uordblks);
+    const DebugLink& link = Debug_Link();
+    size_t own = reply.out.capacity();
+    if (link.debugServer != nullptr) own += link.debugServer->datagramBuffer.capacity();
+    if (link.outputText.capacity() >= kDebugOutputSize) own += kDebugOutputSize;
+    const size_t inUse = heap.uordblks + heap.hblkhd;
+    return static_cast<uint32_t>(inUse > own ? inUse - own : 0);
 }
 
 void WriteOutputText(DebugWriter& w) {
@@ -425,7 +434,7 @@ void Debug_WriteStatus(DebugReader& in, DebugWriter& w) {
         link.legacySampleSum = 0;
         link.legacySampleCount = 0;
     }
-    w.U32(MemoryFigure());
+    w.U32(MemoryFigure(w));
     w.U64(0);
     if (g_GameData.version2Runtime) {
         w.U16(static_cast<uint16_t>(link.messages.size()));
@@ -501,7 +510,7 @@ void Debug_WriteState(DebugReader& in, DebugWriter& w) {
         Debug_WriteInstanceList(w, (flags & 1) != 0);
         return;
     }
-    w.U32(MemoryFigure());
+    w.U32(MemoryFigure(w));
     w.U64(0);
     if (const VMFrame* f = VM_CurrentFrame()) {
         w.U64(Debug_BufferHandle(f->buffer));
@@ -748,7 +757,7 @@ void Debug_WriteImages(DebugReader& in, DebugWriter& w) {
         }
         const int32_t width = Surface_GetWidth(id);
         const int32_t height = Surface_GetHeight(id);
-        const std::vector<uint8_t> pixels = Surface_ReadPixels(id, 0, 0, width, height);
+        const std::vector<uint8_t> pixels = Surface_ReadPixelsOrNothing(id, 0, 0, width, height);
         if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) {
             w.S32(-1);
             continue;

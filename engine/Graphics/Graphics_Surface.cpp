@@ -238,7 +238,7 @@ bool Surface_GetDepthDisabled() {
     return g_surfaces.depthDisabled;
 }
 
-std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
+std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
     const SurfaceRecord* r = Surface_Get(id);
     GRTexture* t = SurfaceTextureObject(r);
     if (t == nullptr || !GR_D3D_Device() || width <= 0 || height <= 0) return {};
@@ -246,8 +246,14 @@ std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_
     if (x < 0 || y < 0 || int64_t{x} + width > t->width || int64_t{y} + height > t->height)
         g_ReleaseConsole->Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n",
                                  x, y, width, height);
-    std::vector<uint8_t> pixels = GR_D3D_ReadTexturePixels(t, x, y, width, height);
-    if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return GR_D3D_ReadTexturePixels(t, x, y, width, height);
+}
+
+std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (Surface_Get(id) == nullptr || !GR_D3D_Device() || width <= 0 || height <= 0) return {};
+    std::vector<uint8_t> pixels = Surface_ReadPixelsOrNothing(id, x, y, width, height);
+    if (pixels.empty() && SurfaceTextureObject(Surface_Get(id)) != nullptr)
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     return pixels;
 }
 

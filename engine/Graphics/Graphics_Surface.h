@@ -45,6 +45,9 @@ bool Surface_IsTargetInUse(int32_t id);
 // Pixels (R8G8B8A8, width x height) of a rectangle; zeros where it leaves
 // the surface; empty without a device, a record or a texture.
 std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
+// As Surface_ReadPixels, but empty too when the device does not read the
+// texture back (zeros only where the rectangle leaves the surface).
+std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 
 bool Surface_SetTarget(int32_t slot, int32_t id);
 bool Surface_ResetTarget();
