@@ -261,9 +261,10 @@ KK_BUILTIN(F_SpriteGetUVs) {
         Result_SetRealArray(result, {0, 0, 1, 1, 0, 0, 1, 1});
         return;
     }
+    // The untrimmed size is divided by as the entry gives it, 0 included, as
+    // the background and texture forms do.
     const double tw = t->width, th = t->height;
-    const double uw = e->untrimmedWidth != 0 ? e->untrimmedWidth : 1;
-    const double uh = e->untrimmedHeight != 0 ? e->untrimmedHeight : 1;
+    const double uw = e->untrimmedWidth, uh = e->untrimmedHeight;
     Result_SetRealArray(result, {e->x / tw, e->y / th, (e->x + e->targetWidth) / tw, (e->y + e->targetHeight) / th,
                                  static_cast<double>(e->xOffset), static_cast<double>(e->yOffset), e->width / uw,
                                  e->height / uh});

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -620,7 +621,17 @@ TEST_F(Sprites, TheGraphicsStartGivesRunTimeArtItsTexturesAgain) {
 }
 
 TEST_F(Sprites, TextureQueries) {
-    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    kkfixture::Description d = Art();
+    // An entry that claims no untrimmed size: its uvs divide by it as it is.
+    kkfixture::TexturePageEntry flat = d.texturePageEntries[1];
+    flat.untrimmedWidth = 0;
+    d.texturePageEntries.push_back(flat);
+    d.sprites.push_back(MakeSprite("spr_flat", 6, 4, {6}));
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    ScriptValue flatUVs = graphicstest::Call("sprite_get_uvs", {Real(kNoEntry + 1), Real(0)});
+    const double flatScale = ScriptValue_ToReal(ScriptArray_ElementForRead(&flatUVs, 6));
+    EXPECT_TRUE(std::isinf(flatScale) && flatScale > 0) << flatScale;
+    ScriptValue_Free(&flatUVs);
     ScriptValue uvs = graphicstest::Call("sprite_get_uvs", {Real(kTrimmed), Real(0)});
     std::vector<double> got;
     for (int i = 0; i < 8; ++i)
