@@ -87,7 +87,7 @@ void TickEmitters() {
             const int32_t source = Audio_SourceId(v->sourceIndex);
             OAL_Source3f(source, AL_POSITION, e->position[0], e->position[1], e->position[2]);
             OAL_Source3f(source, AL_VELOCITY, e->velocity[0], e->velocity[1], e->velocity[2]);
-            if (OAL_GetError() != 0) g_DebugConsole->Output("Error updating emitter\n");
+            if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error updating emitter\n");
         }
     }
 }
@@ -180,12 +180,12 @@ int32_t Audio_GetListenerCount() { return 1; }
 void AudioListener_Apply() {
     const AudioListener& l = EmitterLayer().listener;
     OAL_Listener3f(AL_POSITION, l.position[0], l.position[1], l.position[2]);
-    if (const int32_t e = OAL_GetError()) g_DebugConsole->Output("Error setting listener position %d\n", e);
+    if (const int32_t e = OAL_GetError()) g_ReleaseConsole->Output("Error setting listener position %d\n", e);
     OAL_Listener3f(AL_VELOCITY, l.velocity[0], l.velocity[1], l.velocity[2]);
-    if (const int32_t e = OAL_GetError()) g_DebugConsole->Output("Error setting listener velocity %d\n", e);
+    if (const int32_t e = OAL_GetError()) g_ReleaseConsole->Output("Error setting listener velocity %d\n", e);
     const float orientation[6] = {l.lookAt[0], l.lookAt[1], l.lookAt[2], l.up[0], l.up[1], l.up[2]};
     OAL_Listenerfv(AL_ORIENTATION, orientation);
-    if (const int32_t e = OAL_GetError()) g_DebugConsole->Output("Error setting listener orientation %d\n", e);
+    if (const int32_t e = OAL_GetError()) g_ReleaseConsole->Output("Error setting listener orientation %d\n", e);
 }
 
 // Falloff.
@@ -204,7 +204,7 @@ int32_t Audio_GetFalloffModel() { return EmitterLayer().falloffModel; }
 int32_t Audio_GetDistanceModel() {
     const int32_t model = EmitterLayer().falloffModel;
     if (model >= 0 && model <= 6) return kFalloffDistanceModels[model];
-    g_DebugConsole->Output("Audio falloff is an unknown model\n");
+    g_ReleaseConsole->Output("Audio falloff is an unknown model\n");
     return -1;
 }
 
@@ -274,7 +274,7 @@ void Audio_EmitterFalloff(int32_t index, float reference, float maximum, float f
     for (AudioVoice* v : e->voices) {
         if (!VoiceOnEmitter(v, e)) continue;
         SendEmitterFalloff(*e, Audio_SourceId(v->sourceIndex));
-        if (OAL_GetError() != 0) g_DebugConsole->Output("Error updating emitter\n");
+        if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error updating emitter\n");
     }
 }
 
@@ -332,26 +332,26 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float refe
     if (!v) return -1;
     const int32_t id = Audio_FillVoice(v, soundId, static_cast<float>(priority), loop > 0);
     const int32_t source = Audio_SourceId(v->sourceIndex);
-    if (OAL_GetError() != 0) g_DebugConsole->Output("Error prior to playing sample\n");
+    if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error prior to playing sample\n");
     OAL_Sourcei(source, AL_SOURCE_RELATIVE, 0);
     OAL_Sourcef(source, AL_GAIN, sound->gain);
     OAL_Sourcef(source, AL_PITCH, sound->pitch);
-    if (OAL_GetError() != 0) g_DebugConsole->Output("Error setting sample buffer\n");
+    if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error setting sample buffer\n");
     OAL_Sourcef(source, AL_MAX_DISTANCE, maximum);
     OAL_Sourcei(source, AL_DISTANCE_MODEL, Audio_GetDistanceModel());
-    if (OAL_GetError() != 0) g_DebugConsole->Output("Error playing sample\n");
+    if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error playing sample\n");
     OAL_Sourcef(source, AL_REFERENCE_DISTANCE, reference);
     OAL_Sourcef(source, AL_ROLLOFF_FACTOR, factor);
     OAL_Source3f(source, AL_POSITION, x, y, z);
     OAL_Source3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    if (OAL_GetError() != 0) g_DebugConsole->Output("Error updating sample position\n");
+    if (OAL_GetError() != 0) g_ReleaseConsole->Output("Error updating sample position\n");
     AudioVoice_Start(sound, v);
     return id;
 }
 
 int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double priority) {
     if (EmittersOff() || g_CommandLine.noAudio) return -1;
-    if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error prior to playing sample 2 %d\n", code);
+    if (const int32_t code = OAL_GetError()) g_ReleaseConsole->Output("Error prior to playing sample 2 %d\n", code);
     if (emitter < 0 || emitter >= static_cast<int32_t>(EmitterLayer().emitters.size())) return -1;
     AudioEmitter* e = EmitterLayer().emitters[static_cast<size_t>(emitter)].get();
     if (!e || !e->active) {
@@ -366,7 +366,7 @@ int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double
     const int32_t id = Audio_FillVoice(v, soundId, static_cast<float>(priority), loop > 0);
     AttachVoice(e, v);
     const int32_t source = Audio_SourceId(v->sourceIndex);
-    if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error prior to playing sample %d\n", code);
+    if (const int32_t code = OAL_GetError()) g_ReleaseConsole->Output("Error prior to playing sample %d\n", code);
     OAL_Sourcei(source, AL_SOURCE_RELATIVE, 0);
     OAL_Sourcef(source, AL_MAX_DISTANCE, e->falloffMaximum);
     OAL_Sourcei(source, AL_DISTANCE_MODEL, Audio_GetDistanceModel());
@@ -377,6 +377,6 @@ int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double
     OAL_Source3f(source, AL_POSITION, e->position[0], e->position[1], e->position[2]);
     OAL_Source3f(source, AL_VELOCITY, e->velocity[0], e->velocity[1], e->velocity[2]);
     AudioVoice_Start(sound, v);
-    if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error playing sample %d\n", code);
+    if (const int32_t code = OAL_GetError()) g_ReleaseConsole->Output("Error playing sample %d\n", code);
     return id;
 }

@@ -214,7 +214,7 @@ void Sound_Free() {
 }
 
 bool Sound_Init(const CChunk& chunk) {
-    g_DebugConsole->Output("Sound_Init()\n");
+    g_ReleaseConsole->Output("Sound_Init()\n");
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the sound list runs past its chunk");
     std::vector<std::unique_ptr<LegacySound>> sounds(count);
@@ -257,7 +257,7 @@ bool Sound_Init(const CChunk& chunk) {
 }
 
 bool Wave_Init(const CChunk& chunk) {
-    g_DebugConsole->Output("Wave_Init()\n");
+    g_ReleaseConsole->Output("Wave_Init()\n");
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the audio list runs past its chunk");
     for (auto& s : g_LegacySounds) {

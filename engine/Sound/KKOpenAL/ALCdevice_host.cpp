@@ -71,7 +71,7 @@ int32_t Capture_Convert(const void* data, int32_t frames, int32_t channels, int3
         return n;
     }
     if ((channels != 1 && channels != 2) || bits != 32) {
-        g_DebugConsole->Output("Unhandled input format : %d channels, %d bits per sample\n", channels, bits);
+        g_ReleaseConsole->Output("Unhandled input format : %d channels, %d bits per sample\n", channels, bits);
         return 0;
     }
     const auto* in = static_cast<const float*>(data);
@@ -146,7 +146,7 @@ const char* HostCapture_DeviceList() {
     for (const std::string& name : HostAudio_CaptureDeviceNames()) {
         // Room for the name, its NUL and the empty name that ends the list.
         if (at + name.size() + 2 > sizeof g_CaptureList) {
-            g_DebugConsole->Output("out of space for device string %d\n", index);
+            g_ReleaseConsole->Output("out of space for device string %d\n", index);
             break;
         }
         std::memcpy(g_CaptureList + at, name.c_str(), name.size() + 1);
@@ -160,7 +160,7 @@ ALCdevice_struct* HostCapture_OpenDevice(const char* name) {
     const std::vector<std::string> names = HostAudio_CaptureDeviceNames();
     const std::string wanted = name ? name : "";
     if (std::find(names.begin(), names.end(), wanted) == names.end()) {
-        g_DebugConsole->Output("could not find device %s\n", wanted.c_str());
+        g_ReleaseConsole->Output("could not find device %s\n", wanted.c_str());
         return nullptr;
     }
     auto* device = new ALCdevice_capture_host(wanted);

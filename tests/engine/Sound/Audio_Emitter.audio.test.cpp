@@ -72,8 +72,11 @@ TEST_F(AudioEmitters, EachFalloffModelPicksItsDistanceModelAndAttenuatesByIt) {
     }
 }
 
+// The built-in's complaint goes to the debug console, the play's to the
+// output console.
 TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
     DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture output;
     Tick();
     Audio_SetFalloffModel(audio_falloff_none);
     const int32_t near = Audio_PlaySoundAt(sound, 0.0f, 0.0f, 150.0f, 100.0f, 120.0f, 0.5f, 1, 1.0);
@@ -84,9 +87,19 @@ TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
     Audio_SetFalloffModel(9);
     EXPECT_TRUE(console.Has("Attempting to set audio falloff to unknown model\n"));
     EXPECT_EQ(Audio_GetFalloffModel(), 9);
-    EXPECT_FALSE(console.Has("Audio falloff is an unknown model\n"));
+    EXPECT_FALSE(output.Has("Audio falloff is an unknown model\n"));
     const int32_t voice = Audio_PlaySoundAt(sound, 0.0f, 0.0f, 150.0f, 100.0f, 120.0f, 0.5f, 1, 1.0);
-    EXPECT_TRUE(console.Has("Audio falloff is an unknown model\n"));
+    const struct {
+        const char* line;
+        bool onOutput;
+    } lines[] = {
+        {"Attempting to set audio falloff to unknown model\n", false},
+        {"Audio falloff is an unknown model\n", true},
+    };
+    for (const auto& l : lines) {
+        EXPECT_EQ(output.Has(l.line), l.onOutput) << l.line;
+        EXPECT_EQ(console.Has(l.line), !l.onOutput) << l.line;
+    }
     EXPECT_EQ(Source(voice)->distanceModel, -1);
     EXPECT_NEAR(Peak() / loud, 1.0f, 0.02f);
 }

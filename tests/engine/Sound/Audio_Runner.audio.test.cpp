@@ -118,6 +118,7 @@ TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndNoAudioErrorIsReporte
     ASSERT_TRUE(OAL_IsStarted());
     EXPECT_NE(release.Text().find("Falling back to use dummy output."), std::string::npos) << release.Text();
     EXPECT_EQ(debug.Text().find("AL Error"), std::string::npos) << debug.Text();
+    EXPECT_EQ(release.Text().find("AL Error"), std::string::npos) << release.Text();
     EXPECT_EQ(OAL_GetError(), 0);
 }
 

@@ -46,8 +46,10 @@ protected:
 TEST_F(SoundChunks, ALegacyFileFillsTheLegacyTable) {
     ASSERT_TRUE(Load(Game(false))) << GameData_Error();
     EXPECT_FALSE(g_Options.newAudio);
-    EXPECT_NE(debug.text.find("Sound_Init()\n"), std::string::npos);
-    EXPECT_NE(debug.text.find("Wave_Init()\n"), std::string::npos);
+    // The legacy readers announce themselves on the output console.
+    EXPECT_NE(release.text.find("Sound_Init()\n"), std::string::npos);
+    EXPECT_NE(release.text.find("Wave_Init()\n"), std::string::npos);
+    EXPECT_EQ(debug.text.find("Sound_Init()"), std::string::npos);
     EXPECT_EQ(debug.text.find("Audio_Load()"), std::string::npos);
     EXPECT_EQ(debug.text.find("AudioGroup_Load()"), std::string::npos) << "the legacy layer has no groups";
     EXPECT_STREQ(AudioGroup_GetName(0), "<undefined>");
@@ -62,7 +64,7 @@ TEST_F(SoundChunks, AnAudioEngineFileFillsTheAssetsAndLeavesTheLegacyTableEmpty)
     EXPECT_TRUE(g_Options.newAudio);
     EXPECT_NE(debug.text.find("Audio_Load()\n"), std::string::npos);
     EXPECT_NE(debug.text.find("AudioGroup_Load()\n"), std::string::npos);
-    EXPECT_EQ(debug.text.find("Sound_Init()"), std::string::npos);
+    EXPECT_EQ(release.text.find("Sound_Init()"), std::string::npos);
     EXPECT_EQ(Audio_SoundCount(), 2);
     EXPECT_STREQ(Audio_GetSoundName(0), "sndJump");
     ASSERT_TRUE(Audio_GetSound(1));
