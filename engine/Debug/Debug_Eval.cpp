@@ -196,8 +196,12 @@ bool Debug_ConditionStops(const uint8_t* bytes, size_t size) {
     case VALUE_REAL:
     case VALUE_INT32:
     case VALUE_INT64:
-    case VALUE_BOOL: x = ScriptValue_ToReal(&result); break;
-    default: std::memcpy(&x, &result, 8); break;
+    case VALUE_BOOL:
+        x = ScriptValue_ToReal(&result);
+        break;
+    default:
+        std::memcpy(&x, &result, 8);
+        break;
     }
     ScriptValue_Free(&result);
     return !ran || x > 0.5;

@@ -238,7 +238,8 @@ bool Surface_GetDepthDisabled() {
     return g_surfaces.depthDisabled;
 }
 
-std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
+std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width,
+                                                 int32_t height) {
     const SurfaceRecord* r = Surface_Get(id);
     GRTexture* t = SurfaceTextureObject(r);
     if (t == nullptr || !GR_D3D_Device() || width <= 0 || height <= 0) return {};

@@ -47,7 +47,8 @@ bool Surface_IsTargetInUse(int32_t id);
 std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 // As Surface_ReadPixels, but empty too when the device does not read the
 // texture back (zeros only where the rectangle leaves the surface).
-std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
+std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t y, int32_t width,
+                                                 int32_t height);
 
 bool Surface_SetTarget(int32_t slot, int32_t id);
 bool Surface_ResetTarget();

@@ -185,7 +185,8 @@ void AudioListener_Apply() {
     if (const int32_t e = OAL_GetError()) g_ReleaseConsole->Output("Error setting listener velocity %d\n", e);
     const float orientation[6] = {l.lookAt[0], l.lookAt[1], l.lookAt[2], l.up[0], l.up[1], l.up[2]};
     OAL_Listenerfv(AL_ORIENTATION, orientation);
-    if (const int32_t e = OAL_GetError()) g_ReleaseConsole->Output("Error setting listener orientation %d\n", e);
+    if (const int32_t e = OAL_GetError())
+        g_ReleaseConsole->Output("Error setting listener orientation %d\n", e);
 }
 
 // Falloff.
@@ -351,7 +352,8 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float refe
 
 int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double priority) {
     if (EmittersOff() || g_CommandLine.noAudio) return -1;
-    if (const int32_t code = OAL_GetError()) g_ReleaseConsole->Output("Error prior to playing sample 2 %d\n", code);
+    if (const int32_t code = OAL_GetError())
+        g_ReleaseConsole->Output("Error prior to playing sample 2 %d\n", code);
     if (emitter < 0 || emitter >= static_cast<int32_t>(EmitterLayer().emitters.size())) return -1;
     AudioEmitter* e = EmitterLayer().emitters[static_cast<size_t>(emitter)].get();
     if (!e || !e->active) {
@@ -366,7 +368,8 @@ int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double
     const int32_t id = Audio_FillVoice(v, soundId, static_cast<float>(priority), loop > 0);
     AttachVoice(e, v);
     const int32_t source = Audio_SourceId(v->sourceIndex);
-    if (const int32_t code = OAL_GetError()) g_ReleaseConsole->Output("Error prior to playing sample %d\n", code);
+    if (const int32_t code = OAL_GetError())
+        g_ReleaseConsole->Output("Error prior to playing sample %d\n", code);
     OAL_Sourcei(source, AL_SOURCE_RELATIVE, 0);
     OAL_Sourcef(source, AL_MAX_DISTANCE, e->falloffMaximum);
     OAL_Sourcei(source, AL_DISTANCE_MODEL, Audio_GetDistanceModel());

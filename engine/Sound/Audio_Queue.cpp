@@ -178,10 +178,12 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
     const int32_t source = QueueSourceOf(v);
     if (bs->bufferId > 0) {
         OAL_SourceQueueBuffers(source, 1, &bs->bufferId);
-        if (OAL_GetError() != 0) g_ReleaseConsole->Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
+        if (OAL_GetError() != 0)
+            g_ReleaseConsole->Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
         OAL_Sourcei(source, AL_LOOPING, 0);
     }
-    if (OAL_GetError() != 0) g_ReleaseConsole->Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
+    if (OAL_GetError() != 0)
+        g_ReleaseConsole->Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
     return v->voiceId;
 }
 

@@ -33,7 +33,8 @@ void SoundHardware_Init() {
     LegacyMusic_Forget();
     if (!OAL_IsStarted()) OAL_Startup(nullptr, nullptr);
     if (const int32_t code = OAL_GetError())
-        g_ReleaseConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code), static_cast<int>(code));
+        g_ReleaseConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code),
+                                 static_cast<int>(code));
     // The music player and the CD play through the same output.
     MciStream_Install();
 }

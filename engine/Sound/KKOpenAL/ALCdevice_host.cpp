@@ -71,7 +71,8 @@ int32_t Capture_Convert(const void* data, int32_t frames, int32_t channels, int3
         return n;
     }
     if ((channels != 1 && channels != 2) || bits != 32) {
-        g_ReleaseConsole->Output("Unhandled input format : %d channels, %d bits per sample\n", channels, bits);
+        g_ReleaseConsole->Output("Unhandled input format : %d channels, %d bits per sample\n", channels,
+                                 bits);
         return 0;
     }
     const auto* in = static_cast<const float*>(data);

@@ -797,8 +797,8 @@ TEST_F(DebugLinkTest, ConditionsStopAboveOneHalfOrOnFailureAndOnlyInTheCurrentFo
         {"push.i 1\nconv.i.v", true, true}, // integer values by their number
         {"push.i 0\nconv.i.v", true, false},
         {"push.l 1\nconv.l.v", true, true},
-        {"popz.v", true, true},          // fails to evaluate
-        {"push.d 0.5", false, true},     // the legacy format ignores conditions
+        {"popz.v", true, true},      // fails to evaluate
+        {"push.d 0.5", false, true}, // the legacy format ignores conditions
     };
     for (const Case& c : cases) {
         g_GameData.version2Runtime = c.version2;

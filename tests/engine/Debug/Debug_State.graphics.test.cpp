@@ -40,7 +40,8 @@ struct DebugImages : texttest::TextFrame {
 };
 
 TEST_F(DebugImages, ASurfaceThatCannotBeReadBackAnswersMinusOne) {
-    const auto id = static_cast<int32_t>(graphicstest::CallReal("surface_create", {valuetest::Real(4), valuetest::Real(2)}));
+    const auto id = static_cast<int32_t>(
+        graphicstest::CallReal("surface_create", {valuetest::Real(4), valuetest::Real(2)}));
     ASSERT_GE(id, 0);
     const std::vector<uint8_t> read = AskSurface(id);
     ASSERT_EQ(read.size(), 6 * 4 + 4 * 2 * 4u);

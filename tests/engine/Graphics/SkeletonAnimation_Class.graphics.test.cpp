@@ -1183,7 +1183,6 @@ TEST_F(Skeletons, PathConstraintsTakeTheirPlaceAmongTheOthers) {
     }
 }
 
-
 // An instance of an object whose animation update (other 58) and animation
 // event (other 59) handlers switch its sprite between two skeleton sprites:
 // each switch frees the record being posed, drawn or tested, which must
@@ -1242,7 +1241,8 @@ TEST_F(SkeletonOwners, AHandlerThatChangesTheSpriteLeavesThePoseItsRecord) {
     dynamic_cast<CSkeletonInstance*>(self->GetSkeleton())->Update(1, 20, 14, 1, 1, 0, nullptr, nullptr);
     posedBy("collision box", [&] { self->CollisionPoint(20, 14, false); });
     const int32_t list = DsList_Create();
-    posedBy("slots at a point", [&] { Sprite_Get(self->spriteIndex)->FindSkeletonSlots(self, 20, 14, list); });
+    posedBy("slots at a point",
+            [&] { Sprite_Get(self->spriteIndex)->FindSkeletonSlots(self, 20, 14, list); });
     delete DS_Lists().Take(list);
 
     // A keyed event (at 0.5 s, frame 15) met while the draw poses frame 20;

@@ -48,9 +48,10 @@ TEST_F(DataFileTest, AnErrorInAMomentNamesItsTimeLine) {
     TimeLine_SetRecord(0, line);
     Process_BeginCapture(DIALOG_IGNORE);
     TimeLine_RunMoment(nullptr, nullptr, 0, 0);
-    EXPECT_NE(std::string(Error_Last()).find("ERROR in\naction number 1\nat time step12\nof time line tl_quake:\n\n\nboom\n"),
+    const std::string report = Error_Last();
+    EXPECT_NE(report.find("ERROR in\naction number 1\nat time step12\nof time line tl_quake:\n\n\nboom\n"),
               std::string::npos)
-        << Error_Last();
+        << report;
     TimeLine_FreeRecords();
 }
 
