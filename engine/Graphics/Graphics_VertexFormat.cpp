@@ -2,6 +2,7 @@
 // vertex batch and the shader programs read (VertexFormat_Describe).
 #include "engine/Graphics/Graphics_VertexFormat.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -156,25 +157,16 @@ const GraphicsBuiltin kVertexFormatBuiltins[] = {
 } // namespace
 
 GfxSemantic VertexFormat_SemanticOfUsage(int32_t usage) {
-    switch (usage) {
-    case 1:
-    case 11:
-        return GfxSemantic::Position;
-    case 2:
-        return GfxSemantic::Colour;
-    case 3:
-        return GfxSemantic::Normal;
-    case 4:
-        return GfxSemantic::TexCoord;
-    case 5:
-        return GfxSemantic::BlendWeight;
-    case 6:
-        return GfxSemantic::BlendIndices;
-    case 8:
-        return GfxSemantic::Tangent;
-    default:
-        return GfxSemantic::Other;
-    }
+    // By usage code: each code names a semantic of its own (1 POSITION ...
+    // 14 SAMPLE), so elements of two codes never stand in for each other.
+    static constexpr GfxSemantic kByUsage[] = {
+        GfxSemantic::Other,    GfxSemantic::Position,    GfxSemantic::Colour,       GfxSemantic::Normal,
+        GfxSemantic::TexCoord, GfxSemantic::BlendWeight, GfxSemantic::BlendIndices, GfxSemantic::PointSize,
+        GfxSemantic::Tangent,  GfxSemantic::Binormal,    GfxSemantic::TessFactor,   GfxSemantic::PositionT,
+        GfxSemantic::Fog,      GfxSemantic::Depth,       GfxSemantic::Sample,
+    };
+    if (usage < 1 || usage >= static_cast<int32_t>(std::size(kByUsage))) return GfxSemantic::Other;
+    return kByUsage[usage];
 }
 
 int32_t VertexFormat_TypeSize(int32_t type) {
@@ -231,12 +223,12 @@ bool VertexFormat_Describe(uint32_t id, GRVertexFormatDesc* out) {
     out->stride = static_cast<uint32_t>(format->stride);
     out->elementMask = format->usageMask;
     out->elements.clear();
-    // The n-th element of one semantic gets semantic index n.
-    std::map<GfxSemantic, uint32_t> seen;
+    // The n-th element of one usage gets semantic index n.
+    std::map<int32_t, uint32_t> seen;
     for (const VertexElement& e : format->elements) {
         GfxInputElement input;
         input.semantic = VertexFormat_SemanticOfUsage(e.usage);
-        input.semanticIndex = seen[input.semantic]++;
+        input.semanticIndex = seen[e.usage]++;
         input.format = ElementFormatOfType(e.type);
         input.offset = static_cast<uint32_t>(e.offset);
         out->elements.push_back(input);

@@ -1107,13 +1107,20 @@ bool Gfx_ReadShaderBytecode(const void* data, size_t size, GfxShaderStage stage,
 }
 
 GfxSemantic Gfx_BcSemantic(const std::string& name) {
-    if (name == "POSITION") return GfxSemantic::Position;
-    if (name == "COLOR") return GfxSemantic::Colour;
-    if (name == "TEXCOORD") return GfxSemantic::TexCoord;
-    if (name == "NORMAL") return GfxSemantic::Normal;
-    if (name == "BLENDWEIGHT") return GfxSemantic::BlendWeight;
-    if (name == "BLENDINDICES") return GfxSemantic::BlendIndices;
-    if (name == "TANGENT") return GfxSemantic::Tangent;
+    static const struct {
+        const char* name;
+        GfxSemantic semantic;
+    } kNames[] = {
+        {"POSITION", GfxSemantic::Position},       {"COLOR", GfxSemantic::Colour},
+        {"TEXCOORD", GfxSemantic::TexCoord},       {"NORMAL", GfxSemantic::Normal},
+        {"BLENDWEIGHT", GfxSemantic::BlendWeight}, {"BLENDINDICES", GfxSemantic::BlendIndices},
+        {"TANGENT", GfxSemantic::Tangent},         {"PSIZE", GfxSemantic::PointSize},
+        {"BINORMAL", GfxSemantic::Binormal},       {"TESSFACTOR", GfxSemantic::TessFactor},
+        {"POSITIONT", GfxSemantic::PositionT},     {"FOG", GfxSemantic::Fog},
+        {"DEPTH", GfxSemantic::Depth},             {"SAMPLE", GfxSemantic::Sample},
+    };
+    for (const auto& entry : kNames)
+        if (name == entry.name) return entry.semantic;
     return GfxSemantic::Other;
 }
 

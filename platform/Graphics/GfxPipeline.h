@@ -23,6 +23,9 @@ struct GfxMipLevel;
 
 // ---- input assembler ----
 
+// One per semantic name the device knows; a layout element and a program
+// input meet only when their semantics and indices are equal, as the names
+// would be compared.
 enum class GfxSemantic : uint8_t {
     Position,
     Normal,
@@ -31,6 +34,13 @@ enum class GfxSemantic : uint8_t {
     BlendWeight,
     BlendIndices,
     Tangent,
+    PointSize,
+    Binormal,
+    TessFactor,
+    PositionT,
+    Fog,
+    Depth,
+    Sample,
     Other
 };
 
@@ -69,7 +79,7 @@ private:
 
 // One assembled vertex. Position, normal, colour and texture coordinate of
 // semantic index 0 have their own fields; every other input the layout
-// names (further indices, blend weights and indices, tangents) is kept in
+// names (further indices and every other semantic) is kept in
 // `extra`, in layout order. A component the layout does not supply reads as
 // 0, and w as 1, as the device defines.
 struct GfxVertexIn {

@@ -6,11 +6,14 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Function_Shader.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/Graphics_VertexFormat.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
 #include "engine/IO/GameData_Image.h"
+#include "platform/Graphics/GfxBytecode.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -439,6 +442,51 @@ TEST_F(Shaders, OneInputLayoutPerShaderAndLayout) {
     ClearPrinted();
     EXPECT_FALSE(ShaderProgram_GetInputLayout(p, 0x1000000u | 77));
     EXPECT_EQ(Printed(), "");
+}
+
+// Each usage code is a semantic of its own, counted on its own: a format
+// mixing POSITION with POSITIONT, and PSIZE with BINORMAL, gives each of a
+// shader's inputs the element of its usage, and the device reads that
+// input under the same semantic.
+TEST_F(Shaders, FormatElementsMeetTheInputsOfTheirOwnUsage) {
+    kkfixture::Description d = TwoGoodAndErrors();
+    d.shaders[0].vertex.inputs = {{"POSITION", 0}, {"POSITIONT", 0}, {"BINORMAL", 0}, {"PSIZE", 0}};
+    ASSERT_TRUE(Load(d));
+    if (Builtin_FindByName("vertex_format_begin") < 0) VertexFormat_RegisterBuiltins();
+    const auto call = [](const char* name, std::initializer_list<double> numbers) {
+        std::vector<ScriptValue> args;
+        for (double n : numbers)
+            args.push_back(Real(n));
+        BuiltinCallback callback = nullptr;
+        EXPECT_TRUE(Builtin_GetEntry(Builtin_FindByName(name), nullptr, &callback, nullptr)) << name;
+        ScriptValue result;
+        callback(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+        return result.real;
+    };
+    call("vertex_format_begin", {});
+    call("vertex_format_add_position_3d", {});                  // POSITION at 0
+    call("vertex_format_add_custom", {VERTEX_TYPE_FLOAT4, 11}); // POSITIONT at 12
+    call("vertex_format_add_custom", {VERTEX_TYPE_FLOAT1, 7});  // PSIZE at 28
+    call("vertex_format_add_custom", {VERTEX_TYPE_FLOAT3, 9});  // BINORMAL at 32
+    const auto format = static_cast<uint32_t>(call("vertex_format_end", {}));
+    ShaderProgram& p = *ShaderProgram_Get(Shader_Get(0)->program);
+    std::shared_ptr<CGfxInputLayout> layout = ShaderProgram_GetInputLayout(p, format);
+    ASSERT_TRUE(layout);
+    std::vector<uint32_t> offsets;
+    for (const GfxInputElement& e : layout->Elements()) {
+        offsets.push_back(e.offset);
+        EXPECT_EQ(e.semanticIndex, 0u);
+    }
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 12, 32, 28}));
+    const char* const names[] = {"POSITION",     "COLOR", "NORMAL",  "TEXCOORD", "BLENDWEIGHT",
+                                 "BLENDINDICES", "PSIZE", "TANGENT", "BINORMAL", "TESSFACTOR",
+                                 "POSITIONT",    "FOG",   "DEPTH",   "SAMPLE"};
+    for (int32_t code = 1; code <= 14; ++code) {
+        EXPECT_EQ(Gfx_BcSemantic(names[code - 1]), VertexFormat_SemanticOfUsage(code)) << names[code - 1];
+        for (int32_t other = 1; other < code; ++other)
+            EXPECT_NE(VertexFormat_SemanticOfUsage(other), VertexFormat_SemanticOfUsage(code)) << code;
+    }
+    VertexFormat_DeleteAll();
 }
 
 TEST_F(Shaders, TexelSizesAndStages) {
