@@ -274,8 +274,12 @@ void RoomDrawPrepareApplicationSurface(int winW, int winH) {
     ApplicationSurfaceState& as = Surface_Application();
     const bool enabled = g_GameState.appSurfaceEnabled;
     if (enabled) {
-        if (!g_roomDraw.appSurfaceInUse && as.requestedWidth > 0 && as.requestedHeight > 0)
-            as.width = as.requestedWidth, as.height = as.requestedHeight;
+        // Back after frames without it: the size it had when it was
+        // switched off (application_surface_enable keeps it), not the
+        // window's size of those frames.
+        const AppSurfaceFlags& flags = Platform_AppSurfaceFlags();
+        if (!g_roomDraw.appSurfaceInUse && flags.savedWidth > 0 && flags.savedHeight > 0)
+            as.width = flags.savedWidth, as.height = flags.savedHeight;
         if (as.width <= 1 || as.height <= 1) as.width = winW, as.height = winH;
         if (!Surface_Exists(as.id)) as.id = Surface_Create(as.width, as.height, -1);
         if (as.resizePending) {

@@ -43,6 +43,7 @@
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "support/BuiltinTestSupport.h"
+#include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -414,6 +415,40 @@ TEST_F(RoomDraw, AnUnbalancedSurfaceStackIsReportedAndTheFrameGetsNoGui) {
     EXPECT_EQ(Surface_StackDepth(), 0);
     for (const std::string& line : game->log)
         EXPECT_EQ(line.find("gui"), std::string::npos) << line;
+}
+
+// Switched off and on again, the application surface comes back at the
+// size it had when it was switched off, though the window changed size in
+// between.
+TEST_F(RoomDraw, TheApplicationSurfaceComesBackAtTheSizeItWasSwitchedOffAt) {
+    if (Builtin_FindByName("application_surface_enable") < 0) {
+        kktest::DebugConsoleCapture quiet;
+        Platform_RegisterBuiltins();
+    }
+    StartRoom(game->Room("r"), kW, kH);
+    const ApplicationSurfaceState& as = Surface_Application();
+    const auto frame = [] {
+        Room_Draw();
+        VertexBuilder_Flush();
+    };
+    frame();
+    ASSERT_TRUE(Surface_Exists(as.id));
+    EXPECT_EQ(Surface_Get(as.id)->width, kW);
+    builtintest::Call("application_surface_enable", {valuetest::Real(0)});
+    frame();
+    EXPECT_FALSE(Surface_Exists(as.id));
+    GR_SetScreenSize(kW / 2, kH / 2);
+    frame();
+    EXPECT_EQ(g_GameState.appSurfaceWidth, kW / 2) << "while off it follows the window";
+    builtintest::Call("application_surface_enable", {valuetest::Real(1)});
+    frame();
+    ASSERT_TRUE(Surface_Exists(as.id));
+    EXPECT_EQ(Surface_Get(as.id)->width, kW);
+    EXPECT_EQ(Surface_Get(as.id)->height, kH);
+    EXPECT_EQ(g_GameState.appSurfaceWidth, kW);
+    EXPECT_EQ(g_GameState.appSurfaceHeight, kH);
+    GR_SetScreenSize(kW, kH);
+    Platform_AppSurfaceFlags() = AppSurfaceFlags();
 }
 
 // A surface made render target 0 is shown through the default camera,
