@@ -4,9 +4,11 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Error.h"
@@ -57,14 +59,23 @@ NeuQuant::NeuQuant(int32_t samplingFactor) {
     m_sampling = samplingFactor;
 }
 
-void NeuQuant::Init(const uint32_t* pixels, int32_t width, int32_t height) {
+bool NeuQuant::Init(const uint32_t* pixels, int32_t width, int32_t height) {
     using namespace gifwriter;
-    m_pixelCount = width > 0 && height > 0 ? width * height : 0;
+    const int64_t count = width > 0 && height > 0 ? int64_t{width} * height : 0;
+    m_pixelCount = 0;
+    m_pixels.reset();
+    if (count > INT32_MAX) return false;
     // Too few pixels for the prime stride the learning samples along; when
     // the error is caught the frame is quantised all the same.
-    if (m_pixelCount < kNeuQuantMinPixels) VM_Error("Gif too small");
-    m_pixels.assign(pixels, pixels + m_pixelCount);
+    if (count < kNeuQuantMinPixels) VM_Error("Gif too small");
+    // Taken from the system heap so that a frame too large for memory is
+    // refused here instead of stopping the program.
+    m_pixels.reset(static_cast<uint32_t*>(std::malloc(static_cast<size_t>(count > 0 ? count : 1) * 4)));
+    if (!m_pixels) return false;
+    if (count > 0) std::memcpy(m_pixels.get(), pixels, static_cast<size_t>(count) * 4);
+    m_pixelCount = static_cast<int32_t>(count);
     SetUpArrays();
+    return true;
 }
 
 void NeuQuant::SetUpArrays() {
@@ -377,6 +388,10 @@ int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, 
     default: sampling = 10; break;
     }
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // giflib's image record and the quantiser count a frame's pixels in an
+    // int: a larger frame cannot be held, and is dropped as one whose raster
+    // cannot be allocated.
+    if (count > static_cast<size_t>(INT32_MAX)) return -1;
 
     SavedImage record;
     std::memset(&record, 0, sizeof record);
@@ -404,7 +419,20 @@ int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, 
     GifAddExtensionBlock(&record.ExtensionBlockCount, &record.ExtensionBlocks, GRAPHICS_EXT_FUNC_CODE,
                          static_cast<unsigned int>(gcbLength), gcbBytes);
 
-    std::vector<GifByteType> raster(count, static_cast<GifByteType>(file->SBackGroundColor));
+    // The frame's memory comes from the system heap, which reports a failure
+    // (the program's own allocator would stop the program): without it the
+    // record is dropped.
+    std::unique_ptr<GifByteType, void (*)(void*)> raster(static_cast<GifByteType*>(std::malloc(count)), std::free);
+    std::unique_ptr<uint32_t, void (*)(void*)> block(
+        sampling > 0 ? static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))) : nullptr, std::free);
+    const auto drop = [&] {
+        GifFreeExtensions(&record.ExtensionBlockCount, &record.ExtensionBlocks);
+        if (localMap != nullptr) GifFreeMapObject(localMap);
+        return -1;
+    };
+    if (!raster || (sampling > 0 && (!block || localMap == nullptr))) return drop();
+    GifByteType* bytes = raster.get();
+    std::memset(bytes, static_cast<GifByteType>(file->SBackGroundColor), count);
     auto inside = [&](int32_t col, int32_t row) { return col >= 0 && col < sw && row >= 0 && row < sh; };
     if (sampling == 0) {
         for (int32_t i = 0; i < h; ++i)
@@ -413,32 +441,31 @@ int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, 
                 const int64_t sy = static_cast<int64_t>(i) + y;
                 if (sx < 0 || sx >= sw || sy < 0 || sy >= sh) continue;
                 const uint32_t p = PixelAt(pixels, sw, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
-                raster[static_cast<size_t>(i) * w + j] = Gif_FixedIndex(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+                bytes[static_cast<size_t>(i) * w + j] = Gif_FixedIndex(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
             }
     } else {
-        std::vector<uint32_t> block(count, 0);
         for (int32_t i = 0; i < h; ++i)
             for (int32_t j = 0; j < w; ++j) {
                 const int64_t sx = static_cast<int64_t>(j) + x;
                 const int64_t sy = static_cast<int64_t>(i) + y;
                 if (sx > INT32_MAX || sy > INT32_MAX || !inside(static_cast<int32_t>(sx), static_cast<int32_t>(sy)))
                     continue;
-                block[static_cast<size_t>(i) * w + j] =
+                block.get()[static_cast<size_t>(i) * w + j] =
                     PixelAt(pixels, sw, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
             }
         NeuQuant quant(sampling);
-        quant.Init(block.data(), w, h);
+        if (!quant.Init(block.get(), w, h)) return drop();
         quant.Build();
         for (int k = 0; k < 256; ++k)
             quant.Colour(k, localMap->Colors[k].Red, localMap->Colors[k].Green, localMap->Colors[k].Blue);
         for (size_t n = 0; n < count; ++n) {
-            const uint32_t p = block[n];
-            raster[n] = static_cast<GifByteType>(
+            const uint32_t p = block.get()[n];
+            bytes[n] = static_cast<GifByteType>(
                 quant.Map(static_cast<int32_t>((p >> 16) & 0xFF), static_cast<int32_t>((p >> 8) & 0xFF),
                           static_cast<int32_t>(p & 0xFF)));
         }
     }
-    record.RasterBits = raster.data();
+    record.RasterBits = bytes;
     SavedImage* saved = GifMakeSavedImage(file, &record);
     if (saved != nullptr && saved->ExtensionBlockCount != record.ExtensionBlockCount) {
         // giflib 5.2 copies the list of blocks (sharing their bytes) but
@@ -549,7 +576,7 @@ KK_BUILTIN(F_GifAddSurface) {
     if (texture != nullptr && sw > 0 && sh > 0) pixels = GR_D3D_ReadTexturePixels(texture, 0, 0, sw, sh);
     ScriptValue_SetReal(&result, 0);
     if (pixels.size() < static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4 || pixels.empty()) return;
-    Gif_AddFrame(id, pixels.data(), sw, sh, delay, x, y, quality);
+    ScriptValue_SetReal(&result, Gif_AddFrame(id, pixels.data(), sw, sh, delay, x, y, quality));
 }
 
 KK_BUILTIN(F_GifSave) {

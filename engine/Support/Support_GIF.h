@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // The fixed palette: index r * 32 + g * 4 + b (r, g in 0..7, b in 0..3).
@@ -22,8 +24,9 @@ public:
     // A factor outside 1..30 raises the runtime error "Sample must be 1..30".
     explicit NeuQuant(int32_t samplingFactor);
     // Pixel words: red in bits 0-7, green 8-15, blue 16-23. Fewer than
-    // kNeuQuantMinPixels raise the runtime error "Gif too small".
-    void Init(const uint32_t* pixels, int32_t width, int32_t height);
+    // kNeuQuantMinPixels raise the runtime error "Gif too small". False,
+    // with no pixels kept, when the copy of the pixels cannot be allocated.
+    bool Init(const uint32_t* pixels, int32_t width, int32_t height);
     void Build();
     int32_t Map(int32_t blue, int32_t green, int32_t red) const;
     // Entry k of the built palette.
@@ -42,7 +45,10 @@ private:
     int32_t m_greenIndex[256] = {};
     double m_bias[kNetSize] = {};
     double m_frequency[kNetSize] = {};
-    std::vector<uint32_t> m_pixels;
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
+    };
+    std::unique_ptr<uint32_t[], FreeBlock> m_pixels;
     int32_t m_pixelCount = 0;
     int32_t m_sampling = 1;
 };
@@ -55,7 +61,8 @@ bool Gif_IsOpen(int32_t id);
 // Appends a frame from sw x sh pixels (4 bytes red, green, blue, alpha;
 // rows from the top), offset by x, y into the source. Quality 0 maps to the
 // fixed palette, 1/2/3 quantise with sampling 30/10/1, others with 10.
-// 0, or -1 for an id with no open GIF.
+// 0, or -1 for an id with no open GIF and when the frame's memory cannot be
+// allocated (the frame is then dropped).
 int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, int32_t delay, int32_t x, int32_t y,
                      int32_t quality);
 // Writes the whole file into the GIF's buffer, closes the GIF and frees

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Function.h"
@@ -77,4 +78,21 @@ TEST_F(GifSurfaces, TheSurfacePixelsBecomeTheFrame) {
     EXPECT_EQ(raster[10 + 9], 3);
     DGifCloseFile(file, &error);
     Buffer_Delete(buffer);
+}
+
+// A frame of more pixels than a GIF image can count is dropped with -1
+// before anything is allocated for it, quantised or not; the GIF stays
+// open. (A frame the heap cannot give memory for takes the same way, but the
+// sanitizer build stops on a failed allocation, so only this case is run.)
+TEST_F(GifSurfaces, AFrameTooLargeToHoldIsDroppedWithMinusOne) {
+    const double s = CallReal("surface_create", {Real(8), Real(4)});
+    const double side = 1 << 21; // side * side pixels: beyond any heap
+    const double gif = CallReal("gif_open", {Real(side), Real(side)});
+    for (const double quality : {0, 10})
+        EXPECT_EQ(CallReal("gif_add_surface", {Real(gif), Real(s), Real(5), Real(0), Real(0), Real(quality)}), -1)
+            << quality;
+    EXPECT_TRUE(Gif_IsOpen(static_cast<int32_t>(gif)));
+    std::vector<uint32_t> pixel(1, 0);
+    NeuQuant quant(10);
+    EXPECT_FALSE(quant.Init(pixel.data(), 1 << 16, 1 << 16)) << "the quantiser counts in an int as well";
 }
