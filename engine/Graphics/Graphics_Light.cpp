@@ -172,8 +172,8 @@ void Light_ApplyShaderUniforms(const ShaderRecord& r) {
         }
     Shader_SetUniformFloats(r.uAmbient, 4, ambient);
     Shader_SetUniformFloats(r.uLightDirection, 32, direction);
-    Shader_SetUniformFloats(r.uLightPosRange, 32, posRange);
     Shader_SetUniformFloats(r.uLightColour, 32, colour);
+    Shader_SetUniformFloats(r.uLightPosRange, 32, posRange);
 }
 
 GraphicsBuiltinList Light_LegacyBuiltins() {

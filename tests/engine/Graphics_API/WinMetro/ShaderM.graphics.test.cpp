@@ -397,6 +397,28 @@ TEST_F(Shaders, ArrayUniformRules) {
     Shader_Reset();
 }
 
+// A shader becoming current gets its built-in uniforms in one order: the
+// matrices, the ambient colour, the light directions, colours, positions
+// and ranges, and last the lighting switch. Uniforms too small for what is
+// sent say so on the runner console, in that order.
+TEST_F(Shaders, BuiltinUniformsAreSentInTheirOrder) {
+    kkfixture::Description d = TwoGoodAndErrors();
+    kkfixture::ShaderStageBlob& v = d.shaders[0].vertex;
+    v.buffers.push_back({"Lights", 1, 512});
+    v.uniforms.push_back({"bx_Lights_Direction", 1, 0, 124, 1, 3, 1, 8});
+    v.uniforms.push_back({"bx_Lights_PosRange", 1, 128, 124, 1, 3, 1, 8});
+    v.uniforms.push_back({"bx_Lights_Colour", 1, 256, 124, 1, 3, 1, 8});
+    v.uniforms.push_back({"bx_LightingEnabled", 1, 384, 24, 0, 2, 1, 2});
+    ASSERT_TRUE(Load(d));
+    ClearPrinted();
+    Shader_Set(0);
+    EXPECT_EQ(Printed(), "Trying to set too much data for shader uniform bx_Lights_Direction...\n"
+                               "Trying to set too much data for shader uniform bx_Lights_Colour...\n"
+                               "Trying to set too much data for shader uniform bx_Lights_PosRange...\n"
+                               "Trying to set too little data for shader uniform bx_LightingEnabled...\n");
+    Shader_Reset();
+}
+
 // An array of vectors wider than 4 (a reflection may claim one) still puts
 // each element at its own 16-byte register, the later overlapping the
 // earlier, within the uniform's size.
