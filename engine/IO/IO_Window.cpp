@@ -7,6 +7,7 @@
 
 #include "engine/Base/Console.h"
 #include "engine/Graphics/Graphics_Window.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/IO/IO_Main.h"
@@ -128,6 +129,13 @@ void SetProgramIcon() {
         Log("Unable to load icon\n");
 }
 
+// The focus flag is the one window-active flag: the display back end reads
+// it too (moving the cursor, retrying a refused present).
+void SetFocus(bool on) {
+    g_State.focus = on;
+    Graphics_SetWindowActive(on);
+}
+
 void OnActivate(uint64_t wParam, int64_t lParam) {
     const WindowMappingHooks& hooks = Window_MappingHooks();
     if ((wParam & 0xFFFFu) == WA_INACTIVE && lParam == 0 && hooks.requestPauseEvent) hooks.requestPauseEvent();
@@ -142,6 +150,7 @@ WindowState& Window_State() {
 
 void Window_ResetState() {
     g_State = WindowState{};
+    Graphics_SetWindowActive(g_State.focus);
 }
 
 int64_t Window_MessageProc(HostWindow* /*window*/, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -157,10 +166,10 @@ int64_t Window_MessageProc(HostWindow* /*window*/, uint32_t message, uint64_t wP
         OnActivate(wParam, lParam);
         return 0;
     case WM_SETFOCUS:
-        g_State.focus = true;
+        SetFocus(true);
         return 0;
     case WM_KILLFOCUS:
-        g_State.focus = false;
+        SetFocus(false);
         return 0;
     case WM_CLOSE:
         HostWindow_PostQuitMessage(0);
@@ -168,7 +177,7 @@ int64_t Window_MessageProc(HostWindow* /*window*/, uint32_t message, uint64_t wP
     case WM_ACTIVATEAPP:
         IO_ClearKeys();
         IO_ClearMouseDevice(0);
-        g_State.focus = wParam != 0;
+        SetFocus(wParam != 0);
         return 0;
     case WM_SETCURSOR:
         if ((lParam & 0xFFFF) != HTCLIENT) return 0;
@@ -179,7 +188,7 @@ int64_t Window_MessageProc(HostWindow* /*window*/, uint32_t message, uint64_t wP
         return 0;
     case WM_NCACTIVATE:
         if (!g_State.focus && wParam != 0) {
-            g_State.focus = true;
+            SetFocus(true);
             HostWindow_SetFocus(g_State.handle);
         }
         if (Display_FullscreenWanted() && !Display_FullscreenActive()) {

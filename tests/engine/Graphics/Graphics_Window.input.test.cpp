@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_Window.h"
@@ -154,6 +155,28 @@ TEST_F(WindowMapping, SizeRequestsGoThroughTheCountdown) {
     Display_SetChangeCountdown(0);
     Window_SetSize(800, 600);
     EXPECT_EQ(Display_GetChangeCountdown(), 10);
+}
+
+// Another program taking the focus clears the window-active flag that
+// display_mouse_set and window_mouse_set wait for; getting it back sets it.
+TEST_F(WindowMapping, TheFocusIsTheWindowActiveFlagOfTheDisplay) {
+    Open(320, 200);
+    IO_Init();
+    const struct {
+        uint32_t message;
+        uint64_t wParam;
+        bool active;
+    } steps[] = {{WM_ACTIVATEAPP, 0, false}, {WM_ACTIVATEAPP, 1, true}, {WM_KILLFOCUS, 0, false},
+                 {WM_SETFOCUS, 0, true},     {WM_KILLFOCUS, 0, false}, {WM_NCACTIVATE, 1, true}};
+    for (const auto& step : steps) {
+        Window_MessageProc(Window_Handle(), step.message, step.wParam, 0);
+        EXPECT_EQ(Window_HasFocus(), step.active) << step.message;
+        EXPECT_EQ(Graphics_WindowActive(), step.active) << step.message;
+    }
+    Window_MessageProc(Window_Handle(), WM_ACTIVATEAPP, 0, 0);
+    IO_End();
+    Window_Destroy();
+    EXPECT_TRUE(Graphics_WindowActive()) << "the next window starts active";
 }
 
 TEST_F(WindowMapping, CursorCaptionAndColour) {
