@@ -47,6 +47,20 @@ TEST_F(DisplayBuiltins, WithoutADisplayServerModeChangesAreRefused) {
     EXPECT_EQ(CallReal("display_get_frequency", {}), 60);
 }
 
+// The display and window names of more than one argument read them first
+// to last: when none of them holds a number, the error names the first.
+TEST_F(DisplayBuiltins, ArgumentsAreReadFirstToLast) {
+    const std::pair<const char*, int> names[] = {
+        {"display_set_size", 2},        {"display_set_all", 4},     {"display_test_all", 4},
+        {"display_mouse_set", 2},       {"window_set_position", 2}, {"window_set_size", 2},
+        {"window_set_rectangle", 4},    {"window_mouse_set", 2},    {"window_get_visible_rects", 4}};
+    for (const auto& [name, count] : names) {
+        const std::vector<ScriptValue> args(static_cast<size_t>(count), valuetest::Str("x"));
+        const std::string error = graphicstest::CallCatching(name, args).error;
+        EXPECT_NE(error.find(std::string(name) + " argument 1 "), std::string::npos) << error;
+    }
+}
+
 TEST_F(DisplayBuiltins, TimingMethodTakesOnlyItsTwoValues) {
     Call("display_set_timing_method", {Real(1)});
     EXPECT_EQ(CallReal("display_get_timing_method", {}), 1);
