@@ -141,8 +141,9 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
         if (t->imageSize >= 16 && LE32(t->image) == kRawMagic) {
             const uint32_t w = LE32(t->image + 4), h = LE32(t->image + 8), depth = LE32(t->image + 12);
             const uint64_t bytes = uint64_t{w} * h * (depth == 1 ? 2 : 4);
-            // A raw image whose texels run past its data has nothing to show.
-            if (w == 0 || h == 0 || w > kSetupMaxSide || h > kSetupMaxSide || bytes > t->imageSize - 16) {
+            // A raw image whose texels run past its data has nothing to show;
+            // one larger than the device takes is told so below.
+            if (w == 0 || h == 0 || bytes > t->imageSize - 16) {
                 x.ok = false;
                 return x;
             }

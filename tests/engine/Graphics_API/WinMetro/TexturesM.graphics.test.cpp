@@ -111,6 +111,22 @@ TEST_F(Textures, SizesRoundUpToPowersOfTwoWithinTheMaximum) {
     Texture_Destroy(target);
 }
 
+// A raw image wider than 16384 texels is told in a message box and stays
+// without a device texture, as a decoded one does.
+TEST_F(Textures, ARawImageLargerThanTheDeviceTakesIsTold) {
+    const uint32_t header[4] = {0x20574152u, 16385, 1, 0};
+    std::vector<uint8_t> image(16 + size_t{16385} * 4, 0xFF);
+    std::memcpy(image.data(), header, 16);
+    GRTexture* t = Texture_CreateFromImage(image.data(), image.size(), nullptr, true);
+    ASSERT_NE(t, nullptr);
+    ClearPrinted();
+    SetupD3DTexture(t, 0);
+    EXPECT_EQ(t->texture, nullptr);
+    EXPECT_EQ(Printed(), "Attempting to create a texture of size 16385 x 1 in SetupD3DTexture, this is bigger than "
+                         "the maximum allowable dimension (16384)\n");
+    Texture_Destroy(t);
+}
+
 TEST_F(Textures, CopiedPixelsGetABorderOfTheirLastColumnAndRow) {
     std::vector<uint32_t> block(100 * 50);
     for (int y = 0; y < 50; ++y)
