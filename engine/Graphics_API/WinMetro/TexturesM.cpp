@@ -251,17 +251,19 @@ void MakeMipLevels(CGfxContext& context, CGfxTexture2D& texture, const uint8_t* 
     }
 }
 
+// A failed device call goes to the HRESULT report with its call and line.
 void MakeTargetViews(GRTexture* t, CGfxDevice& device) {
-    if (Gfx_Failed(device.CreateRenderTargetView(t->texture, &t->targetView)))
-        Graphics_Print("GR_D3D_Device->CreateRenderTargetView failed\n");
+    GR_REPORT(device.CreateRenderTargetView(t->texture, &t->targetView), "GR_D3D_Device->CreateRenderTargetView",
+              682);
     if ((t->flags & GRTEX_DEPTH) == 0) return;
     GfxTexture2DDesc d = t->texture->GetDesc();
     d.format = GfxFormat::D24_UNorm_S8_UInt;
     d.bindFlags = GFX_BIND_DEPTH_STENCIL;
     d.mipLevels = 1;
-    if (Gfx_Failed(device.CreateTexture2D(d, nullptr, &t->depth)) ||
-        Gfx_Failed(device.CreateDepthStencilView(t->depth, &t->depthView)))
-        Graphics_Print("GR_D3D_Device->CreateTexture2D failed\n");
+    const GfxResult r = device.CreateTexture2D(d, nullptr, &t->depth);
+    GR_REPORT(r, "GR_D3D_Device->CreateTexture2D", 710);
+    if (Gfx_Failed(r)) return;
+    GR_REPORT(device.CreateDepthStencilView(t->depth, &t->depthView), "GR_D3D_Device->CreateDepthStencilView", 732);
 }
 
 // A stage without a texture samples the white texture (or nothing before
@@ -485,8 +487,9 @@ void SetupD3DTexture(GRTexture* t, int kind) {
     desc.bindFlags = GFX_BIND_SHADER_RESOURCE | (target ? GFX_BIND_RENDER_TARGET : 0u);
     const int levels = MipLevelsFor(t, width, height, kind);
     desc.mipLevels = static_cast<uint32_t>(levels);
-    if (Gfx_Failed(device->CreateTexture2D(desc, nullptr, &t->texture))) {
-        Graphics_Print("GR_D3D_Device->CreateTexture2D failed\n");
+    const GfxResult made = device->CreateTexture2D(desc, nullptr, &t->texture);
+    GR_REPORT(made, "GR_D3D_Device->CreateTexture2D", target ? 611 : 453);
+    if (Gfx_Failed(made)) {
         if (x.decodedPNG) ReadPNG_Cleanup();
         return;
     }
@@ -498,8 +501,7 @@ void SetupD3DTexture(GRTexture* t, int kind) {
             t->recordFlags |= GRREC_MIPPED;
         }
     }
-    if (Gfx_Failed(device->CreateShaderResourceView(t->texture, &t->view)))
-        Graphics_Print("GR_D3D_Device->CreateShaderResourceView failed\n");
+    GR_REPORT(device->CreateShaderResourceView(t->texture, &t->view), "GR_D3D_Device->CreateShaderResourceView", 651);
     if (target) MakeTargetViews(t, *device);
     t->generation = DeviceSerial();
     t->resident = true;
@@ -719,19 +721,18 @@ std::vector<uint8_t> GR_D3D_ReadTexturePixels(GRTexture* t, int x, int y, int w,
     desc.format = t->texture->GetDesc().format;
     desc.usage = GfxUsage::Staging;
     desc.cpuAccess = GFX_CPU_ACCESS_READ;
+    // The read-back is the frame code's: its failures name that file.
     std::shared_ptr<CGfxTexture2D> staging;
-    if (Gfx_Failed(device->CreateTexture2D(desc, nullptr, &staging))) {
-        Graphics_Print("GR_D3D_Device->CreateTexture2D failed\n");
-        return {};
-    }
+    const GfxResult made = device->CreateTexture2D(desc, nullptr, &staging);
+    GR_D3D_ReportHResult(made, "GR_D3D_Device->CreateTexture2D", "Graphics_FunctionsM.cpp", 260);
+    if (Gfx_Failed(made)) return {};
     GfxBox box{static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0, static_cast<uint32_t>(x + c.width),
                static_cast<uint32_t>(y + c.height), 1};
     context->CopySubresourceRegion(staging.get(), 0, 0, 0, t->texture.get(), 0, &box);
     GfxMappedSubresource mapped;
-    if (Gfx_Failed(context->Map(staging.get(), 0, GfxMap::Read, &mapped))) {
-        Graphics_Print("GR_D3D_Context->Map failed\n");
-        return {};
-    }
+    const GfxResult mappedResult = context->Map(staging.get(), 0, GfxMap::Read, &mapped);
+    GR_D3D_ReportHResult(mappedResult, "GR_D3D_Context->Map", "Graphics_FunctionsM.cpp", 281);
+    if (Gfx_Failed(mappedResult)) return {};
     std::vector<uint8_t> block(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     for (int i = 0; i < c.height; ++i)
         std::memcpy(&block[(static_cast<size_t>(c.dy + i) * static_cast<size_t>(w) + static_cast<size_t>(c.dx)) * 4],

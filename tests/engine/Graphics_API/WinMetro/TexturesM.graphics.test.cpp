@@ -127,6 +127,26 @@ TEST_F(Textures, ARawImageLargerThanTheDeviceTakesIsTold) {
     Texture_Destroy(t);
 }
 
+// A device call the device refuses goes to the HRESULT report with its
+// call and line: making a texture, and making the read-back's copy.
+TEST_F(Textures, RefusedDeviceCallsGoToTheHResultReport) {
+    GRTexture* made = Numbered(8, 8);
+    SetupD3DTexture(made, 0);
+    ASSERT_NE(made->texture, nullptr);
+    GRTexture* fresh = Numbered(8, 8);
+    ClearPrinted();
+    GR_D3D_Device()->Remove(GFX_E_FAIL);
+    SetupD3DTexture(fresh, 0);
+    EXPECT_EQ(GR_D3D_ReadTexturePixels(made, 0, 0, 2, 2).size(), 0u);
+    GR_D3D_Device()->Remove(GFX_OK);
+    EXPECT_EQ(Printed(), "Win32 function failed: HRESULT: 0x80004005\n\nCall: GR_D3D_Device->CreateTexture2D at line 453 "
+                         "in file TexturesM.cpp"
+                         "Win32 function failed: HRESULT: 0x80004005\n\nCall: GR_D3D_Device->CreateTexture2D at line 260 "
+                         "in file Graphics_FunctionsM.cpp");
+    Texture_Destroy(fresh);
+    Texture_Destroy(made);
+}
+
 TEST_F(Textures, CopiedPixelsGetABorderOfTheirLastColumnAndRow) {
     std::vector<uint32_t> block(100 * 50);
     for (int y = 0; y < 50; ++y)
