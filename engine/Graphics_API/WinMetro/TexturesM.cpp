@@ -535,7 +535,7 @@ void Texture_Prefetch(GRTexture* t) {
 void GR_D3D_SetTextureStage(int stage, GRTexture* t, bool force) {
     if (stage < 0 || stage >= kStages) return;
     if (!force) {
-        if (g_tex.stages[stage] == t && t != nullptr) return;
+        if (g_tex.stages[stage] == t) return;
         if (t && g_tex.level >= 1) {
             if (g_tex.levels[g_tex.level].depth == t) {
                 Graphics_DebugPrint(

@@ -147,6 +147,23 @@ TEST_F(Textures, RefusedDeviceCallsGoToTheHResultReport) {
     Texture_Destroy(made);
 }
 
+// Binding what a stage already holds, a texture or none, is no bind: the
+// frame's count of binds stays.
+TEST_F(Textures, BindingWhatAStageHoldsIsNoBind) {
+    GRTexture* t = Numbered(4, 4);
+    GR_D3D_ResetTextureStages();
+    Texture_ResetBindCount();
+    GR_D3D_SetTexture(3, nullptr);
+    EXPECT_EQ(Texture_BindCount(), 0);
+    GR_D3D_SetTexture(3, t);
+    GR_D3D_SetTexture(3, t);
+    EXPECT_EQ(Texture_BindCount(), 1);
+    GR_D3D_SetTexture(3, nullptr);
+    GR_D3D_SetTexture(3, nullptr);
+    EXPECT_EQ(Texture_BindCount(), 2);
+    Texture_Destroy(t);
+}
+
 TEST_F(Textures, CopiedPixelsGetABorderOfTheirLastColumnAndRow) {
     std::vector<uint32_t> block(100 * 50);
     for (int y = 0; y < 50; ++y)
