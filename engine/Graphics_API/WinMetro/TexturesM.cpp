@@ -519,9 +519,9 @@ void Texture_EnsureResident(GRTexture* t, bool, int kind) {
         return;
     }
     // Bound later with another sampling kind: re-made with the levels it
-    // now needs (a textures without levels sampled with mipmapping, or the
-    // other way round).
-    if (kind < 0 || (t->recordFlags & GRREC_MIPPABLE) == 0) return;
+    // now needs (a texture without levels sampled with mipmapping, or the
+    // other way round). A kind other than the three asks for nothing.
+    if (kind < 0 || kind > 2 || (t->recordFlags & GRREC_MIPPABLE) == 0) return;
     const bool wantMips = MipLevelsFor(t, t->texture->GetDesc().width, t->texture->GetDesc().height, kind) > 1;
     if (wantMips != ((t->recordFlags & GRREC_MIPPED) != 0)) SetupD3DTexture(t, kind);
 }

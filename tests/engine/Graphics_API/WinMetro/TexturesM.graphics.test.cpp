@@ -201,9 +201,15 @@ TEST_F(Textures, MipLevelsFollowTheSamplingKindAndTheCap) {
     t->flags |= GRTEX_MIP_MARKED;
     Texture_EnsureResident(t, true, 2);
     EXPECT_EQ(t->texture->LevelCount(), 9u);
+    // A sampling kind other than 0, 1 and 2 keeps the texture as it is.
+    Texture_EnsureResident(t, true, 5);
+    EXPECT_EQ(t->texture->LevelCount(), 9u);
     t->mipCap = 1;
     SetupD3DTexture(t, 1);
     EXPECT_EQ(t->texture->LevelCount(), 2u);
+    Texture_EnsureResident(t, true, 0);
+    Texture_EnsureResident(t, true, 3);
+    EXPECT_EQ(t->texture->LevelCount(), 1u);
     Texture_Destroy(t);
     // A row: each level averages pairs (channel sums shifted right).
     const uint32_t row[4] = {0xFF000010u, 0xFF000021u, 0x80402000u, 0x00000000u};
