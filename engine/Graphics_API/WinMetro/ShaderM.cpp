@@ -393,7 +393,8 @@ void Shader_ApplyPending() {
     if (r.hasError) ShaderReportCompileError(r);
     Shader_SendMatrices();
     // A shader without a program draws with the built-in pair, which
-    // samples stage 0.
+    // samples stage 0: its missing sampler (-1) would leave the batch
+    // texture bound nowhere and everything drawn with it white.
     g_shaderBaseStage = ShaderProgramOf(&r) != nullptr ? r.baseTextureSlot : 0;
     Light_ApplyShaderUniforms(r);
     // The switch d3d_set_lighting keeps, not render state 21, which

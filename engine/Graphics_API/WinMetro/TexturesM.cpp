@@ -384,7 +384,8 @@ bool Texture_Destroy(GRTexture* t) {
         }
     }
     // Vertices batched before the free still name the texture: they are
-    // drawn now, before it goes.
+    // drawn now, before it goes. Taking the texture from the batch instead
+    // would draw what the game drew with it as plain white.
     VertexBuilder_Flush();
     GR_D3D_UnbindRenderTarget(t);
     for (int s = 0; s < kStages; ++s)
