@@ -516,6 +516,7 @@ void SetupD3DTexture(GRTexture* t, int kind) {
 void Texture_EnsureResident(GRTexture* t, bool, int kind) {
     if (!t || !Managed(t)) return;
     if (Stale(t)) {
+        Texture_Flush(t);
         SetupD3DTexture(t, kind < 0 ? 0 : kind);
         return;
     }
@@ -524,7 +525,11 @@ void Texture_EnsureResident(GRTexture* t, bool, int kind) {
     // other way round). A kind other than the three asks for nothing.
     if (kind < 0 || kind > 2 || (t->recordFlags & GRREC_MIPPABLE) == 0) return;
     const bool wantMips = MipLevelsFor(t, t->texture->GetDesc().width, t->texture->GetDesc().height, kind) > 1;
-    if (wantMips != ((t->recordFlags & GRREC_MIPPED) != 0)) SetupD3DTexture(t, kind);
+    if (wantMips == ((t->recordFlags & GRREC_MIPPED) != 0)) return;
+    // The old record goes as a flush does (its debug line included) and the
+    // new one comes as a first upload does.
+    Texture_Flush(t);
+    SetupD3DTexture(t, kind);
 }
 
 void Texture_Prefetch(GRTexture* t) {

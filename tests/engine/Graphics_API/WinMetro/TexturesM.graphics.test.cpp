@@ -228,6 +228,24 @@ TEST_F(Textures, MipLevelsFollowTheSamplingKindAndTheCap) {
     Texture_Destroy(r);
 }
 
+// A texture re-made for another sampling kind says so as a flush and a
+// first upload do, at debug level 2 for a texture of no group.
+TEST_F(Textures, ARemadeTextureTellsItsFlushAndItsUpload) {
+    GRTexture* t = Numbered(8, 4);
+    t->index = 7;
+    SetupD3DTexture(t, 1);
+    Texture_SetDebugLevel(2);
+    ClearPrinted();
+    Texture_EnsureResident(t, true, 0);
+    Texture_EnsureResident(t, true, 0);
+    Texture_SetDebugLevel(0);
+    EXPECT_EQ(RunnerPrinted(), "Texture flushed - Group: None, Texture ID: 7, Width: 8, Height 4\n"
+                               "Texture unpacked - Group: None, Texture ID: 7, Width: 8, Height 4\n");
+    EXPECT_EQ(t->texture->LevelCount(), 1u);
+    t->index = -1;
+    Texture_Destroy(t);
+}
+
 TEST_F(Textures, ReadBackClipsToTheTextureAndLeavesTheRestZero) {
     GRTexture* t = Numbered(64, 64);
     std::vector<uint8_t> block = GR_D3D_ReadTexturePixels(t, -5, -5, 10, 10);
