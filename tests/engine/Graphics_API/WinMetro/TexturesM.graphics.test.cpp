@@ -239,7 +239,7 @@ TEST_F(Textures, ARemadeTextureTellsItsFlushAndItsUpload) {
     Texture_EnsureResident(t, true, 0);
     Texture_EnsureResident(t, true, 0);
     Texture_SetDebugLevel(0);
-    EXPECT_EQ(RunnerPrinted(), "Texture flushed - Group: None, Texture ID: 7, Width: 8, Height 4\n"
+    EXPECT_EQ(Printed(), "Texture flushed - Group: None, Texture ID: 7, Width: 8, Height 4\n"
                                "Texture unpacked - Group: None, Texture ID: 7, Width: 8, Height 4\n");
     EXPECT_EQ(t->texture->LevelCount(), 1u);
     t->index = -1;
