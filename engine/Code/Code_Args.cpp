@@ -235,3 +235,13 @@ const char* Arg_GetString(const ScriptValue* args, int32_t index) {
         return "";
     }
 }
+
+void Arg_GetInt32s(const ScriptValue* args, int32_t from, int32_t count, int32_t* out) {
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = Arg_GetInt32(args, from + i);
+}
+
+void Arg_GetFloats(const ScriptValue* args, int32_t from, int32_t count, float* out) {
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = Arg_GetFloat(args, from + i);
+}

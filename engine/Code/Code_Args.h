@@ -51,6 +51,12 @@ inline double Arg_GetReal(const ScriptValue* args, int32_t index) {
 // calls of compiled code hand over pointers): `index` only names it.
 double Arg_GetRealAt(const ScriptValue* arg, int32_t index);
 float Arg_GetFloat(const ScriptValue* args, int32_t index);
+// Arguments from .. from + count - 1 into out, each read before the next:
+// of two that hold no number the earlier is the one reported. (Fetched
+// inside one call's argument list they would be read in the compiler's
+// order, which for g++ is last to first.)
+void Arg_GetInt32s(const ScriptValue* args, int32_t from, int32_t count, int32_t* out);
+void Arg_GetFloats(const ScriptValue* args, int32_t from, int32_t count, float* out);
 // A real is truncated toward zero; one that an int32 holds is read here.
 inline int32_t Arg_GetInt32(const ScriptValue* args, int32_t index) {
     const ScriptValue& arg = args[index];

@@ -204,32 +204,28 @@ void F_PointInCircle(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
 
 void F_PointInTriangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = Arg_GetFloat(args, i);
+    Arg_GetFloats(args, 0, 8, v);
     ScriptValue_SetReal(&result,
                         Geometry_PointInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) ? 1 : 0);
 }
 
 void F_RectangleInRectangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = Arg_GetFloat(args, i);
+    Arg_GetFloats(args, 0, 8, v);
     ScriptValue_SetReal(&result,
                         Geometry_RectangleInRectangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
 }
 
 void F_RectangleInTriangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[10];
-    for (int i = 0; i < 10; ++i)
-        v[i] = Arg_GetFloat(args, i);
+    Arg_GetFloats(args, 0, 10, v);
     ScriptValue_SetReal(
         &result, Geometry_RectangleInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]));
 }
 
 void F_RectangleInCircle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[7];
-    for (int i = 0; i < 7; ++i)
-        v[i] = Arg_GetFloat(args, i);
+    Arg_GetFloats(args, 0, 7, v);
     ScriptValue_SetReal(&result, Geometry_RectangleInCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
 }
 

@@ -92,8 +92,7 @@ KK_BUILTIN(F_ShaderSetUniformF) {
     ShaderBuiltinApplyPending();
     const int n = argc - 1 > 4 ? 4 : argc - 1;
     float v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < n; ++i)
-        v[i] = Arg_GetFloat(args, i + 1);
+    Arg_GetFloats(args, 1, n, v);
     Shader_SetUniformF(handle, n, v[0], v[1], v[2], v[3]);
 }
 
@@ -104,8 +103,7 @@ KK_BUILTIN(F_ShaderSetUniformI) {
     ShaderBuiltinApplyPending();
     const int n = argc - 1 > 4 ? 4 : argc - 1;
     int32_t v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < n; ++i)
-        v[i] = Arg_GetInt32(args, i + 1);
+    Arg_GetInt32s(args, 1, n, v);
     Shader_SetUniformI(handle, n, v[0], v[1], v[2], v[3]);
 }
 

@@ -276,8 +276,7 @@ KK_MP_BUILTIN(F_PotentialSettings) {
 KK_MP_BUILTIN(F_GridCreate) {
     (void)self;
     int32_t v[6];
-    for (int32_t i = 0; i < 6; ++i)
-        v[i] = Arg_GetInt32(args, i);
+    Arg_GetInt32s(args, 0, 6, v);
     ScriptValue_SetReal(&result, Grid_Create(v[0], v[1], v[2], v[3], v[4], v[5]));
 }
 KK_MP_BUILTIN(F_GridDestroy) {
@@ -325,8 +324,7 @@ KK_MP_BUILTIN(F_GridGetCell) {
 void GridRectangle(const ScriptValue* args, int32_t value) {
     if (CGrid* grid = Grid_Get(Arg_GetInt32(args, 0))) {
         int32_t v[4];
-        for (int32_t i = 0; i < 4; ++i)
-            v[i] = Arg_GetInt32(args, i + 1);
+        Arg_GetInt32s(args, 1, 4, v);
         grid->SetRectangle(v[0], v[1], v[2], v[3], value);
     }
 }
@@ -362,8 +360,7 @@ KK_MP_BUILTIN(F_GridPath) {
     CGrid* grid = Grid_Get(Arg_GetInt32(args, 0));
     if (grid == nullptr) return;
     int32_t v[4];
-    for (int32_t i = 0; i < 4; ++i)
-        v[i] = Arg_GetInt32(args, i + 2);
+    Arg_GetInt32s(args, 2, 4, v);
     const bool allowdiag = Arg_GetBool(args, 6);
     SetFlag(result, grid->FindPath(path, v[0], v[1], v[2], v[3], allowdiag));
 }

@@ -33,30 +33,17 @@ KK_BUILTIN(F_PartTypeClear) {
     ParticleType_Clear(Arg_GetInt32(a, 0));
 }
 
-// The names of more than one argument read them first to last,
-// one after the other, so that of two arguments holding no number the
-// earlier is the one reported. (Inside one call's argument list a compiler
-// may read them in any order; the users' reads them last to first.)
-void PartInts(const ScriptValue* a, int from, int n, int32_t* out) {
-    for (int i = 0; i < n; ++i)
-        out[i] = Arg_GetInt32(a, from + i);
-}
-void PartFloats(const ScriptValue* a, int from, int n, float* out) {
-    for (int i = 0; i < n; ++i)
-        out[i] = Arg_GetFloat(a, from + i);
-}
-
 KK_BUILTIN(F_PartTypeShape) {
     BuiltinArgs<2> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     ParticleType_SetShape(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartTypeSprite) {
     BuiltinArgs<5> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     const bool animate = Arg_GetBool(a, 2);
     const bool stretch = Arg_GetBool(a, 3);
     const bool random = Arg_GetBool(a, 4);
@@ -67,7 +54,7 @@ KK_BUILTIN(F_PartTypeSize) {
     BuiltinArgs<5> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[4];
-    PartFloats(a, 1, 4, f);
+    Arg_GetFloats(a, 1, 4, f);
     ParticleType_SetSize(type, f[0], f[1], f[2], f[3]);
 }
 
@@ -75,28 +62,28 @@ KK_BUILTIN(F_PartTypeScale) {
     BuiltinArgs<3> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     ParticleType_SetScale(type, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartTypeLife) {
     BuiltinArgs<3> a(argc, args);
     int32_t v[3];
-    PartInts(a, 0, 3, v);
+    Arg_GetInt32s(a, 0, 3, v);
     ParticleType_SetLife(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeStep) {
     BuiltinArgs<3> a(argc, args);
     int32_t v[3];
-    PartInts(a, 0, 3, v);
+    Arg_GetInt32s(a, 0, 3, v);
     ParticleType_SetStep(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeDeath) {
     BuiltinArgs<3> a(argc, args);
     int32_t v[3];
-    PartInts(a, 0, 3, v);
+    Arg_GetInt32s(a, 0, 3, v);
     ParticleType_SetDeath(v[0], v[1], v[2]);
 }
 
@@ -104,7 +91,7 @@ KK_BUILTIN(F_PartTypeSpeed) {
     BuiltinArgs<5> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[4];
-    PartFloats(a, 1, 4, f);
+    Arg_GetFloats(a, 1, 4, f);
     ParticleType_SetSpeed(type, f[0], f[1], f[2], f[3]);
 }
 
@@ -112,7 +99,7 @@ KK_BUILTIN(F_PartTypeDirection) {
     BuiltinArgs<5> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[4];
-    PartFloats(a, 1, 4, f);
+    Arg_GetFloats(a, 1, 4, f);
     ParticleType_SetDirection(type, f[0], f[1], f[2], f[3]);
 }
 
@@ -120,7 +107,7 @@ KK_BUILTIN(F_PartTypeOrientation) {
     BuiltinArgs<6> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[4];
-    PartFloats(a, 1, 4, f);
+    Arg_GetFloats(a, 1, 4, f);
     const bool relative = Arg_GetBool(a, 5);
     ParticleType_SetOrientation(type, f[0], f[1], f[2], f[3], relative);
 }
@@ -129,49 +116,49 @@ KK_BUILTIN(F_PartTypeGravity) {
     BuiltinArgs<3> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     ParticleType_SetGravity(type, f[0], f[1]);
 }
 
 KK_BUILTIN(F_PartTypeColourMix) {
     BuiltinArgs<3> a(argc, args);
     int32_t v[3];
-    PartInts(a, 0, 3, v);
+    Arg_GetInt32s(a, 0, 3, v);
     ParticleType_SetColourMix(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeColourRGB) {
     BuiltinArgs<7> a(argc, args);
     int32_t v[7];
-    PartInts(a, 0, 7, v);
+    Arg_GetInt32s(a, 0, 7, v);
     ParticleType_SetColourRGB(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 KK_BUILTIN(F_PartTypeColourHSV) {
     BuiltinArgs<7> a(argc, args);
     int32_t v[7];
-    PartInts(a, 0, 7, v);
+    Arg_GetInt32s(a, 0, 7, v);
     ParticleType_SetColourHSV(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 KK_BUILTIN(F_PartTypeColour1) {
     BuiltinArgs<2> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     ParticleType_SetColour1(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartTypeColour2) {
     BuiltinArgs<3> a(argc, args);
     int32_t v[3];
-    PartInts(a, 0, 3, v);
+    Arg_GetInt32s(a, 0, 3, v);
     ParticleType_SetColour2(v[0], v[1], v[2]);
 }
 
 KK_BUILTIN(F_PartTypeColour3) {
     BuiltinArgs<4> a(argc, args);
     int32_t v[4];
-    PartInts(a, 0, 4, v);
+    Arg_GetInt32s(a, 0, 4, v);
     ParticleType_SetColour3(v[0], v[1], v[2], v[3]);
 }
 
@@ -186,7 +173,7 @@ KK_BUILTIN(F_PartTypeAlpha2) {
     BuiltinArgs<3> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     ParticleType_SetAlpha2(type, f[0], f[1]);
 }
 
@@ -194,7 +181,7 @@ KK_BUILTIN(F_PartTypeAlpha3) {
     BuiltinArgs<4> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     float f[3];
-    PartFloats(a, 1, 3, f);
+    Arg_GetFloats(a, 1, 3, f);
     ParticleType_SetAlpha3(type, f[0], f[1], f[2]);
 }
 
@@ -251,7 +238,7 @@ KK_BUILTIN(F_PartSystemPosition) {
     BuiltinArgs<3> a(argc, args);
     const int32_t system = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     ParticleSystem_SetPosition(system, f[0], f[1]);
 }
 
@@ -296,9 +283,9 @@ KK_BUILTIN(F_PartParticlesCreate) {
     BuiltinArgs<5> a(argc, args);
     const int32_t system = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     int32_t v[2];
-    PartInts(a, 3, 2, v);
+    Arg_GetInt32s(a, 3, 2, v);
     ParticleSystem_CreateParticles(system, f[0], f[1], v[0], v[1]);
 }
 
@@ -306,9 +293,9 @@ KK_BUILTIN(F_PartParticlesCreateColour) {
     BuiltinArgs<6> a(argc, args);
     const int32_t system = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     int32_t v[3];
-    PartInts(a, 3, 3, v);
+    Arg_GetInt32s(a, 3, 3, v);
     ParticleSystem_CreateParticlesColour(system, f[0], f[1], v[0], v[1], v[2]);
 }
 
@@ -330,7 +317,7 @@ KK_BUILTIN(F_PartEmitterCreate) {
 KK_BUILTIN(F_PartEmitterDestroy) {
     BuiltinArgs<2> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     ParticleEmitter_Destroy(v[0], v[1]);
 }
 
@@ -342,48 +329,48 @@ KK_BUILTIN(F_PartEmitterDestroyAll) {
 KK_BUILTIN(F_PartEmitterExists) {
     BuiltinArgs<2> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     ScriptValue_SetReal(&result, ParticleEmitter_Exists(v[0], v[1]) ? 1.0 : 0.0);
 }
 
 KK_BUILTIN(F_PartEmitterClear) {
     BuiltinArgs<2> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     ParticleEmitter_Clear(v[0], v[1]);
 }
 
 KK_BUILTIN(F_PartEmitterRegion) {
     BuiltinArgs<8> a(argc, args);
     int32_t v[2];
-    PartInts(a, 0, 2, v);
+    Arg_GetInt32s(a, 0, 2, v);
     float f[4];
-    PartFloats(a, 2, 4, f);
+    Arg_GetFloats(a, 2, 4, f);
     int32_t kind[2];
-    PartInts(a, 6, 2, kind);
+    Arg_GetInt32s(a, 6, 2, kind);
     ParticleEmitter_SetRegion(v[0], v[1], f[0], f[1], f[2], f[3], kind[0], kind[1]);
 }
 
 KK_BUILTIN(F_PartEmitterBurst) {
     BuiltinArgs<4> a(argc, args);
     int32_t v[4];
-    PartInts(a, 0, 4, v);
+    Arg_GetInt32s(a, 0, 4, v);
     ParticleEmitter_Burst(v[0], v[1], v[2], v[3]);
 }
 
 KK_BUILTIN(F_PartEmitterStream) {
     BuiltinArgs<4> a(argc, args);
     int32_t v[4];
-    PartInts(a, 0, 4, v);
+    Arg_GetInt32s(a, 0, 4, v);
     ParticleEmitter_SetStream(v[0], v[1], v[2], v[3]);
 }
 
 void EffectFromArgs(const ScriptValue* a, bool below) {
     const int32_t kind = Arg_GetInt32(a, 0);
     float f[2];
-    PartFloats(a, 1, 2, f);
+    Arg_GetFloats(a, 1, 2, f);
     int32_t v[2];
-    PartInts(a, 3, 2, v);
+    Arg_GetInt32s(a, 3, 2, v);
     Effect_Create(below, kind, f[0], f[1], v[0], v[1]);
 }
 

@@ -305,14 +305,6 @@ const ScriptValue* GpuArrayOrArgs(int argc, const ScriptValue* args, int minCoun
     return row.elements;
 }
 
-// The values read first to last, one at a time: inside one call's argument
-// list the compiler would choose the order, and of two values holding no
-// number the later could be the one reported.
-void GpuReadIntegers(const ScriptValue* values, int* out, int count) {
-    for (int i = 0; i < count; ++i)
-        out[i] = Arg_GetInt32(values, i);
-}
-
 void GpuSetBlendPair(int src, int dest, int srcAlpha, int destAlpha, uint32_t separate) {
     StateManager::SetRenderState(RS_SRC_BLEND, static_cast<uint32_t>(src));
     StateManager::SetRenderState(RS_DEST_BLEND, static_cast<uint32_t>(dest));
@@ -404,8 +396,8 @@ KK_BUILTIN(F_GpuSetBlendModeExtSepAlpha) {
         Error_Report("gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", false);
         return;
     }
-    int factors[4];
-    GpuReadIntegers(v, factors, 4);
+    int32_t factors[4];
+    Arg_GetInt32s(v, 0, 4, factors);
     GpuSetBlendPair(factors[0], factors[1], factors[2], factors[3], 1);
 }
 
@@ -433,8 +425,8 @@ KK_BUILTIN(F_GpuSetColourWriteEnable) {
         Error_Report("gpu_set_colourwriteenable() - invalid array (must be 4 values)", false);
         return;
     }
-    int mask[4];
-    GpuReadIntegers(v, mask, 4);
+    int32_t mask[4];
+    Arg_GetInt32s(v, 0, 4, mask);
     GPU_SetColourWriteEnable(mask[0] != 0, mask[1] != 0, mask[2] != 0, mask[3] != 0);
 }
 

@@ -34,21 +34,13 @@ void MatrixFromRow(const ScriptArrayRow& row, Matrix& out) {
     }
 }
 
-// Arguments are read first to last, one at a time: inside one call's
-// argument list the compiler would choose the order, and of two arguments
-// holding no number the later could be the one reported.
-void MatrixReadFloats(const ScriptValue* args, float* out, int count) {
-    for (int i = 0; i < count; ++i)
-        out[i] = Arg_GetFloat(args, i);
-}
-
 KK_BUILTIN(F_MatrixBuild) {
     if (argc != 9) {
         Error_Report("Illegal argument count or type", true);
         return;
     }
     float v[9];
-    MatrixReadFloats(args, v, 9);
+    Arg_GetFloats(args, 0, 9, v);
     Matrix m;
     Matrix_BuildTransform(m, v[0], v[1], v[2], -v[3] * kDegToRad, -v[4] * kDegToRad, -v[5] * kDegToRad, v[6], v[7],
                           v[8]);
@@ -64,7 +56,7 @@ KK_BUILTIN(F_MatrixBuildIdentity) {
 KK_BUILTIN(F_MatrixBuildLookAt) {
     BuiltinArgs<9> a(argc, args);
     float v[9];
-    MatrixReadFloats(a, v, 9);
+    Arg_GetFloats(a, 0, 9, v);
     Matrix m;
     Matrix_BuildLookAt(m, v, v + 3, v + 6);
     MatrixResult(result, m);
@@ -73,7 +65,7 @@ KK_BUILTIN(F_MatrixBuildLookAt) {
 KK_BUILTIN(F_MatrixBuildOrtho) {
     BuiltinArgs<4> a(argc, args);
     float v[4];
-    MatrixReadFloats(a, v, 4);
+    Arg_GetFloats(a, 0, 4, v);
     Matrix m;
     Matrix_BuildOrtho(m, v[0], v[1], v[2], v[3]);
     MatrixResult(result, m);
