@@ -10,6 +10,7 @@
 #include "engine/IO/GameData_Image.h"
 #include "engine/IO/GameData_Link.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Javascript/JS_Runtime.h"
 #include "engine/Variable/Variable_Table.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Runner/RunnerProcess.h"
@@ -183,6 +184,7 @@ public:
         const bool loaded = RunnerLoadGame() && GameData_ReadHeaderChunks() && LoadGameData();
         GameData_HoldImage(nullptr);
         if (!loaded) error = "the load refused the file: " + GameData_Error();
+        else if (JS_Protos().arrayPrototype == nullptr) error = "the load made no prototype library";
     }
     ~ObjectRuntimeFromLoad() {
         EndLoads();
