@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/IO/GameData_Header.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Events.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Object/Object_Passes.h"
+#include "engine/Option/Option_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 
@@ -240,6 +242,9 @@ void PerformWithPairList() {
 void Collision_SetTreeEnabled(bool on) {
     g_treeEnabled = on;
 }
+void Collision_TakeTreeOption() {
+    Collision_SetTreeEnabled(g_GameHeader.version2Runtime || g_Options.fastCollision);
+}
 bool Collision_TreeEnabled() {
     return g_treeEnabled;
 }
@@ -408,6 +413,9 @@ void Collision_InstallRoomHooks() {
 
 bool CCollisionServices::CollisionTreeOption() {
     return g_treeEnabled;
+}
+bool CCollisionServices::CollisionRoundingOption() {
+    return g_Options.fastCollisionCompat;
 }
 bool CCollisionServices::CollisionHoldsAll() {
     return g_allInTree;

@@ -31,6 +31,11 @@ using InstanceTree = RTree<CInstance*>;
 // On when the options chunk asks for the tree or the runtime is version 2
 // or later; every operation below does nothing while it is off.
 void Collision_SetTreeEnabled(bool on);
+// The one place that decides the switch for a game: on when its options
+// ask for fast collision or its runtime is version 2. Taken as the header
+// is read (a data file without options keeps that) and again when the
+// options chunk is read.
+void Collision_TakeTreeOption();
 bool Collision_TreeEnabled();
 // The running room's tree, or null (between rooms, or before first use).
 InstanceTree* Collision_Tree();
@@ -64,10 +69,12 @@ void Collision_InstallRoomHooks();
 
 // What instances ask of the collision tree, for the runner's instance
 // services to inherit: the tree option, marking dirty, removal and box
-// updates go to the functions above.
+// updates go to the functions above; the rounding option is the game's
+// fast-collision compatibility option.
 class CCollisionServices : public IInstanceServices {
 public:
     bool CollisionTreeOption() override;
+    bool CollisionRoundingOption() override;
     bool CollisionHoldsAll() override;
     void CollisionMarkDirty(CInstance* instance) override;
     void CollisionRemoveInstance(CInstance* instance) override;

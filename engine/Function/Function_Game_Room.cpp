@@ -401,7 +401,7 @@ bool Pause_TakeRequest() {
 }
 
 void Function_Game_Init() {
-    Collision_SetTreeEnabled(g_GameHeader.version2Runtime);
+    Collision_TakeTreeOption();
     Collision_InstallRoomHooks();
     BuiltinVar_SetRoomVariables(&g_runningRooms);
     Game_ResetEndScripts();

@@ -335,9 +335,9 @@ bool ReadOptions(const CChunk& chunk) {
     Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
                       g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
-    // Fast collisions are the collision tree, which the version-2 runtime
-    // always has.
-    Collision_SetTreeEnabled(g_Options.fastCollision || g_GameHeader.version2Runtime);
+    // The collision tree's switch follows the fast-collision option just
+    // read.
+    Collision_TakeTreeOption();
     // The game's own choice that no error may be ignored.
     Error_Switches().everyErrorFatal = g_Options.abortOnErrors;
     Window_SetColour(g_Options.windowColour);
