@@ -966,7 +966,10 @@ stageroad.*|wholeroad.*)
        }
        END { exit bad }' road.log >offscreen.txt || fail "$(head -5 offscreen.txt)"
   no_pile_up
-  lines=$(cat run.out run.err | wc -l)
+  # Fewer console lines than frames: nothing printed every frame. The
+  # runner's own line for each surface made or freed is not counted: the
+  # game's effects make and free one as often as a few times a second.
+  lines=$(cat run.out run.err | grep -Evc '^(Create [0-9]+x[0-9]+|Free) surface \(id [0-9]+\)$')
   [ "$lines" -lt "$frames" ] || fail "$lines console lines in $frames frames"
   # A segment from a save: the saved room starts at its first frame of play
   # with her where the file says (entries 100, 101 and 102 on its lines 101
