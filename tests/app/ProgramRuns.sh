@@ -349,8 +349,8 @@ road_checks_06() {
   # The run saved with the twins felled, continued, never lost: the shop
   # keeper's screen opened, one item bought (the visit of room 6's shop in
   # entry 217, its second character, and the 100 gold she paid: entry 118
-  # of the kept save less 100), and the run saved again at the save point
-  # before the arena.
+  # below the kept save's, by 100 less the coins of the orbs she took on
+  # the way), and the run saved again at the save point before the arena.
   never_lost
   grep -q " create purchase " observe.log || fail "the shop keeper's screen never opened"
   local visits gold had
@@ -358,7 +358,8 @@ road_checks_06() {
   gold=$(save_entry "$saves/game0.sav" 118)
   had=$(save_entry "$kept/06.sav" 118)
   [ "${visits:1:1}" = 1 ] || fail "room 6's shop is not marked visited (entry 217 reads '$visits')"
-  [ "$gold" = $((had - 100)) ] || fail "the purchase was not paid: entry 118 (gold) reads '$gold', not $had less 100"
+  [ "$gold" -lt "$had" ] && [ "$gold" -ge $((had - 100)) ] ||
+    fail "the purchase was not paid: entry 118 (gold) reads '$gold', not $had less 100 (and the coins taken)"
   saved_at 6 7360 3568
 }
 road_checks_07() {
@@ -1091,9 +1092,9 @@ retryspirit)
   ;;
 plantedroad)
   # The second segment with none of her presses from the dragon's rise
-  # (frame 1,905) to its fall (16,504): its whole run must fail, and say at
+  # (frame 1,906) to its fall (16,371): its whole run must fail, and say at
   # which frame and which check.
-  KK_ROAD_WITHOUT="1905 16504" "$BASH" "$source/tests/app/ProgramRuns.sh" wholeroad.02 "$program" "$fixture" \
+  KK_ROAD_WITHOUT="1906 16371" "$BASH" "$source/tests/app/ProgramRuns.sh" wholeroad.02 "$program" "$fixture" \
     "$source" "$build" "$work/segment" "$pixels" >planted.log 2>&1
   planted=$?
   failure=$(grep -m1 '^FAIL: ' planted.log)
@@ -1103,7 +1104,7 @@ plantedroad)
   # ending early) is not the checks catching the fault.
   at=$(echo "$failure" | grep -Eo '(frame|checkpoint) [0-9]+' | head -1 | grep -Eo '[0-9]+')
   [ -n "$at" ] || fail "the planted fault failed without naming a frame: ${failure:-exit code $planted}"
-  [ "$at" -ge 1905 ] || fail "the planted run failed at frame $at, before her presses were left out: $failure"
+  [ "$at" -ge 1906 ] || fail "the planted run failed at frame $at, before her presses were left out: $failure"
   case $failure in
   *"never reached"* | *"ended before"* | *"did not end"*) fail "the planted run did not play its frames: $failure" ;;
   esac

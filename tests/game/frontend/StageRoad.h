@@ -24,16 +24,14 @@
 //   stepping towards it and swinging the sword, until the serpent has taken
 //   her hit points; the game-over screen and RETRY, which brings her back
 //   at the save point of the bottom floor.
-// From there on the keys are the ones a player played (StageRoadPlayed.h,
-// as StageRoadPlayer.game.test.cpp played them): back to the serpent's
-// arena, the fight won (its fan of drain shots waited out under its neck),
-// its reward, and on to the arena's right wall; then (StageRoad01.h, played
-// on from there) the way up to the stage's boss past the third warp, whose
-// save point saves the run on her way, that fight won, the doorway at the
-// end of its arena, where she takes the spirit (its banner and help pages
-// closed), the exit beyond it into room 6 and the walk to room 6's first
-// save point, which saves the run into slot 0: the file the next segment
-// starts from.
+// From there on the keys are the ones a player played (StageRoad01.h, as
+// StageRoadPlayer.game.test.cpp played them): back to the serpent's arena,
+// the fight won (its fan of drain shots waited out under its neck), its
+// reward, the way up to the stage's boss past the third warp, whose save
+// point saves the run on her way, that fight won, the doorway at the end of
+// its arena, where she takes the spirit (its banner and help pages closed),
+// the exit beyond it into room 6 and the walk to room 6's first save point,
+// which saves the run into slot 0: the file the next segment starts from.
 // Frames are numbered from 0 as the record's are; a key is down in frames
 // from..to, or, with a period, for its length of every period in them.
 #pragma once
@@ -46,7 +44,6 @@
 #include "StageRoad02.h"
 #include "StageRoad03.h"
 #include "StageRoad04.h"
-#include "StageRoadPlayed.h"
 
 namespace fronttest {
 
@@ -119,18 +116,14 @@ template <size_t N> constexpr bool PressesLast(const RoadKey (&keys)[N]) {
     return true;
 }
 static_assert(PressesLast(kStageRoadKeys), "a key of the stage road is pressed for less than 7 frames");
-static_assert(PressesLast(kStageRoadPlayed), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad01Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad02Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad03Keys), "a played key of the stage road is pressed for less than 7 frames");
 static_assert(PressesLast(kRoad04Keys), "a played key of the stage road is pressed for less than 7 frames");
 
-// The frames of StageRoad.h's own keys; the played keys follow them, and
-// the keys played on from the serpent's arena follow those.
-constexpr int32_t kStageRoadOwnFrames = 8600;
-static_assert(kStageRoadPlayedFrom == kStageRoadOwnFrames, "the played keys start where the road's own end");
-constexpr int32_t kStageRoadFrames = kStageRoadOwnFrames + kStageRoadPlayedFrames;
-static_assert(kRoad01Play == kStageRoadFrames, "the way up to the stage's boss starts where the played keys end");
+// The frames of StageRoad.h's own keys; the played keys follow them.
+constexpr int32_t kStageRoadFrames = 8600;
+static_assert(kRoad01Play == kStageRoadFrames, "the played keys start where the road's own end");
 
 // The keys of a run continued from slot 0 of the save-slot screen: the boot
 // screen left, "GAME START" on the title, slot 0 confirmed (as on the front

@@ -3,16 +3,15 @@
 // (tests/game/frontend/StageRoad/<name>.sav, what the segment before it
 // saved) in slot 0, the game started, slot 0 continued from the save-slot
 // screen (kRoadContinueKeys). The first segment starts at the boot screen
-// and plays the road's recorded keys (StageRoad.h, StageRoadPlayed.h)
-// first. From there a list of steps, each done when the game says so: a
-// way walked, a boss fought down, a pick-up taken, a room entered, a save
-// made, a screen of its own (the shop, the dice table, the archery booth)
-// driven through.
-// Segment 01, on from the end of the recorded keys at the serpent's arena's
-// right wall: the way up to the stage's boss, its fight, the spirit taken in
-// the doorway at the end of its arena, the exit beyond it into room 6 and
-// the walk to room 6's first save point, which saves the run for the next
-// segment.
+// and plays the road's recorded keys (StageRoad.h) first. From there a
+// list of steps, each done when the game says so: a way walked, a boss
+// fought down, a pick-up taken, a room entered, a save made, a screen of
+// its own (the shop, the dice table, the archery booth) driven through.
+// Segment 01, on from the end of the recorded keys, RETRY taken: back to
+// the water serpent's arena, its fight won and its reward taken, the way up
+// to the stage's boss, its fight, the spirit taken in the doorway at the
+// end of its arena, the exit beyond it into room 6 and the walk to room 6's
+// first save point, which saves the run for the next segment.
 // Segment 02, from that save: west into the dragon's arena, its villain's
 // message confirmed, the dragon's rise and its fight, until it falls; its
 // defeat waited out, and back east to the same save point, which saves
@@ -1030,11 +1029,27 @@ protected:
     std::vector<Step> StepsOf(const std::string& name) {
         std::vector<Step> out;
         if (name == "01") {
-            // On from where the recorded keys leave her, at the serpent's
-            // arena's right wall, its reward taken: once the wall has slid
-            // away, the way up to the stage's boss (past the third warp,
-            // whose save point saves the run on her way), on to the middle
-            // of its arena, until it rises.
+            // On from where the recorded keys leave her, RETRY taken at the
+            // save point of the bottom floor: back up onto the arena row,
+            // over the step before its wall, until the serpent rises with
+            // her in its arena; its fight, until it falls, and its reward.
+            Step toArena{"the water serpent's arena", Goal::Points};
+            toArena.points = {{2880, 4640}, {3200, 4640}, {3430, 4480}, {3630, 4400}, {3704, 4448},
+                              {3704, 4380}, {3800, 4384}, {3834, 4320}, {5800, 4320}};
+            toArena.done = [this] {
+                return Exists("NSenemy_0_010") && Global("hp") > 0 && Heroine() && Of(Heroine(), "x") > 5300;
+            };
+            out.push_back(toArena);
+            AddFight(out, "the water serpent's fight", {"NSenemy_0_010"}, 5200, 6330,
+                     [this] { return !Exists("NSenemy_0_010"); });
+            Step reward{"the serpent's reward", Goal::Pick};
+            reward.object = "NSitem_0_89";
+            reward.done = [this] { return !Exists("NSitem_0_89"); };
+            out.push_back(reward);
+            // Once the arena's right wall has slid away, the way up to the
+            // stage's boss (past the third warp, whose save point saves the
+            // run on her way), on to the middle of its arena, until it
+            // rises.
             Step up{"the way up to the stage's boss", Goal::Stops};
             up.stops = kRoomFiveWayUp;
             up.stops.push_back({11600, 2144, false});
@@ -1785,14 +1800,12 @@ TEST_F(StageRoadPlayer, TheSegmentIsPlayedFromItsSaveToItsEnd) {
         while (game.FrameCount() < kStageRoadFrames) {
             const int32_t n = game.FrameCount();
             Keys bits = 0;
-            for (std::span<const RoadKey> part : {std::span<const RoadKey>(kStageRoadKeys),
-                                                  std::span<const RoadKey>(kStageRoadPlayed)})
-                for (const RoadKey& k : part) {
-                    if (!k.Down(n)) continue;
-                    game.HoldKey(k.key, n, n);
-                    for (int32_t b = 0; b < kKeyCount; ++b)
-                        if (kPlayKeys[b] == k.key) bits = static_cast<Keys>(bits | 1 << b);
-                }
+            for (const RoadKey& k : kStageRoadKeys) {
+                if (!k.Down(n)) continue;
+                game.HoldKey(k.key, n, n);
+                for (int32_t b = 0; b < kKeyCount; ++b)
+                    if (kPlayKeys[b] == k.key) bits = static_cast<Keys>(bits | 1 << b);
+            }
             played.push_back(bits);
             held.Take(bits);
             ASSERT_TRUE(game.Frame());

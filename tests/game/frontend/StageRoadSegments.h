@@ -70,26 +70,26 @@ struct RoadSegment {
 // screen, which draw little; the rest its play).
 constexpr int32_t kRoadCiFrames = 3000;
 
-// The first segment: the road's own keys, the keys played after RETRY up
-// to the serpent's arena's right wall, and those played on from there: the
-// way up to the stage's boss, its fight, the spirit taken in the doorway at
-// the end of its arena, the exit beyond it into room 6 and the walk to room
-// 6's first save point, at the east end of the dragon's cell. Its
+// The first segment: the road's own keys, to RETRY, and the keys played
+// from there: back to the serpent, its fight and its reward, the way up to
+// the stage's boss, its fight, the spirit taken in the doorway at the end
+// of its arena, the exit beyond it into room 6 and the walk to room 6's
+// first save point, at the east end of the dragon's cell. Its
 // checkpoints: the boot screen, the title, the slot screen, the opening,
 // the first cell, the pause screen's map, the arena row, the pouncer, the
 // serpent's rise, the fight, the game-over screen; after RETRY the
 // serpent's fall, the stage boss's message, its defeat's message and room
 // 6.
-constexpr std::span<const RoadKey> kRoad01Parts[] = {kStageRoadKeys, kStageRoadPlayed, kRoad01Keys};
+constexpr std::span<const RoadKey> kRoad01Parts[] = {kStageRoadKeys, kRoad01Keys};
 constexpr int32_t kRoad01Checkpoints[] = {3,    967,  1101,  2400,  3350,  4000,  4575,
-                                          5500, 8250, 8340, 19700, 27000, 29880, 30700};
+                                          5500, 8250, 8340, 18583, 25543, 28665, 29510};
 
 // The second: from room 6's first save point west into the dragon's arena
 // from its right, the dragon's rise and its fight, until it falls; then
 // back east to the same save point, which saves the run again. Its
 // checkpoints: the saved run continued, the dragon risen, and its fall.
 constexpr std::span<const RoadKey> kRoad02Parts[] = {kRoad02Keys};
-constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 1957, 16529};
+constexpr int32_t kRoad02Checkpoints[] = {kRoad02Play + 60, 1957, 16395};
 
 // The third: from that save, the dragon felled, the saved run continued;
 // east and up the E column to the save point beside the lower warp, which
@@ -105,7 +105,7 @@ constexpr int32_t kRoad03Checkpoints[] = {kRoad03Play + 60, kRoad03Frames - 12};
 // run. Its checkpoints: she stands at the first save point, she has passed
 // the gate, and she stands at the second once it has saved.
 constexpr std::span<const RoadKey> kRoad04Parts[] = {kRoad04Keys};
-constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames - 12};
+constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 11481, kRoad04Frames - 12};
 
 // The fifth: from that save, before the twins' arena, the saved run
 // continued; west into the arena (the spirit's change picked up on its
@@ -116,7 +116,7 @@ constexpr int32_t kRoad04Checkpoints[] = {kRoad04Play + 60, 10636, kRoad04Frames
 // stands at the save point, the twins risen, their fall, the dice's
 // result, and she stands at the save point once it has saved.
 constexpr std::span<const RoadKey> kRoad05Parts[] = {kRoad05Keys};
-constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8960, 10500, kRoad05Frames - 12};
+constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8712, 10133, kRoad05Frames - 12};
 
 // The sixth: from that save, the twins felled, the saved run continued;
 // east over the mounds to the shop keeper in the last cell, one item
@@ -125,7 +125,7 @@ constexpr int32_t kRoad05Checkpoints[] = {kRoad05Play + 60, 1960, 8960, 10500, k
 // stands at the save point, the shop's screen, and she stands at the save
 // point once it has saved.
 constexpr std::span<const RoadKey> kRoad06Parts[] = {kRoad06Keys};
-constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2450, kRoad06Frames - 12};
+constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 3014, kRoad06Frames - 12};
 
 // The seventh: from that save, the purchase made, the saved run continued;
 // up out of the twins' row over the mound, west along the corridor above,
@@ -136,7 +136,7 @@ constexpr int32_t kRoad06Checkpoints[] = {kRoad06Play + 60, 2450, kRoad06Frames 
 // the second stage's room, and she stands at its save point once it has
 // saved.
 constexpr std::span<const RoadKey> kRoad07Parts[] = {kRoad07Keys};
-constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames - 12};
+constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 12082, kRoad07Frames - 12};
 
 // The eighth: from that save, at the second stage's start, the saved run
 // continued; up out of the start's cell and west along the row above past
@@ -146,7 +146,7 @@ constexpr int32_t kRoad07Checkpoints[] = {kRoad07Play + 60, 18900, kRoad07Frames
 // point, the villains' scene, and she stands at the next save point once
 // it has saved.
 constexpr std::span<const RoadKey> kRoad08Parts[] = {kRoad08Keys};
-constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 11180, kRoad08Frames - 12};
+constexpr int32_t kRoad08Checkpoints[] = {kRoad08Play + 60, 7974, kRoad08Frames - 12};
 
 // The ninth: from that save, the saved run continued; west along the row
 // to the archery booth's edge, one game there, scored and its results
@@ -179,7 +179,7 @@ constexpr int32_t kRoad11Checkpoints[] = {kRoad11Play + 60, kRoad11Frames - 12};
 // point, the caster risen, the melee fighter come, its fall, and she
 // stands at the save point once it has saved.
 constexpr std::span<const RoadKey> kRoad12Parts[] = {kRoad12Keys};
-constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 6680, 7010, 11855, kRoad12Frames - 12};
+constexpr int32_t kRoad12Checkpoints[] = {kRoad12Play + 60, 2000, 7227, 7557, 11253, kRoad12Frames - 12};
 
 // The thirteenth: from that save, the lower arena's bosses felled, the
 // saved run continued; up the r column, east along the row above to the t
@@ -212,7 +212,7 @@ constexpr int32_t kRoad15Checkpoints[] = {kRoad15Play + 60, kRoad15Frames - 12};
 // closed, the caster's fall and the winged boss come, the winged boss's
 // fall, and she stands at the save point once it has saved.
 constexpr std::span<const RoadKey> kRoad16Parts[] = {kRoad16Keys};
-constexpr int32_t kRoad16Checkpoints[] = {kRoad16Play + 60, 2000, 12700, 21317, kRoad16Frames - 12};
+constexpr int32_t kRoad16Checkpoints[] = {kRoad16Play + 60, 2002, 7688, 16448, kRoad16Frames - 12};
 
 // The seventeenth: from that save, both of the upper arena's bosses felled,
 // the saved run continued; west through the open arena to the exit into the
@@ -237,7 +237,7 @@ constexpr int32_t kRoad18Checkpoints[] = {kRoad18Play + 60, kRoad18Frames - 12};
 // at the save point, the beast risen, its fall, and she stands at the save
 // point once it has saved.
 constexpr std::span<const RoadKey> kRoad19Parts[] = {kRoad19Keys};
-constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23820, kRoad19Frames - 12};
+constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2609, 24516, kRoad19Frames - 12};
 
 // The twentieth: from that save, the saved run continued; down past the
 // mound and east along the cells below the beast's arena into the f column's
@@ -249,7 +249,7 @@ constexpr int32_t kRoad19Checkpoints[] = {kRoad19Play + 60, 2400, 23820, kRoad19
 // and swinging on their chains, she past them, and she stands at the save
 // point beside the warp once it has saved.
 constexpr std::span<const RoadKey> kRoad20Parts[] = {kRoad20Keys};
-constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 8500, 8610, kRoad20Frames - 12};
+constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 6393, 6503, kRoad20Frames - 12};
 
 // The twenty-first: from that save, the saved run continued; east along the
 // cells' floors past the middle of the stage, over the guards that fly there
@@ -258,7 +258,7 @@ constexpr int32_t kRoad20Checkpoints[] = {kRoad20Play + 60, 8500, 8610, kRoad20F
 // Its checkpoints: she stands at the save point, she past the guards, and she
 // stands at the save point before the arena once it has saved.
 constexpr std::span<const RoadKey> kRoad21Parts[] = {kRoad21Keys};
-constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5700, kRoad21Frames - 12};
+constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5633, kRoad21Frames - 12};
 
 // The twenty-second and last: from that save, the saved run continued; east
 // up the step into the sword fighter's arena, as its trigger expects, and
@@ -269,7 +269,7 @@ constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5700, kRoad21Frames 
 // at the save point, the sword fighter risen, its fall, the closing's sky
 // red after the thunder, the staff roll's first block and its last.
 constexpr std::span<const RoadKey> kRoad22Parts[] = {kRoad22Keys};
-constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 10420, 13216, 14116, 16416};
+constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 8493, 11295, 12168, 14468};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,
