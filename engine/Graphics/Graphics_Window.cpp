@@ -115,6 +115,9 @@ WindowMappingHooks& Window_MappingHooks() {
     return g_Hooks;
 }
 
+// No line when the size cannot be read: the host's query fails only where
+// there is no window, which is a head-less run, and games read the size
+// every frame.
 int32_t Window_GetClientWidth() {
     HostRect r;
     if (!HostWindow_GetClientRect(Window_State().handle, r)) return 0;

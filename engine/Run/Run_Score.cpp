@@ -213,6 +213,8 @@ void Highscore_Reset() {
     g_Changed = false;
 }
 
+// The corners are used as the game gives them; only the step between the
+// lines is whole, the height's integer division by the places.
 void Highscore_Draw(float x1, float y1, float x2, float y2) {
     using namespace highscore;
     const int32_t step = (static_cast<int32_t>(y2) - static_cast<int32_t>(y1)) / kHighscorePlaces;

@@ -47,6 +47,8 @@ int OggMem_Seek(void* source, ogg_int64_t offset, int whence) {
     switch (whence) {
     case SEEK_SET: at = offset; break;
     case SEEK_CUR: at = static_cast<int64_t>(m->position) + offset; break;
+    // From the end the offset is added, as the C library's seek does (the
+    // decoder only asks with 0); taking it away would put -n past the end.
     case SEEK_END: at = size + offset; break;
     default: return -1;
     }

@@ -401,6 +401,9 @@ bool Texture_Destroy(GRTexture* t) {
     return true;
 }
 
+// A flushed texture stays on the batch and in the target stack: it is made
+// again when next used, where taking it off the batch would draw what was
+// batched with it as plain white.
 void Texture_Flush(GRTexture* t) {
     if (!t || !t->resident) return;
     DebugLine(t, "flushed");
@@ -638,6 +641,8 @@ bool GR_D3D_SetRenderTarget(int slot, GRTexture* t) {
     if (slot < 0 || slot > 3) return false;
     TargetLevel& l = g_tex.levels[g_tex.level];
     l.colour[slot] = t;
+    // Only a target with a depth buffer goes into the depth slot: one
+    // without has no depth view to bind there.
     if (slot == 0) l.depth = t && (t->flags & GRTEX_DEPTH) ? t : nullptr;
     GR_D3D_BindRenderTargets();
     return true;
