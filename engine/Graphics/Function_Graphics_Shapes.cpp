@@ -17,9 +17,6 @@
 
 namespace {
 
-float ShapeF(const ScriptValue* a, int i) {
-    return Arg_GetFloat(a, i);
-}
 uint32_t ShapeC(const ScriptValue* a, int i) {
     return static_cast<uint32_t>(Arg_GetInt32(a, i));
 }
@@ -27,14 +24,10 @@ uint32_t ShapeC(const ScriptValue* a, int i) {
 bool ShapePositive(const ScriptValue* a, int i) {
     return Arg_GetReal(a, i) > 0.0;
 }
-// Arguments from..from + n - 1 as reals (then floats) and as colours, each
-// read before the next: of two arguments that hold no number the earlier
-// is the one reported. (Inside one call's argument list the users'
+// Arguments from..from + n - 1 as colours, each read before the next (as
+// Arg_GetFloats reads numbers): of two arguments that hold no number the
+// earlier is the one reported. (Inside one call's argument list the users'
 // compiler reads them last to first.)
-void ShapeFloats(const ScriptValue* a, int from, int n, float* out) {
-    for (int i = 0; i < n; ++i)
-        out[i] = ShapeF(a, from + i);
-}
 void ShapeColours(const ScriptValue* a, int from, int n, uint32_t* out) {
     for (int i = 0; i < n; ++i)
         out[i] = ShapeC(a, from + i);
@@ -43,74 +36,74 @@ void ShapeColours(const ScriptValue* a, int from, int n, uint32_t* out) {
 KK_BUILTIN(F_DrawPoint) {
     BuiltinArgs<2> a(argc, args);
     float p[2];
-    ShapeFloats(a, 0, 2, p);
+    Arg_GetFloats(a, 0, 2, p);
     Draw_Point(p[0], p[1]);
 }
 KK_BUILTIN(F_DrawPointColour) {
     BuiltinArgs<3> a(argc, args);
     float p[2];
-    ShapeFloats(a, 0, 2, p);
+    Arg_GetFloats(a, 0, 2, p);
     Draw_PointColour(p[0], p[1], ShapeC(a, 2));
 }
 KK_BUILTIN(F_DrawLine) {
     BuiltinArgs<4> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_Line(p[0], p[1], p[2], p[3]);
 }
 KK_BUILTIN(F_DrawLineColour) {
     BuiltinArgs<6> a(argc, args);
     float p[4];
     uint32_t c[2];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     ShapeColours(a, 4, 2, c);
     Draw_LineColour(p[0], p[1], p[2], p[3], c[0], c[1]);
 }
 KK_BUILTIN(F_DrawLineWidth) {
     BuiltinArgs<5> a(argc, args);
     float p[5];
-    ShapeFloats(a, 0, 5, p);
+    Arg_GetFloats(a, 0, 5, p);
     Draw_LineWidth(p[0], p[1], p[2], p[3], p[4]);
 }
 KK_BUILTIN(F_DrawLineWidthColour) {
     BuiltinArgs<7> a(argc, args);
     float p[5];
     uint32_t c[2];
-    ShapeFloats(a, 0, 5, p);
+    Arg_GetFloats(a, 0, 5, p);
     ShapeColours(a, 5, 2, c);
     Draw_LineWidthColour(p[0], p[1], p[2], p[3], p[4], c[0], c[1]);
 }
 KK_BUILTIN(F_DrawRectangle) {
     BuiltinArgs<5> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_Rectangle(p[0], p[1], p[2], p[3], Arg_GetBool(a, 4));
 }
 KK_BUILTIN(F_DrawRectangleColour) {
     BuiltinArgs<9> a(argc, args);
     float p[4];
     uint32_t c[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     ShapeColours(a, 4, 4, c);
     Draw_RectangleColour(p[0], p[1], p[2], p[3], c[0], c[1], c[2], c[3], Arg_GetBool(a, 8));
 }
 KK_BUILTIN(F_DrawRoundRect) {
     BuiltinArgs<5> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_RoundRect(p[0], p[1], p[2], p[3], 10.0f, 10.0f, Arg_GetBool(a, 4));
 }
 KK_BUILTIN(F_DrawRoundRectExt) {
     BuiltinArgs<7> a(argc, args);
     float p[6];
-    ShapeFloats(a, 0, 6, p);
+    Arg_GetFloats(a, 0, 6, p);
     Draw_RoundRect(p[0], p[1], p[2], p[3], p[4], p[5], ShapePositive(a, 6));
 }
 KK_BUILTIN(F_DrawRoundRectColour) {
     BuiltinArgs<7> a(argc, args);
     float p[4];
     uint32_t c[2];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     ShapeColours(a, 4, 2, c);
     Draw_RoundRectColour(p[0], p[1], p[2], p[3], 10.0f, 10.0f, c[0], c[1], Arg_GetBool(a, 6));
 }
@@ -118,69 +111,69 @@ KK_BUILTIN(F_DrawRoundRectColourExt) {
     BuiltinArgs<9> a(argc, args);
     float p[6];
     uint32_t c[2];
-    ShapeFloats(a, 0, 6, p);
+    Arg_GetFloats(a, 0, 6, p);
     ShapeColours(a, 6, 2, c);
     Draw_RoundRectColour(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], Arg_GetBool(a, 8));
 }
 KK_BUILTIN(F_DrawTriangle) {
     BuiltinArgs<7> a(argc, args);
     float p[6];
-    ShapeFloats(a, 0, 6, p);
+    Arg_GetFloats(a, 0, 6, p);
     Draw_Triangle(p[0], p[1], p[2], p[3], p[4], p[5], ShapePositive(a, 6));
 }
 KK_BUILTIN(F_DrawTriangleColour) {
     BuiltinArgs<10> a(argc, args);
     float p[6];
     uint32_t c[3];
-    ShapeFloats(a, 0, 6, p);
+    Arg_GetFloats(a, 0, 6, p);
     ShapeColours(a, 6, 3, c);
     Draw_TriangleColour(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2], Arg_GetBool(a, 9));
 }
 KK_BUILTIN(F_DrawCircle) {
     BuiltinArgs<4> a(argc, args);
     float p[3];
-    ShapeFloats(a, 0, 3, p);
+    Arg_GetFloats(a, 0, 3, p);
     Draw_Circle(p[0], p[1], p[2], Arg_GetBool(a, 3));
 }
 KK_BUILTIN(F_DrawCircleColour) {
     BuiltinArgs<6> a(argc, args);
     float p[3];
     uint32_t c[2];
-    ShapeFloats(a, 0, 3, p);
+    Arg_GetFloats(a, 0, 3, p);
     ShapeColours(a, 3, 2, c);
     Draw_CircleColour(p[0], p[1], p[2], c[0], c[1], Arg_GetBool(a, 5));
 }
 KK_BUILTIN(F_DrawEllipse) {
     BuiltinArgs<5> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_Ellipse(p[0], p[1], p[2], p[3], Arg_GetBool(a, 4));
 }
 KK_BUILTIN(F_DrawEllipseColour) {
     BuiltinArgs<7> a(argc, args);
     float p[4];
     uint32_t c[2];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     ShapeColours(a, 4, 2, c);
     Draw_EllipseColour(p[0], p[1], p[2], p[3], c[0], c[1], Arg_GetBool(a, 6));
 }
 KK_BUILTIN(F_DrawArrow) {
     BuiltinArgs<5> a(argc, args);
     float p[5];
-    ShapeFloats(a, 0, 5, p);
+    Arg_GetFloats(a, 0, 5, p);
     Draw_Arrow(p[0], p[1], p[2], p[3], p[4]);
 }
 KK_BUILTIN(F_DrawButton) {
     BuiltinArgs<5> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_Button(p[0], p[1], p[2], p[3], Arg_GetBool(a, 4));
 }
 KK_BUILTIN(F_DrawHealthbar) {
     BuiltinArgs<11> a(argc, args);
     float p[5];
     uint32_t c[3]; // back, min, max
-    ShapeFloats(a, 0, 5, p);
+    Arg_GetFloats(a, 0, 5, p);
     ShapeColours(a, 5, 3, c);
     const int32_t direction = Arg_GetInt32(a, 8);
     const bool showBack = Arg_GetBool(a, 9), showBorder = Arg_GetBool(a, 10);
@@ -195,7 +188,7 @@ KK_BUILTIN(F_DrawPath) {
         return;
     }
     float at[2];
-    ShapeFloats(a, 1, 2, at);
+    Arg_GetFloats(a, 1, 2, at);
     const bool absolute = Arg_GetBool(a, 3);
     const std::vector<float> xy =
         Path_Get(index)->DrawVertices(absolute ? 0.0f : at[0], absolute ? 0.0f : at[1], absolute);
@@ -208,13 +201,13 @@ KK_BUILTIN(F_DrawClear) {
 KK_BUILTIN(F_DrawClearAlpha) {
     BuiltinArgs<2> a(argc, args);
     const uint32_t colour = ShapeC(a, 0);
-    Draw_Clear(colour | (static_cast<uint32_t>(Colour_AlphaToByte(ShapeF(a, 1))) << 24));
+    Draw_Clear(colour | (static_cast<uint32_t>(Colour_AlphaToByte(Arg_GetFloat(a, 1))) << 24));
 }
 
 // The room position is read where the view being drawn shows it on the
 // target: scrolled, scaled or turned with that view.
 uint32_t ShapePixelAt(const ScriptValue* a) {
-    const float x = ShapeF(a, 0), y = ShapeF(a, 1);
+    const float x = Arg_GetFloat(a, 0), y = Arg_GetFloat(a, 1);
     if (!(x > -2.0e9f && x < 2.0e9f && y > -2.0e9f && y < 2.0e9f)) return 0;
     int32_t px = 0, py = 0;
     Window_MapRoomToView(Room_ViewCurrent(), x, y, &px, &py);
@@ -251,28 +244,28 @@ KK_BUILTIN(F_DrawPrimitiveEnd) {
 KK_BUILTIN(F_DrawVertex) {
     BuiltinArgs<2> a(argc, args);
     float p[2];
-    ShapeFloats(a, 0, 2, p);
+    Arg_GetFloats(a, 0, 2, p);
     Draw_Vertex(p[0], p[1]);
 }
 KK_BUILTIN(F_DrawVertexColour) {
     BuiltinArgs<4> a(argc, args);
     float p[2];
-    ShapeFloats(a, 0, 2, p);
+    Arg_GetFloats(a, 0, 2, p);
     const uint32_t colour = ShapeC(a, 2);
-    Draw_VertexColour(p[0], p[1], colour, ShapeF(a, 3));
+    Draw_VertexColour(p[0], p[1], colour, Arg_GetFloat(a, 3));
 }
 KK_BUILTIN(F_DrawVertexTexture) {
     BuiltinArgs<4> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     Draw_VertexTexture(p[0], p[1], p[2], p[3]);
 }
 KK_BUILTIN(F_DrawVertexTextureColour) {
     BuiltinArgs<6> a(argc, args);
     float p[4];
-    ShapeFloats(a, 0, 4, p);
+    Arg_GetFloats(a, 0, 4, p);
     const uint32_t colour = ShapeC(a, 4);
-    Draw_VertexTextureColour(p[0], p[1], p[2], p[3], colour, ShapeF(a, 5));
+    Draw_VertexTextureColour(p[0], p[1], p[2], p[3], colour, Arg_GetFloat(a, 5));
 }
 
 const GraphicsBuiltin kPixelReadBuiltins[] = {

@@ -139,6 +139,22 @@ protected:
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         setenv("temp", (home / "temp").c_str(), 1);
     }
+    // The generated game with `patch` applied to its header chunk (given
+    // the chunk's tag), written into the home folder beside a link to the
+    // generated game's files; its path is `path`.
+    template <typename Patch> void WritePatchedGame(Patch patch, std::string* path) {
+        std::vector<uint8_t> file = GameHarness::GameFile();
+        const std::string tag = "GEN8";
+        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, file.end());
+        patch(at);
+        const std::filesystem::path folder = home / "game";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
+        std::ofstream((folder / "data.win").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        *path = (folder / "data.win").string();
+    }
     void Start(const std::string& game, const std::string& switches) {
         game::InstallCodeTables();
         const std::string line = "-game \"" + game + "\" -headless" + switches;
@@ -410,17 +426,10 @@ class OptedOutProgram : public ProgramStartUp {
 protected:
     void SetUp() override {
         MakeHome();
-        std::vector<uint8_t> file = GameHarness::GameFile();
-        const std::string tag = "GEN8";
-        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
-        ASSERT_NE(at, file.end());
-        *(at + 8 + 68 + 1) |= 0x10; // bit 12 of the 32-bit flags word
-        const std::filesystem::path folder = home / "game";
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
-        std::ofstream((folder / "data.win").string(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        Start((folder / "data.win").string(), "");
+        std::string game;
+        // Bit 12 of the 32-bit flags word.
+        ASSERT_NO_FATAL_FAILURE(WritePatchedGame([](auto at) { *(at + 8 + 68 + 1) |= 0x10; }, &game));
+        Start(game, "");
     }
     void TearDown() override {
         ProgramStartUp::TearDown();
@@ -443,18 +452,10 @@ protected:
     // byte), beside the generated game's files.
     void SetUp() override {
         MakeHome();
-        std::vector<uint8_t> file = GameHarness::GameFile();
-        const std::string tag = "GEN8";
-        const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
-        ASSERT_NE(at, file.end());
-        *(at + 8) = 0;
-        const std::filesystem::path folder = home / "game";
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(GameHarness::GameFolder() + "data", folder / "data");
-        std::ofstream((folder / "data.win").string(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::string game;
+        ASSERT_NO_FATAL_FAILURE(WritePatchedGame([](auto at) { *(at + 8) = 0; }, &game));
         port = nettest::FreePort();
-        Start((folder / "data.win").string(), " -debuglink " + std::to_string(port));
+        Start(game, " -debuglink " + std::to_string(port));
         debugwire::ConnectClient(peer, port);
     }
     // One request, answered while the game's frames serve the link.
