@@ -63,9 +63,7 @@ int32_t CompareDefault(const ScriptValue* left, const ScriptValue*, double, bool
 }
 
 int32_t CompareReals(const ScriptValue* left, const ScriptValue* right, double epsilon, bool) {
-    double d = DifferenceWithInfinities(left->real, right->real);
-    if (std::fabs(d) <= epsilon) return 0;
-    return d < 0.0 ? -1 : 1;
+    return Real_Compare(left->real, right->real, epsilon);
 }
 
 // int32 against real: both sides in single precision, and no infinity rule.

@@ -9,6 +9,7 @@
 //    through one table; nothing is allocated and neither value changes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Code/ScriptValue.h"
@@ -19,6 +20,18 @@
 // raiseOnBadText is set, also raises the conversion's runtime error.
 int32_t ScriptValue_Compare(const ScriptValue* left, const ScriptValue* right, double epsilon,
                             bool raiseOnBadText);
+
+// Two reals (or bools) as ScriptValue_Compare compares them: equal within
+// epsilon (inclusive), two equal infinities equal, a NaN difference greater.
+// Code that holds its numbers as doubles compares them through this, so it
+// orders them exactly as the value comparison does.
+inline int32_t Real_Compare(double left, double right, double epsilon) {
+    double d = left - right;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) [[unlikely]]
+        d = 0.0;
+    if (std::fabs(d) <= epsilon) return 0;
+    return d < 0.0 ? -1 : 1;
+}
 
 // The math epsilon: one process-wide double, 0.00001 at start. The setter
 // stores what it is given; the rules of the built-in that changes it

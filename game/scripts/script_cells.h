@@ -125,11 +125,12 @@ extern game::Var OS, afterarray_x, afterarray_y, alpha, alpha_rot, anim, anim_co
 constexpr int32_t kAll = -3;
 constexpr int32_t kNoOne = -4;
 
-// The runtime's comparison of two reals: within the epsilon they are equal.
+// The runtime's comparison of two reals: within the epsilon they are equal,
+// and two equal infinities are equal. These take numbers the game holds as
+// reals (read through Num); a value of another kind (an int32 a built-in
+// gives, a text) is compared as a value, through Compare of the code layer.
 inline int32_t Cmp(double a, double b) {
-    const double d = a - b;
-    if (std::fabs(d) <= Math_GetEpsilon()) return 0;
-    return d < 0 ? -1 : 1;
+    return Real_Compare(a, b, Math_GetEpsilon());
 }
 inline bool Ge(double a, double b) {
     return Cmp(a, b) >= 0;

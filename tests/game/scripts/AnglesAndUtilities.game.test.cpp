@@ -1,6 +1,8 @@
 // The angle scripts' worked examples (direction wrap, homing the shorter
 // way round, the one-turn homing, exact zeros of sine and cosine, the
 // perspective ends) and the array, list and text utilities.
+#include <limits>
+
 #include "ScriptsFixture.h"
 
 namespace {
@@ -132,3 +134,20 @@ TEST_F(AnglesTest, OneLineArraysFlagTextsAndNumbersFromText) {
 }
 
 } // namespace
+
+// The game's number helpers order reals as the value comparison does: within
+// the epsilon, NaN never equal, two equal infinities equal.
+TEST_F(AnglesTest, TheNumberHelpersCompareAsTheValueComparison) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0, 0.3, 0.1 + 0.2, 1.0, 1.00001, 1.0001, -1.0, inf, -inf, nan};
+    for (double a : values)
+        for (double b : values) {
+            const int32_t runtime = vsl::Compare(Real(a), Real(b));
+            EXPECT_EQ(game::scripts::Cmp(a, b), runtime) << a << " against " << b;
+            EXPECT_EQ(game::scripts::Eq(a, b), runtime == 0) << a << " against " << b;
+            EXPECT_EQ(game::scripts::Lt(a, b), runtime < 0) << a << " against " << b;
+        }
+    EXPECT_TRUE(game::scripts::Eq(inf, inf));
+    EXPECT_FALSE(game::scripts::Eq(nan, nan));
+}
