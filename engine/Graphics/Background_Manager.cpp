@@ -20,14 +20,6 @@ CResourceList<CBackground>& BackgroundTable() {
     return table;
 }
 
-// The file's bytes from the save area, else from the game folder; false
-// when neither has it.
-bool BackgroundReadFile(const char* name, std::string& bytes) {
-    if (name == nullptr) return false;
-    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, bytes);
-    if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, bytes);
-    return false;
-}
 
 // What a download fills in when it arrives.
 struct BackgroundDownload {
@@ -147,7 +139,7 @@ int32_t BackgroundAddFrom(const char* name, bool removeBack, bool smooth, bool p
         return -1;
     }
     std::string bytes;
-    if (!BackgroundReadFile(name, bytes)) return -1;
+    if (!LoadSave_ReadResourceFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
     // A file that no decoder takes gives its slot back, as a missing one
     // takes none: an index answered for an image that never loaded would
@@ -170,7 +162,7 @@ bool BackgroundReplaceFrom(int32_t index, const char* name, bool removeBack, boo
         return false;
     }
     std::string bytes;
-    if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
+    if (b == nullptr || !LoadSave_ReadResourceFile(name, bytes)) return false;
     // 0 for a file no decoder takes, not the success its decoding failure
     // would otherwise be told as.
     return b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth,

@@ -59,11 +59,6 @@ void SpriteAddTakeBack(int32_t index) {
     Sprite_Table().TakeBackLast();
 }
 
-// The whole file from the save area, else from the game folder.
-bool SpriteAddReadFile(const char* name, std::string& bytes) {
-    return LoadSave_ReadSaveFile(name, bytes) || LoadSave_ReadBundleFile(name, bytes);
-}
-
 bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d) {
     if (SpriteAddEndsWith(name, ".kks")) return sprite.LoadVectorFile(name, d.xorigin, d.yorigin);
     // A ".json" name that holds no skeleton (or lacks its atlas) is tried as
@@ -71,7 +66,7 @@ bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& 
     if (std::strlen(name) > 4 && SpriteAddEndsWith(name, ".json") && sprite.LoadSkeletonFile(name))
         return true;
     std::string bytes;
-    if (!SpriteAddReadFile(name, bytes)) return false;
+    if (!LoadSave_ReadResourceFile(name, bytes)) return false;
     const PNGSource source("", name);
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
                                     d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin,
@@ -103,11 +98,9 @@ void SpriteAddDownloadDone(HttpReqContext* entry) {
     entry->user = nullptr;
 }
 
-bool SpriteAddStartDownload(const char* url, const SpriteDownload& d) {
+void SpriteAddStartDownload(const char* url, const SpriteDownload& d) {
     auto* record = new SpriteDownload(d);
-    if (Http_GetWithCallbacks(url, SpriteAddOnImageDownloaded, SpriteAddDownloadDone, record)) return true;
-    delete record;
-    return false;
+    if (!Http_GetWithCallbacks(url, SpriteAddOnImageDownloaded, SpriteAddDownloadDone, record)) delete record;
 }
 
 void SpriteAddRefreshList(const InstanceDepthList& list, int32_t index) {
@@ -131,10 +124,11 @@ int32_t SpriteAddFrom(const char* name, const SpriteDownload& request, bool urls
     SpriteDownload d = request;
     d.index = Sprite_Table().Count();
     const int32_t index = Sprite_CreateEmpty();
+    // A download gives the new index at once; its image fills the empty
+    // sprite when it arrives.
     if (urls && Http_IsUrl(name)) {
-        if (SpriteAddStartDownload(name, d)) return index;
-        SpriteAddTakeBack(index);
-        return -1;
+        SpriteAddStartDownload(name, d);
+        return index;
     }
     CSprite* sprite = Sprite_Table().Get(index);
     if (!SpriteAddLoadFile(*sprite, name, d)) {
@@ -157,7 +151,7 @@ bool SpriteReplaceFrom(int32_t index, const char* name, const SpriteDownload& re
         return false;
     }
     std::string bytes;
-    if (!SpriteAddReadFile(name, bytes)) return false;
+    if (!LoadSave_ReadResourceFile(name, bytes)) return false;
     const bool ok = SpriteAddLoadFile(*sprite, name, d);
     SpriteAddRecordName(index);
     Sprite_RefreshInstances(index);
@@ -212,9 +206,12 @@ int32_t Sprite_Duplicate(int32_t index) {
 }
 
 bool Sprite_Assign(int32_t destination, int32_t source) {
+    // The source is checked before an empty target slot gets its record,
+    // so a refused assignment leaves the slot as it was.
     const CSprite* from = Sprite_Get(source);
+    if (from == nullptr) return false;
     CSprite* to = Sprite_Table().Revive(destination);
-    if (from == nullptr || to == nullptr) return false;
+    if (to == nullptr) return false;
     if (from == to) return true;
     to->CopyFrom(*from);
     SpriteAddRecordName(destination);

@@ -31,6 +31,9 @@ constexpr size_t kSpritesPerBlock = 128;
 struct SpriteStore {
     std::vector<SpriteBlock> blocks;
     SpriteList table{"__newsprite%d"};
+    // Names are told apart by their whole text. A map matched on the
+    // name's 31-bit hash alone would take a name for another of the same
+    // hash, and a look-up by name would give a sprite of another name.
     std::unordered_map<std::string, int32_t> names;
 };
 

@@ -898,6 +898,12 @@ bool LoadSave_ReadSaveFile(const char* name, std::string& out) {
     return LoadSave_ReadFileUTF8(path.c_str(), out);
 }
 
+bool LoadSave_ReadResourceFile(const char* name, std::string& out) {
+    if (name == nullptr) return false;
+    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, out);
+    return LoadSave_BundleFileExists(name) && LoadSave_ReadBundleFile(name, out);
+}
+
 bool LoadSave_SaveFileUnreadable(const char* name, std::string& why) {
     std::string path;
     LoadSave_SavePath(path, name);

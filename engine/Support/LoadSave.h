@@ -80,6 +80,13 @@ bool LoadSave_SaveFileExists(const char* name);
 // The file's bytes; false when it cannot be read (a refused name included).
 bool LoadSave_ReadBundleFile(const char* name, std::string& out);
 bool LoadSave_ReadSaveFile(const char* name, std::string& out);
+// The file of a resource the game adds by name: the save folder's when a
+// file of that name opens there (false when its read then fails: the game
+// folder's copy is not taken instead), else the game folder's; false when
+// neither has it. A save-folder file that does not open for reading counts
+// as not there (as for LoadSave_SaveFileExists), so the game folder's copy
+// is the one taken then.
+bool LoadSave_ReadResourceFile(const char* name, std::string& out);
 // Whether something stands at the name in the save folder that cannot be
 // read as a file (a file without permission to read it, a folder, a pipe),
 // with the reason in the player's terms.

@@ -505,6 +505,10 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     EXPECT_TRUE(BuiltinCaller::Reported("Cannot merge to or from non-existing sprite"));
     call.Run("sprite_assign", {99, a});
     EXPECT_TRUE(BuiltinCaller::Reported("Cannot assign to or from non-existing sprite"));
+    // A deleted slot assigned from no sprite stays deleted.
+    call.Run("sprite_delete", {b});
+    EXPECT_FALSE(Sprite_Assign(static_cast<int32_t>(b), 99));
+    EXPECT_FALSE(Sprite_Exists(static_cast<int32_t>(b))) << "no empty sprite is left in the slot";
 
     EXPECT_EQ(call.Real("sprite_replace", {a, 0, 1, 0, 0, 0, 0, 0}), -1.0) << "eight arguments";
     filestest::ConsoleCapture console;
