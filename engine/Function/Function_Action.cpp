@@ -1171,11 +1171,14 @@ KK_BUILTIN(A_fullscreen) {
 
 KK_BUILTIN(A_snapshot) {
     BuiltinArgs<1> a(argc, args);
-    if (a[0].Kind() != VALUE_STRING || a[0].str == nullptr || a[0].str->text == nullptr || a[0].str->text[0] == 0) {
+    // The name is read as a text (a number names the file by its printed
+    // form); only an empty or missing one has no file to save to.
+    TextArg name(a, 0);
+    if (name.c_str()[0] == 0) {
         Fail("Trying to save screen to empty image file name.");
         return;
     }
-    Screen_SaveToFile(a[0].str->text);
+    Screen_SaveToFile(name);
 }
 
 KK_BUILTIN(A_effect) {

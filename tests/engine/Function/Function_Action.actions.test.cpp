@@ -324,6 +324,18 @@ TEST_F(ActionsTest, MoveWithNineZerosChangesNothingAndTheMiddleOneStops) {
                   std::string::npos);
 }
 
+// The snapshot's name is read as a text: a number names a file, and only an
+// empty or missing name is refused as empty.
+TEST_F(ActionsTest, TheSnapshotNameIsReadAsAText) {
+    const std::string kEmpty = "Trying to save screen to empty image file name.";
+    EXPECT_EQ(Try("action_snapshot", {Real(7)}).error.find(kEmpty), std::string::npos);
+    EXPECT_NE(Try("action_snapshot", {Text("")}).error.find(kEmpty), std::string::npos);
+    const std::string missing = Try("action_snapshot", {ScriptValue()}).error;
+    EXPECT_NE(missing.find("action_snapshot argument 1 incorrect type (undefined) expecting a String"),
+              std::string::npos)
+        << missing;
+}
+
 TEST_F(ActionsTest, RelativeValuesAddToTheCurrentOnes) {
     self->SetHSpeed(1);
     Act("action_set_relative", {Real(1)});
