@@ -104,6 +104,9 @@ struct Texels {
     std::vector<uint8_t> converted;
     bool decodedPNG = false;
     bool ok = true;
+    // The texels' own format has 2 bytes a texel (a 16-bit raw image, held
+    // widened): such a texture gets no mip levels.
+    bool twoByte = false;
 };
 
 // 16-bit B5G6R5 texels of a raw image widened to the 8-bit format the
@@ -152,6 +155,7 @@ Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
             if (depth == 1) {
                 Widen565(t->image + 16, x.width, x.height, x.converted);
                 x.data = x.converted.data();
+                x.twoByte = true;
             } else {
                 x.data = t->image + 16;
             }
@@ -481,7 +485,7 @@ void SetupD3DTexture(GRTexture* t, int kind) {
         if (x.decodedPNG) ReadPNG_Cleanup();
         return;
     }
-    if (!target) t->recordFlags |= GRREC_MIPPABLE;
+    if (!target && !x.twoByte) t->recordFlags |= GRREC_MIPPABLE;
     GfxTexture2DDesc desc;
     desc.width = static_cast<uint32_t>(width);
     desc.height = static_cast<uint32_t>(height);

@@ -228,6 +228,24 @@ TEST_F(Textures, MipLevelsFollowTheSamplingKindAndTheCap) {
     Texture_Destroy(r);
 }
 
+// A 16-bit raw image is held widened to 4 bytes a texel, yet, its own
+// texels being of 2 bytes, it gets no mip levels; a 32-bit one does.
+TEST_F(Textures, ASixteenBitRawImageGetsNoMipLevels) {
+    for (const uint32_t depth : {1u, 0u}) {
+        const uint32_t header[4] = {0x20574152u, 8, 4, depth};
+        std::vector<uint8_t> image(16 + size_t{8} * 4 * (depth == 1 ? 2 : 4), 0x5A);
+        std::memcpy(image.data(), header, 16);
+        GRTexture* t = Texture_CreateFromImage(image.data(), image.size(), nullptr, true);
+        ASSERT_NE(t, nullptr);
+        SetupD3DTexture(t, 1);
+        ASSERT_TRUE(t->texture) << depth;
+        EXPECT_EQ(t->texture->LevelCount(), depth == 1 ? 1u : 4u) << "depth " << depth;
+        Texture_EnsureResident(t, true, 1);
+        EXPECT_EQ(t->texture->LevelCount(), depth == 1 ? 1u : 4u) << "depth " << depth << ", bound again";
+        Texture_Destroy(t);
+    }
+}
+
 // A texture re-made for another sampling kind says so as a flush and a
 // first upload do, at debug level 2 for a texture of no group.
 TEST_F(Textures, ARemadeTextureTellsItsFlushAndItsUpload) {
