@@ -389,7 +389,10 @@ CSkeletonInstance* CSkeletonInstance::CopyFrom(const CSkeletonInstance& other) {
         copy->m_state->SetAnimation(0, e->animation, true);
         copy->m_current = e->animation;
     }
-    if (other.m_skeleton->skin != nullptr) copy->m_skeleton->SetSkin(other.m_skeleton->skin);
+    // The other's skin, by name; a skin without a name gives the data's
+    // default skin instead.
+    if (auto* skin = other.m_skeleton->skin)
+        copy->m_skeleton->SetSkin(skin->name.empty() ? copy->m_skeleton->data->defaultSkin : skin);
     copy->m_skeleton->SetSlotsToSetupPose();
     for (const RuntimeAttachment& r : other.m_runtime) {
         RuntimeAttachment again;

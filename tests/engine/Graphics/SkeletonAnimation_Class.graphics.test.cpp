@@ -862,6 +862,30 @@ TEST_F(Skeletons, BuiltinsOverSelfsSkeleton) {
     delete DS_Lists().Take(list);
 }
 
+// A copy takes the other's skin, but a skin without a name gives the
+// data's default skin.
+TEST_F(Skeletons, ACopyOfANamelessSkinTakesTheDefaultSkin) {
+    std::string json = kJson;
+    const std::string alt = R"("alt": {)";
+    ASSERT_NE(json.find(alt), std::string::npos);
+    json.replace(json.find(alt), alt.size(), R"("": {)");
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", json.c_str(), kAtlas)})) << GameData_Error();
+    CInstance self(20, 20, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    auto* k = dynamic_cast<CSkeletonInstance*>(self.GetSkeleton());
+    ASSERT_NE(k, nullptr);
+    using graphicstest::Call;
+    using graphicstest::CallReal;
+    for (const char* skin : {"default", ""}) {
+        EXPECT_EQ(CallReal("skeleton_skin_set", {Str(skin)}, &self), 1.0);
+        ASSERT_EQ(k->GetSkinName(), skin);
+        std::unique_ptr<ISkeletonInstance> copy(k->Copy());
+        auto* c = dynamic_cast<CSkeletonInstance*>(copy.get());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetSkinName(), "default") << "copied from the skin \"" << skin << "\"";
+    }
+}
+
 TEST_F(Skeletons, BuiltinsReportTheirErrors) {
     kkfixture::Sprite plain;
     plain.name = "spr_plain";
