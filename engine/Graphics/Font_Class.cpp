@@ -351,6 +351,16 @@ void CFontBX::ConstructFreeType(const char* fileName, float size, bool bold, boo
     m_last = std::min(last, 255);
     m_antialias = g_fontAddAntialias ? 3 : 0;
     LoadFreeTypeFace();
+    if (m_texture < 0) CreateAlphaTexture();
+}
+
+void CFontBX::CreateAlphaTexture() {
+    if (m_texture >= 0) Texture_Free(m_texture);
+    m_texture = -1;
+    if (m_sprite >= 0 || m_faceName.empty()) return;
+    if (m_alphaMap.size() < static_cast<size_t>(std::max(0, m_texWidth)) * static_cast<size_t>(std::max(0, m_texHeight)))
+        return;
+    m_texture = Texture_CreateFromAlphaMask(m_texWidth, m_texHeight, m_alphaMap.empty() ? nullptr : m_alphaMap.data());
 }
 
 bool CFontBX::LoadFreeTypeFace() {

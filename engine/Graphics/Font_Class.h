@@ -147,6 +147,11 @@ private:
     int32_t FindGlyph(uint32_t codePoint) const;
     void SortGlyphs();
     bool LoadFreeTypeFace();
+    // A texture made from the alpha map (each byte a white texel of that
+    // alpha) for a font without a sprite that names a face; the font's own
+    // texture goes first. No font of this system fills the alpha map, so
+    // this leaves the font without a texture (-1).
+    void CreateAlphaTexture();
     void InitCache(int32_t size, int32_t wanted);
     void CacheInsert(int32_t glyph);
     // Texture, texel sizes and page origin of the glyph images; false when
@@ -174,6 +179,7 @@ private:
     float m_xScale = 1.0f, m_yScale = 1.0f;
     float m_border = 0.0f;
     std::vector<uint8_t> m_fontFile;
+    std::vector<uint8_t> m_alphaMap; // texWidth x texHeight alpha bytes, when a font has them
     FT_FaceRec_* m_face = nullptr;
     GlyphCache m_cache;
     std::vector<int32_t> m_glyphSlots; // cache slot of glyph i, -1 when none
