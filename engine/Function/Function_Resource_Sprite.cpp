@@ -127,6 +127,9 @@ KK_BUILTIN(F_SpriteSetOffset) {
     if (s == nullptr) return;
     s->xorigin = Arg_GetInt32(a, 1);
     s->yorigin = Arg_GetInt32(a, 2);
+    // The radius that culls the sprite's drawing is measured from the
+    // origin: left as it was, a sprite moved far from its old origin would
+    // be culled while on screen (or drawn while off it).
     s->ComputeBoundingRadius();
     Sprite_RefreshInstances(Arg_GetInt32(a, 0));
 }
