@@ -182,6 +182,7 @@ int32_t Audio_VoiceLimit() { return Engine().voiceLimit; }
 std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices() { return Engine().voices; }
 AudioTickHooks& Audio_TickHooks() { return Engine().hooks; }
 int32_t Audio_TakeVoiceId() { return Engine().nextVoiceId++; }
+int32_t Audio_PeekVoiceId() { return Engine().nextVoiceId; }
 
 int32_t Audio_SourceId(int32_t sourceIndex) {
     const auto& ids = Engine().sourceIds;
@@ -195,7 +196,8 @@ void Audio_Init() {
         return;
     }
     if (!g_Options.newAudio) return;
-    Engine().nextVoiceId = kAudioVoiceBase + 1;
+    // Voice ids go on from where the last pass of the outer loop left
+    // them: a chained game's voices never take an id handed out before.
     Engine().listenerMask = 1;
     Engine().masterGain = 1.0f;
     Audio_CreateSources(kAudioStartSources);

@@ -77,8 +77,11 @@ std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices();
 AudioSound* Audio_SoundForPlay(int32_t soundId, int32_t unloadedAnswer, int32_t* answer);
 int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop);
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
-// The next voice id, for a voice filled without Audio_StartVoice.
+// The next voice id, for a voice filled without Audio_StartVoice. Ids go
+// up for the whole process, over every pass of the outer loop.
 int32_t Audio_TakeVoiceId();
+// The id the next voice will get.
+int32_t Audio_PeekVoiceId();
 bool AudioVoice_Start(AudioSound* sound, AudioVoice* voice);
 // Fills a voice for a play and starts it; the positional plays share this.
 // Gives the voice id (also when the sound could not start: the voice then

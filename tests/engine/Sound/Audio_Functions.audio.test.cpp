@@ -33,7 +33,9 @@ struct BuiltinCase {
 const double kAny = std::nan("");
 
 // Every audio_ built-in of this family, called with sound 0 (a WAV asset,
-// 0.5 s) and no emitter made yet, in this order.
+// 0.5 s) and no emitter made yet, in this order. Voice ids are written as
+// those of a process's first voices (400001 and up) and stand for the
+// first voices of the test.
 const std::vector<BuiltinCase>& AudioBuiltinCases() {
     static const std::vector<BuiltinCase> cases = {
         {"audio_play_sound", {0, 1, 0}, Gives::Number, 400001},
@@ -146,11 +148,14 @@ protected:
         Builtin_Clear();
         AudioEngine::TearDown();
     }
+    // A voice id of the table (400001 and up) as the test's own: ids go on
+    // over the whole process.
+    double Voice(double x) const { return x > 400000 && x < 401000 ? x - 400001 + firstVoice : x; }
     ScriptValue Call(const BuiltinCase& c) {
         std::vector<ScriptValue> args;
         for (double x : c.args) {
             ScriptValue v;
-            ScriptValue_SetReal(&v, x);
+            ScriptValue_SetReal(&v, Voice(x));
             args.push_back(v);
         }
         if (c.text) ScriptValue_SetString(&args[0], c.text);
@@ -166,6 +171,7 @@ protected:
         return text;
     }
     BuiltinCaller caller;
+    int32_t firstVoice = 400001;
     std::vector<uint8_t> wav;
 };
 
@@ -186,6 +192,7 @@ TEST_F(AudioBuiltins, EveryAudioBuiltinIsInTheTableAndRegisteredOnce) {
 TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
     DebugConsoleCapture console;
     kktest::ReleaseConsoleCapture runner;
+    firstVoice = Audio_PeekVoiceId();
     for (const BuiltinCase& c : AudioBuiltinCases()) {
         ScriptValue r = Call(c);
         EXPECT_FALSE(Error_Shown()) << c.name << ": " << Error_Last();
@@ -195,7 +202,7 @@ TEST_F(AudioBuiltins, EachGivesItsAnswerWithAudioOn) {
         case Gives::Number:
             ASSERT_EQ(r.Kind(), VALUE_REAL) << c.name;
             if (!std::isnan(c.answer)) {
-                EXPECT_NEAR(r.real, c.answer, 1e-6) << c.name;
+                EXPECT_NEAR(r.real, Voice(c.answer), 1e-6) << c.name;
             }
             break;
         }

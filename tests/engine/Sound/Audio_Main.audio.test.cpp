@@ -42,8 +42,10 @@ TEST_F(AudioOnNullDevice, WavAssetPlaysToItsEndAndItsVoiceIsFreedForTheNextPlay)
     ASSERT_GT(Audio_GetSound(sound)->bufferId, 0);
 
     Audio_Tick();
+    const int32_t first = Audio_PeekVoiceId();
+    EXPECT_GT(first, 400000);
     const int32_t voice = Audio_PlaySound(sound, 1.0, 0);
-    EXPECT_EQ(voice, 400001);
+    EXPECT_EQ(voice, first);
     EXPECT_TRUE(Audio_IsPlaying(voice));
     EXPECT_TRUE(Audio_IsPlaying(sound));
 
@@ -65,7 +67,7 @@ TEST_F(AudioOnNullDevice, WavAssetPlaysToItsEndAndItsVoiceIsFreedForTheNextPlay)
 
     // The ended voice's slot is the one the next play gets.
     const int32_t again = Audio_PlaySound(sound, 1.0, 0);
-    EXPECT_EQ(again, 400002);
+    EXPECT_EQ(again, first + 1);
     ASSERT_EQ(Audio_Voices().size(), 1u);
     EXPECT_EQ(Audio_FindVoice(again)->sourceIndex, 0);
     EXPECT_EQ(Audio_FindVoice(voice), nullptr);

@@ -106,6 +106,24 @@ TEST_F(SoundStartUp, TheOutputOpensForTheEngineAndClosesAtShutdown) {
     SoundHardware_End(); // a second end does nothing
 }
 
+// The sound start-up of the next pass of the outer loop (a chained game, a
+// restart) goes on numbering voices where the pass before left them.
+TEST_F(SoundStartUp, VoiceIdsGoOnOverTheNextPassOfTheOuterLoop) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    g_Options.newAudio = true;
+    Sound_PrepareGame();
+    ASSERT_TRUE(Audio_IsNewSystem());
+    const int32_t last = Audio_TakeVoiceId();
+    EXPECT_GT(last, 400000);
+    SoundHardware_End();
+    g_Options.newAudio = true;
+    Sound_PrepareGame();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(Audio_IsNewSystem());
+    EXPECT_EQ(Audio_PeekVoiceId(), last + 1);
+    SoundHardware_End();
+}
+
 // On a machine without a sound card the start-up plays into the null
 // device: it says so once, and the refused output leaves no error of the
 // audio layer behind for the next check to report.
