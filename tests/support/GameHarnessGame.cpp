@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/Base/Console.h"
+#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
@@ -221,6 +222,8 @@ void GameHarness::EndGame() {
     Graphics_End(); // the runner's order: the cameras go before the data file
     GameData_Free();
     EndGraphics();
+    // The buffers the game left go last, as the runner frees them.
+    Buffer_FreeAll();
     // A process runs one game: the next game's layer, element and surface
     // ids start afresh, as they would in a new process.
     Layer_ResetProcessState();
