@@ -141,9 +141,16 @@ Arguments::~Arguments() {
 }
 
 void Arguments::Add(Kind kind) {
-    ScriptValue v;
-    Make(kind, m_makers, &v);
-    Add(v);
+    // Made in the variable itself, which so owns its array as a variable
+    // that made one does.
+    if (!m_kept.empty() || m_values.size() == m_values.capacity()) {
+        Add(ScriptValue());
+        return;
+    }
+    m_values.emplace_back();
+    Make(kind, m_makers, &m_values.back());
+    m_pointers.push_back(&m_values.back());
+    ScriptArray_SetElement(&m_cells, &m_values.back(), static_cast<int32_t>(m_values.size() - 1));
 }
 
 void Arguments::Add(const ScriptValue& value) {

@@ -312,4 +312,38 @@ TEST_F(KindSweepOps, BytecodeOperatorHandlersTakeEveryKindOnEachSide) {
                 static_cast<long long>(errors));
 }
 
+// The sweep's code computes what it says, and a kind an operator cannot
+// take ends in that operator's own error.
+TEST_F(KindSweepOps, TheSweepsCodeRunsAndAWrongKindEndsInItsOperatorsError) {
+    Arguments args(makers);
+    args.Add(Kind::Real);
+    args.Add(Kind::Text);
+    ScriptValue result;
+    VM_ExecuteCode(Code("push.v arg.#0\npush.v arg.#0\nadd.v.v\n"), nullptr, nullptr, &result, nullptr,
+                   args.Count(), args.Values(), nullptr);
+    EXPECT_EQ(result.Kind(), VALUE_REAL);
+    EXPECT_EQ(result.real, 3.0);
+    ScriptValue_Free(&result);
+    const auto error = [&](const char* code) {
+        return valuetest::ErrorMessageOf([&] { RunCode(Code(code), args); });
+    };
+    EXPECT_EQ(
+        error("push.v arg.#1\npush.v arg.#0\nset.v.v 11\n"),
+        "Unable to find a handler for exception TypeError: right-hand side of in operator must be an object");
+    EXPECT_EQ(error("push.v arg.#1\npush.v arg.#0\nmul.v.v\n"), "DoMul :: Execution Error");
+    JS_ResetExceptions();
+    EXPECT_EQ(valuetest::ErrorMessageOf([&] {
+                  ScriptValue x = args.Values()[1];
+                  x -= args.Values()[0];
+              }),
+              "unable to convert string \"kind text\" to number");
+    EXPECT_EQ(valuetest::ErrorMessageOf([&] {
+                  ScriptValue x;
+                  kindsweep::Make(Kind::Null, makers, &x);
+                  x += args.Values()[0];
+              }),
+              "invalid type for += lhs= (type=12), rhs=1.50 (type=0)");
+    args.ExpectKept("the checks");
+}
+
 } // namespace

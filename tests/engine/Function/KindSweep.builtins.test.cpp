@@ -575,4 +575,64 @@ TEST_P(KindSweep, EveryBuiltinOfTheFamilyTakesEveryKindInEveryPosition) {
 INSTANTIATE_TEST_SUITE_P(Families, KindSweep, ::testing::ValuesIn(kParts),
                          [](const ::testing::TestParamInfo<Part>& info) { return info.param.name; });
 
+// A few families' errors for a kind they cannot take, word for word: the
+// maths, text and variable families through their argument readers, the
+// array, data structure and buffer families through their own checks.
+TEST(KindSweepErrors, AKindABuiltinCannotTakeEndsInItsFamilysError) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    ObjectMakers makers;
+    makers.method = [](ScriptValue* out) {
+        ScriptValue script = Real(kUserVarBase);
+        *out = Sweep::Call("@@script_ref@@", {&script});
+    };
+    const auto of = [&](Kind kind) {
+        ScriptValue v;
+        kindsweep::Make(kind, makers, &v);
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        const char* error;
+    } cases[] = {
+        {"abs", {of(Kind::Text)}, "abs argument 1 incorrect type (string) expecting a Number (KKGR)"},
+        {"string_upper",
+         {of(Kind::Array)},
+         "string_upper argument 1 incorrect type (array) expecting a String (KKGS)"},
+        {"string_copy",
+         {Text(kText), of(Kind::Undefined), Real(1)},
+         "string_copy argument 2 incorrect type (undefined) expecting a Number (KKGI32)"},
+        {"bool", {of(Kind::Text)}, "unable to convert string \"kind text\" to bool"},
+        {"array_get", {of(Kind::Real), Real(0)}, "array_get :: argument 0 is not an array"},
+        {"array_equals", {of(Kind::Array), of(Kind::Int64)}, "array_equals :: argument 1 is not an array"},
+        {"ds_list_size",
+         {of(Kind::Pointer)},
+         "ds_list_size argument 1 incorrect type (ptr) expecting a Number (KKGI32)"},
+        {"ds_map_find_value", {Real(-1), of(Kind::Method)}, "Data structure with index does not exist."},
+        {"buffer_tell", {Real(9999)}, "Illegal Buffer Index 9999"},
+        {"buffer_create",
+         {Real(16), Real(0), of(Kind::Null)},
+         "buffer_create argument 3 incorrect type (null) expecting a Number (KKGI32)"},
+        {"variable_global_get",
+         {of(Kind::Array)},
+         "variable_global_get argument 1 incorrect type (array) expecting a String (KKGS)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptValue> args = c.args;
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        const int32_t index = Builtin_FindByName(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        ScriptValue result;
+        EXPECT_EQ(valuetest::ErrorMessageOf([&] {
+                      Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index,
+                                          pointers.data());
+                  }),
+                  c.error)
+            << c.name;
+    }
+}
+
 } // namespace

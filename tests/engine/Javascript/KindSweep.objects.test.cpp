@@ -40,14 +40,23 @@ protected:
         VM_Install();
         VM_SetLocalsCount(4);
         JS_InstallRuntimeHooks();
-        makers.object = [](ScriptValue* out) {
+        // A struct holding a value of every kind ("k0" to "k10", a bare
+        // struct in place of itself), so what reads its properties meets
+        // each kind; and a text under the name the text kind holds.
+        makers.object = [this](ScriptValue* out) {
             KKObjectBase* o = JS_NewPlainObject(out);
             ScriptValue text;
             ScriptValue_SetString(&text, kText);
             Define(o, kText, text, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
-            ScriptValue hp;
-            ScriptValue_SetReal(&hp, 12);
-            Define(o, "hp", hp, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+            for (size_t k = 0; k < std::size(kAllKinds); ++k) {
+                ScriptValue v;
+                if (kAllKinds[k] == Kind::Object)
+                    JS_NewPlainObject(&v);
+                else
+                    Make(kAllKinds[k], makers, &v);
+                Define(o, ("k" + std::to_string(k)).c_str(), v,
+                       JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+            }
         };
         makers.method = [](ScriptValue* out) {
             ScriptValue_SetObject(out, JS_NewNativeFunction(Nothing, 0));
@@ -126,6 +135,10 @@ struct Method {
 };
 
 TEST_F(KindSweepLibrary, EveryLibraryMethodTakesEveryKindAsThisAndInEveryPosition) {
+    // What the library prints on the debug console stays out of the log.
+    kktest::CaptureConsole console;
+    tagIConsole* const saved = g_DebugConsole;
+    g_DebugConsole = &console;
     // The this each prototype's methods are made for.
     const auto construct = [](const char* constructor, std::vector<ScriptValue> args) {
         return [constructor, args](ScriptValue* out) {
@@ -137,7 +150,14 @@ TEST_F(KindSweepLibrary, EveryLibraryMethodTakesEveryKindAsThisAndInEveryPositio
         };
     };
     std::map<KKObjectBase*, std::function<void(ScriptValue*)>> thisFor = {
-        {JS_Protos().arrayPrototype, construct("Array", {Real(1), Str(kText), Real(3)})},
+        // An Array holding a value of every kind.
+        {JS_Protos().arrayPrototype,
+         [this](ScriptValue* out) {
+             std::vector<ScriptValue> items(std::size(kAllKinds));
+             for (size_t k = 0; k < items.size(); ++k)
+                 Make(kAllKinds[k], makers, &items[k]);
+             *out = Arr(items);
+         }},
         {JS_Protos().stringPrototype, construct("String", {Str(kText)})},
         {JS_Protos().numberPrototype, construct("Number", {Real(kReal)})},
         {JS_Protos().booleanPrototype, construct("Boolean", {Bool(true)})},
@@ -184,14 +204,14 @@ TEST_F(KindSweepLibrary, EveryLibraryMethodTakesEveryKindAsThisAndInEveryPositio
     for (KKObjectBase* object : objects) {
         const auto found = thisFor.find(object);
         for (const std::string& name : OwnNames(object)) {
-            ScriptValue f = Get(object, name.c_str());
+            // A name the walk gives may name a built-in variable whose read
+            // is refused outside a script; that is no method.
+            ScriptValue f;
+            if (!valuetest::ErrorMessageOf([&] { f = Get(object, name.c_str()); }).empty()) continue;
             if (f.Kind() != VALUE_OBJECT || !JS_IsCallable(&f) || !functions.insert(f.obj).second) continue;
             methods.push_back({name, f, found != thisFor.end() ? found->second : global});
         }
     }
-    for (const Method& m : methods)
-        std::printf(" %s", m.name.c_str());
-    std::printf("\n");
     EXPECT_GT(methods.size(), 100u) << "the library's methods were not found";
 
     // this as each kind, through Function.prototype.call, and as each
@@ -282,6 +302,7 @@ TEST_F(KindSweepLibrary, EveryLibraryMethodTakesEveryKindAsThisAndInEveryPositio
                 });
             }
     }
+    g_DebugConsole = saved;
     std::printf("%zu methods, %lld calls, %lld threw or raised an error\n", methods.size(),
                 static_cast<long long>(calls), static_cast<long long>(failures));
 }
@@ -349,6 +370,32 @@ TEST_F(KindSweepLibrary, EveryObjectRuntimeHookTakesEveryKindInEveryPosition) {
     g_DebugConsole = saved;
     std::printf("%lld calls, %lld threw or raised an error\n", static_cast<long long>(calls),
                 static_cast<long long>(failures));
+}
+
+// A few methods' and hooks' exceptions for a kind they cannot take, word
+// for word.
+TEST_F(KindSweepLibrary, AKindAMethodCannotTakeThrowsItsOwnError) {
+    // The thrown values stay pending to be read (no handler ends the run).
+    Error_SetCaptureMode(true);
+    ScriptValue object;
+    makers.object(&object);
+    CallWith(Get(JS_Protos().numberPrototype, "toString"), object.obj);
+    EXPECT_EQ(Thrown(),
+              "TypeError: Cannot use Number.prototype.toString on an object which is not of type Number.");
+    CallWith(Get(JS_Protos().numberPrototype, "valueOf"), ThisObject(Str(kText)));
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    CallWith(Get(JS_Protos().regExpPrototype, "exec"), object.obj, {Str(kText)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    CallWith(Get(JS_Protos().jsonObject, "parse"), nullptr, {Str(kText)});
+    EXPECT_EQ(Thrown().rfind("SyntaxError: JSON.parse", 0), 0u);
+    CallHook("@@new@@", {Real(kReal)});
+    EXPECT_EQ(Thrown(), "TypeError: Trying to construct something which isn't an object");
+    CallHook("@@instanceof@@", {object, Real(kReal)});
+    EXPECT_EQ(Thrown(), "TypeError: Trying to find instances of something which isn't a function (2)");
+    const std::string error =
+        valuetest::ErrorMessageOf([] { CallHook("@@ForInIteratorGetNext@@", {Real(kReal)}); });
+    EXPECT_EQ(error,
+              "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point");
 }
 
 } // namespace
