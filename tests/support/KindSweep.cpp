@@ -215,12 +215,14 @@ void Arguments::ExpectKept(const std::string& what, bool arraysMayChange) const 
                 << where << ": the array lost a reference its holders keep";
             if (arraysMayChange) continue;
             EXPECT_EQ(DescribeArray(v), k.cells) << where << ": the array changed";
-            if (k.cellText == nullptr) continue;
+            // A changed array may no longer have the cell.
+            if (k.cellText == nullptr || DescribeArray(v) != k.cells) continue;
             const ScriptValue& cell = v.arr->rows[0].elements[1];
             EXPECT_EQ(cell.str, k.cellText) << where << ": the array's text cell holds another record";
-            if (cell.str == k.cellText)
+            if (cell.str == k.cellText) {
                 EXPECT_GE(k.cellText->refCount, k.cellTextRefCount)
                     << where << ": the array's text cell lost a reference the array keeps";
+            }
         }
     }
 }

@@ -265,7 +265,9 @@ public:
         const std::string error = valuetest::ErrorMessageOf([&] {
             Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, args.data());
         });
-        if (!errorsAllowed) EXPECT_EQ(error, "") << name;
+        if (!errorsAllowed) {
+            EXPECT_EQ(error, "") << name;
+        }
         return result;
     }
     static double CallReal(const char* name, std::vector<ScriptValue> values, bool errorsAllowed = false) {
