@@ -526,13 +526,13 @@ std::set<std::string> MathFamilyNames() {
     return names;
 }
 
-// The families in four parts, each a test of its own so they run side by
+// The families in four groups, each a test of its own so they run side by
 // side.
-struct Part {
+struct Group {
     const char* name;
     bool (*holds)(const std::string& builtin, const std::set<std::string>& mathFamily);
 };
-const Part kParts[] = {
+const Group kGroups[] = {
     {"ValuesTextsArraysAndMaths",
      [](const std::string& b, const std::set<std::string>& math) { return math.count(b) != 0; }},
     {"DataStructures",
@@ -545,7 +545,7 @@ const Part kParts[] = {
      }},
 };
 
-class KindSweep : public ::testing::TestWithParam<Part> {};
+class KindSweep : public ::testing::TestWithParam<Group> {};
 
 TEST_P(KindSweep, EveryBuiltinOfTheFamilyTakesEveryKindInEveryPosition) {
     GameHarness game;
@@ -574,8 +574,8 @@ TEST_P(KindSweep, EveryBuiltinOfTheFamilyTakesEveryKindInEveryPosition) {
     EXPECT_GT(swept, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, KindSweep, ::testing::ValuesIn(kParts),
-                         [](const ::testing::TestParamInfo<Part>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, KindSweep, ::testing::ValuesIn(kGroups),
+                         [](const ::testing::TestParamInfo<Group>& info) { return info.param.name; });
 
 // A few families' errors for a kind they cannot take, word for word: the
 // maths, text and variable families through their argument readers, the
