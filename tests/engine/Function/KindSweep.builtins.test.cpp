@@ -7,8 +7,10 @@
 // Each built-in is called with each kind in each position while the other
 // positions hold a value it takes (a live structure or buffer of each kind,
 // a text, a number); one- and two-argument built-ins take every pair of
-// kinds. Every call is made three times with the same argument variables,
-// so a reference a call drops shows as a use after free on the next.
+// kinds. The structures hold a value of every kind, and every built-in is
+// also called with valid arguments naming each stored kind in turn. Every
+// call is made three times with the same argument variables, so a
+// reference a call drops shows as a use after free on the next.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,7 +39,8 @@ using namespace kindsweep;
 // In, whole: the maths family's table (Function_MathRegister): the value and
 // type tests and conversions, texts, arrays, maths and random numbers. They
 // read their arguments and change nothing outside the runner (the random
-// generator's seed and the epsilon are put back after the sweep).
+// generator's seed, the epsilon and the structures' precision are put back
+// after each built-in).
 // In, by the start of their names:
 const char* const kFamilies[] = {
     "ds_",          // data structures: lists, maps, stacks, queues, priorities, grids
