@@ -476,14 +476,36 @@ KK_BUILTIN(F_LayerDestroyInstances) {
         g_DebugConsole->Output("layer_destroy_instances() - can't find specified layer\n");
         return;
     }
+    // The element to go on with is taken once a removal's Destroy and Clean
+    // Up events have run, from the layer as they left it: what follows the
+    // last element kept, or the layer's first element. Taken before, it
+    // could be an element those events gave back to its pool and that now
+    // stands on another layer, and an instance they put on this layer
+    // would be passed by.
+    const int32_t layerId = layer->id;
+    CLayerElement* kept = nullptr;
+    int32_t keptId = -1;
     for (CLayerElement* e = layer->elements.first; e != nullptr;) {
-        CLayerElement* next = e->next;
-        if (e->kind == LAYER_ELEMENT_INSTANCE) {
-            CRoomLayer* at = nullptr;
-            if (CLayerElement* found = Layer_FindElement(room, e->id, &at); found != nullptr && at != nullptr)
-                Layer_RemoveElementFromLayer(room, at, found, true);
+        if (e->kind != LAYER_ELEMENT_INSTANCE) {
+            kept = e;
+            keptId = e->id;
+            e = e->next;
+            continue;
         }
-        e = next;
+        CRoomLayer* at = nullptr;
+        CLayerElement* found = Layer_FindElement(room, e->id, &at);
+        if (found == nullptr || at == nullptr) {
+            e = e->next;
+            continue;
+        }
+        Layer_RemoveElementFromLayer(room, at, found, true);
+        // The events may have destroyed the layer.
+        if (Layer_FindById(room, layerId) != layer) return;
+        // Or the element kept last: then the walk starts again from the
+        // layer's first element, which passes over what it kept before.
+        CRoomLayer* keptAt = nullptr;
+        if (kept != nullptr && (Layer_FindElement(room, keptId, &keptAt) != kept || keptAt != layer)) kept = nullptr;
+        e = kept != nullptr ? kept->next : layer->elements.first;
     }
 }
 

@@ -3,8 +3,14 @@
 // of any kind by id) and the layer instance built-ins.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Run/Run_Deferred.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
@@ -151,6 +157,107 @@ TEST_F(LayerElements, LayerInstancesAreDeactivatedAskedForAndDestroyedTogether) 
     ASSERT_EQ(group->elements.count, 1); // the background stays
     EXPECT_EQ(group->elements.first->kind, static_cast<uint32_t>(LAYER_ELEMENT_BACKGROUND));
     EXPECT_EQ(CallReal("layer_instance_get_instance", {Real(group->elements.first->id)}), -4);
+}
+
+// layer_destroy_instances takes the element it goes on with once the
+// removal's Destroy and Clean Up events have run: after the layer's first
+// element, the layer's new first element; after an element behind the
+// others, what now follows the last element it kept. The layer "Group"
+// holds C, B, a background and A (A was deactivated and is active again in
+// this phase, so its element still stands at the tail); one instance's
+// Destroy event acts on the layer, and the log shows every Destroy event in
+// the order the events ran.
+TEST_F(LayerElements, DestroyingALayersInstancesGoesOnFromTheLayerAsTheDestroyEventsLeftIt) {
+    constexpr int32_t kA = 100001, kB = 100002, kC = 100003, kD = 100004, kMade = 100005;
+    struct Row {
+        const char* name;
+        int32_t actor;                                // whose Destroy event acts
+        std::function<void(int32_t object)> act;      // run once, in that event
+        std::vector<std::string> destroyed;           // Destroy events in order
+        std::vector<std::string> group, elsewhere;    // the layers afterwards
+    };
+    auto id = [](int32_t n) { return "destroy:" + std::to_string(n); };
+    auto element = [](int32_t n) { return "i" + std::to_string(n); };
+    const Row rows[] = {
+        {"an instance put on the layer is destroyed too", kC,
+         [](int32_t object) {
+             Instance_CreateLayer(object, 0, 0, Layer_FindByName(Run_Room(), "Group")->id);
+         },
+         {id(kC), id(kMade), id(kB), id(kA)},
+         {"#bg"},
+         {element(kD)}},
+        {"the next instance moved to another layer stays there, with that layer's instances", kC,
+         [](int32_t) { Call("layer_add_instance", {Str("Elsewhere"), Real(kB)}); },
+         {id(kC), id(kA)},
+         {"#bg"},
+         {element(kB), element(kD)}},
+        {"the next instance destroyed by the event gets its events once", kC,
+         [](int32_t) { Instance_DestroyMatching(nullptr, nullptr, kB, true); },
+         {id(kC), id(kB), id(kA)},
+         {"#bg"},
+         {element(kD)}},
+        {"the element before the last instance removed by its event", kA,
+         [](int32_t) {
+             CRoomLayer* group = Layer_FindByName(Run_Room(), "Group");
+             Call("layer_background_destroy", {Real(group->elements.first->id)});
+         },
+         {id(kC), id(kB), id(kA)},
+         {},
+         {element(kD)}},
+        {"the layer destroyed by the event", kC,
+         [](int32_t) { Call("layer_destroy", {Str("Group")}); },
+         {id(kC), id(kB), id(kA)},
+         {"(none)"},
+         {element(kD)}},
+    };
+    bool first = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        const int32_t o = game->Object("oMember");
+        std::function<void(int32_t)> pending = row.act;
+        game->On(o, 1, 0, [&, o](CInstance* self, CInstance*) {
+            game->Log("destroy", self);
+            if (self->id != row.actor || !pending) return;
+            const std::function<void(int32_t)> act = pending;
+            pending = nullptr;
+            act(o);
+        });
+        const int32_t r = game->Room("r0");
+        for (int n = 0; n < 4; ++n)
+            game->Place(r, o, 0, 0);
+        game->Start();
+        Call("layer_create", {Real(50), Str("Group")});
+        Call("layer_create", {Real(60), Str("Elsewhere")});
+        for (int32_t member : {kA, kB, kC})
+            Call("layer_add_instance", {Str("Group"), Real(member)});
+        Call("layer_add_instance", {Str("Elsewhere"), Real(kD)});
+        const double bg = CallReal("layer_background_create", {Str("Group"), Real(-1)});
+        CInstance* a = game->Find(kA);
+        Instance_SetDeactivated(a, true);
+        Runner_ApplyDeferred();
+        Instance_SetDeactivated(a, false);
+        CRoomLayer* group = Layer_FindByName(Run_Room(), "Group");
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(ElementNames(group),
+                  (std::vector<std::string>{element(kC), element(kB), "#" + std::to_string(static_cast<int>(bg)),
+                                            element(kA)}));
+        game->TakeLog();
+
+        Call("layer_destroy_instances", {Str("Group")});
+        EXPECT_EQ(game->TakeLog(), row.destroyed);
+        group = Layer_FindByName(Run_Room(), "Group");
+        std::vector<std::string> left = group != nullptr ? ElementNames(group) : std::vector<std::string>{"(none)"};
+        for (std::string& e : left)
+            if (e == "#" + std::to_string(static_cast<int>(bg))) e = "#bg";
+        EXPECT_EQ(left, row.group);
+        EXPECT_EQ(ElementNames(Layer_FindByName(Run_Room(), "Elsewhere")), row.elsewhere);
+        Runner_ApplyDeferred();
+    }
 }
 
 // The tile drawers read their arguments first to last, so of two that hold
