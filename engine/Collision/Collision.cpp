@@ -217,9 +217,12 @@ std::vector<CInstance*> OwnInstances(const CObjectDef* def, uint64_t stamp) {
 
 void PerformWithPairList() {
     g_collisions = 0;
-    CollisionPairList list = ObjectLists_CollisionPairs();
-    for (int32_t i = 0; i < list.count; ++i) {
-        const CollisionPair& pair = list.items[i];
+    // Each pair is copied from the list as it stands: a collision event may
+    // have built the lists again (a parent change).
+    const int32_t count = ObjectLists_CollisionPairs().count;
+    for (int32_t i = 0; i < count; ++i) {
+        CollisionPair pair;
+        if (!ObjectLists_CollisionPairAt(i, &pair)) break;
         if (!pair.active || pair.firstDef == nullptr || pair.secondDef == nullptr) continue;
         if (pair.firstDef->instances.count == 0) continue;
         // Instances that this pair's events create wait for the next pass.

@@ -38,10 +38,14 @@ bool Eligible(const CInstance* in, uint64_t stamp) {
     return (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0 && in->creationPass <= stamp;
 }
 
+// The list's count is read once and each entry afresh: a handler may have
+// built the lists again (a parent change).
 template <typename Visit> void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
-    const ObjectIndexList list = ObjectLists_Get(type, subtype);
-    for (int32_t i = 0; i < list.count; ++i) {
-        CObjectDef* def = Object_Find(list.items[i]);
+    const int32_t count = ObjectLists_Get(type, subtype).count;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t object = ObjectLists_At(type, subtype, i);
+        if (object < 0) break;
+        CObjectDef* def = Object_Find(object);
         if (def == nullptr) continue;
         for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
             ObjectInstanceNode* next = node->next;

@@ -795,9 +795,12 @@ void DispatchEvents() {
                 Event_Perform(in, in, EVENT_TYPE_GESTURE, e.type);
         }
         const int32_t global = 64 + e.type;
-        const ObjectIndexList objects = ObjectLists_Get(EVENT_TYPE_GESTURE, global);
-        for (int32_t i = 0; i < objects.count; ++i) {
-            CObjectDef* def = Object_Find(objects.items[i]);
+        // Each entry read afresh: a handler may have built the lists again.
+        const int32_t count = ObjectLists_Get(EVENT_TYPE_GESTURE, global).count;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t object = ObjectLists_At(EVENT_TYPE_GESTURE, global, i);
+            if (object < 0) break;
+            CObjectDef* def = Object_Find(object);
             if (def == nullptr) continue;
             for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
                 ObjectInstanceNode* next = node->next;

@@ -46,6 +46,17 @@ ObjectIndexList ObjectLists_Get(int32_t type, int32_t subtype) {
     return ObjectIndexList{list.data(), static_cast<int32_t>(list.size())};
 }
 
+int32_t ObjectLists_At(int32_t type, int32_t subtype, int32_t i) {
+    const ObjectIndexList list = ObjectLists_Get(type, subtype);
+    return i >= 0 && i < list.count ? list.items[i] : -1;
+}
+
+bool ObjectLists_CollisionPairAt(int32_t i, CollisionPair* out) {
+    if (i < 0 || i >= static_cast<int32_t>(g_instancePairs.size())) return false;
+    *out = g_instancePairs[static_cast<size_t>(i)];
+    return true;
+}
+
 CollisionPairList ObjectLists_CollisionPairs() {
     return CollisionPairList{g_instancePairs.data(), static_cast<int32_t>(g_instancePairs.size())};
 }

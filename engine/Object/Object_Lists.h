@@ -22,6 +22,11 @@ struct ObjectIndexList {
 };
 // Empty for a key outside 15 x 256 or one that has no list.
 ObjectIndexList ObjectLists_Get(int32_t type, int32_t subtype);
+// Entry i of that list as it stands now, -1 past its end. A walk whose
+// handlers run while it goes reads each entry afresh: a handler may have
+// rebuilt the lists (a parent change), and the storage read at the start
+// with them.
+int32_t ObjectLists_At(int32_t type, int32_t subtype, int32_t i);
 
 struct CollisionPair {
     int32_t first;
@@ -35,6 +40,8 @@ struct CollisionPairList {
     int32_t count;
 };
 CollisionPairList ObjectLists_CollisionPairs();
+// A copy of pair i of the pair list as it stands now; false past its end.
+bool ObjectLists_CollisionPairAt(int32_t i, CollisionPair* out);
 
 // What decides whether the pair list is built: bit 57 of the header's
 // feature bits (physics objects are found by the builder itself, and the

@@ -1,8 +1,9 @@
 // The per-frame event passes (see Object_Passes.h).
 //
-// What must stay true: every pass reads the per-event object list once when
-// it starts; an instance whose creation stamp is above the pass's stamp is
-// never visited by that pass, whichever list it was put on.
+// What must stay true: every pass reads the count of its per-event object
+// list once when it starts, and each entry from the list as it stands when
+// it comes to it; an instance whose creation stamp is above the pass's
+// stamp is never visited by that pass, whichever list it was put on.
 #include "engine/Object/Object_Passes.h"
 
 #include "engine/Async/Async_Queue.h"
@@ -43,13 +44,16 @@ bool Visitable(const CInstance* instance, uint64_t stamp) {
 }
 
 // Walks the instances of every object listed for (type, subtype) under the
-// visiting rule and hands each one to visit(instance, objectIndex).
+// visiting rule and hands each one to visit(instance, objectIndex). The
+// list's count is read once; each entry is read from the list as it stands
+// then, since a handler may have built the lists again (a parent change).
 template <typename Visit>
 void ForEachPassListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
-    const ObjectIndexList list = ObjectLists_Get(type, subtype);
-    const int32_t count = list.count;
+    const int32_t count = ObjectLists_Get(type, subtype).count;
     for (int32_t i = 0; i < count; ++i) {
-        CObjectDef* def = Object_Find(list.items[i]);
+        const int32_t object = ObjectLists_At(type, subtype, i);
+        if (object < 0) break;
+        CObjectDef* def = Object_Find(object);
         if (def == nullptr) continue;
         for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
             ObjectInstanceNode* next = node->next;

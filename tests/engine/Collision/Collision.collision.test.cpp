@@ -282,4 +282,41 @@ TEST_F(CollisionEvents, WithTheTreeOffInstancesMadeByAPairsEventWaitForTheNextPa
     ObjectLists_Free();
 }
 
+// With the tree off, a collision event that builds the pair list again (a
+// parent change does) leaves the pass on the list as it now stands: the
+// pair being worked goes on with its later instances, and a pair the new
+// list adds waits for the next pass, as the pass read its pair count when
+// it started.
+TEST_F(CollisionEvents, WithTheTreeOffAPairListBuiltAgainByAnEventGoesOnFromTheNewList) {
+    int32_t sprite = AddSprite(10, 10);
+    CObjectDef* a = AddObject(sprite);
+    std::vector<CObjectDef*> partners;
+    for (int i = 0; i < 5; ++i) {
+        partners.push_back(AddObject(sprite));
+        AddCollisionHandler(a, partners.back());
+    }
+    CObjectDef* late = AddObject(sprite);
+    Collision_SetTreeEnabled(false);
+    ObjectLists_SetOptions(ObjectListsOptions{true});
+    ObjectLists_BuildCollisionPairs();
+    ASSERT_EQ(ObjectLists_CollisionPairs().count, 5);
+    // A handler the list does not know of yet, for the event's rebuild.
+    AddCollisionHandler(a, late);
+    CInstance* p1 = Spawn(a, 0, 0);
+    CInstance* p2 = Spawn(a, 2, 2);
+    CInstance* q = Spawn(partners[0], 5, 5);
+    CInstance* r = Spawn(late, 5, 5);
+    onCollision = [](CInstance*, CInstance*) {
+        if (CollisionTest::calls.size() == 1) ObjectLists_BuildCollisionPairs();
+    };
+    Collision_PerformEvents();
+    EXPECT_EQ(ObjectLists_CollisionPairs().count, 6);
+    EXPECT_EQ(calls, (std::vector<CollisionCall>{{p1->id, q->id}, {p2->id, q->id}}));
+    calls.clear();
+    onCollision = nullptr;
+    Collision_PerformEvents();
+    EXPECT_EQ(calls, (std::vector<CollisionCall>{{p1->id, q->id}, {p2->id, q->id}, {p1->id, r->id}, {p2->id, r->id}}));
+    ObjectLists_Free();
+}
+
 } // namespace

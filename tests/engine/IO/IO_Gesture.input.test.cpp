@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Function/Function_Resource.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Runner/Timing.h"
+#include "engine/Object/Object_Events.h"
 #include "platform/Window.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -250,6 +253,52 @@ TEST_F(Gestures, OlderRuntimeRecognisesNothing) {
     Frame();
     Up(100, 100);
     EXPECT_TRUE(Frame().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The global gesture events walk the objects listed for them as the step
+// passes do: the list's count is read once, each entry from the list as it
+// stands, so a handler that builds the lists again (two parent changes, the
+// second taking in the object that the first gave the handler) leaves the
+// walk on the new list. Five objects take the global tap; the first
+// handler gives two more objects its object as parent.
+TEST_F(Gestures, AGlobalGestureGoesOnFromTheListsAsItsHandlersLeftThem) {
+    GameHarness game;
+    std::vector<int32_t> objects;
+    for (const char* name : {"oA", "oB", "oC", "oD", "oE"})
+        objects.push_back(game.Object(name));
+    const int32_t late = game.Object("oLate");
+    const int32_t later = game.Object("oLater");
+    bool acted = false;
+    for (int32_t o : objects) {
+        game.On(o, EVENT_TYPE_GESTURE, 64, [&, o](CInstance* self, CInstance*) {
+            game.Log(std::to_string(self->id));
+            if (acted) return;
+            acted = true;
+            Object_SetParentChecked(late, o);
+            Object_SetParentChecked(later, o);
+        });
+    }
+    const int32_t r = game.Room("rMain");
+    for (int32_t o : objects)
+        game.Place(r, o, 0, 0);
+    game.Place(r, late, 0, 0);
+    game.Start();
+    // The input and the clock as the fixture set them up; gestures are a
+    // version-2 runtime's.
+    Timing_SetVirtualClock(true, 1000000);
+    IO_Init();
+    IO_Update();
+    g_GameData.version2Runtime = true;
+    game.TakeLog();
+    Down(100, 100);
+    Frame();
+    Up(100, 100);
+    ASSERT_EQ(Types(Frame()), std::vector<int32_t>{0});
+    EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"100001", "100002", "100003", "100004", "100005"}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Debug/Profiler.h"
+#include "engine/Function/Function_Resource.h"
+#include "engine/IO/IO_Events.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Path/Path_Main.h"
@@ -240,6 +242,94 @@ TEST_F(GameStepTest, InstanceCreatedInAStepPassWaitsForTheNextPass) {
     // gets End Step in the same frame.
     EXPECT_EQ(std::count(log.begin(), log.end(), "step:100003"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "end:100003"), 1);
+}
+
+// The event passes walk the objects listed for their event, each object's
+// instances from its first, taking the next instance before the handler
+// runs and the next object from the list as it stands then. Five objects
+// have the pass's handler, the first of them two instances; the first
+// instance's handler acts once, on the instance after it or on the lists,
+// and the log holds every handler in the order they ran.
+TEST(EventPasses, EachPassGoesOnAsItsHandlersLeftTheInstancesAndTheLists) {
+    struct Walk {
+        const char* name;
+        int32_t type, subtype;
+        bool inFrame; // else the pass alone, as the input update sends it
+    };
+    const Walk walks[] = {{"begin step", kStep, 1, true}, {"step", kStep, 0, true},
+                          {"end step", kStep, 2, true},   {"alarm 0", kAlarm, 0, true},
+                          {"outside room", kOther, 0, true}, {"key press", 9, 'Z', false}};
+    enum Act { kDestroyNext, kDeactivateNext, kCreate, kNewParent };
+    struct Action {
+        const char* name;
+        Act act;
+        Log visits; // the handlers that run, by instance
+    };
+    const Log all = {"100001", "100002", "100003", "100004", "100005", "100006"};
+    const Log withoutNext = {"100001", "100003", "100004", "100005", "100006"};
+    const Action actions[] = {
+        // Skipped when the walk reaches it.
+        {"destroys the next instance", kDestroyNext, withoutNext},
+        {"deactivates the next instance", kDeactivateNext, withoutNext},
+        // Made after the pass's stamp: the next pass is its first.
+        {"creates an instance of its object", kCreate, all},
+        // The lists are built again, the second time with a sixth object
+        // that inherited the handler the first time; the pass read its
+        // object count when it started.
+        {"gives two other objects its object as parent", kNewParent, all},
+    };
+    for (const Walk& walk : walks) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(walk.name) + ": " + action.name);
+            GameHarness game;
+            std::vector<int32_t> objects;
+            for (const char* name : {"oA", "oB", "oC", "oD", "oE"})
+                objects.push_back(game.Object(name));
+            const int32_t late = game.Object("oLate");
+            const int32_t later = game.Object("oLater");
+            bool acted = false;
+            for (int32_t o : objects) {
+                game.On(o, walk.type, walk.subtype, [&, o](CInstance* self, CInstance*) {
+                    game.Log(std::to_string(self->id));
+                    if (acted || self->id != 100001) return;
+                    acted = true;
+                    CInstance* next = game.Find(100002);
+                    switch (action.act) {
+                    case kDestroyNext:
+                        Instance_DestroyWithEvents(next);
+                        break;
+                    case kDeactivateNext:
+                        Instance_SetDeactivated(next, true);
+                        break;
+                    case kCreate:
+                        Instance_Create(o, -100, -100);
+                        break;
+                    case kNewParent:
+                        Object_SetParentChecked(late, o);
+                        Object_SetParentChecked(later, o);
+                        break;
+                    }
+                });
+            }
+            const int32_t r = game.Room("rMain");
+            // Outside the room, for the outside-room pass.
+            game.Place(r, objects[0], -100, -100);
+            for (int32_t o : objects)
+                game.Place(r, o, -100, -100);
+            game.Place(r, late, -100, -100);
+            game.Start();
+            for (CInstance* in : game.Instances())
+                in->alarms[0] = 1;
+            game.TakeLog();
+            if (walk.inFrame) {
+                game.Frame();
+            } else {
+                Event_PerformAllKeyPress(walk.subtype);
+            }
+            EXPECT_EQ(game.TakeLog(), action.visits);
+            EXPECT_TRUE(acted);
+        }
+    }
 }
 
 TEST(Alarms, AlarmOfOneFiresInTheNextPassAndAlarmOfZeroNever) {
