@@ -192,6 +192,42 @@ void RoomDrawLayerDepth(const CRoomLayer* layer) {
     GR_SetDrawDepth(Layer_DepthForced() ? Layer_ForcedDepth() : static_cast<float>(layer->depth));
 }
 
+// Where a walk over the layers, or over one layer's elements, goes on once
+// the code of a layer or an element ran (its scripts, an instance's
+// event): from the layer or element itself while it is still where it
+// stood; when the code took it away (its instance moved to another layer,
+// its layer destroyed), from the one that came next before the code ran,
+// while that one still stands there; else the walk ends. A record taken
+// away goes back to its pool and may already stand elsewhere, and a walk
+// that followed it would draw another layer's elements, or none of the rest.
+struct LayerStep {
+    explicit LayerStep(CRoomLayer* layer)
+        : at(layer), id(layer->id), prev(layer->prev), prevId(layer->prev != nullptr ? layer->prev->id : -1) {}
+    CRoomLayer* Next(CRoomData* room) const {
+        if (Layer_FindById(room, id) == at) return at->prev;
+        return prev != nullptr && Layer_FindById(room, prevId) == prev ? prev : nullptr;
+    }
+    CRoomLayer* at;
+    int32_t id;
+    CRoomLayer* prev;
+    int32_t prevId;
+};
+
+struct ElementStep {
+    ElementStep(const CRoomLayer* layer, CLayerElement* element)
+        : layer(layer), at(element), id(element->id), next(element->next),
+          nextId(element->next != nullptr ? element->next->id : -1) {}
+    CLayerElement* Next() const {
+        if (at->layer == layer && at->id == id) return at->next;
+        return next != nullptr && next->layer == layer && next->id == nextId ? next : nullptr;
+    }
+    const CRoomLayer* layer;
+    CLayerElement* at;
+    int32_t id;
+    CLayerElement* next;
+    int32_t nextId;
+};
+
 // Sends one draw-type event to the leading instance elements of every
 // visible layer; with `clear` the window is cleared before the first event.
 bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool setDepth, bool clear) {
@@ -249,21 +285,28 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
             return cleared;
         }
     }
-    for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
-        if (!layer->visible) continue;
+    for (CRoomLayer* layer = room->layers.last; layer != nullptr;) {
+        const LayerStep step(layer);
+        if (!layer->visible) {
+            layer = layer->prev;
+            continue;
+        }
         RoomDrawLayerShader(layer);
         Layer_RunScript(layer->id, layer->script_begin, type, number);
         if (setDepth) RoomDrawLayerDepth(layer);
-        for (CLayerElement* e = anyHandler ? layer->elements.first : nullptr; e != nullptr; e = e->next) {
+        for (CLayerElement* e = anyHandler ? layer->elements.first : nullptr; e != nullptr;) {
             if (e->kind != LAYER_ELEMENT_INSTANCE) break;
             // An element whose instance is not there (an id no instance
             // has) is passed over; the deactivated ones end the run.
             CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
             if (in != nullptr && (in->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
+            const ElementStep next(layer, e);
             perform(in);
+            e = next.Next();
         }
         Layer_RunScript(layer->id, layer->script_end, type, number);
         RoomDrawLayerShaderReset(layer);
+        layer = step.Next(room);
     }
     return cleared;
 }
@@ -505,27 +548,30 @@ void Layer_DrawAll(const CullRect& cull) {
     RoomDrawSetCull(cull);
     CRoomData* room = Run_Room();
     if (room == nullptr) return;
-    for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
-        if (!layer->visible) continue;
+    for (CRoomLayer* layer = room->layers.last; layer != nullptr;) {
+        const LayerStep step(layer);
+        if (!layer->visible) {
+            layer = layer->prev;
+            continue;
+        }
         RoomDrawLayerDepth(layer);
         RoomDrawLayerShader(layer);
         Layer_RunScript(layer->id, layer->script_begin, kRoomDrawEventType, kRoomDrawEventDraw);
-        for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
+        for (CLayerElement* e = layer->elements.first; e != nullptr;) {
+            // Deactivated instances stand at the end of the list: the rest
+            // of the layer is theirs.
+            if (e->kind == LAYER_ELEMENT_INSTANCE) {
+                const CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
+                if (in != nullptr && (in->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
+            }
+            const ElementStep next(layer, e);
             switch (e->kind) {
             case LAYER_ELEMENT_BACKGROUND:
                 Layer_DrawBackgroundElement(cull, layer, static_cast<CLayerBackgroundElement*>(e));
                 break;
-            case LAYER_ELEMENT_INSTANCE: {
-                auto* ie = static_cast<CLayerInstanceElement*>(e);
-                // Deactivated instances stand at the end of the list: the
-                // rest of the layer is theirs.
-                if (ie->instance != nullptr && (ie->instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) {
-                    e = layer->elements.last;
-                    break;
-                }
-                Layer_DrawInstanceElement(ie);
+            case LAYER_ELEMENT_INSTANCE:
+                Layer_DrawInstanceElement(static_cast<CLayerInstanceElement*>(e));
                 break;
-            }
             case LAYER_ELEMENT_SPRITE: {
                 auto* se = static_cast<CLayerSpriteElement*>(e);
                 if (CSprite* sprite = Sprite_Get(se->sprite_index))
@@ -548,9 +594,11 @@ void Layer_DrawAll(const CullRect& cull) {
             default:
                 break;
             }
+            e = next.Next();
         }
         Layer_RunScript(layer->id, layer->script_end, kRoomDrawEventType, kRoomDrawEventDraw);
         RoomDrawLayerShaderReset(layer);
+        layer = step.Next(room);
     }
     VertexBuilder_Flush();
 }

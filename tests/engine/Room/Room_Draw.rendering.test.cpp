@@ -30,6 +30,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "engine/IO/LoadGame.h"
+#include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Particle/Particle_System.h"
 #include "engine/Path/Path_Main.h"
 #include "engine/Particle/Particle_Type.h"
@@ -327,6 +328,83 @@ TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
     // The green sprite before it is drawn; neither the instance nor the
     // blue sprite linked after it.
     ExpectGolden(Frame(), kBlack, {{0, 0, 8, 8, kGreen}});
+}
+
+// The draw and the draw-type event passes go on, after an instance's event
+// ran, from the layer and the element list as the event left them. The
+// layer "Deep" (depth 100) holds X and Y, "Near" (depth -100) holds Z; X's
+// event acts once, and the log holds every event of the pass in the order
+// they ran.
+TEST_F(RoomDraw, TheDrawWalksGoOnFromTheLayersAsAnInstancesEventLeftThem) {
+    constexpr int32_t kX = 100001, kY = 100002, kZ = 100003;
+    enum Act { kMoveItself, kMoveNext, kDestroyLayer, kCreate };
+    struct Action {
+        const char* name;
+        Act act;
+        std::vector<int32_t> visits;
+    };
+    const Action actions[] = {
+        // Drawn again where it now stands, after Y.
+        {"moves its instance to the other layer", kMoveItself, {kX, kY, kX, kZ}},
+        {"moves the next instance to the other layer", kMoveNext, {kX, kY, kZ}},
+        // The rest of the room is drawn.
+        {"destroys its layer", kDestroyLayer, {kX, kZ}},
+        // At the head of its layer, where the walk has been.
+        {"creates an instance on its layer", kCreate, {kX, kY, kZ}},
+    };
+    struct Walk {
+        const char* name;
+        int32_t number;
+    };
+    const Walk walks[] = {{"draw", 0}, {"draw begin", 72}};
+    bool first = true;
+    for (const Walk& walk : walks) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(walk.name) + ": " + action.name);
+            if (!first) {
+                TearDown();
+                SetUp();
+            }
+            first = false;
+            const int32_t o = game->Object("oDrawn");
+            bool acted = false;
+            game->On(o, 8, walk.number, [&, o](CInstance* self, CInstance*) {
+                game->Log(std::to_string(self->id));
+                if (acted || self->id != kX) return;
+                acted = true;
+                switch (action.act) {
+                case kMoveItself:
+                    builtintest::Call("layer_add_instance", {valuetest::Str("Near"), valuetest::Real(kX)});
+                    break;
+                case kMoveNext:
+                    builtintest::Call("layer_add_instance", {valuetest::Str("Near"), valuetest::Real(kY)});
+                    break;
+                case kDestroyLayer:
+                    builtintest::Call("layer_destroy", {valuetest::Str("Deep")});
+                    break;
+                case kCreate:
+                    Instance_CreateLayer(o, 0, 0, Layer_FindByName(Run_Room(), "Deep")->id);
+                    break;
+                }
+            });
+            const int32_t r = game->Room("r");
+            for (int n = 0; n < 3; ++n)
+                game->Place(r, o, 0, 0);
+            CRoomData* room = StartRoom(r, kW, kH);
+            CRoomLayer* deep = Layer_Create(room, 100, "Deep");
+            CRoomLayer* near = Layer_Create(room, -100, "Near");
+            Move(room, kY, deep);
+            Move(room, kX, deep);
+            Move(room, kZ, near);
+            game->TakeLog();
+            Frame();
+            std::vector<std::string> expected;
+            for (int32_t id : action.visits)
+                expected.push_back(std::to_string(id));
+            EXPECT_EQ(game->TakeLog(), expected);
+            EXPECT_TRUE(acted);
+        }
+    }
 }
 
 // The profiler counts the frame's draw pass once and, inside it, the draw
