@@ -295,7 +295,7 @@ void IO_Init() {
     IO_Clear();
     IO_ResetKeyMap();
     if (g_Recording.open) g_Recording.open();
-    IO_CreateVirtualButtons();
+    IO_InitVirtualButtons();
     IO_InstallEvents();
 }
 

@@ -75,6 +75,14 @@ void IO_CreateVirtualButtons() {
     g_PreviousHits = 0;
 }
 
+// The data-file loader reads the settings' buttons before the input starts,
+// into a table it makes then: the input's start keeps that table and makes
+// one only when there is none.
+void IO_InitVirtualButtons() {
+    if (g_Buttons.empty()) IO_CreateVirtualButtons();
+    g_PreviousHits = 0;
+}
+
 void IO_FreeVirtualButtons() {
     g_Buttons.clear();
     g_Buttons.shrink_to_fit();

@@ -40,6 +40,9 @@ struct VirtualButtonHooks {
 VirtualButtonHooks& IO_VirtualButtonHooks();
 
 void IO_CreateVirtualButtons();
+// The input's start: the table, unless the settings read with the data
+// file made it already (their buttons stay).
+void IO_InitVirtualButtons();
 void IO_FreeVirtualButtons();
 VirtualButton* IO_VirtualButtonRecord(int32_t index);
 int32_t IO_FindFreeVirtualKey();

@@ -1,5 +1,6 @@
-// Virtual buttons from "options.ini" and from the built-ins: the edges
-// they add to the frame's state as the pointer enters, stays and leaves.
+// Virtual buttons from the built-ins: the edges they add to the frame's
+// state as the pointer enters, stays and leaves. Those of "options.ini"
+// are read as the program starts (tests/engine/Runner/StartUpHooks).
 #include "engine/IO/IO_VirtualButtons.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/IO/IO_Window.h"
 #include "engine/Room/Room_Runner.h"
-#include "engine/Support/IniFile.h"
 #include "platform/Window.h"
 #include "support/GameHarness.h"
 
@@ -44,33 +44,6 @@ protected:
     }
     bool held = false;
 };
-
-TEST_F(VirtualButtons, SettingsButtonPressesThenHoldsThenReleases) {
-    const IniFile ini = IniFile::FromText(
-        "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=3\n"
-        "[IO_BUTTON_0]\nX=10\nY=10\nW=50\nH=50\nKEY=VK_LEFT\n"
-        "[IO_BUTTON_1]\nX=100\nY=10\nW=50\nH=50\nKEY=a\n"
-        "[IO_BUTTON_2]\nX=200\nY=10\nW=50\nH=50\nBUTTON=MB_RIGHT\n");
-    IO_ReadVirtualButtons(ini);
-    Frame(true, 20, 20);
-    EXPECT_TRUE(IO_KeyPressed(37));
-    EXPECT_FALSE(IO_KeyDown(37)) << "entering presses but does not hold yet";
-    Frame(true, 20, 20);
-    EXPECT_TRUE(IO_KeyDown(37));
-    EXPECT_FALSE(IO_KeyPressed(37));
-    Frame(true, 20, 20);
-    EXPECT_TRUE(IO_KeyDown(37));
-    Frame(false);
-    EXPECT_TRUE(IO_KeyReleased(37));
-
-    Frame(true, 110, 20);
-    EXPECT_TRUE(IO_KeyPressed(97)) << "a single character is its own code";
-    EXPECT_FALSE(IO_KeyPressed('A'));
-    Frame(false);
-    Frame(true, 210, 20);
-    EXPECT_TRUE(IO_MouseButtonPressed(2, 0));
-    Frame(false);
-}
 
 TEST_F(VirtualButtons, OnlyTheFirstThirtyTwoButtonsCanBeHit) {
     for (int i = 0; i < 32; ++i)

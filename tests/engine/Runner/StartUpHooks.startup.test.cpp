@@ -444,6 +444,67 @@ TEST_F(OptedOutProgram, HasNeitherTheExternalCallsNorTheirCallingConventions) {
     EXPECT_NE(ConstantTable_Find("ty_string"), nullptr);
 }
 
+// The generated game with an "options.ini" beside it that lays out three
+// virtual buttons over one place: a key by its constant's name (in
+// capitals), a key by its character, a mouse button.
+class ProgramWithVirtualButtons : public ProgramStartUp {
+protected:
+    void SetUp() override {
+        MakeHome();
+        std::string game;
+        ASSERT_NO_FATAL_FAILURE(WritePatchedGame([](auto) {}, &game));
+        std::ofstream(home / "game" / "options.ini") << "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=3\n"
+                                                        "[IO_BUTTON_0]\nX=0\nY=0\nW=4000\nH=4000\nKEY=VK_LEFT\n"
+                                                        "[IO_BUTTON_1]\nX=0\nY=0\nW=4000\nH=4000\nKEY=a\n"
+                                                        "[IO_BUTTON_2]\nX=0\nY=0\nW=4000\nH=4000\nBUTTON=MB_RIGHT\n";
+        Start(game, "");
+    }
+    // One frame with the left button held at (100, 100), or let go.
+    void FrameWithPointer(bool down) {
+        HostWindow* window = Window_Handle();
+        if (down && !held) {
+            Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
+            Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
+        }
+        if (!down && held) Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
+        held = down;
+        ASSERT_TRUE(Frame());
+    }
+    bool held = false;
+};
+
+// The buttons the options file lays out act from the first frame on: the
+// key is pressed on the frame the pointer comes down on them, held on the
+// frames it stays, released on the frame it lifts.
+TEST_F(ProgramWithVirtualButtons, TheOptionsFilesButtonsPressHoldAndRelease) {
+    ASSERT_EQ(IO_FindFreeVirtualKey(), 3) << "the three buttons of the options file are in use";
+    struct Step {
+        bool down;
+        bool pressed, held, released;
+    };
+    const Step steps[] = {
+        {true, true, false, false},
+        {true, false, true, false},
+        {true, false, true, false},
+        {false, false, false, true},
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        ASSERT_NO_FATAL_FAILURE(FrameWithPointer(s.down));
+        ASSERT_EQ(IO_FindFreeVirtualKey(), 3) << "the first room is still on, frame " << frame;
+        for (int key : {37, 97}) {
+            EXPECT_EQ(IO_KeyPressed(key), s.pressed) << "key " << key << ", frame " << frame;
+            EXPECT_EQ(IO_KeyDown(key), s.held) << "key " << key << ", frame " << frame;
+            EXPECT_EQ(IO_KeyReleased(key), s.released) << "key " << key << ", frame " << frame;
+        }
+        EXPECT_FALSE(IO_KeyPressed('A')) << "a character drives its own code, frame " << frame;
+        EXPECT_EQ(IO_MouseButtonPressed(2, 0), s.pressed) << "frame " << frame;
+        EXPECT_EQ(IO_MouseButtonDown(2, 0), s.held) << "frame " << frame;
+        EXPECT_EQ(IO_MouseButtonReleased(2, 0), s.released) << "frame " << frame;
+        ++frame;
+    }
+}
+
 // The program started with the debugger link: a debugger of the test's
 // own on loopback releases the game and reads its state.
 class DebuggedProgram : public ProgramStartUp {
