@@ -99,8 +99,10 @@ bool HostHttp_Perform(const HostHttpRequest& request, IHostHttpSink& sink, HostH
         size_t end = request.headers.find("\r\n", start);
         if (end == std::string::npos) end = request.headers.size();
         const std::string line = request.headers.substr(start, end - start);
-        // The body's length is given to the library, which writes the line.
-        if (!line.empty() && !StartsWithNoCase(line, "Content-Length:")) headers = curl_slist_append(headers, line.c_str());
+        // A body's length is given to the library, which writes the line: a
+        // peer must not be told a length the body does not have.
+        const bool bodysLength = request.sendBody && StartsWithNoCase(line, "Content-Length:");
+        if (!line.empty() && !bodysLength) headers = curl_slist_append(headers, line.c_str());
         givenAccept = givenAccept || StartsWithNoCase(line, "Accept:");
         givenType = givenType || StartsWithNoCase(line, "Content-Type:");
         start = end + 2;
@@ -110,7 +112,10 @@ bool HostHttp_Perform(const HostHttpRequest& request, IHostHttpSink& sink, HostH
     if (!givenAccept) headers = curl_slist_append(headers, request.acceptAny ? "Accept: */*" : "Accept:");
     if (!givenType) headers = curl_slist_append(headers, "Content-Type:");
     headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // The library speaks TLS by the scheme.
+    std::string url = request.url;
+    if (request.secure && url.compare(0, 7, "http://") == 0) url = "https://" + url.substr(7);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

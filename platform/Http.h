@@ -13,9 +13,13 @@
 struct HostHttpRequest {
     std::string method = "GET";
     std::string url;
-    // "Name: value" lines separated by CR LF; a Content-Length line is
-    // taken from bodyLength instead. Only these lines go with the request
-    // besides Host, User-Agent, Content-Length and, with acceptAny,
+    // TLS whatever the scheme of the URL says (its certificate checked as
+    // for any https:// address).
+    bool secure = false;
+    // "Name: value" lines separated by CR LF. With a body, a Content-Length
+    // line (in any letters) is taken from bodyLength instead; without one it
+    // goes as given. Only these lines go with the request besides Host,
+    // User-Agent, the body's Content-Length and, with acceptAny,
     // "Accept: */*": the library adds none of its own.
     std::string headers;
     bool acceptAny = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <memory>
@@ -101,9 +103,58 @@ const char* StageName(HostHttpStage stage) {
     }
 }
 
+// Characters an address never carries as they stand: controls, the space,
+// bytes past ASCII and those its own syntax leaves unused.
+bool UnsafeInAddress(unsigned char c) {
+    return c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}[]", c) != nullptr;
+}
+
+// The address in its canonical form: in its path every unsafe character is
+// percent-encoded ("%20" for a space); escapes already there are kept, and
+// from a "?" or "#" on it stands as given.
+std::string CanonicalAddress(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
+    if (path == std::string::npos) return url;
+    std::string out = url.substr(0, path);
+    for (size_t i = path; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c == '?' || c == '#') {
+            out.append(url, i, std::string::npos);
+            break;
+        }
+        if (UnsafeInAddress(c)) {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The port the address gives after its host; -1 when it gives none.
+long AddressPort(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return -1;
+    const size_t from = scheme + 3;
+    std::string host = url.substr(from, url.find_first_of("/?#", from) - from);
+    const size_t user = host.rfind('@');
+    if (user != std::string::npos) host.erase(0, user + 1);
+    const size_t bracket = host.compare(0, 1, "[") == 0 ? host.find(']') : 0;
+    const size_t colon = bracket == std::string::npos ? std::string::npos : host.find(':', bracket);
+    if (colon == std::string::npos) return -1;
+    char* end = nullptr;
+    const long port = std::strtol(host.c_str() + colon + 1, &end, 10);
+    return end != host.c_str() + colon + 1 ? port : -1;
+}
+
 void RunWorker(HttpEntry* entry) {
     HostHttpRequest request;
-    request.url = entry->url;
+    request.url = CanonicalAddress(entry->url);
+    // Port 443 is spoken to over TLS whatever the scheme says.
+    request.secure = request.url.compare(0, 8, "https://") == 0 || AddressPort(request.url) == 443;
     request.userAgent = kUserAgent;
     switch (entry->kind) {
     case HttpKind::Get:
@@ -183,18 +234,31 @@ int32_t ResultToFile(HttpReqContext* context, void*, int32_t* map) {
     return kAsyncEventHttp;
 }
 
-// An empty buffer given to http_request takes the response at its position
-// (a grow buffer grows to fit); "result" is the position after it. A failed
-// request writes nothing there and its result is 0.
+// The response copied into the buffer at its position, the buffer grown to
+// hold it whatever its kind (a fixed buffer would keep only its first bytes,
+// a wrap buffer wrap them); the position moves past it. The position after
+// the body, or 0 when it cannot be had.
+double CopyResponseInto(Buffer_Standard* buffer, const uint8_t* bytes, int32_t count) {
+    const int64_t at = std::max(buffer->Tell(), 0);
+    const int64_t end = at + count;
+    if (end > INT32_MAX) return 0;
+    if (end > buffer->Size() && !buffer->Resize(static_cast<int32_t>(end))) return 0;
+    std::memcpy(buffer->Data() + at, bytes, static_cast<size_t>(count));
+    buffer->RaiseUsed(end);
+    buffer->SeekTo(BUFFER_SEEK_START, static_cast<int32_t>(end));
+    return static_cast<double>(end);
+}
+
+// An empty buffer given to http_request takes the response at its position;
+// "result" is the position after it. A failed request writes nothing there
+// and its result is 0.
 int32_t ResultToBuffer(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
     const int32_t received = entry->received.load();
     double position = 0;
     Buffer_Standard* buffer = Buffer_Get(entry->responseBuffer);
-    if (buffer != nullptr && received > 0 && Succeeded(entry)) {
-        buffer->WriteBytes(entry->body.data(), 1, received);
-        position = buffer->Tell();
-    }
+    if (buffer != nullptr && received > 0 && Succeeded(entry))
+        position = CopyResponseInto(buffer, entry->body.data(), received);
     *map = DsMap_CreateEmpty();
     DsMap_AddKeyReal(*map, "id", entry->id);
     DsMap_AddKeyString(*map, "url", entry->url.c_str());
@@ -253,9 +317,11 @@ void StartPending() {
     StartThread(oldest);
 }
 
-// The header lines of a map; a Content-Length smaller than the body cuts
-// the body to it.
-std::string HeadersFromMap(int32_t index, int32_t* bodyLength) {
+// The header lines of a map. A "Content-Length" entry sets the body's
+// length when the request has no body (the request buffer's filler goes,
+// at most `limit` bytes of it) or when it is smaller than the body (the
+// body is cut to it); its line carries the length sent.
+std::string HeadersFromMap(int32_t index, int32_t* bodyLength, int32_t limit) {
     DsMutexGuard guard(DsMutex());
     const CDS_Map* map = DS_Maps().Get(index);
     if (map == nullptr) return "";
@@ -267,7 +333,8 @@ std::string HeadersFromMap(int32_t index, int32_t* bodyLength) {
         if (entry.key.Kind() == VALUE_STRING && key != nullptr && std::strcmp(key, "Content-Length") == 0) {
             char* end = nullptr;
             const long n = std::strtol(value != nullptr ? value : "", &end, 10);
-            if (end != value && n >= 0 && (*bodyLength < 0 || n < *bodyLength)) *bodyLength = static_cast<int32_t>(n);
+            if (end != value && n >= 0 && (*bodyLength < 0 || n < *bodyLength))
+                *bodyLength = static_cast<int32_t>(std::min<long>(n, limit));
             line += std::to_string(*bodyLength < 0 ? 0 : *bodyLength);
         } else {
             line += value != nullptr ? value : "";
@@ -422,16 +489,17 @@ KK_BUILTIN(F_http_request) {
         }
     }
     int32_t bodyLength = body.empty() ? -1 : static_cast<int32_t>(body.size());
-    const std::string headers = HeadersFromMap(Arg_GetInt32(a, 2), &bodyLength);
+    // The request buffer: its capacity, or the body's size when that is larger.
+    const int32_t capacity = std::max(kBodyCapacity, static_cast<int32_t>(body.size()));
+    const std::string headers = HeadersFromMap(Arg_GetInt32(a, 2), &bodyLength, capacity);
     if (bodyLength < 0) bodyLength = 0;
-    bodyLength = std::min(bodyLength, static_cast<int32_t>(body.size()));
     ScriptValue_SetReal(&result, Async_PeekNextId());
     auto* entry = new HttpEntry(url, responseBuffer >= 0 ? ResultToBuffer : ResultToText, HttpKind::Request);
     entry->responseBuffer = responseBuffer;
     entry->method = method.c_str();
     entry->headerText = headers;
-    if (static_cast<size_t>(bodyLength) > entry->body.size()) entry->body.resize(static_cast<size_t>(bodyLength));
-    std::copy(body.begin(), body.begin() + bodyLength, entry->body.begin());
+    if (body.size() > entry->body.size()) entry->body.resize(body.size());
+    std::copy(body.begin(), body.end(), entry->body.begin());
     entry->bodyLength = bodyLength;
     Start(entry, ASYNC_WAIT_REQUEST);
 }

@@ -86,6 +86,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_lastHead;
     }
+    // The request line of the last request, whatever its path.
+    std::string LastLine() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lastLine;
+    }
     int LoopHits() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_loopHits;
@@ -126,6 +131,10 @@ private:
             body.append(chunk, static_cast<size_t>(n));
         }
         const std::string path = request.substr(request.find(' ') + 1, request.find(' ', request.find(' ') + 1) - request.find(' ') - 1);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastLine = request.substr(0, request.find("\r\n"));
+        }
         if (path == "/hold") {
             std::unique_lock<std::mutex> lock(m_mutex);
             ++m_holding;
@@ -195,6 +204,7 @@ private:
     int m_loopHits = 0;
     std::string m_lastBody;
     std::string m_lastHead;
+    std::string m_lastLine;
 };
 
 struct Event {
@@ -498,4 +508,148 @@ TEST_F(Http, ARequestCutInsideItsBodyFailsWithAnEmptyResult) {
     }
     EXPECT_EQ(Buffer_Get(into)->Tell(), 0);
     Buffer_FreeAll();
+}
+
+// An empty buffer of any kind takes the whole response at its position,
+// growing to hold it; "result" is the position after the body.
+TEST_F(Http, AnEmptyBufferOfAnyKindGrowsToTakeTheWholeResponse) {
+    struct Case {
+        const char* what;
+        int32_t kind, size, at;
+    };
+    const Case cases[] = {
+        {"fixed", BUFFER_FIXED, 2, 0},
+        {"wrap", BUFFER_WRAP, 2, 0},
+        {"fixed, not at its start", BUFFER_FIXED, 4, 1},
+        {"grow", BUFFER_GROW, 0, 0},
+    };
+    size_t done = 0;
+    for (const Case& c : cases) {
+        const int32_t into = Buffer_Create(c.size, c.kind, 1);
+        Buffer_Get(into)->Seek(BUFFER_SEEK_START, c.at);
+        ASSERT_EQ(Buffer_Get(into)->UsedSize(), 0) << c.what;
+        CallReal("http_request", {Str(m_server.Url("/short").c_str()), Str("GET"), Real(-1), Real(into)});
+        FramesUntil(++done);
+        ASSERT_EQ(Finished().size(), done) << c.what;
+        const Event e = Finished().back();
+        EXPECT_EQ(e.fields.at("status"), "0") << c.what;
+        EXPECT_EQ(e.fields.at("result"), std::to_string(c.at + 5)) << c.what;
+        const Buffer_Standard* buffer = Buffer_Get(into);
+        EXPECT_GE(buffer->Size(), c.at + 5) << c.what;
+        EXPECT_EQ(buffer->Tell(), c.at + 5) << c.what;
+        const std::vector<uint8_t> got = buffer->CopyOut(c.at, 5);
+        EXPECT_EQ(std::string(got.begin(), got.end()), "hello") << c.what;
+    }
+    Buffer_FreeAll();
+}
+
+// The address goes out in its canonical form: spaces and unsafe characters
+// of the path percent-encoded, escapes already there kept; what follows a
+// "?" stands as given. The event keeps the address the game gave.
+TEST_F(Http, AddressesGoOutInTheirCanonicalForm) {
+    struct Case {
+        std::string path, sent;
+    };
+    const Case cases[] = {
+        {"/a b", "/a%20b"},
+        {"/x<y>\"z\"", "/x%3Cy%3E%22z%22"},
+        {"/%41{|}^`", "/%41%7B%7C%7D%5E%60"},
+        {"/caf\xC3\xA9", "/caf%C3%A9"},
+        {"/p?q=<a>", "/p?q=<a>"},
+    };
+    size_t done = 0;
+    for (const Case& c : cases) {
+        const std::string url = m_server.Url(c.path);
+        CallReal("http_get", {Str(url.c_str())});
+        FramesUntil(++done);
+        ASSERT_EQ(Finished().size(), done) << c.path;
+        EXPECT_EQ(m_server.LastLine(), "GET " + c.sent + " HTTP/1.1") << c.path;
+        EXPECT_EQ(Finished().back().fields.at("url"), url);
+        EXPECT_EQ(Finished().back().fields.at("http_status"), "404") << c.path << ": the server was reached";
+    }
+}
+
+// A request to port 443 is spoken over TLS even when its address says
+// http://: the listener there sees a TLS handshake's first record, not a
+// request line. The certificate is still checked, so with no server of
+// TLS behind it the request fails.
+TEST_F(Http, Port443IsSpokenToOverTlsWhateverTheScheme) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    int one = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(443);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 4) != 0) {
+        close(listener);
+        GTEST_SKIP() << "port 443 on loopback cannot be bound here";
+    }
+    std::string first;
+    std::thread peer([&] {
+        const int fd = accept(listener, nullptr, nullptr);
+        if (fd < 0) return;
+        timeval wait{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char bytes[16];
+        while (first.size() < 3) {
+            const ssize_t n = recv(fd, bytes, sizeof bytes, 0);
+            if (n <= 0) break;
+            first.append(bytes, static_cast<size_t>(n));
+        }
+        close(fd);
+    });
+    CallReal("http_get", {Str("http://127.0.0.1:443/")});
+    FramesUntil(1, 40);
+    shutdown(listener, SHUT_RDWR);
+    peer.join();
+    close(listener);
+    ASSERT_GE(first.size(), 3u) << "nothing reached port 443";
+    EXPECT_EQ(static_cast<uint8_t>(first[0]), 0x16) << "a handshake record, not \"" << first << "\"";
+    EXPECT_EQ(static_cast<uint8_t>(first[1]), 0x03);
+    ASSERT_EQ(Finished().size(), 1u);
+    EXPECT_EQ(Finished()[0].fields.at("status"), "-1");
+}
+
+// A Content-Length of the header map reaches the server: with no body the
+// request carries that many bytes of the request buffer's filler (at most
+// the buffer's size); a key in other letters is a line like any other,
+// except that a request with a body always gives its own length.
+TEST_F(Http, AContentLengthOfTheHeaderMapReachesTheServer) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* value;
+        const char* method;
+        const char* body;
+        std::string line;    // the header line the server sees
+        std::string absent;  // a line it does not see
+        std::string sent;    // the body it gets
+    };
+    const Case cases[] = {
+        {"no body", "Content-Length", "5", "GET", "", "Content-Length: 5", "", std::string(5, '\xFF')},
+        {"no body, longer than the buffer", "Content-Length", "1000000", "POST", "", "Content-Length: 131072", "",
+         std::string(0x20000, '\xFF')},
+        {"other letters, no body", "content-length", "0", "GET", "", "content-length: 0", "", ""},
+        {"other letters, a body", "content-length", "2", "POST", "abcdef", "Content-Length: 6",
+         "content-length: 2", "abcdef"},
+    };
+    const std::string echo = m_server.Url("/echo");
+    size_t done = 0;
+    for (const Case& c : cases) {
+        const int32_t headers = DsMap_CreateEmpty();
+        DsMap_AddKeyString(headers, c.key, c.value);
+        CallReal("http_request", {Str(echo.c_str()), Str(c.method), Real(headers), Str(c.body)});
+        FramesUntil(++done);
+        ASSERT_EQ(Finished().size(), done) << c.what;
+        const std::string head = m_server.LastHead();
+        EXPECT_NE(head.find("\r\n" + c.line + "\r\n"), std::string::npos) << c.what << "\n" << head;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(head.find(c.absent), std::string::npos) << c.what << "\n" << head;
+        }
+        const std::string body = m_server.LastBody();
+        EXPECT_TRUE(body == c.sent) << c.what << ": " << body.size() << " bytes, "
+                                    << body.substr(0, 16);
+    }
 }
