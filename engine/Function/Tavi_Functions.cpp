@@ -18,6 +18,7 @@
 #include "engine/IO/GameData_Header.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Object/Object_Passes.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/IO/IO_Gesture.h"
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/IO_VirtualButtons.h"
@@ -32,6 +33,7 @@
 #include "engine/Runner/CommandLineSwitches.h"
 #include "engine/Runner/RunnerProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -194,21 +196,17 @@ void TaviResetGuiPlacement() {
 
 KK_BUILTIN(F_DisplaySetGuiSize) {
     BuiltinArgs<2> a(argc, args);
-    g_PlatformGui.width = Arg_GetInt32(a, 0);
-    g_PlatformGui.height = Arg_GetInt32(a, 1);
-    g_PlatformGui.maximise = false;
-    TaviResetGuiPlacement();
+    const int32_t width = Arg_GetInt32(a, 0);
+    const int32_t height = Arg_GetInt32(a, 1);
+    Platform_SetGuiSize(width, height);
     TaviReal(result, 0);
 }
 KK_BUILTIN(F_DisplaySetGuiMaximise) {
-    g_PlatformGui.maximise = true;
-    TaviResetGuiPlacement();
-    g_PlatformGui.width = -1;
-    g_PlatformGui.height = -1;
-    if (argc > 0) g_PlatformGui.xScale = Arg_GetFloat(args, 0);
-    if (argc > 1) g_PlatformGui.yScale = Arg_GetFloat(args, 1);
-    if (argc > 2) g_PlatformGui.xOffset = Arg_GetFloat(args, 2);
-    if (argc > 3) g_PlatformGui.yOffset = Arg_GetFloat(args, 3);
+    float values[4] = {};
+    const int32_t count = std::min(argc, 4);
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = Arg_GetFloat(args, i);
+    Platform_SetGuiMaximise(count, values);
 }
 KK_BUILTIN(F_DisplayGetGuiWidth) {
     TaviReal(result, g_PlatformGui.width >= 0 ? g_PlatformGui.width : Platform_GetWindowWidth());
@@ -605,6 +603,28 @@ void TaviWindowToGuiForGestures(int32_t x, int32_t y, float* gx, float* gy) {
 
 GUISettings& Platform_GUISettings() {
     return g_PlatformGui;
+}
+
+// In the GUI pass the bounds follow at once; the pointer's mapping waits
+// for the next pass.
+void Platform_SetGuiSize(int32_t width, int32_t height) {
+    g_PlatformGui.width = width;
+    g_PlatformGui.height = height;
+    g_PlatformGui.maximise = false;
+    TaviResetGuiPlacement();
+    if (Room_InGUI()) GUI_ComputeBounds();
+}
+
+void Platform_SetGuiMaximise(int32_t count, const float* values) {
+    g_PlatformGui.maximise = true;
+    TaviResetGuiPlacement();
+    g_PlatformGui.width = -1;
+    g_PlatformGui.height = -1;
+    if (count > 0) g_PlatformGui.xScale = values[0];
+    if (count > 1) g_PlatformGui.yScale = values[1];
+    if (count > 2) g_PlatformGui.xOffset = values[2];
+    if (count > 3) g_PlatformGui.yOffset = values[3];
+    if (Room_InGUI()) GUI_ComputeBounds();
 }
 
 AppSurfaceFlags& Platform_AppSurfaceFlags() {

@@ -27,6 +27,11 @@ struct GUISettings {
     bool maximise = false;
 };
 GUISettings& Platform_GUISettings();
+// display_set_gui_size and display_set_gui_maximise (up to four values: x
+// scale, y scale, x offset, y offset): the settings, and while the GUI pass
+// runs its bounds at once.
+void Platform_SetGuiSize(int32_t width, int32_t height);
+void Platform_SetGuiMaximise(int32_t count, const float* values);
 
 // The application surface's switches that the frame reads.
 struct AppSurfaceFlags {

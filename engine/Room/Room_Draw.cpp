@@ -58,6 +58,10 @@ struct RoomDrawProcessState {
     bool inGui = false;
     bool appSurfaceInUse = false;
     RoomDrawStats stats;
+    // The GUI-space rectangle the window shows, as last computed.
+    CullRect guiBounds;
+    // Window pixels to GUI coordinates, as the last GUI pass computed them.
+    float windowToGui[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 RoomDrawProcessState g_roomDraw;
 
@@ -757,15 +761,9 @@ void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scal
     *scaleX = sx, *scaleY = sy, *offsetX = ox, *offsetY = oy;
 }
 
-void GUI_Setup() {
+void GUI_ComputeBounds() {
     int winW, winH;
     RoomDrawWindowSize(&winW, &winH);
-    GR_D3D_SetViewportStored(0, 0, winW, winH);
-    // Orthographic over the window with a negative height: GUI y = 0 at
-    // the top of the window, as in the room views.
-    Matrix projection;
-    Matrix_BuildOrtho(projection, static_cast<float>(winW), -static_cast<float>(winH), 1.0f, 32000.0f);
-    Matrix_Set(MATRIX_PROJECTION, projection);
     float gm[16] = {}, gi[16] = {}, sx = 1.0f, sy = 1.0f, ox = 0.0f, oy = 0.0f;
     GUI_ComputeTransform(gm, gi, &sx, &sy, &ox, &oy);
     Matrix view;
@@ -775,7 +773,28 @@ void GUI_Setup() {
     const float left = std::floor((-hw - ox) / sx), right = std::ceil((hw - ox) / sx);
     const float top = std::floor((-hh - oy) / sy), bottom = std::ceil((hh - oy) / sy);
     GR_SetViewBounds(left, top, right - left, bottom - top, 0.0f);
-    RoomDrawSetCull(CullRect{left, top, right, bottom});
+    g_roomDraw.guiBounds = CullRect{left, top, right, bottom};
+    RoomDrawSetCull(g_roomDraw.guiBounds);
+}
+
+void GUI_Setup() {
+    int winW, winH;
+    RoomDrawWindowSize(&winW, &winH);
+    GR_D3D_SetViewportStored(0, 0, winW, winH);
+    // Orthographic over the window with a negative height: GUI y = 0 at
+    // the top of the window, as in the room views.
+    Matrix projection;
+    Matrix_BuildOrtho(projection, static_cast<float>(winW), -static_cast<float>(winH), 1.0f, 32000.0f);
+    Matrix_Set(MATRIX_PROJECTION, projection);
+    // The pointer's mapping is the pass's: a GUI size set before the next
+    // pass maps nothing yet.
+    float gm[16] = {}, sx = 1.0f, sy = 1.0f, ox = 0.0f, oy = 0.0f;
+    GUI_ComputeTransform(gm, g_roomDraw.windowToGui, &sx, &sy, &ox, &oy);
+    GUI_ComputeBounds();
+}
+
+const float* GUI_WindowToGuiMatrix() {
+    return g_roomDraw.windowToGui;
 }
 
 void Room_Draw() {
@@ -845,9 +864,13 @@ void Room_Draw() {
 
     g_roomDraw.inGui = true;
     GUI_Setup();
-    const CullRect gui = g_roomDraw.cull;
+    // Each event culls to the GUI bounds as they stand as it starts: a GUI
+    // size set in an event before it has recomputed them.
+    CullRect gui = g_roomDraw.guiBounds;
     Layer_PerformDrawEvent(gui, kRoomDrawEventType, kRoomDrawEventGuiBegin);
+    gui = g_roomDraw.guiBounds;
     Layer_PerformDrawEvent(gui, kRoomDrawEventType, kRoomDrawEventGui);
+    gui = g_roomDraw.guiBounds;
     Layer_PerformDrawEvent(gui, kRoomDrawEventType, kRoomDrawEventGuiEnd);
     g_roomDraw.inGui = false;
     g_roomDraw.stats.guiDrawn = true;

@@ -107,9 +107,17 @@ void Room_DrawInstance(CInstance* instance);
 void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height,
                                  bool keepAspect, bool resetStates);
 
-// The GUI pass's set-up: viewport and view over the window, then the GUI
-// transform and bounds.
+// The GUI pass's set-up: viewport and view over the window, the
+// window-to-GUI matrix, then the GUI bounds.
 void GUI_Setup();
+// The GUI transform of the settings as they stand made the view, and the
+// GUI rectangle the window shows the cull rectangle; the GUI settings call
+// it at once while the GUI pass runs (Room_InGUI).
+void GUI_ComputeBounds();
+// Window pixels to GUI coordinates (16 floats), as the last GUI pass
+// computed them; identity before the first. The pointer's GUI position,
+// the virtual buttons and the gestures read it.
+const float* GUI_WindowToGuiMatrix();
 void GUI_ComputeTransform(float outMatrix[16], float outInverse[16], float* scaleX, float* scaleY,
                           float* offsetX, float* offsetY);
 

@@ -106,12 +106,9 @@ bool EndChainedGame() {
     return true;
 }
 
-// Window pixels to GUI coordinates, as the GUI pass sets them up.
+// Window pixels to GUI coordinates, as the last GUI pass computed them.
 const float* WindowToGuiMatrix() {
-    static float matrix[16], inverse[16];
-    float sx = 1.0f, sy = 1.0f, ox = 0.0f, oy = 0.0f;
-    GUI_ComputeTransform(matrix, inverse, &sx, &sy, &ox, &oy);
-    return inverse;
+    return GUI_WindowToGuiMatrix();
 }
 
 // The GUI size the game set (-1 when it set none).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -723,6 +724,55 @@ TEST_F(RoomDraw, TheGuiPassDrawsInGuiPixelsOverTheCopiedSurfaceWithYDown) {
     Platform_GUISettings().width = kW / 2;
     Platform_GUISettings().height = kH / 2;
     ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {8, 4, 24, 20, kRed}});
+}
+
+// A GUI size or a maximised GUI set inside the GUI pass holds for what the
+// pass draws after it, in that event and the events after it: the GUI's
+// view and bounds are recomputed at once.
+TEST_F(RoomDraw, AGuiLayoutSetInTheGuiPassHoldsForWhatItDrawsAfter) {
+    struct Case {
+        const char* what;
+        int32_t setIn; // the GUI event that sets it
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"size, in Draw GUI", 64, [] { Platform_SetGuiSize(kW / 2, kH / 2); }},
+        {"maximise, in Draw GUI", 64,
+         [] {
+             const float twice[2] = {2, 2};
+             Platform_SetGuiMaximise(2, twice);
+         }},
+        {"size, in Draw GUI Begin", 74, [] { Platform_SetGuiSize(kW / 2, kH / 2); }},
+    };
+    const int32_t red = Solid(kRed, 8, 8);
+    const int32_t o = game->Object("oHud");
+    const Case* running = nullptr;
+    CullRect culled;
+    game->On(o, 8, 74, [&](CInstance*, CInstance*) {
+        if (running->setIn == 74) running->set();
+    });
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) {
+        culled = Room_CullRect();
+        if (running->setIn == 64) {
+            running->set();
+            culled = Room_CullRect();
+        }
+        Sprite_Get(red)->DrawExt(0, 4, 2, 1, 1, 0, 0xFFFFFF, 1);
+    });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Move(room, id, Layer_Create(room, 0, "Hud"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform_GUISettings() = GUISettings();
+        running = &c;
+        ExpectGolden(Frame(), kBlack, {{8, 4, 24, 20, kRed}});
+        EXPECT_EQ(culled.left, 0.0f);
+        EXPECT_EQ(culled.top, 0.0f);
+        EXPECT_EQ(culled.right, kW / 2.0f);
+        EXPECT_EQ(culled.bottom, kH / 2.0f);
+    }
 }
 
 TEST_F(RoomDraw, AViewWithoutACameraFollowsItsInstanceInsideItsBordersAtItsSpeed) {

@@ -351,6 +351,28 @@ TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
     EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 0.0);
 }
 
+// The pointer's GUI position is mapped by the matrix of the last GUI pass:
+// a GUI layout set between passes maps it only from the next pass on.
+TEST_F(ProgramStartUp, ThePointersGuiPositionIsTheLastGuiPasss) {
+    Window_MessageProc(Window_Handle(), WM_MOUSEMOVE, 0, Point(100, 60));
+    ASSERT_TRUE(Frame());
+    const auto gui = [] {
+        return std::pair{Call("device_mouse_x_to_gui", {Real(0)}).real, Call("device_mouse_y_to_gui", {Real(0)}).real};
+    };
+    const auto before = gui();
+    // Unscaled, its corner 10 and 20 pixels into the window.
+    Call("display_set_gui_maximise", {Real(1), Real(1), Real(10), Real(20)});
+    EXPECT_EQ(gui(), before) << "the call maps nothing yet";
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(gui(), (std::pair{90.0, 40.0}));
+    // The window's size, as the GUI reads it without a size of its own.
+    const double w = Call("display_get_gui_width", {}).real, h = Call("display_get_gui_height", {}).real;
+    Call("display_set_gui_size", {Real(w * 2), Real(h * 2)});
+    EXPECT_EQ(gui(), (std::pair{90.0, 40.0}));
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(gui(), (std::pair{200.0, 120.0})) << "a GUI twice the window's size";
+}
+
 // The overlay's texture-change and batch counts are those of one frame.
 TEST_F(ProgramStartUp, TheOverlayCountsStartAgainEachFrame) {
     std::vector<uint64_t> batches;
