@@ -35,10 +35,22 @@ constexpr int32_t kGrowBy = 16384;
 constexpr int32_t kGrowBelow = 1024;
 // Native stack a nested run must leave free.
 constexpr size_t kNativeStackMargin = 128 * 1024;
-// The value stack one run may grow to: room for tens of thousands of nested
-// calls. Beyond the native guard: a recursion without end stops soon, with
-// the stack-overflow error, instead of taking every byte the machine has.
-constexpr int32_t kMaxStackSize = 8 * 1024 * 1024;
+// The value stack one run may grow to: 256 MB, room for well over a million
+// nested interpreted calls (one of a single argument takes 112 bytes), which
+// take no native stack. A recursion without end stops there, with the
+// stack-overflow error, instead of taking every byte the machine has.
+constexpr int32_t kMaxStackSize = 256 * 1024 * 1024;
+int32_t g_stackBound = kMaxStackSize;
+
+// What a block grows by: 16 KB while it is small, then half its size (in
+// whole 16 KB steps), so a deep recursion copies its stack a few dozen
+// times, not once for every 16 KB it takes; never past the bound.
+int32_t GrowStep(int32_t stackSize) {
+    int32_t step = stackSize / 2 / kGrowBy * kGrowBy;
+    if (step < kGrowBy) step = kGrowBy;
+    if (step > g_stackBound - stackSize) step = g_stackBound - stackSize;
+    return step;
+}
 constexpr size_t kRecordSize = sizeof(VMCallRecord);
 
 VMStackPool g_pool;
@@ -279,7 +291,7 @@ bool NativeStackLow(const char* name) {
 // A call that would grow the value stack past its bound ends the run (its
 // open calls are popped without running on) with the stack-overflow error.
 bool ValueStackFull(const uint8_t* sp, VMFrame* f, const char* name) {
-    if (sp - f->stackBlock >= kGrowBelow || f->stackSize + kGrowBy <= kMaxStackSize) return false;
+    if (sp - f->stackBlock >= kGrowBelow || GrowStep(f->stackSize) > 0) return false;
     f->pc = f->size;
     f->stopped = 1;
     VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
@@ -385,6 +397,11 @@ bool VM_BadRefsIgnored() {
 }
 void VM_SetStepBudget(int64_t steps) {
     g_stepBudget = steps;
+}
+void VM_SetStackBound(int32_t bytes) {
+    if (bytes <= 0 || bytes > kMaxStackSize) bytes = kMaxStackSize;
+    bytes = bytes / kGrowBy * kGrowBy;
+    g_stackBound = bytes < kStackBlockSize ? kStackBlockSize : bytes;
 }
 VMCounters& VM_Counters() {
     return g_counters;
@@ -665,15 +682,20 @@ uint8_t* VM_PopCall(uint8_t* sp, VMFrame* f) {
 
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* f) {
     if (sp - f->stackBlock >= kGrowBelow) return sp;
-    const int32_t newSize = f->stackSize + kGrowBy;
+    const int32_t step = GrowStep(f->stackSize);
+    if (step <= 0) return sp;
+    const int32_t newSize = f->stackSize + step;
     auto* block = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(newSize), "Files/Code/VM_Exec", 2207, false));
-    std::memcpy(block + kGrowBy, f->stackBlock, static_cast<size_t>(f->stackSize));
+    // Without the memory the stack stays as it is, and the call finds no
+    // room for its record.
+    if (block == nullptr) return sp;
+    std::memcpy(block + step, f->stackBlock, static_cast<size_t>(f->stackSize));
     uint8_t* types = TakeTypes(newSize);
     std::memcpy(types, f->itemTypes, static_cast<size_t>(f->stackSize / 4 + 1));
     GiveTypes(f->itemTypes, f->stackSize);
     uint8_t* old = f->stackBlock;
     uint8_t* oldEnd = End(f);
-    const ptrdiff_t delta = (block + kGrowBy) - old;
+    const ptrdiff_t delta = (block + step) - old;
     auto moved = [&](auto* p) {
         auto* b = reinterpret_cast<uint8_t*>(p);
         return (b >= old && b <= oldEnd) ? reinterpret_cast<decltype(p)>(b + delta) : p;

@@ -70,8 +70,9 @@ uint8_t* VM_EnterScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, 
                         KKObjectBase* arguments);
 uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFrame* frame, KKObjectBase* locals,
                       KKObjectBase* arguments);
-// Moves the stack to a block 16 KB larger when fewer than 1,024 bytes are
-// left below sp.
+// Moves the stack to a larger block when fewer than 1,024 bytes are left
+// below sp: 16 KB larger while it is small, half as large again beyond
+// that, up to the bound of a run's value stack (256 MB).
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);
 
 // The interpreter's error routine: marks that an error happened; while
@@ -118,6 +119,11 @@ bool VM_BadRefsIgnored();
 // A run is stopped by the step budget after that many instructions (0: no
 // budget); for tools that run untrusted bytecode.
 void VM_SetStepBudget(int64_t steps);
+
+// The bound of a run's value stack, in whole 16 KB (0: the standard 256
+// MB, which is also the most); a call that would grow it further ends the
+// run with the stack-overflow error.
+void VM_SetStackBound(int32_t bytes);
 
 struct VMCounters {
     int64_t runs = 0;

@@ -105,6 +105,8 @@ protected:
         world.AddObject(1, "oNone");
     }
     void TearDown() override {
+        VM_SetStackBound(0);
+        VM_SetDebugLoop(false);
         m_codes.clear();
         Scripts_Free();
         VMCode_Reset();
@@ -514,9 +516,13 @@ TEST_F(Interp, GrowingTheStackKeepsEveryItemInPlace) {
     EXPECT_EQ(r.real, 32768 + 16384);
 }
 
-// Script 0 is f(n) = n <= 0 ? 0 : f(n - 1) + 1. Deep recursion runs; one
-// without end in sight stops, once the value stack reaches its bound, with
-// the stack-overflow error naming the script, and every open call is popped.
+// Script 0 is f(n) = n <= 0 ? 0 : f(n - 1) + 1. A recursion 200,000 calls
+// deep (22 MB of value stack) runs to its end; one without end in sight
+// stops, once the value stack reaches its bound, with the stack-overflow
+// error naming the script, and every open call is popped. The endless one
+// runs under a bound of 4 MB, so that it ends soon; the standard bound
+// holds a recursion a million calls deep, which the interpreter's
+// benchmark runs.
 TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
     ASSERT_TRUE(Load({"push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\n"
                       "pushi 0\nconv.i.v\nret.v\n"
@@ -524,13 +530,32 @@ TEST_F(Interp, DeepRecursionRunsAndAnEndlessOneEndsInStackOverflow) {
                       "pushi 1\nconv.i.v\nadd.v.v\nret.v"},
                      nullptr, {1}));
     ScriptValue r;
-    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, nullptr, {Real(20000)}); }), "");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, nullptr, {Real(200000)}); }), "");
     EXPECT_EQ(r.Kind(), VALUE_REAL);
-    EXPECT_EQ(r.real, 20000);
+    EXPECT_EQ(r.real, 200000);
+    // So does one that bytecode the debugger sent starts, in the debug loop
+    // and from the debugger's own 16 KB block.
+    kkfixture::Bytecode watch;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble("push.i 100000\nconv.i.v\ncall.i #100000 1\nret.v", watch, message)) << message;
+    std::vector<uint8_t> bytes(watch.words.size() * 4);
+    std::memcpy(bytes.data(), watch.words.data(), bytes.size());
+    std::unique_ptr<VMBuffer> buffer(VMBuffer::FromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+    VM_SetDebugLoop(true);
+    ScriptValue w;
+    ScriptValue_InitUnset(&w);
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_RunDebuggerCode(buffer.get(), nullptr, nullptr, nullptr, &w); }), "");
+    VM_SetDebugLoop(false);
+    VM_CurrentFrame() = nullptr;
+    EXPECT_EQ(w.Kind(), VALUE_REAL);
+    EXPECT_EQ(w.real, 100000);
+
+    VM_SetStackBound(4 * 1024 * 1024);
     std::string error = CallsTest_ErrorOf([&] {
-        ScriptValue deep = Run(0, nullptr, {Real(1000000)});
+        ScriptValue deep = Run(0, nullptr, {Real(1e12)});
         ScriptValue_Free(&deep);
     });
+    VM_SetStackBound(0);
     EXPECT_EQ(error, "Stack overflow detected - s0");
     EXPECT_EQ(VM_CurrentFrame(), nullptr);
     // The run after it starts afresh.
