@@ -14,7 +14,20 @@ std::map<int32_t, std::unique_ptr<CPhysicsFixtureDef>>& TemplateTable() {
 }
 int32_t g_nextFixtureId = 0;
 
+// The bound of every shape point and box half size, in metres. Far out,
+// where the squared distances between shapes overflow a float (from about
+// 2e19 m), the library's time of impact asserts
+// (b2SeparationFunction::Initialize, `0 < count && count < 3`), and a point
+// that is no number fails b2CollideEdgeAndCircle's `den > 0.0f`; points are
+// kept well inside that.
 constexpr float kMaxCoordinate = 1.0e6f;
+// The bound of a circle's radius, in metres. The library asserts nothing of
+// a radius when it makes the shape, but the contacts of a circle from about
+// 3e9 m are computed so coarsely (its surface points lie hundreds of metres
+// apart in a float) that the bodies touching it end at positions that are
+// no number, where b2CollideEdgeAndCircle's `den > 0.0f` asserts; radii
+// are kept well inside that.
+constexpr float kMaxRadius = 1.0e8f;
 
 bool FiniteShapeValue(float v) {
     return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
@@ -196,9 +209,12 @@ bool CPhysicsFixtureDef::CheckConvex() {
 const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
     switch (kind) {
     case PHYSICS_FIXTURE_CIRCLE:
-        // The library asserts nothing of a circle's radius: one of 0 is a
-        // point. Only a radius out of float's range is refused.
-        if (!FiniteShapeValue(radius)) {
+        // A radius of 0 is a point, and one below 0 is taken as its size. A
+        // radius that is no number fails b2TimeOfImpact's `target >
+        // tolerance` (b2Max gives the NaN back) as soon as a body moves
+        // against it; an infinite one, and any beyond the radius bound,
+        // puts the bodies touching it at positions that are no number.
+        if (!std::isfinite(radius) || std::fabs(radius) > kMaxRadius) {
             Error_Report("Physics fixture has an invalid circle radius", false);
             return nullptr;
         }
@@ -231,14 +247,24 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
         m_polygon.Set(points.data(), static_cast<int32_t>(points.size()));
         return &m_polygon;
     case PHYSICS_FIXTURE_EDGE:
-        if (!FiniteShapeValue(points[0].x) || !FiniteShapeValue(points[0].y) || !FiniteShapeValue(points[1].x) || !FiniteShapeValue(points[1].y) ||
-            b2DistanceSquared(points[0], points[1]) <= b2_linearSlop * b2_linearSlop) {
+        // b2EdgeShape::SetTwoSided asserts nothing, and an edge of any
+        // length collides: of no length it is a point (b2CollideEdgeAndCircle
+        // takes it as its first vertex before its `den > 0.0f`). Only points
+        // outside the bound of every shape's points are refused.
+        if (!FiniteShapeValue(points[0].x) || !FiniteShapeValue(points[0].y) || !FiniteShapeValue(points[1].x) ||
+            !FiniteShapeValue(points[1].y)) {
             Error_Report("Physics fixture has an invalid edge", false);
             return nullptr;
         }
         m_edge.SetTwoSided(points[0], points[1]);
         return &m_edge;
     case PHYSICS_FIXTURE_CHAIN: {
+        // b2ChainShape::CreateChain asserts `count >= 2` and CreateLoop
+        // `count >= 3`; both assert that each point lies more than the 5 mm
+        // slop from the one before it (`b2DistanceSquared(v1, v2) >
+        // b2_linearSlop * b2_linearSlop`). A loop's last point is held to
+        // its first as well: the fixture clones the shape through
+        // CreateChain over the closed list of points.
         const int32_t n = static_cast<int32_t>(points.size());
         bool ok = n >= (closed ? 3 : 2);
         for (int32_t i = 0; ok && i < n; ++i) {

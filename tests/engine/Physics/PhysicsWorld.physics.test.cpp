@@ -500,24 +500,39 @@ TEST_F(PhysicsGame, ANinthPolygonPointIsRefused) {
 }
 
 // A shape the library would assert on is refused at the bind, and nothing
-// is bound; every shape it takes binds, however small or thin (the world
-// at 0.1 metres a pixel: 0.04 pixels is 4 mm, below the library's 5 mm
-// slop), and the world steps with them all in one place, colliding.
+// is bound; every shape it takes binds, however small, thin or large (the
+// world at 0.1 metres a pixel: 0.04 pixels is 4 mm, below the library's
+// 5 mm slop, which only a chain's neighbouring points must keep), and the
+// world steps with them all in one place, colliding.
 TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
     const int32_t o = game.Object("oThing");
     int32_t contacts = 0;
     game.On(o, kCollision, o, [&](CInstance*, CInstance*) { ++contacts; });
     Start();
-    enum Shape { kChain, kPolygon, kCircle, kBox };
+    enum Shape { kChain, kPolygon, kCircle, kBox, kEdge };
+    const double nan = std::nan("");
     struct Case {
         const char* what;
         Shape shape;
         std::vector<std::pair<double, double>> points; // pixels; a circle's radius or a box's halves first
         double density;
         bool taken;
+        const char* refusal = nullptr; // what a refused one reports, when it is the shape's own text
     } cases[] = {
-        {"two equal chain points", kChain, {{1, 1}, {1, 1}}, 0, false},
+        {"two equal chain points", kChain, {{1, 1}, {1, 1}}, 0, false, "Physics fixture has an invalid chain"},
+        {"chain points 4 mm apart", kChain, {{0, 0}, {0.04, 0}}, 0, false, "Physics fixture has an invalid chain"},
         {"one chain point", kChain, {{1, 1}}, 0, false},
+        {"edge of two equal points", kEdge, {{1, 1}, {1, 1}}, 0, true},
+        {"edge of 4 mm", kEdge, {{0, 0}, {0.04, 0}}, 0, true},
+        {"edge with a point that is no number", kEdge, {{nan, 0}, {1, 0}}, 0, false,
+         "Physics fixture has an invalid edge"},
+        {"dense circle of radius 1e6 m", kCircle, {{1e7, 0}}, 1, true},
+        {"static circle of radius 5e7 m", kCircle, {{5e8, 0}}, 0, true},
+        {"circle of radius 1e9 m", kCircle, {{1e10, 0}}, 0, false, "Physics fixture has an invalid circle radius"},
+        {"circle of infinite radius", kCircle, {{HUGE_VAL, 0}}, 0, false,
+         "Physics fixture has an invalid circle radius"},
+        {"circle of a radius that is no number", kCircle, {{nan, 0}}, 0, false,
+         "Physics fixture has an invalid circle radius"},
         {"polygon points on one line", kPolygon, {{0, 0}, {10, 0}, {20, 0}}, 1, false},
         {"polygon points welded into one", kPolygon, {{0, 0}, {0.01, 0}, {0.01, 0.01}}, 1, false},
         {"a sliver of no area", kPolygon, {{0, 0}, {100, 0}, {200, 1e-7}}, 0, false},
@@ -547,6 +562,10 @@ TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
         case kBox:
             calls.Run("physics_fixture_set_box_shape", {double(f), c.points[0].first, c.points[0].second});
             break;
+        case kEdge:
+            calls.Run("physics_fixture_set_edge_shape",
+                      {double(f), c.points[0].first, c.points[0].second, c.points[1].first, c.points[1].second});
+            break;
         }
         if (c.shape == kChain || c.shape == kPolygon)
             for (auto [x, y] : c.points) calls.Run("physics_fixture_add_point", {double(f), x, y});
@@ -561,7 +580,11 @@ TEST_F(PhysicsGame, OnlyShapesTheLibraryAssertsOnAreRefused) {
             }
         } else {
             EXPECT_EQ(Bind(f, in), -1);
-            EXPECT_NE(calls.Report(), "");
+            const std::string report = calls.Report();
+            EXPECT_NE(report, "");
+            if (c.refusal != nullptr) {
+                EXPECT_NE(report.find(c.refusal), std::string::npos) << report;
+            }
             EXPECT_EQ(in->physics, nullptr);
         }
     }
