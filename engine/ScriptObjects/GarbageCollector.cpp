@@ -45,6 +45,12 @@ struct CollectorState {
     bool threadedThis = false;
     bool previousThreaded = false;
     uint32_t collectionNumber = 0;
+    // The stamp the running mark gives the objects it reaches. Each mark
+    // takes a fresh one: a collection's number, or one more when the
+    // collection marks again after its disposes, which is no collection of
+    // its own. It never falls below the collection number that new objects
+    // take as their stamp, so the next mark reaches them.
+    uint32_t markNumber = 0;
     GC_ObjectTable table;
     GC_GenerationRecord generations[kGenerations];
     bool recordsMade = false;
@@ -129,8 +135,8 @@ void Mark(KKObjectBase* root, bool force, DisposedBit disposed = DisposedBit::Cl
         g.markStack.pop_back();
         KKObjectBase* o = item.object;
         if (!item.force && o->generation > g.collecting) continue;
-        if (o->markStamp >= g.collectionNumber) continue;
-        o->markStamp = g.collectionNumber;
+        if (o->markStamp >= g.markNumber) continue;
+        o->markStamp = g.markNumber;
         ++g.marked;
         if (disposed == DisposedBit::Clear) o->flags &= ~OBJECT_FLAG_DISPOSED;
         if (o->objectKind == OBJECT_KIND_METHOD) {
@@ -289,9 +295,10 @@ bool CallDisposes(int32_t gen, int32_t liveAtStart) {
 // On the main thread the disposed structs end in this collection with
 // everything else that is dead. Their calls may have made them, or what
 // they reach, reachable again, so what is dead is marked afresh from the
-// roots: a fresh number, so every object is looked at again.
+// roots: a fresh mark stamp, so every object is looked at again, within
+// the same collection (its number, the objects' ages, stay as they are).
 void MarkAgainAfterDisposes(int32_t gen, bool gatherRoots) {
-    ++g.collectionNumber;
+    ++g.markNumber;
     SizeBitmap();
     GC_GenerationRecord& record = g.generations[gen];
     record.workList.Clear();
@@ -599,6 +606,7 @@ void GC_Collect(int32_t gen, int32_t frame, bool gatherRoots) {
     MakeRecords();
     MakeTable();
     ++g.collectionNumber;
+    ++g.markNumber;
     g.collectionStart = g.collectionNumber;
     g.registeredAtStart = g.registered;
     if (g.previousThreaded) GC_WaitForThread();
@@ -645,6 +653,7 @@ bool GC_FullCollect(KKObjectBase* object) {
     MakeRecords();
     MakeTable();
     ++g.collectionNumber;
+    ++g.markNumber;
     SizeBitmap();
     g.collecting = kAllGenerations;
     g.marked = 0;
@@ -654,7 +663,7 @@ bool GC_FullCollect(KKObjectBase* object) {
         g.roots->VisitRoomRoots(visitor);
         g.roots->VisitDataStructureRoots(visitor);
     }
-    if (object != nullptr) return object->markStamp < g.collectionNumber;
+    if (object != nullptr) return object->markStamp < g.markNumber;
 
     const int32_t bits = g.bitmapBits;
     for (int32_t slot = 0; slot < bits && slot < g.table.capacity; ++slot) {

@@ -255,6 +255,37 @@ TEST_F(Collector, ADisposeThatStoresItsStructKeepsItAlive) {
     }
 }
 
+// A collection that calls a dispose is one collection: the collection
+// number goes up by one (on the main thread the dispose's collection marks
+// twice, before the call and after it), so the ages of the structs it keeps
+// count it once.
+TEST_F(Collector, ACollectionThatDisposesCountsOnce) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(threaded);
+        Load(true);
+        const uint32_t born = GC_CollectionNumber();
+        KKObjectBase* held = NewStruct();
+        HoldInGlobal("held", held);
+        ASSERT_TRUE(Remembered(0, held));
+        KKObjectBase* dying = NewStruct();
+        MakeDisposeCallable(dying);
+
+        GC_Collect(0, 0, true);
+        ASSERT_EQ(runtime.disposed, std::vector<KKObjectBase*>{dying});
+        EXPECT_EQ(InTable(dying), threaded);
+        EXPECT_EQ(GC_CollectionNumber(), born + 1);
+        EXPECT_EQ(GC_Generation(0).oldestAge, 1);
+        GC_Collect(0, 1, true);
+        EXPECT_EQ(GC_CollectionNumber(), born + 2);
+        EXPECT_EQ(GC_Generation(0).oldestAge, 2) << "the held struct has lived through two collections";
+        EXPECT_TRUE(InTable(held));
+        EXPECT_FALSE(InTable(dying));
+    }
+}
+
 // Only plain objects may be recycled as structs: an unreachable instance ends
 // through its destructor on the main thread, a method object is deleted.
 TEST_F(Collector, UnreachableInstancesAndMethodsEndThroughTheirDestructors) {
