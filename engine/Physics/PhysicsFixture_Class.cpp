@@ -29,8 +29,16 @@ constexpr float kMaxCoordinate = 1.0e6f;
 // are kept well inside that.
 constexpr float kMaxRadius = 1.0e8f;
 
+// The bound of a body's position, in metres: bodies this far apart still
+// have squared distances that fit a float, which the time of impact needs
+// (b2SeparationFunction::Initialize asserts from about 2e19 m apart).
+constexpr float kMaxPosition = 1.0e18f;
+
 bool FiniteShapeValue(float v) {
     return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
+}
+bool BodyPositionValue(float v) {
+    return std::isfinite(v) && std::fabs(v) < kMaxPosition;
 }
 
 // The area b2PolygonShape::ComputeMass sums for its vertices, summed as it
@@ -480,7 +488,7 @@ void CInstancePhysics::SetFixedRotation(bool flag) {
 }
 
 void CInstancePhysics::SetPosition(float x, float y) {
-    if (!FiniteShapeValue(x) || !FiniteShapeValue(y)) return;
+    if (!BodyPositionValue(x) || !BodyPositionValue(y)) return;
     body->SetTransform(b2Vec2(x, y), body->GetAngle());
     body->SetAwake(true);
 }

@@ -462,6 +462,25 @@ TEST_F(PhysicsGame, MaterialsAndVelocities) {
     EXPECT_TRUE(calls.Reported("The instance does not have an associated physics representation"));
 }
 
+// A body goes wherever its position is set, a thousand kilometres out and
+// beyond included; only a position that is no number is passed over.
+TEST_F(PhysicsGame, ABodysPositionIsSetFarOut) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    Bind(Box(5, 1), in);
+    for (const float metres : {1.0e6f, 2.5e7f, -3.0e9f}) {
+        Body(in)->SetPosition(metres, 4.0f);
+        EXPECT_EQ(Body(in)->body->GetPosition().x, metres);
+        EXPECT_EQ(Body(in)->body->GetPosition().y, 4.0f);
+    }
+    Body(in)->SetPosition(std::nanf(""), 5.0f);
+    EXPECT_EQ(Body(in)->body->GetPosition().x, -3.0e9f) << "no number: the body stays";
+    EXPECT_EQ(Body(in)->body->GetPosition().y, 4.0f);
+    game.Frames(2);
+}
+
 TEST_F(PhysicsGame, PolygonPointsMustTurnClockwiseOnScreen) {
     Start();
     const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
