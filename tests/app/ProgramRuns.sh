@@ -155,7 +155,8 @@
 #   stuck      a game whose Step never ends (a bytecode loop without end):
 #              a quit request ends the process within 5 s all the same, as
 #              the signal would, and a second request at once; a recursion
-#              without end ends with the stack-overflow error, exit 1.
+#              without end (each call calls the next, with no base case)
+#              ends with the stack-overflow error, exit 1.
 # Waits are for conditions (a line in the log, a window on the server),
 # each with a generous deadline, never fixed sleeps.
 set -uo pipefail
@@ -1421,8 +1422,8 @@ JSON
 {
   "header": { "formatVersion": 17 },
   "code": ["vsl_Script_f", "vsl_Script_start"],
-  "bytecode": ["push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\npushi 0\nconv.i.v\nret.v\nmore:\npush.v arg.#0\npushi 1\nconv.i.v\nsub.v.v\ncall.i #100000 1\npushi 1\nconv.i.v\nadd.v.v\nret.v",
-               "push.i 1000000\nconv.i.v\ncall.i #100000 1\npopz.v"],
+  "bytecode": ["push.v arg.#0\npushi 1\nconv.i.v\nadd.v.v\ncall.i #100000 1\nret.v",
+               "push.i 0\nconv.i.v\ncall.i #100000 1\npopz.v"],
   "scripts": [{ "name": "f", "codeId": 0 }, { "name": "start", "codeId": 1 }],
   "globalInit": [1],
   "rooms": [{ "name": "rFirst" }]
