@@ -180,6 +180,15 @@ void ScriptValue_Free(ScriptValue* value) {
     ScriptValue_MakeUndefinedRaw(value);
 }
 
+void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from) {
+    to->i64 = from->i64;
+    to->flags = from->flags;
+    to->kind = from->kind;
+    if ((from->kind & KIND_MASK) != VALUE_ARRAY || from->arr == nullptr) return;
+    ScriptValue* expected = const_cast<ScriptValue*>(from);
+    std::atomic_ref<ScriptValue*>(from->arr->owner).compare_exchange_strong(expected, to, std::memory_order_relaxed);
+}
+
 // --- strings in values ------------------------------------------------------------------
 
 void ScriptValue_MakeString(ScriptValue* value, const char* text) {

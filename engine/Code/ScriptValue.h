@@ -218,6 +218,10 @@ inline void ScriptValue_Release(ScriptValue* value) {
 }
 // Release when needed, then make the value undefined.
 void ScriptValue_Free(ScriptValue* value);
+// Moves what from holds to to (which holds nothing) without taking or
+// dropping a reference; an array that from owned is owned by to afterwards.
+// from is left as it was: the caller overwrites it or forgets it.
+void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from);
 void ScriptValue_MakeString(ScriptValue* value, const char* text);
 void ScriptValue_SetString(ScriptValue* value, const char* text);
 void ScriptValue_SetStringRecord(ScriptValue* value, const ScriptString* stored);

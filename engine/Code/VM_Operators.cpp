@@ -1530,9 +1530,8 @@ uint8_t* SetObject(uint32_t word, uint8_t* sp, VMFrame* f, int kind) {
         const int rc = F_JS_ToString(&name, &left);
         if (rc == 1) JS_ThrowTypeError("could not convert left-hand side of in operator to a string");
         if (rc != 0) return after;
-        ScriptValue found;
-        JS_FindProperty(right.obj, &found, TextOf(name.Kind() == VALUE_STRING ? name.str : nullptr));
-        return PushBool(f, after, !IsUnset(found), "DoSet");
+        const bool has = JS_HasProperty(right.obj, TextOf(name.Kind() == VALUE_STRING ? name.str : nullptr));
+        return PushBool(f, after, has, "DoSet");
     }
     const bool strict = kind >= 14;
     if (IsUnset(left)) {

@@ -457,6 +457,15 @@ void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* nam
     Find(object, outCell, n);
 }
 
+bool JS_HasProperty(KKObjectBase* object, const char* name) {
+    PropertyName n(name);
+    ScriptValue cell;
+    Find(object, &cell, n);
+    const bool has = !JS_IsUnset(&cell);
+    JS_SetUnset(&cell); // the look-up's copy held no reference
+    return has;
+}
+
 void JS_GetProperty(KKObjectBase* object, ScriptValue* outValue, const char* name) {
     PropertyName n(name);
     GetProperty(object, outValue, n);

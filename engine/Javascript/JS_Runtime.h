@@ -87,6 +87,9 @@ bool JS_PutPropertyCell(KKObjectBase* object, const ScriptValue* value, JSProper
 
 void JS_GetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
 void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
+// Whether the object or one of its prototypes has the property (whatever
+// its value, undefined included).
+bool JS_HasProperty(KKObjectBase* object, const char* name);
 void JS_GetProperty(KKObjectBase* object, ScriptValue* outValue, const char* name);
 bool JS_CanPut(KKObjectBase* object, const char* name);
 bool JS_PutProperty(KKObjectBase* object, const ScriptValue* value, const char* name, bool strict);

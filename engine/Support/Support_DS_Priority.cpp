@@ -105,18 +105,28 @@ void CDS_Priority::DeleteValue(const ScriptValue& value) {
     --m_count;
 }
 
-// The removed value passes to out whole, so a pointer that owns its object
-// hands that ownership to the result instead of deleting it.
+// The removed value is copied out and its slot released, so an array that
+// the slot owned is owned by nobody afterwards; the last entry moves into
+// the hole with the ownership of its arrays. A pointer that owns its object
+// passes to out whole instead: a copy would not own it and the release
+// would delete it.
 void CDS_Priority::DeleteBest(int32_t sign, ScriptValue* out) {
     ScriptValue_SetReal(out, 0.0);
     const int32_t best = Best(sign);
     if (best < 0) return;
     const int32_t last = m_count - 1;
-    DsSlots_MoveRaw(out, &m_values[best]);
+    ScriptValue* removed = &m_values[best];
+    if (removed->Kind() == VALUE_PTR && (removed->flags & VALUE_FLAG_OWNED) != 0) {
+        DsSlots_MoveRaw(out, removed);
+        DsSlots_MakeZero(removed);
+    } else {
+        *out = *removed;
+        ScriptValue_Free(removed);
+    }
     ScriptValue_Free(&m_priorities[best]);
     if (best != last) {
-        DsSlots_MoveRaw(&m_values[best], &m_values[last]);
-        DsSlots_MoveRaw(&m_priorities[best], &m_priorities[last]);
+        ScriptValue_Relocate(&m_values[best], &m_values[last]);
+        ScriptValue_Relocate(&m_priorities[best], &m_priorities[last]);
     }
     DsSlots_MakeZero(&m_values[last]);
     DsSlots_MakeZero(&m_priorities[last]);

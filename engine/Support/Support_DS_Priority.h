@@ -37,8 +37,8 @@ public:
     const ScriptValue* FindPriority(const ScriptValue& value) const;
     void ChangePriority(const ScriptValue& value, const ScriptValue& priority);
     void DeleteValue(const ScriptValue& value);
-    // Moves the value of the greatest (least) entry into out and removes the
-    // entry; out is the real 0 when empty.
+    // Copies the value of the greatest (least) entry into out and removes
+    // the entry; out is the real 0 when empty.
     void DeleteMax(ScriptValue* out);
     void DeleteMin(ScriptValue* out);
     int32_t Size() const { return m_count; }

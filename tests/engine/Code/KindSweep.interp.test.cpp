@@ -33,19 +33,6 @@ namespace {
 
 using namespace kindsweep;
 
-// The cases left out until the object runtime's property lookup hands out
-// counted values: `in` (set mode 11) with a text on the left that names a
-// property of the struct on the right finds the property's cell as a raw
-// copy, and releasing that copy drops a reference the struct keeps (the
-// struct holds a text under the name the text kind holds). A text variable
-// and a text item on the left.
-struct LeftOutCase {
-    const char* mode;
-    char leftType;
-    Kind left, right;
-};
-const LeftOutCase kLeftOut[] = {{"11", 'v', Kind::Text, Kind::Object}, {"11", 's', Kind::Text, Kind::Object}};
-
 void Nothing(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
     ScriptValue_SetReal(result, 0);
 }
@@ -241,13 +228,6 @@ struct Operand {
     }
 };
 
-bool LeftOut(const std::string& mode, const Operand& l, const Operand& r) {
-    for (const LeftOutCase& c : kLeftOut)
-        if (mode == c.mode && l.type == c.leftType && l.kind == c.left && r.type == 'v' && r.kind == c.right)
-            return true;
-    return false;
-}
-
 std::vector<Operand> Operands() {
     std::vector<Operand> operands;
     for (const Kind k : kAllKinds)
@@ -288,7 +268,6 @@ TEST_F(KindSweepOps, BytecodeOperatorHandlersTakeEveryKindOnEachSide) {
                 Three(args, l.Name() + " " + op + " " + r.Name(), [&] { RunCode(code, args); });
             }
             for (const std::string& mode : comparisons) {
-                if (LeftOut(mode, l, r)) continue;
                 CCode* code = Code(pushes + "set" + types + " " + mode + "\n");
                 Three(args, l.Name() + " set " + mode + " " + r.Name(), [&] { RunCode(code, args); });
             }

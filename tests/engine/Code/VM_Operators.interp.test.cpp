@@ -1117,6 +1117,63 @@ TEST_F(Compare, InLooksAtTheObjectAndItsPrototypes) {
     g_errors.clear();
 }
 
+// The in operator only asks whether the name is there: what it finds (a
+// text, an array, an element, a character, the String object's own record
+// of its text) stays the object's, however often it is asked.
+TEST_F(Compare, InLeavesWhatItFindsWithTheObject) {
+    const uint32_t all = JS_PROP_ENUMERABLE | JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE;
+    ScriptValue text = Str("held");
+    ScriptValue array;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&array, 0), 7);
+    KKObjectBase* plain = NewObject();
+    Define(plain, "s", text, all);
+    Define(plain, "a", array, all);
+    ScriptValue arrayObject;
+    JS_NewArrayObject(&arrayObject, 0);
+    ScriptValue zero = Real(0);
+    ASSERT_TRUE(JS_PutElement(&arrayObject, &zero, &text));
+    ScriptValue arguments;
+    JS_CreateArguments(&arguments, nullptr, 1, &text, true);
+    ScriptValue ab = Str("ab");
+    ScriptValue stringObject;
+    JS_NewStringObject(&stringObject, &ab);
+    const int32_t textRefs = text.str->refCount;
+    const int32_t arrayRefs = array.arr->refCount;
+    const struct {
+        const char* what;
+        KKObjectBase* object;
+        std::string left; // the left-hand item, as Push takes it
+        const char* name;
+        const char* reads; // the property's text read afterwards
+    } cases[] = {
+        {"a text member", plain, "s:s", "s", "held"},
+        {"an array member", plain, "s:a", "a", nullptr},
+        {"an Array's element", arrayObject.obj, "d:0", "0", "held"},
+        {"an arguments element", arguments.obj, "d:0", "0", "held"},
+        {"a String object's character", stringObject.obj, "d:0", "0", "a"},
+        {"a String object's record of its text", stringObject.obj, "s:[[PrimitiveValue_UTF16]]", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (int asked = 0; asked < 3; ++asked) {
+            Push(c.left);
+            V(ObjectValue(c.object));
+            Op(OP_SET, 11, TypeOf(c.left), VM_VARIABLE);
+            ExpectTop(VM_BOOL, 8);
+            EXPECT_EQ(TopI(), 1) << c.what;
+            Drain();
+        }
+        EXPECT_EQ(text.str->refCount, textRefs) << c.what;
+        EXPECT_EQ(array.arr->refCount, arrayRefs) << c.what;
+        if (c.reads != nullptr) {
+            EXPECT_EQ(Text(Get(c.object, c.name)), c.reads) << c.what;
+        }
+        EXPECT_EQ(Text(Get(stringObject.obj, "1")), "b") << c.what;
+    }
+    EXPECT_EQ(ScriptArray_ElementForRead(&array, 0)->real, 7);
+    EXPECT_EQ(PendingText(), "");
+    g_errors.clear();
+}
+
 TEST_F(Ops, TruncationOfNaNAndOutOfRangeIsDefined) {
     EXPECT_EQ(VM_TruncToInt32(NAN), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(VM_TruncToInt32(1e10), std::numeric_limits<int32_t>::min());

@@ -279,6 +279,37 @@ TEST_F(DsTest, PriorityDeleteValueLetsTheDeletedEntryGo) {
     }
 }
 
+// A removed entry comes out as a value of its own. An array that a found
+// entry left its slot owning is owned by nobody once the slot lets it go, so
+// the value that next shares it becomes its owner and writes into it in
+// place for every holder; the entry that moves into the hole takes its
+// ownership along to its new slot.
+TEST_F(DsTest, PriorityRemovalLeavesNoSlotOwningTheArrayItHandsOut) {
+    for (const char* removal : {"ds_priority_delete_min", "ds_priority_delete_max"}) {
+        SCOPED_TRACE(removal);
+        const double p = Real("ds_priority_create", {});
+        for (double x : {1.0, 2.0}) {
+            ScriptValue held;
+            ScriptValue_SetReal(ScriptArray_ElementForWrite(&held, 0), x);
+            Call("ds_priority_add", {R(p), held, R(x)});
+        }
+        Call("ds_priority_find_min", {R(p)});
+        Call("ds_priority_find_max", {R(p)});
+        const bool least = std::string(removal) == "ds_priority_delete_min";
+        for (double x : least ? std::vector{1.0, 2.0} : std::vector{2.0, 1.0}) {
+            ScriptValue a = Call(removal, {R(p)});
+            ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+            EXPECT_EQ(ScriptArray_ElementForRead(&a, 0)->real, x);
+            ScriptValue b = a;
+            ScriptValue nine = R(9);
+            ScriptValue_SetIndexed(&a, &nine, 0);
+            EXPECT_EQ(a.arr, b.arr) << x;
+            EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9.0) << x;
+        }
+        EXPECT_EQ(Real("ds_priority_size", {R(p)}), 0.0);
+    }
+}
+
 TEST_F(DsTest, PriorityArraysGrowTogetherAndTheTextFormRoundTrips) {
     const double p = Real("ds_priority_create", {});
     EXPECT_EQ(Text(Call("ds_priority_write", {R(p)})), "F601000000000000");
