@@ -161,7 +161,7 @@ bool VM_StringOperandToReal(const ScriptString* str, double* out) {
     return true;
 }
 
-const uint8_t* VM_ReadOperand(ScriptValue* out, int32_t type, const uint8_t* data) {
+const uint8_t* VM_ReadOperand(RawCell* out, int32_t type, const uint8_t* data) {
     switch (type) {
     case 0: {
         double x;
@@ -200,8 +200,8 @@ const uint8_t* VM_ReadOperand(ScriptValue* out, int32_t type, const uint8_t* dat
     }
     case 5:
         // A bitwise copy: the operand's references belong to the code buffer.
-        std::memcpy(static_cast<void*>(out), data, sizeof(ScriptValue));
-        return data + sizeof(ScriptValue);
+        std::memcpy(static_cast<void*>(out), data, sizeof(RawCell));
+        return data + sizeof(RawCell);
     case 6: {
         ScriptString* str;
         std::memcpy(&str, data, sizeof str);

@@ -62,8 +62,10 @@ bool VM_StringOperandToReal(const ScriptString* str, double* out);
 
 // Reads an inline bytecode operand of the given type into *out and returns the
 // pointer past it. Only the payload and kind word are written, except for
-// type 5 (a whole value copied bitwise, no reference added).
-const uint8_t* VM_ReadOperand(ScriptValue* out, int32_t type, const uint8_t* data);
+// type 5 (a whole value copied bitwise). No reference is added: a string
+// operand's record and a whole value's references belong to the code
+// buffer, so *out is a raw copy.
+const uint8_t* VM_ReadOperand(RawCell* out, int32_t type, const uint8_t* data);
 
 // --- object runtime hooks -------------------------------------------------------
 // The object runtime plugs its operations in here; until it does, objects

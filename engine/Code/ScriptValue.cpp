@@ -180,6 +180,50 @@ void ScriptValue_Free(ScriptValue* value) {
     ScriptValue_MakeUndefinedRaw(value);
 }
 
+void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw) {
+    // The references are taken before dest lets go of what it held, which
+    // may be what holds the cell the raw copy was read from.
+    ScriptValue taken;
+    taken.kind = raw.kind;
+    taken.flags = raw.flags & ~VALUE_FLAG_OWNED;
+    switch (raw.kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_PTR:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        taken.i64 = raw.i64;
+        break;
+    case VALUE_ITERATOR:
+        taken.ptr = raw.ptr;
+        if (taken.ptr != nullptr) RefCount_Increment(static_cast<IValueShared*>(taken.ptr)->refCount);
+        break;
+    case VALUE_STRING:
+        taken.str = raw.str;
+        if (taken.str != nullptr) taken.str->AddRef();
+        break;
+    case VALUE_ARRAY:
+        // A reference, and no claim on the array: its owner is a value that
+        // holds it, which the raw copy is not.
+        taken.arr = raw.arr;
+        if (taken.arr != nullptr) RefCount_Increment(taken.arr->refCount);
+        break;
+    case VALUE_OBJECT:
+        taken.obj = raw.obj;
+        if (taken.obj != nullptr) GC_WriteBarrierOnCopy(taken.obj);
+        break;
+    default:
+        taken.i64 = 0;
+        break;
+    }
+    if (dest->NeedsRelease()) ScriptValue_ReleaseFreeing(dest);
+    ScriptValue_MoveInto(dest, &taken);
+}
+
+const char* RawCell::Text() const {
+    return Kind() == VALUE_STRING && str != nullptr ? str->text : nullptr;
+}
+
 void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from) {
     to->i64 = from->i64;
     to->flags = from->flags;

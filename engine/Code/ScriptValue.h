@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "base/Hash/StringHash.h"
 
@@ -141,6 +142,43 @@ private:
 };
 static_assert(sizeof(ScriptValue) == 16, "ScriptValue must stay 16 bytes");
 
+// A raw copy of a cell: its 16 bytes as they stand, the owned flag
+// included, with no reference taken. The cell it was read from still holds
+// what it names, so the copy releases nothing when it goes and is never
+// released by its reader. A value made from it is a counted copy
+// (ScriptValue_CopyFromRaw) that takes its own references and leaves an
+// array's owner as it is: the raw copy is not a value that could own the
+// array, and claiming it would leave a dead owner behind. A new one is
+// unset, as a look-up that finds nothing leaves it.
+struct RawCell {
+    union {
+        double real;
+        int32_t i32;
+        int64_t i64;
+        void* ptr;
+        ScriptString* str;
+        ScriptArray* arr;
+        KKObjectBase* obj;
+    };
+    uint32_t flags;
+    uint32_t kind;
+
+    RawCell() : i64(0), flags(0), kind(VALUE_UNSET) {}
+    explicit RawCell(const ScriptValue& cell) : i64(cell.i64), flags(cell.flags), kind(cell.kind) {}
+
+    ValueKind Kind() const { return static_cast<ValueKind>(kind & KIND_MASK); }
+    bool IsUnset() const { return (kind & KIND_MASK) == VALUE_UNSET; }
+    void SetUnset() {
+        i64 = 0;
+        flags = 0;
+        kind = VALUE_UNSET;
+    }
+    // The text of a string cell; null for any other kind or a null record.
+    const char* Text() const;
+};
+static_assert(sizeof(RawCell) == 16, "a raw copy is a cell's 16 bytes");
+static_assert(std::is_trivially_destructible_v<RawCell>, "a raw copy releases nothing");
+
 // The reference-count changes that need no lock: a reference taken, and
 // a drop that leaves at least one reference (false, with the count
 // untouched, when the count is 1 or less, so the drop that may free goes
@@ -218,6 +256,11 @@ inline void ScriptValue_Release(ScriptValue* value) {
 }
 // Release when needed, then make the value undefined.
 void ScriptValue_Free(ScriptValue* value);
+// dest = a counted copy of what the raw copy names (references taken, the
+// owned flag cleared, objects through the write barrier; an array's owner
+// is left as it is). What dest held is released after the references are
+// taken.
+void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw);
 // Moves what from holds to to (which holds nothing) without taking or
 // dropping a reference; an array that from owned is owned by to afterwards.
 // from is left as it was: the caller overwrites it or forgets it.

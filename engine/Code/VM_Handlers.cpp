@@ -1324,11 +1324,9 @@ uint8_t* DoCallScript(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 namespace {
 
 double MethodLength(KKObjectBase* m) {
-    ScriptValue cell;
+    RawCell cell;
     JS_FindProperty(m, &cell, "length");
-    double d = cell.Kind() == VALUE_REAL ? cell.real : cell.Kind() == VALUE_INT32 ? cell.i32 : 0;
-    JS_SetUnset(&cell);
-    return d;
+    return cell.Kind() == VALUE_REAL ? cell.real : cell.Kind() == VALUE_INT32 ? cell.i32 : 0;
 }
 
 uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {

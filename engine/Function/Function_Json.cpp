@@ -94,13 +94,15 @@ json_object* FromStruct(KKObjectBase* object, int32_t depth) {
     JS_ForInIteratorInit(&it, object, 0);
     while (it.state == 0) {
         ScriptValue name;
-        ScriptValue cell;
+        RawCell cell;
         JS_ForInIteratorStep(&it, &name, &cell);
         const char* text = ScriptValue_GetText(&name);
         if (text != nullptr && text[0] != '\0' && std::strncmp(text, "[[", 2) != 0 && !JS_IsUnset(&cell) &&
-            !JS_IsAccessorProperty(&cell))
-            json_object_object_add(out, text, FromValue(cell, depth + 1));
-        JS_SetUnset(&cell); // a raw copy: the object keeps its value
+            !JS_IsAccessorProperty(&cell)) {
+            ScriptValue value;
+            ScriptValue_CopyFromRaw(&value, cell);
+            json_object_object_add(out, text, FromValue(value, depth + 1));
+        }
         ScriptValue_Free(&name);
     }
     return out;

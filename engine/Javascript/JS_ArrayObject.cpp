@@ -220,19 +220,19 @@ bool JS_PutElement(const ScriptValue* objectValue, const ScriptValue* key, const
     return false;
 }
 
-void JS_ArrayGetOwnProperty(KKObjectBase* array, ScriptValue* outCell, const char* name) {
+void JS_ArrayGetOwnProperty(KKObjectBase* array, RawCell* outCell, const char* name) {
     if (!JS_IsIndexName(name, true)) {
         JS_DefaultGetOwnProperty(array, outCell, name);
         return;
     }
-    JS_SetUnset(outCell);
+    outCell->SetUnset();
     KKObjectBase* store = JS_ElementStoreOf(array);
     const int32_t i = JS_IndexOfName(name);
     if (store == nullptr || i >= store->slotCount) {
         outCell->kind = VALUE_UNDEFINED;
         return;
     }
-    JS_RawCopy(outCell, &store->slotArray[i]);
+    *outCell = RawCell(store->slotArray[i]);
 }
 
 int JS_ArrayDefineOwnProperty(KKObjectBase* array, const char* name, ScriptValue* cell, bool throwFlag) {
@@ -262,15 +262,12 @@ bool JS_ArrayDefineByName(KKObjectBase* array, const ScriptValue* value, const c
 
 // --- Arguments objects ---------------------------------------------------------------------------
 
-void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, ScriptValue* outCell, const char* name) {
+void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, RawCell* outCell, const char* name) {
     KKObjectBase* store = JS_ElementStoreOf(arguments);
     if (JS_IsIndexName(name, true) && store != nullptr) {
         const int32_t i = JS_IndexOfName(name);
         if (i < store->slotCount) {
-            // A raw copy, as every get-own hook gives: no caller releases
-            // what a hook hands out, so a counted copy would leak a
-            // reference at every read.
-            JS_RawCopy(outCell, &store->slotArray[i]);
+            *outCell = RawCell(store->slotArray[i]);
             return;
         }
     }
@@ -305,11 +302,10 @@ void JS_CreateArguments(ScriptValue* out, KKObjectBase* callee, int argc, const 
     a->AddInt("length", argc, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     int32_t m = argc;
     if (callee != nullptr) {
-        ScriptValue length;
+        RawCell length;
         JS_FindProperty(callee, &length, "length");
         if (length.Kind() == VALUE_REAL && length.real > m && length.real < 0x7FFFFFF)
             m = static_cast<int32_t>(length.real);
-        JS_SetUnset(&length);
     }
     KKObjectBase* store = NewElementStore(m);
     for (int32_t i = 0; i < m; ++i)
@@ -352,9 +348,9 @@ void JS_ForInIteratorInit(JS_ForInIterator* it, KKObjectBase* object, uint32_t m
     if (object == nullptr || object->variableMap == nullptr) it->state = 2;
 }
 
-bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValue* outCell) {
+bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, RawCell* outCell) {
     KKObjectBase* o = it->object;
-    JS_SetUnset(outCell);
+    outCell->SetUnset();
     if (it->state == 0) {
         IntCellMap* map = o->variableMap;
         IntCellMap::LiveCursor cursor;
@@ -377,7 +373,7 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValu
             return true;
         }
         JS_SetText(outName, VarName_NameOf(nullptr, -9, kUserVarBase + key));
-        JS_RawCopy(outCell, e->value);
+        *outCell = RawCell(*e->value);
         return true;
     }
     KKObjectBase* store = JS_ElementStoreOf(o);
@@ -385,7 +381,7 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, ScriptValu
         char name[64];
         std::snprintf(name, sizeof name, "%d", it->position);
         JS_SetText(outName, name);
-        JS_RawCopy(outCell, &store->slotArray[it->position]);
+        *outCell = RawCell(store->slotArray[it->position]);
         if (++it->position >= store->slotCount) it->state = 2;
         return true;
     }
@@ -401,13 +397,10 @@ namespace {
 // nearer property that holds another value shadows it, one that holds the
 // same number or object does not, so such a name is listed twice.
 bool ShadowedBelow(const JS_ForInIterator* it, const char* name) {
-    ScriptValue fromOrigin, fromHere;
+    RawCell fromOrigin, fromHere;
     JS_FindProperty(it->origin, &fromOrigin, name);
     JS_FindProperty(it->object, &fromHere, name);
-    const bool same = fromOrigin.kind == fromHere.kind && fromOrigin.i64 == fromHere.i64;
-    JS_SetUnset(&fromOrigin);
-    JS_SetUnset(&fromHere);
-    return !same;
+    return fromOrigin.kind != fromHere.kind || fromOrigin.i64 != fromHere.i64;
 }
 
 } // namespace
@@ -432,14 +425,13 @@ bool JS_ForInIteratorNext(JS_ForInIterator* it, ScriptValue* outName) {
             it->walkPrototypes = false;
             return false;
         }
-        ScriptValue cell;
+        RawCell cell;
         JS_ForInIteratorStep(it, outName, &cell);
         const char* name = ScriptValue_GetText(outName);
         bool skip = JS_IsUnset(&cell) || name == nullptr;
         if (!skip && !it->showInternal && std::strlen(name) > 2 && name[0] == '[' && name[1] == '[') skip = true;
         if (!skip && it->mask == JS_PROP_ENUMERABLE && (cell.flags & JS_PROP_ENUMERABLE) == 0) skip = true;
         if (!skip && it->origin != nullptr && ShadowedBelow(it, name)) skip = true;
-        JS_SetUnset(&cell);
         if (!skip) return true;
         ScriptValue_SetUndefined(outName);
     }

@@ -43,11 +43,7 @@ ScriptValue Get(KKObjectBase* self, uint64_t index) {
 }
 
 bool Exists(KKObjectBase* self, uint64_t index) {
-    ScriptValue cell;
-    JS_FindProperty(self, &cell, IndexName(index).text);
-    const bool exists = !JS_IsUnset(&cell);
-    JS_SetUnset(&cell);
-    return exists;
+    return JS_HasProperty(self, IndexName(index).text);
 }
 
 void Put(KKObjectBase* self, const char* name, ScriptValue value) {

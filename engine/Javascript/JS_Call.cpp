@@ -171,10 +171,12 @@ int ScriptValue_CallMethod(KKObjectBase* self, ScriptValue* result, const Script
 
 namespace {
 
-void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* accessorCell, int which,
+// pair is the accessor property's AccessorPair, null when the cell holds
+// none.
+void CallAccessor(KKObjectBase* self, ScriptValue* result, KKObjectBase* pair, int which,
                   const ScriptValue* value) {
-    if (!JS_IsAccessorProperty(accessorCell)) return;
-    const ScriptValue* cell = &accessorCell->obj->slotArray[which];
+    if (pair == nullptr) return;
+    const ScriptValue* cell = &pair->slotArray[which];
     if (JS_IsUnset(cell)) {
         // A missing setter calls nothing and leaves the caller's accessor
         // cell as it is: that cell may be the property itself, which
@@ -224,12 +226,21 @@ void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* ac
 } // namespace
 
 void JS_CallGetter(KKObjectBase* self, ScriptValue* result, const ScriptValue* accessorCell) {
-    CallAccessor(self, result, accessorCell, 0, nullptr);
+    CallAccessor(self, result, JS_IsAccessorProperty(accessorCell) ? accessorCell->obj : nullptr, 0, nullptr);
 }
 
-void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, ScriptValue* accessorCell) {
+void JS_CallGetter(KKObjectBase* self, ScriptValue* result, const RawCell* accessorCell) {
+    CallAccessor(self, result, JS_IsAccessorProperty(accessorCell) ? accessorCell->obj : nullptr, 0, nullptr);
+}
+
+void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, const ScriptValue* accessorCell) {
     ScriptValue discarded;
-    CallAccessor(self, &discarded, accessorCell, 1, value);
+    CallAccessor(self, &discarded, JS_IsAccessorProperty(accessorCell) ? accessorCell->obj : nullptr, 1, value);
+}
+
+void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, const RawCell* accessorCell) {
+    ScriptValue discarded;
+    CallAccessor(self, &discarded, JS_IsAccessorProperty(accessorCell) ? accessorCell->obj : nullptr, 1, value);
 }
 
 void JS_DefaultConstruct(ScriptValue* result, KKObjectBase* function, KKObjectBase*, int argc, ScriptValue* args) {
@@ -302,7 +313,7 @@ namespace {
 class CObjectRuntimeHooks final : public IGCObjectRuntime {
 public:
     bool FindCallableDispose(KKObjectBase* object, ScriptValue* outMethod) override {
-        ScriptValue cell;
+        RawCell cell;
         JS_FindProperty(object, &cell, "dispose");
         const bool callable = JS_IsCallable(&cell);
         if (callable) {
@@ -310,7 +321,6 @@ public:
             outMethod->flags = 0;
             outMethod->kind = VALUE_OBJECT;
         }
-        JS_SetUnset(&cell);
         return callable;
     }
     void CallMethod(KKObjectBase* self, const ScriptValue& method) override {
@@ -321,19 +331,17 @@ public:
 CObjectRuntimeHooks g_runtimeHooks;
 
 void AccessorGet(KKObjectBase* scope, KKObjectBase* pair, ScriptValue* out) {
-    ScriptValue cell;
+    RawCell cell;
     cell.obj = pair;
     cell.kind = VALUE_OBJECT;
     JS_CallGetter(scope, out, &cell);
-    JS_SetUnset(&cell);
 }
 
 void AccessorSet(KKObjectBase* scope, KKObjectBase* pair, const ScriptValue* value) {
-    ScriptValue cell;
+    RawCell cell;
     cell.obj = pair;
     cell.kind = VALUE_OBJECT;
     JS_CallSetter(scope, value, &cell);
-    JS_SetUnset(&cell);
 }
 
 } // namespace

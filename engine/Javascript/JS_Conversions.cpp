@@ -278,7 +278,11 @@ int JS_ToObjectForCall(ScriptValue* out, KKObjectBase*, KKObjectBase*, int, cons
 int JS_ToObjectForDefine(ScriptValue* out, const ScriptValue* value) {
     switch (value->Kind()) {
     case VALUE_OBJECT:
-        JS_RawCopy(out, value);
+        // An object holds no reference: its bits are its copy.
+        ScriptValue_Free(out);
+        out->obj = value->obj;
+        out->flags = value->flags;
+        out->kind = value->kind;
         return JS_DONE;
     case VALUE_REAL:
     case VALUE_INT32:
@@ -371,7 +375,9 @@ int F_JS_ToUint32(ScriptValue* out, const ScriptValue* value) {
     return JS_DONE;
 }
 
-bool JS_IsCallable(const ScriptValue* value) {
+namespace {
+
+template <typename Cell> bool IsCallable(const Cell* value) {
     switch (value->Kind()) {
     case VALUE_OBJECT:
         return value->obj != nullptr && value->obj->objectKind == OBJECT_KIND_METHOD;
@@ -389,4 +395,14 @@ bool JS_IsCallable(const ScriptValue* value) {
         VM_Error("unhandled type for JS_IsCallable %d", static_cast<int>(value->Kind()));
         return false;
     }
+}
+
+} // namespace
+
+bool JS_IsCallable(const ScriptValue* value) {
+    return IsCallable(value);
+}
+
+bool JS_IsCallable(const RawCell* cell) {
+    return IsCallable(cell);
 }

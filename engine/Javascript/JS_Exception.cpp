@@ -34,10 +34,9 @@ void ReportUncaught() {
     if (t == nullptr) return;
     std::string stack = "NO CALLSTACK";
     if (g_pending.value.Kind() == VALUE_OBJECT && g_pending.value.obj != nullptr) {
-        ScriptValue cell;
+        RawCell cell;
         JS_FindProperty(g_pending.value.obj, &cell, "callstack");
-        if (const char* s = ScriptValue_GetText(&cell)) stack = s;
-        JS_SetUnset(&cell);
+        if (const char* s = cell.Text()) stack = s;
     }
     const std::string message = t;
     VM_Error("Unable to find a handler for exception %s\n%s\n", message.c_str(), stack.c_str());

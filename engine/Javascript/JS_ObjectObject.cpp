@@ -47,12 +47,10 @@ void ProtoToString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, 
 }
 
 void ProtoToLocaleString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptValue*) {
-    ScriptValue f;
+    RawCell f;
     if (self != nullptr) JS_FindProperty(self, &f, "toString");
-    else JS_SetUnset(&f);
     const bool callable = JS_IsCallable(&f);
     KKObjectBase* function = f.obj;
-    JS_SetUnset(&f);
     if (!callable) {
         JS_ThrowTypeError("NoMessage");
         return;
@@ -66,13 +64,12 @@ void ProtoValueOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, S
 
 void ProtoHasOwnProperty(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
     const BuiltinArgs<1> a(argc, args);
-    ScriptValue holder, cell;
+    ScriptValue holder;
+    RawCell cell;
     const char* name = nullptr;
     JS_ToText(&a[0], &holder, &name);
     JS_GetOwnProperty(self, &cell, name);
-    const bool has = !JS_IsUnset(&cell);
-    JS_SetUnset(&cell);
-    ScriptValue_SetBool(result, has);
+    ScriptValue_SetBool(result, !cell.IsUnset());
 }
 
 void ProtoIsPrototypeOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
@@ -86,13 +83,13 @@ void ProtoIsPrototypeOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, 
 
 void ProtoPropertyIsEnumerable(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
     const BuiltinArgs<1> a(argc, args);
-    ScriptValue holder, cell;
+    ScriptValue holder;
+    RawCell cell;
     const char* name = nullptr;
     JS_ToText(&a[0], &holder, &name);
     JS_GetOwnProperty(self, &cell, name);
     const bool enumerable =
-        !JS_IsUnset(&cell) && cell.Kind() != VALUE_UNDEFINED && (cell.flags & JS_PROP_ENUMERABLE) != 0;
-    JS_SetUnset(&cell);
+        !cell.IsUnset() && cell.Kind() != VALUE_UNDEFINED && (cell.flags & JS_PROP_ENUMERABLE) != 0;
     ScriptValue_SetReal(result, enumerable ? 1 : 0);
 }
 
@@ -137,7 +134,8 @@ void GetOwnPropertyDescriptor(ScriptValue* result, KKObjectBase*, KKObjectBase*,
     const BuiltinArgs<2> a(argc, args);
     KKObjectBase* o = RequireObject(a[0]);
     if (o == nullptr) return;
-    ScriptValue holder, cell;
+    ScriptValue holder;
+    RawCell cell;
     const char* name = nullptr;
     const int status = JS_ToText(&a[1], &holder, &name);
     if (status == JS_EXCEPTION) return;
@@ -147,7 +145,6 @@ void GetOwnPropertyDescriptor(ScriptValue* result, KKObjectBase*, KKObjectBase*,
     }
     JS_GetOwnProperty(o, &cell, name);
     JS_FromPropertyDescriptor(result, &cell);
-    JS_SetUnset(&cell);
 }
 
 void NamesArray(ScriptValue* result, const ScriptValue& argument, uint32_t mask) {
@@ -272,20 +269,24 @@ void Restrict(ScriptValue* result, const ScriptValue& argument, uint32_t cleared
     KKObjectBase* o = RequireObject(argument);
     if (o == nullptr) return;
     for (const std::string& name : OwnNames(o, 0)) {
-        ScriptValue raw;
+        RawCell raw;
         JS_GetOwnProperty(o, &raw, name.c_str());
         // A name whose look-up shows no cell (an object without a look-up
         // hook, such as a bound function) is left alone: defining that
         // unset cell would erase the property.
-        if (JS_IsUnset(&raw)) continue;
-        // A counted copy: the define releases the cell it replaces.
+        if (raw.IsUnset()) continue;
+        // A counted copy: the define releases the cell it replaces. An
+        // accessor cell's function is kept as it stands (the value copy
+        // drops it; it holds no reference).
         ScriptValue d;
-        if (raw.Kind() == VALUE_OBJECT || raw.Kind() == VALUE_ACCESSOR) JS_RawCopy(&d, &raw);
-        else d = raw;
+        if (raw.Kind() == VALUE_ACCESSOR) {
+            d.obj = raw.obj;
+            d.kind = raw.kind;
+        } else {
+            ScriptValue_CopyFromRaw(&d, raw);
+        }
         d.flags = raw.flags & ~cleared;
-        JS_SetUnset(&raw);
         const int done = JS_DefaultDefineOwnProperty(o, name.c_str(), &d, true);
-        if (d.Kind() == VALUE_ACCESSOR) JS_SetUnset(&d);
         if (done == JS_DEFINE_THROW) {
             JS_ThrowTypeError("NoMessage");
             return;
@@ -311,13 +312,12 @@ void Test(ScriptValue* result, const ScriptValue& argument, bool frozen) {
     if (o == nullptr) return;
     bool answer = !o->IsExtensible();
     for (const std::string& name : OwnNames(o, JS_PROP_ENUMERABLE)) {
-        ScriptValue cell;
+        RawCell cell;
         JS_GetOwnProperty(o, &cell, name.c_str());
-        if (!JS_IsUnset(&cell)) {
+        if (!cell.IsUnset()) {
             if ((cell.flags & JS_PROP_CONFIGURABLE) != 0) answer = false;
             if (frozen && !JS_IsAccessorProperty(&cell) && (cell.flags & JS_PROP_WRITABLE) != 0) answer = false;
         }
-        JS_SetUnset(&cell);
     }
     ScriptValue_SetBool(result, answer);
 }

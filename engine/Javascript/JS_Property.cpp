@@ -18,9 +18,17 @@
 
 namespace {
 
+const char* CellText(const ScriptValue* cell) {
+    return ScriptValue_GetText(cell);
+}
+const char* CellText(const RawCell* cell) {
+    return cell->Text();
+}
+
 // Cells are "the same" for the define hook's no-change test: NaN never is,
-// booleans, arrays and pointers never are.
-bool SameValue(const ScriptValue* a, const ScriptValue* b) {
+// booleans, arrays and pointers never are. Either may be a value or a
+// look-up's raw copy.
+template <typename A, typename B> bool SameValue(const A* a, const B* b) {
     const uint32_t ka = a->kind & KIND_MASK, kb = b->kind & KIND_MASK;
     if (ka != kb || ka > VALUE_NULL) return false;
     switch (ka) {
@@ -33,8 +41,8 @@ bool SameValue(const ScriptValue* a, const ScriptValue* b) {
         return x == y;
     }
     case VALUE_STRING: {
-        const char* x = ScriptValue_GetText(a);
-        const char* y = ScriptValue_GetText(b);
+        const char* x = CellText(a);
+        const char* y = CellText(b);
         return x != nullptr && y != nullptr ? std::strcmp(x, y) == 0 : x == y;
     }
     case VALUE_UNDEFINED:
@@ -57,11 +65,11 @@ bool SameValue(const ScriptValue* a, const ScriptValue* b) {
     return e != nullptr ? e->value : nullptr;
 }
 
-bool IsData(const ScriptValue* cell) {
+bool IsData(const RawCell* cell) {
     return !JS_IsUnset(cell) && !JS_IsAccessorProperty(cell);
 }
 
-bool AbsentOrUndefined(const ScriptValue* cell) {
+template <typename Cell> bool AbsentOrUndefined(const Cell* cell) {
     return JS_IsUnset(cell) || cell->Kind() == VALUE_UNDEFINED;
 }
 
@@ -114,8 +122,17 @@ int32_t IdOf(PropertyName& name, KKObjectBase* object) {
     return CellId(cell, object);
 }
 
+// The counted copy of a value, and of a look-up's raw copy (which leaves an
+// array's owner as it is).
+inline void CopyCounted(ScriptValue* dest, const ScriptValue* source) {
+    *dest = *source;
+}
+inline void CopyCounted(ScriptValue* dest, const RawCell* source) {
+    ScriptValue_CopyFromRaw(dest, *source);
+}
+
 // dest = source (the value copy), in place when no reference moves.
-[[gnu::always_inline]] inline void AssignValue(ScriptValue* dest, const ScriptValue* source) {
+template <typename Cell> [[gnu::always_inline]] inline void AssignValue(ScriptValue* dest, const Cell* source) {
     switch (source->kind & KIND_MASK) {
     case VALUE_REAL:
     case VALUE_INT32:
@@ -131,7 +148,7 @@ int32_t IdOf(PropertyName& name, KKObjectBase* object) {
     default:
         break;
     }
-    *dest = *source;
+    CopyCounted(dest, source);
 }
 
 // The cell to write for a name: released, ready for a copy.
@@ -141,11 +158,17 @@ ScriptValue* CellForWrite(KKObjectBase* object, PropertyName& name) {
     return cell;
 }
 
-// Copies cell into target: counted for values, raw for accessor cells.
+// Copies cell into target (which holds nothing): counted for values, bit
+// for bit for accessor cells, whose function the value copy would drop (it
+// holds no reference to take).
 void StoreCell(KKObjectBase* object, ScriptValue* target, const ScriptValue* cell, uint32_t attributes) {
     GC_PushContext(object);
-    if (cell->Kind() == VALUE_ACCESSOR) JS_RawCopy(target, cell);
-    else *target = *cell;
+    if (cell->Kind() == VALUE_ACCESSOR) {
+        target->obj = cell->obj;
+        target->kind = cell->kind;
+    } else {
+        *target = *cell;
+    }
     GC_PopContext();
     target->flags = attributes;
 }
@@ -159,16 +182,16 @@ struct ContextScope {
     ContextScope& operator=(const ContextScope&) = delete;
 };
 
-void DefaultGetOwn(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
-    JS_SetUnset(outCell);
+void DefaultGetOwn(KKObjectBase* object, RawCell* outCell, PropertyName& name) {
+    outCell->SetUnset();
     if (object->variableMap == nullptr && object->slotArray == nullptr) return;
-    if (const ScriptValue* cell = JS_FindCell(object, name.Id(object))) JS_RawCopy(outCell, cell);
+    if (const ScriptValue* cell = JS_FindCell(object, name.Id(object))) *outCell = RawCell(*cell);
 }
 
 // The own-property hook of the object's chain, by id when it is the
 // default one.
-void GetOwn(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
-    JS_SetUnset(outCell);
+void GetOwn(KKObjectBase* object, RawCell* outCell, PropertyName& name) {
+    outCell->SetUnset();
     if (object == nullptr) return;
     ObjectGetOwnPropertyHook hook = JS_FindGetOwnHook(object);
     if (hook == JS_DefaultGetOwnProperty) {
@@ -178,8 +201,8 @@ void GetOwn(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
     }
 }
 
-void Find(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
-    JS_SetUnset(outCell);
+void Find(KKObjectBase* object, RawCell* outCell, PropertyName& name) {
+    outCell->SetUnset();
     for (KKObjectBase* o = object; o != nullptr; o = o->prototype) {
         GetOwn(o, outCell, name);
         if (!JS_IsUnset(outCell)) return;
@@ -187,51 +210,42 @@ void Find(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
 }
 
 // With the object's own property (unset when it has none) already looked up.
-bool CanPutGiven(KKObjectBase* object, ScriptValue& own, PropertyName& name) {
+bool CanPutGiven(KKObjectBase* object, const RawCell& own, PropertyName& name) {
     if (AbsentOrUndefined(&own)) {
         if (object->prototype != nullptr) {
-            ScriptValue inherited;
+            RawCell inherited;
             Find(object, &inherited, name);
             const bool data = IsData(&inherited) && inherited.Kind() != VALUE_UNDEFINED;
             const bool writable = (inherited.flags & JS_PROP_WRITABLE) != 0;
-            JS_SetUnset(&inherited);
             if (data) return writable;
         }
         return object->IsExtensible();
     }
-    if (JS_IsAccessorProperty(&own)) {
-        const bool has = !AbsentOrUndefined(&own.obj->slotArray[1]);
-        JS_SetUnset(&own);
-        return has;
-    }
+    if (JS_IsAccessorProperty(&own)) return !AbsentOrUndefined(&own.obj->slotArray[1]);
     return (own.flags & JS_PROP_WRITABLE) != 0;
 }
 
 bool CanPut(KKObjectBase* object, PropertyName& name) {
-    ScriptValue own;
+    RawCell own;
     GetOwn(object, &own, name);
-    const bool can = CanPutGiven(object, own, name);
-    JS_SetUnset(&own);
-    return can;
+    return CanPutGiven(object, own, name);
 }
 
 // The default define with the object's own property (a raw copy, unset
-// when absent) already looked up; current is left unset.
+// when absent) already looked up.
 int DefaultDefineGiven(KKObjectBase* object, PropertyName& name, ScriptValue* d, bool throwFlag,
-                       ScriptValue& current) {
+                       const RawCell& current) {
     ContextScope context(object);
     const int refused = throwFlag ? JS_DEFINE_THROW : JS_DEFINE_REFUSED;
     const uint32_t a = current.flags & 7u;
     const uint32_t dFlags = d->flags;
     if (AbsentOrUndefined(&current)) {
-        JS_SetUnset(&current);
         if (!object->IsExtensible()) return refused;
         StoreCell(object, CellForWrite(object, name), d, dFlags);
         return JS_DEFINE_DONE;
     }
     const bool currentAccessor = JS_IsAccessorProperty(&current);
     const bool same = SameValue(d, &current);
-    JS_SetUnset(&current);
     if (JS_IsUnset(d) || (same && (dFlags & 7u) == a)) return JS_DEFINE_DONE;
     const bool configurable = (a & JS_PROP_CONFIGURABLE) != 0;
     if (!configurable &&
@@ -259,7 +273,7 @@ int DefaultDefineGiven(KKObjectBase* object, PropertyName& name, ScriptValue* d,
 }
 
 int DefaultDefine(KKObjectBase* object, PropertyName& name, ScriptValue* d, bool throwFlag) {
-    ScriptValue current;
+    RawCell current;
     GetOwn(object, &current, name);
     return DefaultDefineGiven(object, name, d, throwFlag, current);
 }
@@ -267,7 +281,7 @@ int DefaultDefine(KKObjectBase* object, PropertyName& name, ScriptValue* d, bool
 // The define hook of the object's chain, by id when it is the default one;
 // own is the object's own property when the caller has looked it up.
 int PutThroughPrototypes(KKObjectBase* object, PropertyName& name, ScriptValue* cell, bool throwFlag,
-                         ScriptValue* own = nullptr) {
+                         const RawCell* own = nullptr) {
     ObjectDefineOwnPropertyHook hook = JS_FindDefineHook(object);
     if (hook == JS_DefaultDefineOwnProperty)
         return own != nullptr ? DefaultDefineGiven(object, name, cell, throwFlag, *own)
@@ -292,13 +306,12 @@ void GetProperty(KKObjectBase* object, ScriptValue* outValue, PropertyName& name
         AssignValue(outValue, own);
         return;
     }
-    ScriptValue cell;
+    RawCell cell;
     Find(object, &cell, name);
     if (JS_IsAccessorProperty(&cell)) {
         const ScriptValue* getter = &cell.obj->slotArray[0];
         ScriptValue_Free(outValue);
         if (!AbsentOrUndefined(getter)) JS_CallGetter(object, outValue, &cell);
-        JS_SetUnset(&cell);
         return;
     }
     if (JS_IsUnset(&cell)) {
@@ -307,7 +320,6 @@ void GetProperty(KKObjectBase* object, ScriptValue* outValue, PropertyName& name
         return;
     }
     AssignValue(outValue, &cell);
-    JS_SetUnset(&cell); // the look-up's copy held no reference
 }
 
 // A writable data property of a plain object with the default define: the
@@ -334,41 +346,29 @@ template <typename Name> bool PutOwnData(KKObjectBase* object, const ScriptValue
 // choice of path and the default define.
 bool PutProperty(KKObjectBase* object, const ScriptValue* value, PropertyName& name, bool strict) {
     if (PutOwnData(object, value, name)) return true;
-    ScriptValue own;
+    RawCell own;
     GetOwn(object, &own, name);
     if (!CanPutGiven(object, own, name)) {
-        JS_SetUnset(&own);
         if (strict) JS_ThrowTypeError("NoMessage");
         return false;
     }
     ScriptValue cell;
     if (JS_IsUnset(&own) || JS_IsAccessorProperty(&own)) {
-        ScriptValue found;
+        RawCell found;
         Find(object, &found, name);
         if (JS_IsAccessorProperty(&found)) {
             JS_CallSetter(object, value, &found);
-            JS_SetUnset(&found);
-            JS_SetUnset(&own);
             return true;
         }
-        JS_SetUnset(&found);
         AssignValue(&cell, value);
         cell.flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
     } else {
         AssignValue(&cell, value);
         cell.flags = own.flags & 7u;
-        if (object->objectClass == OBJECT_CLASS_ARRAY) {
-            JS_SetUnset(&own);
-            return JS_ArrayDefineByName(object, &cell, name.Text());
-        }
-        if (object->objectClass == OBJECT_CLASS_ARGUMENTS) {
-            JS_SetUnset(&own);
-            return JS_ArgumentsPutByName(object, &cell, name.Text());
-        }
+        if (object->objectClass == OBJECT_CLASS_ARRAY) return JS_ArrayDefineByName(object, &cell, name.Text());
+        if (object->objectClass == OBJECT_CLASS_ARGUMENTS) return JS_ArgumentsPutByName(object, &cell, name.Text());
     }
-    const bool done = PutThroughPrototypes(object, name, &cell, strict, &own) != JS_DEFINE_REFUSED;
-    JS_SetUnset(&own);
-    return done;
+    return PutThroughPrototypes(object, name, &cell, strict, &own) != JS_DEFINE_REFUSED;
 }
 
 } // namespace
@@ -379,15 +379,18 @@ bool JS_IsUnset(const ScriptValue* cell) {
     return (cell->kind & KIND_MASK) == VALUE_UNSET;
 }
 
+bool JS_IsUnset(const RawCell* cell) {
+    return cell->IsUnset();
+}
+
 bool JS_IsAccessorProperty(const ScriptValue* cell) {
     return cell->Kind() == VALUE_OBJECT && cell->obj != nullptr &&
            cell->obj->objectKind == OBJECT_KIND_ACCESSOR_PAIR;
 }
 
-void JS_RawCopy(ScriptValue* dest, const ScriptValue* source) {
-    dest->i64 = source->i64;
-    dest->flags = source->flags;
-    dest->kind = source->kind;
+bool JS_IsAccessorProperty(const RawCell* cell) {
+    return cell->Kind() == VALUE_OBJECT && cell->obj != nullptr &&
+           cell->obj->objectKind == OBJECT_KIND_ACCESSOR_PAIR;
 }
 
 void JS_SetUnset(ScriptValue* cell) {
@@ -447,23 +450,21 @@ ObjectDeletePropertyHook JS_FindDeleteHook(KKObjectBase* object) {
 
 // --- reading -------------------------------------------------------------------------
 
-void JS_GetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
+void JS_GetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name) {
     PropertyName n(name);
     GetOwn(object, outCell, n);
 }
 
-void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
+void JS_FindProperty(KKObjectBase* object, RawCell* outCell, const char* name) {
     PropertyName n(name);
     Find(object, outCell, n);
 }
 
 bool JS_HasProperty(KKObjectBase* object, const char* name) {
     PropertyName n(name);
-    ScriptValue cell;
+    RawCell cell;
     Find(object, &cell, n);
-    const bool has = !JS_IsUnset(&cell);
-    JS_SetUnset(&cell); // the look-up's copy held no reference
-    return has;
+    return !cell.IsUnset();
 }
 
 void JS_GetProperty(KKObjectBase* object, ScriptValue* outValue, const char* name) {
@@ -480,7 +481,7 @@ void JS_GetPropertyCell(KKObjectBase* object, ScriptValue* outValue, JSPropertyC
     GetProperty(object, outValue, n);
 }
 
-void JS_DefaultGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
+void JS_DefaultGetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name) {
     PropertyName n(name);
     DefaultGetOwn(object, outCell, n);
 }
@@ -562,7 +563,7 @@ void JS_SetAccessorFunction(KKObjectBase* pair, int which, KKObjectBase* functio
     if (function != nullptr) GC_WriteBarrier(pair, function);
 }
 
-void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* c) {
+void JS_FromPropertyDescriptor(ScriptValue* out, const RawCell* c) {
     if (AbsentOrUndefined(c)) {
         ScriptValue_SetUndefined(out);
         return;
@@ -587,7 +588,8 @@ void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* c) {
             field(which == 0 ? "get" : "set", v);
         }
     } else {
-        ScriptValue v = *c;
+        ScriptValue v;
+        ScriptValue_CopyFromRaw(&v, *c);
         field("value", v);
         field("writable", boolean((c->flags & JS_PROP_WRITABLE) != 0));
     }
@@ -609,9 +611,7 @@ int JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* v) {
     // record into the property being defined.
     auto present = [&](const char* name) {
         ScriptValue_Free(&field);
-        JS_FindProperty(o, &field, name);
-        const bool has = !JS_IsUnset(&field);
-        JS_SetUnset(&field);
+        const bool has = JS_HasProperty(o, name);
         if (has) JS_GetProperty(o, &field, name);
         return has;
     };

@@ -8,8 +8,9 @@
 // What must stay true:
 //  - status codes are 0 done, 1 not possible, 2 an exception is pending, and
 //    every caller passes 2 on unchanged;
-//  - a getOwnProperty hook writes a raw 16-byte copy of the cell (no
-//    reference taken) or unset; JS_GetProperty hands out counted copies;
+//  - a getOwnProperty hook writes a raw copy of the cell (a RawCell: no
+//    reference taken, nothing released when it goes) or unset;
+//    JS_GetProperty hands out counted copies;
 //  - every store of an object into another object's cell happens with that
 //    object pushed as the collector's context (or through GC_WriteBarrier);
 //  - the hidden cells HIDDEN_SLOT_PROTOTYPE and HIDDEN_SLOT_ELEMENT_STORE
@@ -66,8 +67,9 @@ KKObjectBase* JS_GlobalObject();
 
 // --- property model -------------------------------------------------------------
 bool JS_IsAccessorProperty(const ScriptValue* cell);
+bool JS_IsAccessorProperty(const RawCell* cell);
 bool JS_IsUnset(const ScriptValue* cell);
-void JS_RawCopy(ScriptValue* dest, const ScriptValue* source);
+bool JS_IsUnset(const RawCell* cell);
 
 ObjectGetOwnPropertyHook JS_FindGetOwnHook(KKObjectBase* object);
 ObjectDefineOwnPropertyHook JS_FindDefineHook(KKObjectBase* object);
@@ -85,8 +87,10 @@ struct JSPropertyCell {
 void JS_GetPropertyCell(KKObjectBase* object, ScriptValue* outValue, JSPropertyCell& cell);
 bool JS_PutPropertyCell(KKObjectBase* object, const ScriptValue* value, JSPropertyCell& cell, bool strict);
 
-void JS_GetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
-void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
+// The look-ups hand out a raw copy of the property's cell, unset when there
+// is none.
+void JS_GetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name);
+void JS_FindProperty(KKObjectBase* object, RawCell* outCell, const char* name);
 // Whether the object or one of its prototypes has the property (whatever
 // its value, undefined included).
 bool JS_HasProperty(KKObjectBase* object, const char* name);
@@ -97,11 +101,11 @@ int JS_PutThroughPrototypes(KKObjectBase* object, const char* name, ScriptValue*
 // Deletes through the object's delete hook (or the default); out is a bool.
 void JS_DeleteProperty(KKObjectBase* object, ScriptValue* out, const char* name, bool strict);
 
-void JS_DefaultGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
+void JS_DefaultGetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name);
 int JS_DefaultDefineOwnProperty(KKObjectBase* object, const char* name, ScriptValue* cell, bool throwFlag);
 void JS_DefaultDeleteProperty(KKObjectBase* object, ScriptValue* out, const char* name, bool strict);
 
-void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* cell);
+void JS_FromPropertyDescriptor(ScriptValue* out, const RawCell* cell);
 int JS_ToPropertyDescriptor(ScriptValue* outCell, const ScriptValue* value);
 
 // A new AccessorPair (object kind 2) with unset getter and setter cells.
@@ -123,10 +127,10 @@ bool JS_IsPrimitive(const ScriptValue* value);
 // Index access of Array and Arguments objects.
 bool JS_GetElement(const ScriptValue* objectValue, const ScriptValue* key, ScriptValue* out);
 bool JS_PutElement(const ScriptValue* objectValue, const ScriptValue* key, const ScriptValue* value);
-void JS_ArrayGetOwnProperty(KKObjectBase* array, ScriptValue* outCell, const char* name);
+void JS_ArrayGetOwnProperty(KKObjectBase* array, RawCell* outCell, const char* name);
 int JS_ArrayDefineOwnProperty(KKObjectBase* array, const char* name, ScriptValue* cell, bool throwFlag);
 bool JS_ArrayDefineByName(KKObjectBase* array, const ScriptValue* value, const char* name);
-void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, ScriptValue* outCell, const char* name);
+void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, RawCell* outCell, const char* name);
 bool JS_ArgumentsPutByName(KKObjectBase* arguments, const ScriptValue* value, const char* name);
 
 // For-in enumeration.
@@ -145,7 +149,8 @@ struct JS_ForInIterator : IValueShared {
     ~JS_ForInIterator();
 };
 void JS_ForInIteratorInit(JS_ForInIterator* iterator, KKObjectBase* object, uint32_t mask);
-bool JS_ForInIteratorStep(JS_ForInIterator* iterator, ScriptValue* outName, ScriptValue* outCell);
+// outCell is a raw copy of the step's cell.
+bool JS_ForInIteratorStep(JS_ForInIterator* iterator, ScriptValue* outName, RawCell* outCell);
 bool JS_ForInIteratorNext(JS_ForInIterator* iterator, ScriptValue* outName);
 
 // --- conversions --------------------------------------------------------------------
@@ -168,6 +173,7 @@ double F_JS_ToInteger(const ScriptValue* value);
 int F_JS_ToInt32(ScriptValue* out, const ScriptValue* value);
 int F_JS_ToUint32(ScriptValue* out, const ScriptValue* value);
 bool JS_IsCallable(const ScriptValue* value);
+bool JS_IsCallable(const RawCell* cell);
 // A wrapper object of class "Number", "String" or "Boolean" holding the
 // value as "[[PrimitiveValue]]".
 void JS_NewPrimitiveWrapper(ScriptValue* out, const char* className, KKObjectBase* prototype,
@@ -179,7 +185,9 @@ int JS_Call(KKObjectBase* self, ScriptValue* result, KKObjectBase* function, int
 int ScriptValue_CallMethod(KKObjectBase* self, ScriptValue* result, const ScriptValue* value, int argc,
                            ScriptValue* args);
 void JS_CallGetter(KKObjectBase* self, ScriptValue* result, const ScriptValue* accessorCell);
-void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, ScriptValue* accessorCell);
+void JS_CallGetter(KKObjectBase* self, ScriptValue* result, const RawCell* accessorCell);
+void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, const ScriptValue* accessorCell);
+void JS_CallSetter(KKObjectBase* self, const ScriptValue* value, const RawCell* accessorCell);
 void JS_DefaultConstruct(ScriptValue* result, KKObjectBase* function, KKObjectBase* other, int argc,
                          ScriptValue* args);
 int JS_HasInstance(KKObjectBase* function, const ScriptValue* value);

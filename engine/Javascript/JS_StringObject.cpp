@@ -542,10 +542,10 @@ constexpr int32_t kUnitTextCellBase = -1000;
 
 } // namespace
 
-void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
+void JS_StringGetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name) {
     JS_DefaultGetOwnProperty(object, outCell, name);
-    if (!JS_IsUnset(outCell) && outCell->Kind() != VALUE_UNDEFINED) return;
-    JS_SetUnset(outCell);
+    if (!outCell->IsUnset() && outCell->Kind() != VALUE_UNDEFINED) return;
+    outCell->SetUnset();
     ScriptValue nameValue;
     ScriptValue_SetString(&nameValue, name);
     const double d = F_JS_ToInteger(&nameValue);
@@ -568,7 +568,7 @@ void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const c
     // stays as it was (undefined, enumerable, writable, configurable).
     ScriptValue* kept = object->HiddenCell(static_cast<HiddenSlot>(kUnitTextCellBase - i));
     if (kept->Kind() != VALUE_STRING) ScriptValue_SetString(kept, jsstring::UnitText(units->units[i]).c_str());
-    JS_RawCopy(outCell, kept);
+    *outCell = RawCell(*kept);
     outCell->flags = JS_PROP_ENUMERABLE;
 }
 

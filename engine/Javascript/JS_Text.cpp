@@ -413,10 +413,11 @@ json_object* JS_ObjectToJSON(const ScriptValue* value, int32_t depth) {
     while (JS_ForInIteratorNext(&it, &name)) {
         const char* text = ScriptValue_GetText(&name);
         if (text == nullptr) continue;
-        ScriptValue cell;
+        RawCell cell;
         JS_FindProperty(object, &cell, text);
-        json_object_object_add(json, text, JSON_FromValue(cell, depth + 1, JS_ObjectToJSON));
-        JS_SetUnset(&cell); // a raw copy: the object keeps its value
+        ScriptValue value;
+        ScriptValue_CopyFromRaw(&value, cell);
+        json_object_object_add(json, text, JSON_FromValue(value, depth + 1, JS_ObjectToJSON));
     }
     return json;
 }

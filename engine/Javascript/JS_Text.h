@@ -63,7 +63,7 @@ int32_t JS_UTF16IndexOf(const C_UTF16String* hay, const C_UTF16String* needle, i
 
 // The get-own-property hook of String objects: an index name below the unit
 // count answers that unit's text.
-void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
+void JS_StringGetOwnProperty(KKObjectBase* object, RawCell* outCell, const char* name);
 
 // --- regular expressions ---------------------------------------------------------------
 // The compiled pattern and study data of a RegExp object (null for others).

@@ -55,8 +55,9 @@ class KKObjectBase;
 struct CCode;
 class CScript;
 
-// Property hooks of the object runtime; it gives them their meaning.
-using ObjectGetOwnPropertyHook = void (*)(KKObjectBase* object, ScriptValue* outCell, const char* name);
+// Property hooks of the object runtime; it gives them their meaning. The
+// get-own hook hands out a raw copy of the property's cell (or unset).
+using ObjectGetOwnPropertyHook = void (*)(KKObjectBase* object, RawCell* outCell, const char* name);
 // Delete writes a bool to out; define answers 0 refused, 1 done, 2 refused
 // and the caller must throw.
 using ObjectDeletePropertyHook = void (*)(KKObjectBase* object, ScriptValue* out, const char* name, bool strict);

@@ -291,7 +291,7 @@ TEST(TextParsing, InterpreterParsesReportWhenAsked) {
 
 TEST(Bytecode, ReadOperand) {
     uint8_t data[32] = {};
-    ScriptValue out;
+    RawCell out;
     out.flags = 0x55;
 
     double d = -1.5;
@@ -337,14 +337,13 @@ TEST(Bytecode, ReadOperand) {
     EXPECT_EQ(VM_ReadOperand(&out, 6, data), data + sizeof record);
     EXPECT_EQ(out.Kind(), VALUE_STRING);
     EXPECT_EQ(out.str, record);
-    out.str = nullptr; // not a real record: nothing to release
 
     EXPECT_EQ(VM_ReadOperand(&out, 9, data), data);
     EXPECT_EQ(out.Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(out.i64, 0);
 
     for (int32_t type : {7, 8, 10, 200}) {
-        ScriptValue untouched = Int32(5);
+        RawCell untouched(Int32(5));
         EXPECT_EQ(VM_ReadOperand(&untouched, type, data), data) << type;
         EXPECT_EQ(untouched.Kind(), VALUE_INT32);
         EXPECT_EQ(untouched.i32, 5);

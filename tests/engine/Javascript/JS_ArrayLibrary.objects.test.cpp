@@ -123,7 +123,7 @@ TEST_F(JsArrayLibrary, PopPushShiftUnshift) {
         return CallWith(Get(JS_Protos().arrayPrototype, method), plain, std::move(args));
     };
     EXPECT_EQ(generic("pop").Kind(), VALUE_UNDEFINED);
-    ScriptValue cell;
+    RawCell cell;
     JS_GetOwnProperty(plain, &cell, "length");
     EXPECT_TRUE(JS_IsUnset(&cell));
     generic("shift");
@@ -161,10 +161,9 @@ TEST_F(JsArrayLibrary, ReverseSliceSplice) {
 TEST_F(JsArrayLibrary, IndexNames) {
     const ScriptValue a = Arr({Str("zero"), Real(1), Real(2), Real(3), Real(4), Real(5), Real(6), Str("seven")});
     EXPECT_EQ(Text(Get(a.obj, "007")), "seven");
-    ScriptValue cell;
+    RawCell cell;
     JS_GetOwnProperty(a.obj, &cell, "");
-    EXPECT_EQ(TextOf(cell), "zero") << "the empty name reads element 0 through the get-own hook";
-    JS_SetUnset(&cell);
+    EXPECT_STREQ(cell.Text(), "zero") << "the empty name reads element 0 through the get-own hook";
     ScriptValue deleted;
     JS_DeleteProperty(a.obj, &deleted, "9", false);
     EXPECT_EQ(deleted.real, 0);

@@ -179,10 +179,9 @@ TEST_F(JsErrors, PrototypesAndConstructors) {
     for (KKObjectBase* k : kinds) {
         EXPECT_EQ(k->prototype, p.errorPrototype);
         EXPECT_STREQ(k->className, "[[Error]]");
-        ScriptValue own;
+        RawCell own;
         JS_GetOwnProperty(k, &own, "toString");
         EXPECT_TRUE(JS_IsCallable(&own)) << "each prototype has its own toString";
-        JS_SetUnset(&own);
     }
     EXPECT_EQ(Text(Get(p.rangeErrorPrototype, "name")), "RangeError");
     EXPECT_EQ(Text(Get(p.rangeErrorPrototype, "message")), "");

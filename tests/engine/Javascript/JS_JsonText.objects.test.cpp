@@ -49,11 +49,10 @@ TEST_F(JsJson, TreesBecomeArraysAndObjectsInMemberOrder) {
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, ",,abn");
     EXPECT_EQ(Get(o.obj, "n").Kind(), VALUE_UNDEFINED);
-    ScriptValue own;
+    RawCell own;
     JS_GetOwnProperty(o.obj, &own, "n");
     EXPECT_FALSE(JS_IsUnset(&own));
     EXPECT_EQ(own.flags & 7u, 7u);
-    JS_SetUnset(&own);
     const ScriptValue c = Get(Get(o.obj, "a").obj, "c");
     ASSERT_TRUE(JS_IsArrayObject(c.obj));
     EXPECT_EQ(Text(Get(c.obj, "length")), "2");

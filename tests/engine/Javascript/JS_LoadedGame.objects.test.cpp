@@ -127,7 +127,7 @@ TEST_F(JsLoadedGame, ResourceObjectNamesEveryResourceInKindOrder) {
     };
     for (const Expected& e : {Expected{"oPlayer", 0}, Expected{"pthWalk", 0}, Expected{"tlIntro", 1},
                               Expected{"shared", 0}, Expected{"scrFirst", 0}, Expected{"scrSecond", 1}}) {
-        ScriptValue cell;
+        RawCell cell;
         JS_GetOwnProperty(r, &cell, e.name);
         ASSERT_EQ(cell.Kind(), VALUE_REAL) << e.name;
         EXPECT_EQ(cell.real, e.index) << e.name;
@@ -162,12 +162,12 @@ TEST_F(JsLoadedGame, ResourceObjectNamesNoAudioSoundUnderNoAudio) {
         Audio_ResetAssets();
         g_Options.newAudio = false;
         ASSERT_TRUE(loaded) << GameData_Error();
-        ScriptValue resource, cell;
+        ScriptValue resource;
+        RawCell cell;
         JS_GetProperty(g_global, &resource, "resource");
         ASSERT_EQ(resource.Kind(), VALUE_OBJECT);
         JS_GetOwnProperty(resource.obj, &cell, "sndA");
         EXPECT_EQ(cell.Kind(), noAudio ? VALUE_UNSET : VALUE_REAL) << "noaudio " << noAudio;
-        JS_SetUnset(&cell);
     }
 }
 
@@ -236,8 +236,7 @@ TEST_F(JsLoadedGame, TheLoadGivesTheLibraryItsPropertyNames) {
     KKObjectBase* object = JS_NewPlainObject(&literal);
     ScriptValue_SetReal(&one, 1);
     ASSERT_TRUE(JS_PutProperty(object, &one, "x", false));
-    ScriptValue found;
-    JS_FindProperty(object, &found, "x"); // what "x" in {x: 1} asks
+    const bool found = JS_HasProperty(object, "x"); // what "x" in {x: 1} asks
 
     EXPECT_EQ(typeOf(get(get(global, "Math"), "PI")), "number");
     EXPECT_EQ(text(get(abc, "length")), "3");
@@ -246,7 +245,7 @@ TEST_F(JsLoadedGame, TheLoadGivesTheLibraryItsPropertyNames) {
     EXPECT_EQ(text(get(get(global, "parseInt"), "length")), "0");
     EXPECT_EQ(text(invoke(five, "toFixed", {two})), "5.00");
     EXPECT_EQ(text(invoke(abc, "toUpperCase", {})), "ABC");
-    EXPECT_FALSE(JS_IsUnset(&found));
+    EXPECT_TRUE(found);
     EXPECT_FALSE(JS_Pending().pending);
     ScriptValue_Free(&abc);
 }

@@ -53,10 +53,9 @@ TEST_F(JsObjectLibrary, CreateTakesAnObjectOrNull) {
     const ScriptValue child = CallWith(ObjectFn("create"), nullptr, {ObjectValue(parent), properties});
     EXPECT_EQ(child.obj->prototype, parent);
     EXPECT_EQ(Text(Get(child.obj, "x")), "4");
-    ScriptValue cell;
+    RawCell cell;
     JS_GetOwnProperty(child.obj, &cell, "x");
     EXPECT_EQ(cell.flags & 7u, 0u) << "defined as defineProperty does: absent attributes are false";
-    JS_SetUnset(&cell);
     CallWith(ObjectFn("create"), nullptr, {Real(5)});
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     // A null object value is an object: no prototype, and no refusal.
@@ -97,11 +96,10 @@ TEST_F(JsObjectLibrary, FreezeSealAndTheirTests) {
     Define(o, "acc", accessor, 7);
     Define(o, "text", Str("kept"), 7);
     CallWith(ObjectFn("freeze"), nullptr, {ObjectValue(o)});
-    ScriptValue cell;
+    RawCell cell;
     JS_GetOwnProperty(o, &cell, "acc");
     EXPECT_TRUE(JS_IsAccessorProperty(&cell));
     EXPECT_EQ(cell.flags & 7u, static_cast<uint32_t>(JS_PROP_ENUMERABLE));
-    JS_SetUnset(&cell);
     EXPECT_EQ(Text(Get(o, "text")), "kept");
     EXPECT_FALSE(o->IsExtensible());
     EXPECT_EQ(CallWith(ObjectFn("isFrozen"), nullptr, {ObjectValue(o)}).real, 1);
@@ -120,6 +118,49 @@ TEST_F(JsObjectLibrary, FreezeSealAndTheirTests) {
     CallWith(ObjectFn("seal"), nullptr, {ObjectValue(t)});
     EXPECT_EQ(CallWith(ObjectFn("isSealed"), nullptr, {ObjectValue(t)}).real, 1);
     EXPECT_EQ(CallWith(ObjectFn("isFrozen"), nullptr, {ObjectValue(t)}).real, 0) << "sealed data stays writable";
+}
+
+// A value made from what a look-up found is a copy that claims no array:
+// the look-up's copy is gone when the call is over, and an array left owned
+// by it would make every holder copy at its first write. An inherited
+// array, a descriptor's value and a frozen object's array are each owned by
+// nobody afterwards, so the value that next shares one writes in place.
+TEST_F(JsObjectLibrary, ValuesMadeFromALookUpLeaveNoDeadOwner) {
+    const auto arrayOf = [](KKObjectBase* o, const char* name) -> ScriptArray* {
+        const ScriptValue* cell = JS_FindCell(o, VarName_SlotId(o, name));
+        return cell != nullptr && cell->Kind() == VALUE_ARRAY ? cell->arr : nullptr;
+    };
+    // An object whose "a" is an array that its cell alone holds, unowned.
+    const auto holding = [&] {
+        ScriptValue array;
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&array, 0), 1);
+        KKObjectBase* o = NewObject();
+        Define(o, "a", array, 7);
+        ScriptValue_Free(&array);
+        EXPECT_EQ(arrayOf(o, "a")->owner, nullptr);
+        return o;
+    };
+
+    KKObjectBase* child = NewObject();
+    JS_SetPrototypeOf(child, holding());
+    ScriptValue read = Get(child, "a");
+    ASSERT_EQ(read.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(read.arr->owner, nullptr) << "an inherited read";
+    ScriptValue shared = read;
+    ScriptValue_SetIndexed(&read, Ref(Real(9)), 0);
+    EXPECT_EQ(ScriptArray_ElementForRead(&shared, 0)->real, 9);
+
+    const ScriptValue descriptor =
+        CallWith(ObjectFn("getOwnPropertyDescriptor"), nullptr, {ObjectValue(holding()), Str("a")});
+    ASSERT_EQ(descriptor.Kind(), VALUE_OBJECT);
+    ASSERT_NE(arrayOf(descriptor.obj, "value"), nullptr);
+    EXPECT_EQ(arrayOf(descriptor.obj, "value")->owner, nullptr) << "a descriptor's value";
+
+    KKObjectBase* frozen = holding();
+    CallWith(ObjectFn("freeze"), nullptr, {ObjectValue(frozen)});
+    ASSERT_NE(arrayOf(frozen, "a"), nullptr);
+    EXPECT_EQ(arrayOf(frozen, "a")->owner, nullptr) << "a frozen object's array";
+    EXPECT_EQ(Thrown(), "");
 }
 
 TEST_F(JsObjectLibrary, DefinePropertyAndDescriptors) {
@@ -392,7 +433,7 @@ TEST_F(JsObjectLibrary, BxHoldsBuiltinsConstantsAndGlobalVariablesReadOnly) {
     std::snprintf(printed, sizeof printed, "function %p() {}", reinterpret_cast<void*>(ProbeBuiltin));
     EXPECT_EQ(Text(Invoke(f, "toString")), printed);
     EXPECT_EQ(Text(Get(bx, "c_probe")), "42");
-    ScriptValue cell;
+    RawCell cell;
     JS_GetOwnProperty(bx, &cell, "global");
     EXPECT_TRUE(JS_IsUnset(&cell)) << "the constant named global is left out";
     g_probeScore = 7;

@@ -95,7 +95,7 @@ TEST_F(JsProperty, SetterlessInheritedAccessorDoesNotRefuse) {
     EXPECT_TRUE(JS_CanPut(o, "a"));
     EXPECT_TRUE(JS_PutProperty(o, Ref(Real(1)), "a", false));
     EXPECT_EQ(Get(o, "a").real, 42) << "the missing setter did nothing, the getter still answers";
-    ScriptValue own;
+    RawCell own;
     JS_GetOwnProperty(o, &own, "a");
     EXPECT_TRUE(JS_IsUnset(&own));
 
@@ -126,11 +126,10 @@ TEST_F(JsProperty, DefineRules) {
     Define(o, "v", Real(1), JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     ScriptValue accessor = Accessor(FortyTwo, nullptr, JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE);
     EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "v", &accessor, false), JS_DEFINE_DONE);
-    ScriptValue own;
+    RawCell own;
     JS_GetOwnProperty(o, &own, "v");
     EXPECT_TRUE(JS_IsAccessorProperty(&own));
     EXPECT_EQ(own.flags & 7u, static_cast<uint32_t>(JS_PROP_CONFIGURABLE));
-    JS_SetUnset(&own);
 
     // Another accessor over an accessor is a runtime error; the run goes on
     // with the new accessor stored, also over a fixed one (unless the new
@@ -337,7 +336,8 @@ TEST_F(JsProperty, Descriptors) {
     ScriptValue cell = Real(5);
     cell.flags = JS_PROP_WRITABLE | JS_PROP_ENUMERABLE;
     ScriptValue d;
-    JS_FromPropertyDescriptor(&d, &cell);
+    const RawCell raw(cell);
+    JS_FromPropertyDescriptor(&d, &raw);
     ASSERT_EQ(d.Kind(), VALUE_OBJECT);
     EXPECT_EQ(Get(d.obj, "value").real, 5);
     EXPECT_EQ(Text(Get(d.obj, "writable")), "true");

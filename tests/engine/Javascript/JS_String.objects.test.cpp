@@ -50,10 +50,9 @@ TEST_F(JsString, ObjectsCountUnitsAndAnswerIndexNames) {
     EXPECT_EQ(Text(Get(made.obj, "1")), "\xC3\xA9");
     EXPECT_EQ(Get(made.obj, "2").Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(Get(made.obj, "01").Kind(), VALUE_UNSET);
-    ScriptValue own;
+    RawCell own;
     JS_GetOwnProperty(made.obj, &own, "0");
     EXPECT_EQ(own.flags & 7u, 1u); // enumerable only
-    JS_SetUnset(&own);
     EXPECT_EQ(Text(Invoke(made, "toString")), "a\xC3\xA9");
     EXPECT_EQ(Text(Invoke(G("Object"), "keys", {made})), "0,1");
     // Reading an index leaves its own cell as it was: still configurable.
