@@ -5,9 +5,10 @@
 // to the single-file interface. Every handle is a LoadSaveFile: read whole on
 // open, written whole into the save folder on close. The single-file
 // interface maps its names through the same save-location rules as the
-// others (it once opened any name as given) and keeps the text-mode stream's
-// manners: CR LF reads as LF, every LF written becomes CR LF, and end of file
-// shows only after a read has met it.
+// others, since a name taken as given would let game code read and write
+// anywhere on the disk, outside the places it is confined to; it keeps the
+// text-mode stream's manners: CR LF reads as LF, every LF written becomes
+// CR LF, and end of file shows only after a read has met it.
 //
 // What must stay true: an id is checked against its table before use; a
 // slot is either closed with no handle or open with one.
@@ -87,10 +88,10 @@ int FreeBinarySlot() {
     return -1;
 }
 
-// Opens the path into a free text slot: its id, or -1.
-double OpenText(const std::string& path, const char* mode, int state) {
-    const int id = FreeTextSlot();
-    if (id < 0) return -1;
+// Opens the path into the free text slot `id` (FreeTextSlot, taken before
+// the name is looked up, so that an open refused for want of a slot makes
+// no folder and no copy): the id, or -1.
+double OpenText(int id, const std::string& path, const char* mode, int state) {
     TextFileSlot& slot = g_Text[id];
     slot.path.clear();
     // A refused name opens nothing, even to write: such a handle would take
@@ -261,33 +262,39 @@ void File_CloseAll() {
 KK_BUILTIN(F_file_text_open_read) {
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
+    const int id = FreeTextSlot();
+    if (id < 0) return FileResult_Real(result, -1);
     std::string path;
     if (LoadSave_SaveFileExists(name))
         LoadSave_SavePath(path, name);
     else
         LoadSave_BundlePath(path, name);
-    FileResult_Real(result, OpenText(path, "rt", TEXT_READ));
+    FileResult_Real(result, OpenText(id, path, "rt", TEXT_READ));
 }
 
 KK_BUILTIN(F_file_text_open_write) {
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
+    const int id = FreeTextSlot();
+    if (id < 0) return FileResult_Real(result, -1);
     std::string path;
     LoadSave_SavePath(path, name);
     if (!path.empty()) File_CreateDirectoryForPath(path.c_str());
-    FileResult_Real(result, OpenText(path, "w", TEXT_WRITE));
+    FileResult_Real(result, OpenText(id, path, "w", TEXT_WRITE));
 }
 
 KK_BUILTIN(F_file_text_open_append) {
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
+    const int id = FreeTextSlot();
+    if (id < 0) return FileResult_Real(result, -1);
     std::string path;
     LoadSave_SavePath(path, name);
     if (!path.empty()) {
         File_CreateDirectoryForPath(path.c_str());
         CopyShippedFile(name, path);
     }
-    FileResult_Real(result, OpenText(path, "a+", TEXT_WRITE));
+    FileResult_Real(result, OpenText(id, path, "a+", TEXT_WRITE));
 }
 
 KK_BUILTIN(F_file_text_open_from_string) {
@@ -319,8 +326,9 @@ KK_BUILTIN(F_file_text_close) {
     }
     TextFileSlot& slot = g_Text[static_cast<int>(id)];
     if (slot.state == TEXT_CLOSED) return;
-    // Whether the file reached the disk, so that game code can tell the
-    // player when a save was not made.
+    // Whether the file reached the disk: without it a save that could not
+    // be written would pass for one made, and game code could not tell the
+    // player so.
     FileResult_Real(result, CloseHandle(slot.handle) ? 1 : 0);
     slot = TextFileSlot{};
 }

@@ -104,6 +104,22 @@ TEST_F(FileBuiltins, The32ndOpenFileIsRefused) {
     }
 }
 
+// The free slot is looked for first: an open refused for want of one makes
+// no folder and copies no shipped file into the save folder.
+TEST_F(FileBuiltins, AnOpenRefusedForWantOfASlotMakesNothing) {
+    WriteAll(Game("f.txt"), "x");
+    WriteAll(Game("sub/log.txt"), "old");
+    for (int i = 1; i <= 31; ++i)
+        ASSERT_EQ(Open("file_text_open_read", "f.txt"), i);
+    for (const char* how : {"file_text_open_append", "file_text_open_write"}) {
+        SCOPED_TRACE(how);
+        builtintest::Outcome refused = CallCatching(how, {Str("sub/log.txt")});
+        EXPECT_EQ(refused.error, "Cannot open another file (maximum exceeded).");
+        EXPECT_EQ(refused.result.real, -1);
+        EXPECT_FALSE(Exists(Save("sub")));
+    }
+}
+
 TEST_F(FileBuiltins, AppendingToAShippedFileCopiesItIntoTheSaveFolderFirst) {
     WriteAll(Game("log.txt"), "old\r\n");
     const double id = Open("file_text_open_append", "log.txt");
