@@ -139,6 +139,12 @@ std::string FileNameDir(const char* name) {
     return dir;
 }
 
+// A string value with no text at all (not the empty text), which names no
+// file.
+bool HoldsNoText(const ScriptValue& value) {
+    return value.Kind() == VALUE_STRING && (value.str == nullptr || value.str->text == nullptr);
+}
+
 } // namespace
 
 KK_BUILTIN(F_file_exists) {
@@ -259,12 +265,14 @@ KK_BUILTIN(F_filename_drive) {
 
 KK_BUILTIN(F_filename_dir) {
     BuiltinArgs<1> a(argc, args);
+    if (HoldsNoText(a[0])) return Error_Report("null string passed to filename_dir", true);
     TextArg name(a, 0);
     FileResult_Text(result, FileNameDir(name));
 }
 
 KK_BUILTIN(F_filename_path) {
     BuiltinArgs<1> a(argc, args);
+    if (HoldsNoText(a[0])) return Error_Report("null string passed to filename_path", true);
     TextArg name(a, 0);
     const std::string dir = FileNameDir(name);
     // Folders handed to game code end in "/".

@@ -246,6 +246,17 @@ TEST_F(FileBuiltins, SearchNamesAndExtensions) {
     WriteAll(Save("top.txt"), "");
     EXPECT_EQ(CallText("filename_dir", {Str("top.txt")}), Save());
     EXPECT_EQ(CallText("filename_drive", {Str("C:\\x")}), "C:");
+    // A string that holds no text at all (a damaged text form gives one) is
+    // a fatal error for the two folder splitters; the empty text is not.
+    ScriptValue none;
+    ScriptValue_SetString(&none, nullptr);
+    for (const char* name : {"filename_dir", "filename_path"}) {
+        builtintest::Outcome outcome = CallCatching(name, {none});
+        EXPECT_EQ(outcome.error, std::string("null string passed to ") + name);
+        EXPECT_EQ(outcome.result.Kind(), VALUE_UNDEFINED);
+        EXPECT_EQ(CallText(name, {Str("")}), "");
+    }
+    ScriptValue_Free(&none);
     EXPECT_EQ(CallText("parameter_string", {Real(-1)}), "");
     EXPECT_EQ(CallText("environment_get_variable", {Str("KK_SURELY_UNSET_VARIABLE")}), "");
 }
