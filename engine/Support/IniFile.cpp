@@ -48,8 +48,10 @@ struct HeldIni {
 std::mutex g_heldLock;
 std::map<std::string, HeldIni> g_held;
 
-// One line of text an INI holds: a "[section]" or a "key=value" of
-// printable characters (UTF-8, no control characters but the tab).
+// One line of text an INI holds: a "[section]", a "key=value" or a comment
+// (";" or "#" first), with no control character but the tab. Bytes above
+// 0x7F are text whatever their encoding: a file of comments, or one written
+// in an 8-bit code page, is an INI, not one to keep aside.
 bool IsIniLine(const std::string& line) {
     size_t from = 0, to = line.size();
     while (from < to && (line[from] == ' ' || line[from] == '\t'))
@@ -57,20 +59,12 @@ bool IsIniLine(const std::string& line) {
     while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t'))
         --to;
     if (from == to) return false;
-    for (size_t i = from; i < to;) {
-        const unsigned char c = static_cast<unsigned char>(line[i++]);
+    for (size_t i = from; i < to; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
         if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-        const int extra = c < 0x80                ? 0
-                          : c >= 0xC2 && c < 0xE0 ? 1
-                          : c >= 0xE0 && c < 0xF0 ? 2
-                          : c >= 0xF0 && c < 0xF5 ? 3
-                                                  : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) > to) return false;
-        for (int k = 0; k < extra; ++k)
-            if ((static_cast<unsigned char>(line[i++]) & 0xC0) != 0x80) return false;
     }
+    if (line[from] == ';' || line[from] == '#') return true;
     if (line[from] == '[') return line[to - 1] == ']';
-    if (line[from] == ';' || line[from] == '#') return false;
     const size_t equals = line.find('=', from);
     return equals != std::string::npos && equals > from && equals < to;
 }
@@ -127,18 +121,19 @@ IniFile::IniFile(const char* name, bool /*preload*/) : m_name(Text(name)) {
         Parse(text);
         return;
     }
-    if (!LoadSave_SaveFileUnreadable(name, why) && LoadSave_ReadBundleFile(name, text)) {
-        Parse(text);
-        return;
-    }
-    if (why.empty()) return;
+    const bool unreadable = LoadSave_SaveFileUnreadable(name, why);
+    const bool shipped = LoadSave_ReadBundleFile(name, text);
+    if (shipped) Parse(text);
+    if (!unreadable) return;
+    // What stands in the save folder is never written over this run; the
+    // game folder's copy, when there is one, gives the settings meanwhile.
     std::string path;
     LoadSave_SavePath(path, name);
-    g_ReleaseConsole->Output("The settings file '%s' cannot be read (%s): this run uses the default settings and "
+    g_ReleaseConsole->Output("The settings file '%s' cannot be read (%s): this run uses the %s settings and "
                              "leaves the file as it is.\n",
-                             path.c_str(), why.c_str());
+                             path.c_str(), why.c_str(), shipped ? "game's own" : "default");
     std::lock_guard<std::mutex> hold(g_heldLock);
-    g_held[m_name] = HeldIni{"", true};
+    g_held[m_name] = HeldIni{shipped ? text : std::string(), true};
 }
 
 IniFile IniFile::FromText(const std::string& text) {

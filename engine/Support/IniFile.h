@@ -16,10 +16,11 @@
 // folder stands there but cannot be read (told once, in one console line),
 // is held in memory for the rest of the run: opening it again gives what
 // the run stored last, and a file that could not be read is never written
-// over. A file in the save folder that holds no INI line at all (not blank,
-// yet no "[section]" or "key=value" line of text in it) reads as an empty
-// INI, and its first write keeps it beside it first, told in one line; one
-// that cannot be kept aside is held as one that cannot be read.
+// over (the game folder's copy gives the settings meanwhile). A file in the
+// save folder that holds no INI line at all (not blank, yet no "[section]",
+// "key=value" or comment line of text in it) reads as an empty INI, and its
+// first write keeps it beside it first, told in one line; one that cannot
+// be kept aside is held as one that cannot be read.
 #pragma once
 
 #include <cstddef>

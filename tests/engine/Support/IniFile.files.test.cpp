@@ -204,23 +204,33 @@ TEST_F(IniBuiltins, AFailedWriteIsToldAndTheRunKeepsItsSettings) {
 
 // An INI that stands in the save folder but cannot be read (a folder in its
 // place here; a file without read permission alike) is told once, with its
-// path and reason; the run goes on with the defaults, keeps what it writes
-// in memory, and never writes over what stands there.
+// path and reason; the run goes on with the game folder's copy, keeps what
+// it writes in memory, and never writes over what stands there.
 TEST_F(IniBuiltins, AnUnreadableIniIsToldOnceAndNeverWrittenOver) {
     std::filesystem::create_directories(Save("config.ini/inner"));
     WriteAll(Game("config.ini"), "[sound]\r\nmaster_gain=\"20\"\r\n");
     ConsoleCapture console;
     Call("ini_open", {Str("config.ini")});
-    EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 50);
+    EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 20);
     Call("ini_write_real", {Str("sound"), Str("master_gain"), Real(70)});
     EXPECT_EQ(CallCatching("ini_close", {}).error, "");
     Call("ini_open", {Str("config.ini")});
     EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 70);
     Call("ini_close", {});
     EXPECT_EQ(console.Text(), "The settings file '" + Save("config.ini") +
+                                  "' cannot be read (a folder stands in its place): this run uses the game's "
+                                  "own settings and leaves the file as it is.\n");
+    EXPECT_TRUE(std::filesystem::is_directory(Save("config.ini/inner")));
+    // With no copy in the game folder the run starts from the defaults.
+    IniFile_ForgetHeld();
+    std::filesystem::remove(Game("config.ini"));
+    console.Clear();
+    Call("ini_open", {Str("config.ini")});
+    EXPECT_EQ(CallReal("ini_read_real", {Str("sound"), Str("master_gain"), Real(50)}), 50);
+    Call("ini_close", {});
+    EXPECT_EQ(console.Text(), "The settings file '" + Save("config.ini") +
                                   "' cannot be read (a folder stands in its place): this run uses the default "
                                   "settings and leaves the file as it is.\n");
-    EXPECT_TRUE(std::filesystem::is_directory(Save("config.ini/inner")));
 }
 
 // A settings file in the save folder that holds no INI line at all (bytes
@@ -228,7 +238,8 @@ TEST_F(IniBuiltins, AnUnreadableIniIsToldOnceAndNeverWrittenOver) {
 // them) reads as no settings; the first write keeps it beside it, whole
 // and never over a file kept before, told in one line, then writes the
 // run's own. One INI line among the bytes makes it an INI, read as the
-// grammar reads it; a blank file holds nothing to keep.
+// grammar reads it, a comment or text in an 8-bit code page included; a
+// blank file holds nothing to keep.
 TEST_F(IniBuiltins, AFileHoldingNoIniLineIsKeptBesideItBeforeTheFirstWriteOverIt) {
     std::string noise;
     uint32_t state = 7;
@@ -239,9 +250,11 @@ TEST_F(IniBuiltins, AFileHoldingNoIniLineIsKeptBesideItBeforeTheFirstWriteOverIt
     struct Case {
         std::string text;
         bool kept;
+        double gain;
     };
-    for (const Case& c : {Case{noise, true}, Case{noise + "\n[sound]\nmaster_gain=\"20\"\n", false},
-                          Case{" \r\n\t\r\n", false}}) {
+    for (const Case& c : {Case{noise, true, 50}, Case{noise + "\n[sound]\nmaster_gain=\"20\"\n", false, 20},
+                          Case{" \r\n\t\r\n", false, 50}, Case{"; my notes\r\n# more\r\n", false, 50},
+                          Case{"[sound]\r\nmaster_gain=7\xE9\r\n", false, 7}}) {
         SCOPED_TRACE(c.kept ? "noise" : "not noise");
         IniFile_ForgetHeld();
         std::filesystem::remove(Save("config.ini.unreadable2"));
@@ -253,12 +266,12 @@ TEST_F(IniBuiltins, AFileHoldingNoIniLineIsKeptBesideItBeforeTheFirstWriteOverIt
         Call("ini_write_real", {Str("sound"), Str("vsync"), Real(1)});
         Call("ini_close", {});
         EXPECT_EQ(ReadAll(Save("config.ini.unreadable")), "kept before");
+        EXPECT_EQ(read, c.gain);
         if (!c.kept) {
             EXPECT_EQ(console.Text(), "");
             EXPECT_FALSE(Exists(Save("config.ini.unreadable2")));
             continue;
         }
-        EXPECT_EQ(read, 50);
         EXPECT_EQ(ReadAll(Save("config.ini.unreadable2")), c.text);
         EXPECT_EQ(ReadAll(Save("config.ini")), "[sound]\r\nvsync=\"1.000000\"\r\n");
         EXPECT_EQ(console.Text(), "The settings file '" + Save("config.ini") +
