@@ -450,6 +450,8 @@ bool LoadSave_IsWhitelistedPrefix(Whitelist list, const char* path) {
 }
 
 void LoadSave_AddToWhitelist(Whitelist list, const char* path, bool prefix) {
+    // An empty text names no file or folder: kept as a prefix it would let
+    // every path of the disk through.
     if (path == nullptr || *path == '\0') return;
     // Stored folded, so that a test is a plain comparison at separators.
     ListOf(list).insert(ListOf(list).begin(), WhitelistEntry{LoadSave_FullPath(path), prefix});
