@@ -13,6 +13,7 @@
 
 #include "engine/Async/Async_Queue.h"
 #include "engine/Base/Console.h"
+#include "engine/Base/ReceiveLimit.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Print.h"
 #include "engine/Function/Function_DS_Registry.h"
@@ -76,7 +77,11 @@ public:
     void OnHeadersDone(int64_t contentLength) override {
         const int32_t length = contentLength >= 0 && contentLength < INT32_MAX ? static_cast<int32_t>(contentLength) : -1;
         m_entry->contentLength = length;
-        if (length > static_cast<int32_t>(m_entry->body.size())) m_entry->body.resize(static_cast<size_t>(length) + 1);
+        // The length a server claims makes room for the body only within the
+        // receive limit: past it the body grows as its bytes come, so that a
+        // claim alone never decides what is allocated.
+        if (length > static_cast<int32_t>(m_entry->body.size()) && length < g_NetworkReceiveLimit)
+            m_entry->body.resize(static_cast<size_t>(length) + 1);
         m_entry->status = ASYNC_RECEIVING;
     }
     bool OnData(const uint8_t* data, size_t size) override {

@@ -1,6 +1,7 @@
 // HTTP requests against a server on loopback that the test runs itself:
 // eight workers and a ninth request waiting, progress events for a large
-// body, the first of two equal headers, a body cut at Content-Length, a
+// body, a claimed length making room only within the receive limit, the
+// first of two equal headers, a body cut at Content-Length, a
 // closed port reaching the game as a failure with its error, a failed
 // download keeping the file it was to replace, and the header lines each
 // kind of request carries.
@@ -25,6 +26,7 @@
 #include "engine/Async/Async_Queue.h"
 #include "engine/Async/Http.h"
 #include "engine/Base/Console.h"
+#include "engine/Base/ReceiveLimit.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Data_Structures.h"
@@ -36,6 +38,9 @@
 #include "support/FilesTestSupport.h"
 
 using builtintest::CallReal;
+
+// The body room every request starts with.
+constexpr int kBodyRoom = 0x20000;
 using valuetest::Real;
 using valuetest::Str;
 
@@ -149,6 +154,11 @@ private:
                 SendAll(fd, piece);
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             }
+        } else if (path.rfind("/claim/", 0) == 0) {
+            // A length claimed, five bytes sent, and the rest held back.
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + path.substr(7) + "\r\nConnection: close\r\n\r\nhello");
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_released; });
         } else if (path == "/dup") {
             SendAll(fd, "HTTP/1.1 201 Created\r\nX-Dup: first\r\nX-Dup: second\r\nContent-Length: 2\r\n"
                         "Connection: close\r\n\r\nok");
@@ -336,6 +346,34 @@ TEST_F(Http, ALargeBodySendsProgressEventsBeforeTheFinalOne) {
     EXPECT_EQ(progress.fields.at("contentLength"), std::to_string(4 << 20));
     EXPECT_TRUE(g_events.back().fields.count("http_status")) << "the final event comes last";
     EXPECT_EQ(g_events.back().fields.at("result").size(), static_cast<size_t>(4 << 20));
+}
+
+// A claimed length makes room for the body up to the receive limit; past it
+// nothing is allocated for the claim alone.
+TEST_F(Http, AClaimedLengthMakesRoomOnlyWithinTheReceiveLimit) {
+    const int32_t limit = g_NetworkReceiveLimit;
+    g_NetworkReceiveLimit = 1 << 20;
+    for (const auto& [claim, room] : {std::pair{300000, 300001}, std::pair{64000000, kBodyRoom}}) {
+        SCOPED_TRACE(claim);
+        g_events.clear();
+        const std::string id = ValueText(Real(Get("/claim/" + std::to_string(claim))));
+        const auto progress = [&] {
+            for (const Event& e : g_events)
+                if (e.fields.at("id") == id) return &e;
+            return static_cast<const Event*>(nullptr);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (progress() == nullptr && std::chrono::steady_clock::now() < deadline) {
+            Async_ProcessQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_NE(progress(), nullptr);
+        EXPECT_EQ(progress()->fields.at("contentLength"), std::to_string(claim));
+        std::lock_guard<std::recursive_mutex> lock(Async_Mutex());
+        ASSERT_NE(Async_Head(), nullptr);
+        EXPECT_EQ(Async_Head()->body.size(), static_cast<size_t>(room));
+    }
+    g_NetworkReceiveLimit = limit;
 }
 
 TEST_F(Http, HeadersKeepTheFirstOfTwoEqualNamesAndTheStatusIsTheServers) {
