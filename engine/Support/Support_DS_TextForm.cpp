@@ -143,6 +143,16 @@ void DsTextReader::ReadArray(ScriptValue* value) {
     --m_depth;
 }
 
+// A string whose bytes the text does not hold whole reads as no text, as
+// any value not held whole does, and the reading goes on after its count.
+char* DsTextReader::ReadHeldString() {
+    const int64_t at = m_stream.GetPosition();
+    const int32_t length = m_stream.ReadInt32();
+    if (length > m_stream.Remaining()) return nullptr;
+    m_stream.SetPosition(at);
+    return m_stream.ReadString();
+}
+
 void DsTextReader::ReadValue(ScriptValue* value) {
     ScriptValue_Free(value);
     const uint32_t kind = static_cast<uint32_t>(m_stream.ReadInt32());
@@ -151,7 +161,7 @@ void DsTextReader::ReadValue(ScriptValue* value) {
     value->kind = kind;
     if (m_mode == DS_READ_LEGACY_RECORD) {
         const double real = m_stream.ReadReal();
-        char* text = m_stream.ReadString();
+        char* text = ReadHeldString();
         value->kind = VALUE_UNDEFINED;
         if (kind == VALUE_STRING) {
             ScriptValue_SetString(value, text);
@@ -166,7 +176,7 @@ void DsTextReader::ReadValue(ScriptValue* value) {
         value->real = m_stream.ReadReal();
         return;
     case VALUE_STRING: {
-        char* text = m_stream.ReadString();
+        char* text = ReadHeldString();
         value->kind = VALUE_UNDEFINED;
         ScriptValue_SetString(value, text);
         if (text != nullptr) CString_Free(text);

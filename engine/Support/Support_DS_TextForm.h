@@ -90,6 +90,7 @@ public:
 
 private:
     void ReadArray(ScriptValue* value);
+    char* ReadHeldString();
 
     CMemoryStream m_stream;
     DsReadMode m_mode = DS_READ_CURRENT;

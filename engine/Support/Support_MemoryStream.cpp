@@ -90,12 +90,14 @@ double CMemoryStream::ReadReal() {
 
 char* CMemoryStream::ReadString() {
     const int32_t length = ReadInt32();
-    // Bytes the stream does not hold whole read as no text, as any record
-    // does; so a damaged length never asks for more memory than is there.
-    if (length <= 0 || length > Remaining()) return nullptr;
-    char* text = CString_Alloc(static_cast<size_t>(length) + 1);
-    ReadBytes(text, length);
-    text[length] = 0;
+    if (length <= 0) return nullptr;
+    // A length past the end gives the bytes the stream holds: the text is
+    // made no longer than they are, so a damaged length never asks for more
+    // memory than is there.
+    const int64_t take = length < Remaining() ? length : Remaining();
+    char* text = CString_Alloc(static_cast<size_t>(take) + 1);
+    ReadBytes(text, take);
+    text[take] = 0;
     return text;
 }
 

@@ -2,9 +2,9 @@
 // position for reading and writing little-endian records, and its
 // hexadecimal text form.
 //
-// What must stay true: a read never goes past the capacity (a record that
-// is not held whole reads as 0, a string there as null, and the position
-// stays); a write grows the buffer to twice its size or to what it needs,
+// What must stay true: a read never goes past the capacity (a number that
+// is not held whole reads as 0 and the position stays; a string gives the
+// bytes that are there); a write grows the buffer to twice its size or to what it needs,
 // whichever is larger; an external buffer is never grown or freed.
 #pragma once
 
@@ -33,9 +33,9 @@ public:
     int32_t ReadInt32();
     int64_t ReadInt64();
     double ReadReal();
-    // A new text (CString_Free) of the length-prefixed bytes; null for the
-    // length 0, a stream that holds no length, or bytes it does not hold
-    // whole (the position then stays after the length).
+    // A new text (CString_Free) of the length-prefixed bytes, fewer when the
+    // stream ends first (the position then moves to the end); null for the
+    // length 0 (or less) and a stream that holds no length.
     char* ReadString();
 
     // Appends n bytes at the position; n, or 0 when nothing was written.

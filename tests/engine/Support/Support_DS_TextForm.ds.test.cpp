@@ -70,14 +70,26 @@ TEST(MemoryStream, RecordsAndTheirHexText) {
     EXPECT_EQ(reader.ReadBytes(two, 5), 2);
     EXPECT_EQ(two[0], 0x0A);
     EXPECT_EQ(two[1], 0x0B);
-    // A string whose bytes the data does not hold whole reads as null after
-    // its count, like any other record not held whole.
-    reader.FromHexString("0900000061626301000000");
-    EXPECT_STREQ(reader.ReadString(), nullptr);
-    EXPECT_EQ(reader.GetPosition(), 4);
-    reader.FromHexString("05000000616263");
-    EXPECT_STREQ(reader.ReadString(), nullptr);
-    EXPECT_EQ(reader.ReadInt32(), 0);
+    // A string whose bytes the data does not hold whole gives the bytes
+    // that are there, and the position moves to the end; the length 0
+    // gives no text.
+    struct Case {
+        const char* hex;
+        const char* text; // null: no text
+        int64_t position;
+    };
+    for (const Case& c : {Case{"05000000616263", "abc", 7}, Case{"0900000061626301000000", "abc\x01", 11},
+                          Case{"03000000", "", 4}, Case{"00000000616263", nullptr, 4}, Case{"0300", nullptr, 0}}) {
+        SCOPED_TRACE(c.hex);
+        reader.FromHexString(c.hex);
+        char* text = reader.ReadString();
+        if (c.text == nullptr)
+            EXPECT_EQ(text, nullptr);
+        else
+            EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(reader.GetPosition(), c.position);
+        if (text != nullptr) CString_Free(text);
+    }
 }
 
 TEST_F(DsTest, AStringCutOffByTheEndOfTheTextReadsEmpty) {
