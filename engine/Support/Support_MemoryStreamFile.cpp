@@ -2,6 +2,7 @@
 // substitution of scrambled script data and zlib inflate.
 #include "engine/Support/Support_MemoryStream.h"
 
+#include "engine/Base/Console.h"
 #include "engine/Support/LoadSave.h"
 #include "base/MemoryManager.h"
 
@@ -145,6 +146,7 @@ CMemoryStream* ZDecompressStream(CMemoryStream& source) {
         delete result;
         return nullptr;
     }
+    g_ReleaseConsole->Output("Done ZDecompressStream\n");
     result->SetPosition(0);
     return result;
 }

@@ -40,7 +40,10 @@ TEST(MemoryStream, ViewsCopiesAndScrambling) {
         ASSERT_EQ(data.GetBuffer()[i], i);
 }
 
+// A decompression that worked says so on the output console; one that
+// failed says nothing (its caller reports it).
 TEST(MemoryStream, InflateGoodAndBrokenData) {
+    filestest::ConsoleCapture console;
     std::string plain;
     for (int i = 0; i < 5000; ++i)
         plain += "line " + std::to_string(i) + "\n";
@@ -58,6 +61,8 @@ TEST(MemoryStream, InflateGoodAndBrokenData) {
         EXPECT_EQ(out->GetPosition(), 0);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out->GetBuffer()), plain.size()), plain);
         EXPECT_EQ(source.GetPosition(), source.GetCapacity());
+        EXPECT_EQ(console.Text(), "Done ZDecompressStream\n");
+        console.Clear();
     }
     {
         // A source read to its end gives a length of 0: the whole source,
@@ -78,6 +83,7 @@ TEST(MemoryStream, InflateGoodAndBrokenData) {
     cut.Write(packed.data(), static_cast<int64_t>(packedSize / 2));
     cut.SetPosition(0);
     EXPECT_EQ(ZDecompressStream(cut), nullptr) << "data that ends early does not inflate";
+    EXPECT_EQ(console.Text(), "Done ZDecompressStream\n") << "the whole-source case only";
 }
 
 namespace {
