@@ -67,9 +67,14 @@ constexpr int kLongestNumberText = 127;
 // Writes a real as "%lf" (six decimals). json-c cuts that text at 127
 // characters, which would turn a real beyond about 1e120 into an unrelated
 // integer; such a real is written instead in the shortest form that reads
-// back exactly (with an exponent).
+// back exactly (with an exponent). Of the texts "%lf" gives a real that is
+// not finite, the decoder reads back only "nan": a NaN is written so
+// whatever its sign, and an infinity as json-c writes it ("Infinity",
+// "-Infinity"), since "inf" or "-nan" would leave the whole text unreadable
+// to json_decode and to the secure map store, and the map lost.
 int WriteReal(json_object* number, printbuf* out, int level, int flags) {
     const double x = json_object_get_double(number);
+    if (std::isnan(x)) return printbuf_memappend(out, "nan", 3);
     if (!std::isfinite(x) || std::snprintf(nullptr, 0, "%lf", x) <= kLongestNumberText)
         return json_object_double_to_json_string(number, out, level, flags);
     char text[64];

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ TEST_F(Json, EncodeWritesRealsWithSixDecimalsAndInt64sAsTheirLow32Bits) {
 
 // Reals are written with six decimals and read back as that text says; a
 // real whose six-decimal text would be too long to be written whole takes
-// its shortest exact form instead and comes back as the same double.
+// its shortest exact form instead and comes back as the same double. A NaN
+// is "nan" whatever its sign, and an infinity takes the form the decoder
+// reads back.
 TEST_F(Json, RealsAreWrittenWithSixDecimalsUnlessThatTextIsTooLong) {
     struct Case {
         double x;
@@ -95,6 +98,10 @@ TEST_F(Json, RealsAreWrittenWithSixDecimalsUnlessThatTextIsTooLong) {
         {-3.5e150, "-3.5e+150"},
         {1.7976931348623157e308, "1.7976931348623157e+308"},
         {-1.797e308, "-1.797e+308"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
