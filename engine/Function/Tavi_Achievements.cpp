@@ -469,6 +469,8 @@ void Platform_RunScriptCallbacks() {
         ScriptValue result;
         Script_Run(static_cast<int32_t>(first.real), nullptr, nullptr, n, result, arguments.data());
         ScriptValue_Free(&result);
+        // An error the script left behind is told, and the queue goes on.
+        if (Error_Occurred()) Error_Report(Error_Last(), false);
     }
 }
 

@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "engine/Async/Async_Queue.h"
+#include "engine/Code/Code_Error.h"
+#include "engine/Code/Code_Link.h"
+#include "engine/Function/Function_Data_Structures.h"
 #include "engine/Function/Tavi_Achievements.h"
+#include "engine/Object/Object_Passes.h"
+#include "engine/Script/Script_Main.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
+#include "support/OneScriptChunk.h"
 #include "tests/engine/Function/PlatformTestSupport.h"
 
 using builtintest::CallCatching;
@@ -31,6 +37,18 @@ std::string Record(uint32_t kind, const std::string& name, uint32_t value) {
         r.push_back(static_cast<char>(value >> (8 * i)));
     return r;
 }
+
+// A callback script that counts its arguments and leaves an error behind
+// it, as a failed run does.
+int g_callbackArguments = -1;
+ScriptValue& LeavesAnError(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue**) {
+    g_callbackArguments = argc;
+    Error_SetLast("the callback's own error");
+    Error_SetOccurred();
+    return result;
+}
+const CompiledFunction kLeavesAnError[] = {{"vsl_Script_leaves", reinterpret_cast<void*>(&LeavesAnError)}};
+CompiledCodeInfo g_leavesInfo{0, 0, 1, nullptr, nullptr, kLeavesAnError, nullptr};
 
 } // namespace
 
@@ -129,4 +147,29 @@ TEST_F(Achievements, TheListHoldsAtMost2049Entries) {
     AchievementCache_RemoveFirst();
     EXPECT_TRUE(AchievementCache_Add(2, "b", 7));
     EXPECT_EQ(AchievementCache_Entries().back().name, "b");
+}
+
+// The asynchronous step drains the platform's callback queue: each script
+// runs with its arguments, and an error it leaves is reported, not fatal.
+TEST_F(Achievements, ACallbackScriptsPendingErrorIsReported) {
+    if (Builtin_FindByName("ds_queue_create") < 0) DS_RegisterBuiltins();
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(LoadOneScriptChunk(image, "scr_leaves"));
+    CompiledCodeInfo* saved = CompiledCode_Info();
+    CompiledCode_SetInfo(&g_leavesInfo);
+    ASSERT_TRUE(Script_Get(0)->Link());
+    CompiledCode_SetInfo(saved);
+    const double queue = CallReal("ds_queue_create", {});
+    for (const ScriptValue& v : {Real(0), Real(2), Str("a"), Real(5)})
+        builtintest::Call("ds_queue_enqueue", {Real(queue), v});
+    Platform_SetCallbackQueue(static_cast<int32_t>(queue));
+    g_callbackArguments = -1;
+    const std::string report = valuetest::ErrorReportOf([] { Async_ProcessQueue(); });
+    Platform_SetCallbackQueue(-1);
+    Error_ClearOccurred();
+    Scripts_Free();
+    EXPECT_EQ(g_callbackArguments, 2);
+    EXPECT_NE(report.find("the callback's own error"), std::string::npos) << report;
+    EXPECT_EQ(report.find("FATAL"), std::string::npos) << report;
+    EXPECT_EQ(CallReal("ds_queue_size", {Real(queue)}), 0);
 }
