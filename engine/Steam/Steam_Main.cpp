@@ -59,7 +59,8 @@ void SteamWriteAppIdFile(int32_t appId) {
     g_ReleaseConsole->Output("steamfile:%s\n", path.c_str());
     g_steamStart.requested = true;
     if (appId < 0) {
-        g_ReleaseConsole->Output("Steam being initialised with appId %d\n", -appId);
+        // Widened first: the lowest app id has no positive twin in 32 bits.
+        g_ReleaseConsole->Output("Steam being initialised with appId %lld\n", -static_cast<long long>(appId));
         return;
     }
     char digits[16];

@@ -53,10 +53,18 @@ TEST_F(SteamStart, APositiveAppIdFileHoldsExactlyItsDigits) {
 }
 
 TEST_F(SteamStart, ANegativeAppIdWritesNoFileAndLogsItsMagnitude) {
-    g_appId = -480;
-    Steam_Init();
-    EXPECT_FALSE(filestest::Exists(AppIdFile()));
-    EXPECT_TRUE(Log().Has("Steam being initialised with appId 480\n"));
+    const struct {
+        int32_t appId;
+        const char* magnitude;
+    } cases[] = {{-480, "480"}, {INT32_MIN, "2147483648"}};
+    for (const auto& c : cases) {
+        Steam_ResetState();
+        Log().Clear();
+        g_appId = c.appId;
+        Steam_Init();
+        EXPECT_FALSE(filestest::Exists(AppIdFile())) << c.appId;
+        EXPECT_TRUE(Log().Has(std::string("Steam being initialised with appId ") + c.magnitude + "\n")) << Log().text();
+    }
 }
 
 TEST_F(SteamStart, TheAbsentLibraryLogsItsThreeLinesAndASecondStartOnlySaysSo) {
