@@ -63,10 +63,13 @@ void SteamWriteAppIdFile(int32_t appId) {
         g_ReleaseConsole->Output("Steam being initialised with appId %lld\n", -static_cast<long long>(appId));
         return;
     }
-    char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", appId);
-    if (!LoadSave_WriteFileUTF8(path.c_str(), digits, static_cast<size_t>(n)))
+    FILE* file = LoadSave_OpenFileUTF8(path.c_str(), "wb");
+    if (file == nullptr) {
         g_ReleaseConsole->Output("Failed to open %s\n", path.c_str());
+        return;
+    }
+    std::fprintf(file, "%d", appId);
+    std::fclose(file);
 }
 
 // Every export must be there; each missing one is named.

@@ -67,6 +67,26 @@ TEST_F(SteamStart, ANegativeAppIdWritesNoFileAndLogsItsMagnitude) {
     }
 }
 
+// The file is opened for writing in place: a longer old one is cut to the
+// digits, and one that cannot be opened is told by the one line.
+TEST_F(SteamStart, TheAppIdFileIsWrittenInPlaceAndAFailedOpenIsOneLine) {
+    filestest::WriteAll(AppIdFile(), "1234567");
+    g_appId = 480;
+    Steam_Init();
+    EXPECT_EQ(filestest::ReadAll(AppIdFile()), "480");
+
+    Steam_ResetState();
+    Log().Clear();
+    g_programFolder = Root() + "/no such folder";
+    Steam_Init();
+    EXPECT_TRUE(InOrder(Log().text(), {"steamfile:" + AppIdFile() + "\n", "Failed to open " + AppIdFile() + "\n",
+                                       "Steam_Init\n"}));
+    const size_t from = Log().text().find("steamfile:");
+    const size_t to = Log().text().find("Steam_Init\n");
+    EXPECT_EQ(Log().text().substr(from, to - from),
+              "steamfile:" + AppIdFile() + "\nFailed to open " + AppIdFile() + "\n");
+}
+
 TEST_F(SteamStart, TheAbsentLibraryLogsItsThreeLinesAndASecondStartOnlySaysSo) {
     g_appId = 480;
     const int32_t loads = HostSteam_LoadAttempts();
