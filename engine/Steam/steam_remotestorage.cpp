@@ -175,10 +175,10 @@ KK_BUILTIN(F_SteamFileWrite) {
     TextArg data(a, 1);
     int32_t size = Arg_GetInt32(a, 2);
     KK_NEED_RS(0);
-    // Never past the text and its terminator.
+    // Never past the text and its terminator; a size below 0 goes to the
+    // library as it is, which refuses it.
     const int32_t available = static_cast<int32_t>(std::char_traits<char>::length(data.c_str())) + 1;
     if (size > available) size = available;
-    if (size < 0) size = 0;
     RsReal(result, RemoteFile_Write(name, data.c_str(), size) ? 1 : 0);
 }
 

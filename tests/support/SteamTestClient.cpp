@@ -335,6 +335,8 @@ uint64_t SteamTestClient::UploadLeaderboardScore(uint64_t board, int32_t method,
 
 bool SteamTestClient::FileWrite(const char* name, const void* data, int32_t size) {
     Log("FileWrite", name);
+    // A size below 0 is refused, as the client library refuses it.
+    if (size < 0) return false;
     cloud[name].assign(static_cast<const char*>(data), static_cast<size_t>(size));
     return true;
 }

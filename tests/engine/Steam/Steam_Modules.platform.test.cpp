@@ -176,6 +176,11 @@ TEST_F(SteamRunning, ACloudFileIsWrittenReadAndSized) {
     // A size past the text takes the text and its terminator, nothing more.
     EXPECT_EQ(R("steam_file_write", {Text("short.txt"), Text("ab"), Real(100)}), 1);
     EXPECT_EQ(client->cloud["short.txt"], std::string("ab\0", 3));
+    // A size below 0 goes to the library as it is, which refuses it.
+    client->calls.clear();
+    EXPECT_EQ(R("steam_file_write", {Text("neg.txt"), Text("xyz"), Real(-1)}), 0);
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"FileForget neg.txt", "FileWrite neg.txt"}));
+    EXPECT_EQ(client->cloud.count("neg.txt"), 0u);
     EXPECT_EQ(R("steam_get_quota_total"), 1000);
     EXPECT_EQ(R("steam_get_quota_free"), 600);
 }
