@@ -54,12 +54,15 @@ void UgcNotice(const char* type, uint64_t item) {
     Steam_PostEvent(map);
 }
 
-// A legacy item's text names a file: its folder is the one allowed.
+// A legacy item's text names a file: the folder before its last separator
+// is the one allowed, an empty text when it has none. An empty folder allows
+// nothing and is not told: as a prefix it would cover every path.
 void UgcAllowFolder(std::string folder, uint32_t state) {
     if (state & kUgcStateLegacy) {
         const size_t cut = folder.find_last_of("/\\");
-        if (cut != std::string::npos) folder.resize(cut);
+        folder.resize(cut != std::string::npos ? cut : 0);
     }
+    if (folder.empty()) return;
     if (LoadSave_IsWhitelistedPrefix(Whitelist::Save, folder.c_str())) return;
     g_ReleaseConsole->Output("Adding Workshop Item to whitelist: %s\n", folder.c_str());
     LoadSave_AddToWhitelist(Whitelist::Save, folder.c_str(), true);

@@ -474,8 +474,9 @@ uint32_t SteamTestClient::GetSubscribedItems(uint64_t* items, uint32_t max) {
 }
 
 uint32_t SteamTestClient::GetItemState(uint64_t item) {
+    const bool isLegacy = std::find(legacy.begin(), legacy.end(), item) != legacy.end();
     for (auto& i : installed)
-        if (i.first == item) return 1 | 4; // subscribed, installed
+        if (i.first == item) return 1 | 4 | (isLegacy ? 2 : 0); // subscribed, installed, legacy
     return 0;
 }
 

@@ -44,6 +44,8 @@ public:
     std::vector<std::string> boards;
     // Installed subscribed items: id and install folder.
     std::vector<std::pair<uint64_t, std::string>> installed;
+    // Installed items of the legacy kind: their install text names a file.
+    std::vector<uint64_t> legacy;
     // Entries the next download result describes (count, details each).
     int32_t downloadDetails = 0;
     std::vector<SteamUGCDetails> queryResults;

@@ -256,6 +256,19 @@ TEST_F(SteamRunning, InstalledItemsAreWhitelistedOnceAtStart) {
     EXPECT_EQ(R("steam_ugc_get_subscribed_items", {Real(list)}), 2);
 }
 
+// A legacy item's text names a file: the folder before its last separator
+// is allowed, and a bare file name has no folder to allow.
+TEST_F(SteamRunning, ALegacyItemAllowsTheFolderOfItsFile) {
+    client->installed.push_back({1003, "item.bin"});
+    client->installed.push_back({1004, Root() + "/ws/1004/item.bin"});
+    client->legacy = {1003, 1004};
+    EXPECT_EQ(R("steam_ugc_get_item_install_info", {Int64(1003), Real(-1)}), 1);
+    EXPECT_EQ(Log().text(), "");
+    EXPECT_FALSE(LoadSave_IsWhitelistedPrefix(Whitelist::Save, LoadSave_FullPath("item.bin").c_str()));
+    EXPECT_EQ(R("steam_ugc_get_item_install_info", {Int64(1004), Real(-1)}), 1);
+    EXPECT_EQ(Log().text(), "Adding Workshop Item to whitelist: " + Root() + "/ws/1004\n");
+}
+
 TEST_F(SteamRunning, AQueryAnswersWithItsIdAndTwentySevenKeysPerResult) {
     const ScriptValue query = call.Call("steam_ugc_create_query_all", {Real(0), Real(1), Real(1)});
     ASSERT_EQ(query.Kind(), VALUE_INT64);
