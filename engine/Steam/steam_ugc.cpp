@@ -219,7 +219,8 @@ int32_t UgcDownload(uint64_t handle, const char* name) {
     return id;
 }
 
-// The array's first row, its texts only.
+// The array's first row, its texts only; a string without text is the
+// empty text.
 std::vector<const char*> UgcTags(const ScriptValue& arg) {
     std::vector<const char*> tags;
     if (arg.Kind() != VALUE_ARRAY || arg.arr == nullptr || arg.arr->rowCount < 1 || arg.arr->rows == nullptr)
@@ -227,7 +228,8 @@ std::vector<const char*> UgcTags(const ScriptValue& arg) {
     const ScriptArrayRow& row = arg.arr->rows[0];
     for (int32_t i = 0; i < row.count; ++i) {
         const ScriptValue& v = row.elements[i];
-        if (v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr) tags.push_back(v.str->text);
+        if (v.Kind() != VALUE_STRING) continue;
+        tags.push_back(v.str != nullptr && v.str->text != nullptr ? v.str->text : "");
     }
     return tags;
 }

@@ -313,6 +313,16 @@ TEST_F(SteamRunning, TagsProgressAndDownloads) {
     EXPECT_EQ(client->calls.back(), "SetItemTags red,blue");
     EXPECT_EQ(R("steam_ugc_set_item_tags", {Int64(9), builtintest::RealArray({1, 2})}), 0);
     EXPECT_EQ(client->Count("SetItemTags"), 1);
+    // A string without text is a text all the same, read as empty.
+    ScriptValue none, only;
+    ScriptValue_SetString(&none, nullptr);
+    only.kind = VALUE_ARRAY;
+    only.flags = 0;
+    only.arr = ScriptArray_Create(&only);
+    ScriptArray_SetElement(&only, &none, 0);
+    ScriptArray_SetElement(&only, &a, 1);
+    EXPECT_EQ(R("steam_ugc_set_item_tags", {Int64(9), only}), 1);
+    EXPECT_EQ(client->calls.back(), "SetItemTags ,red");
 
     EXPECT_EQ(R("steam_ugc_get_item_update_progress", {Int64(9), Real(-1)}), 1);
     EXPECT_EQ(client->Count("GetItemUpdateProgress"), 1);
