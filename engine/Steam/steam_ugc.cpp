@@ -194,16 +194,32 @@ void UgcFillQuery(int32_t map, const SteamUGCQueryCompleted& r, bool io) {
     if (Ugc()) Ugc()->ReleaseQueryUGCRequest(r.query);
 }
 
+// Whether the save prefix followed by the name could point out of the save
+// folder: a ".." part (either separator) climbs out of it, and with no save
+// folder to start from an absolute name is taken as it stands.
+bool UgcLeavesSaveFolder(const std::string& prefix, const std::string& name) {
+    if (prefix.empty() && !name.empty() && name[0] == '/') return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // The name the game gave travels with the download's holder.
 // A name that could leave the save folder is refused: the library would
 // write wherever the path points.
 int32_t UgcDownload(uint64_t handle, const char* name) {
-    if (!LoadSave_IsPlainRelativeName(name)) {
+    const std::string& prefix = GetSavePrePend();
+    if (UgcLeavesSaveFolder(prefix, name)) {
         g_ReleaseConsole->Output("steam_ugc_download: refused destination %s\n", name);
         return -1;
     }
     const int32_t id = Steam_TakeRequestId();
-    std::string path = GetSavePrePend() + name;
+    std::string path = prefix + name;
     if (path.size() > 2047) path.resize(2047);
     std::string dest = name;
     if (dest.size() > 1023) dest.resize(1023);

@@ -339,8 +339,15 @@ TEST_F(SteamRunning, TagsProgressAndDownloads) {
     EXPECT_EQ(events[0].texts.at("original_filename"), "orig.zip");
     EXPECT_EQ(events[0].int64s.at("ugc_handle"), 4242);
 
-    EXPECT_EQ(R("steam_ugc_download", {Int64(4242), Text("../outside.zip")}), -1);
+    // Only a name that climbs out of the save folder is refused; the
+    // prefix goes before every other name as it stands.
+    for (const char* name : {"../outside.zip", "mods/../../outside.zip", "..\\outside.zip"})
+        EXPECT_EQ(R("steam_ugc_download", {Int64(4242), Text(name)}), -1) << name;
     EXPECT_EQ(client->Count("UGCDownloadToLocation"), 1) << "a name leaving the save folder never reaches the client";
+    for (const char* name : {"mods//a.zip", "/b.zip", "C:c.zip", "d..zip"}) {
+        EXPECT_GE(R("steam_ugc_download", {Int64(4242), Text(name)}), 0) << name;
+        EXPECT_EQ(client->calls.back(), "UGCDownloadToLocation 4242 " + GetSavePrePend() + name + " 0");
+    }
 }
 
 TEST_F(SteamRunning, ItemNoticesPostTheirEvents) {
