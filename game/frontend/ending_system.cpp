@@ -50,12 +50,13 @@ void Pan(Ev& e) {
     if (Lt(e[x_interval], kPanPause)) {
         e[x_interval] += 1;
         if (Eq(e[x_interval], kPanPause)) e[x_count] += 1;
+    } else if (Lt(e[set_x], kPanLength)) {
+        if (Lt(e[x_count], kLastPicture)) e[set_x] += kPanSpeed;
     } else {
-        if (Lt(e[set_x], kPanLength) && Lt(e[x_count], kLastPicture)) e[set_x] += kPanSpeed;
-        if (Ge(e[set_x], kPanLength)) {
-            e[set_x] = 0;
-            e[x_interval] = 0;
-        }
+        // The step after the one that reached the pan's end: that frame
+        // was shown, the next pause begins.
+        e[set_x] = 0;
+        e[x_interval] = 0;
     }
     e[bv_x] = 576 + e[set_x] + 320 * e[x_count];
     e[bv_y] = 16;

@@ -76,6 +76,38 @@ TEST_F(Ending, TheFullEndingHoldsTheCameraThenJumpsToItsFirstStationAtStep180) {
     EXPECT_EQ(CameraX(), 577);
 }
 
+// A pan ends on a step of its own at set_x 128, the camera 128 pixels on;
+// the step after it starts the next pause. Each cycle is thus 100 + 512 +
+// 1 steps, and the eighth pause ends at step 4570 with the last picture.
+TEST_F(Ending, EachPanShowsItsLastStepBeforeTheNextPause) {
+    Enter(0);
+    RunTo(790);
+    EXPECT_EQ(Of(ending, "set_x"), 127.75);
+    EXPECT_EQ(CameraX(), 703.75);
+    RunTo(791);
+    EXPECT_EQ(Of(ending, "set_x"), 128);
+    EXPECT_EQ(Of(ending, "x_interval"), 100);
+    EXPECT_EQ(CameraX(), 704);
+    RunTo(792);
+    EXPECT_EQ(Of(ending, "set_x"), 0);
+    EXPECT_EQ(Of(ending, "x_interval"), 0);
+    EXPECT_EQ(Of(ending, "x_count"), 1);
+    EXPECT_EQ(CameraX(), 576);
+    RunTo(891);
+    EXPECT_EQ(Of(ending, "x_count"), 1);
+    RunTo(892);
+    EXPECT_EQ(Of(ending, "x_count"), 2) << "the second pause ends 613 steps after the first";
+    EXPECT_EQ(CameraX(), 896);
+    RunTo(4569);
+    EXPECT_EQ(Of(ending, "x_count"), 7);
+    RunTo(4570);
+    EXPECT_EQ(Of(ending, "x_count"), 8);
+    EXPECT_EQ(CameraX(), 2816);
+    RunTo(5200);
+    EXPECT_EQ(Of(ending, "set_x"), 0) << "the last picture stands still";
+    EXPECT_EQ(CameraX(), 2816);
+}
+
 TEST_F(Ending, EachStageLayerShowsOnlyDuringItsPicture) {
     Enter(0);
     RunTo(180);
