@@ -63,7 +63,7 @@ bool SizeAllowed(png_uint_32 w, png_uint_32 h) {
 // to the updated info). Fails by returning false; s is cleaned by the caller.
 bool ReadPNG(PNGReadState& s, bool headerOnly) {
     if (s.size < 8 || png_sig_cmp(s.data, 0, 8) != 0) {
-        g_ReleaseConsole->Output("Not a PNG");
+        g_ReleaseConsole->Output("Not a PNG\n");
         return false;
     }
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -140,12 +140,14 @@ void HalveImage(PNGReadState& s) {
     s.height = nh;
 }
 
-// The line of every failed decode or size query, naming the image read.
+// The line of every failed decode or size query, naming the image read;
+// ended, as the signature's line is, so the console's next line (often
+// the window's resize) starts on a line of its own.
 void ReportFailure() {
     if (g_source.empty())
-        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured");
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured\n");
     else
-        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured (%s)", g_source.c_str());
+        g_ReleaseConsole->Output("ReadPNG :: a PNG error occured (%s)\n", g_source.c_str());
 }
 
 void Fail(int32_t* width, int32_t* height) {

@@ -1297,7 +1297,8 @@ PY
   # middle of the compressed data of the file's third PNG, the boot
   # screen's), 600 frames of the boot screen in a window on an X server of
   # the run's own: the page is told once, by one number, not decoded again
-  # frame after frame, and the game plays on.
+  # frame after frame, and the game plays on; the line is ended, so the
+  # next one starts on its own.
   command -v Xvfb >/dev/null || fail "undecodable page: Xvfb is missing"
   python3 - game.win page.win <<'PY' || fail "undecodable page: the page could not be damaged"
 import struct, sys
@@ -1323,8 +1324,8 @@ PY
   [ "$rc" -eq 0 ] || fail "undecodable page: the game ended with $rc"
   told=$(cat page.out page.err | grep -i -c "texture page")
   [ "$told" -eq 1 ] || fail "undecodable page: $told lines tell a texture page, not one"
-  has_line page.out "a PNG error occured (texture page 2, file $work/page.win)" ||
-    fail "undecodable page: its line does not name page 2 of $work/page.win"
+  grep -qxF "ReadPNG :: a PNG error occured (texture page 2, file $work/page.win)" page.out ||
+    fail "undecodable page: its line does not name page 2 of $work/page.win on a line of its own: $(grep -F 'texture page' page.out)"
   # A game data file that cannot be read says why, and the program ends.
   fault=(KK_FAULT_UNREADABLE="$work/game.win")
   with_faults

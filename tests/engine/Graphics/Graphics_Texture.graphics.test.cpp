@@ -397,7 +397,11 @@ TEST_F(Textured, APageThatCannotBeDecodedDrawsWhite) {
         TPE_DrawExt(At(0), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
         EXPECT_EQ(Picture(0, 0, 8, 2), "WWWWWWWW\nWWWWWWWW\n");
     }
-    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)");
+    // The line is ended: the console's next line starts on a line of its
+    // own.
+    console.Output("Resizing swap chain...\n");
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured (texture page 0, file /games/Spiele \xc3\xa9t\xc3\xa9/pages.win)\n"
+                            "Resizing swap chain...\n");
     // The RAW page still draws.
     Clear(0);
     EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 4, 1, 1, 0, 0xFFFFFF, 1));
@@ -416,7 +420,7 @@ TEST_F(Textured, APageWithADamagedHeaderIsNamedAtLoad) {
     kktest::ReleaseConsoleCapture console;
     Load(d);
     g_Runner.gameFilePath = kept;
-    EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/pages.win)")) << console.text;
+    EXPECT_TRUE(console.Has("ReadPNG :: a PNG error occured (texture page 0, file /games/pages.win)\n")) << console.text;
 }
 
 TEST_F(Textured, FreeSlotsAreReusedBeforeTheTableGrows) {

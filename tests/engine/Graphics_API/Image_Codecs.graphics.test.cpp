@@ -361,8 +361,8 @@ TEST(ImageCodecs, BrokenFilesGiveAnErrorResult) {
         }
     }
     // What is not a PNG, or is a damaged one, is told on the runner console
-    // by the decode and the size query alike, in the decoder's words
-    // without a line end; the libraries' own messages go to standard error.
+    // by the decode and the size query alike, in the decoder's words, each
+    // a line of its own; the libraries' own messages go to standard error.
     kktest::ReleaseConsoleCapture console;
     std::vector<uint8_t> flipped = png;
     for (size_t i = 16; i < 30; ++i)
@@ -372,18 +372,18 @@ TEST(ImageCodecs, BrokenFilesGiveAnErrorResult) {
     EXPECT_EQ(ReadPNG_Decode(flipped.data(), flipped.size(), &w, &h, false), nullptr);
     ReadPNG_Cleanup();
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("libpng error: ", 0), 0u);
-    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured");
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured\n");
     console.text.clear();
     EXPECT_EQ(ReadPNG_Decode("abc", 3, &w, &h, false), nullptr);
     EXPECT_EQ(w, -1);
-    EXPECT_EQ(console.text, "Not a PNGReadPNG :: a PNG error occured");
+    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
     console.text.clear();
     EXPECT_FALSE(ReadPNG_GetSize("abc", 3, &w, &h));
-    EXPECT_EQ(console.text, "Not a PNGReadPNG :: a PNG error occured");
+    EXPECT_EQ(console.text, "Not a PNG\nReadPNG :: a PNG error occured\n");
     console.text.clear();
     const std::vector<uint8_t> header(png.begin(), png.begin() + 20);
     EXPECT_FALSE(ReadPNG_GetSize(header.data(), header.size(), &w, &h));
-    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured");
+    EXPECT_EQ(console.text, "ReadPNG :: a PNG error occured\n");
     console.text.clear();
     // A fatal JPEG error tells the library's message on standard error, as
     // its standard error manager does, and the decode fails.

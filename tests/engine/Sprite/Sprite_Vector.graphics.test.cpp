@@ -834,7 +834,7 @@ TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
     filestest::WriteAll(Game("lone.json"), json);
     console.Clear();
     EXPECT_EQ(Sprite_Add("lone.json", 1, false, false, false, false, 0, 0), -1);
-    EXPECT_EQ(console.Text(), "Not a PNGReadPNG :: a PNG error occured (file lone.json)");
+    EXPECT_EQ(console.Text(), "Not a PNG\nReadPNG :: a PNG error occured (file lone.json)\n");
 }
 
 // A data file's skeleton payload that holds no page records takes its
