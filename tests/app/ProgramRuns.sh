@@ -97,6 +97,21 @@
 #              wind's colour; each visit after the first follows the
 #              game-over room. The window at each look is kept as
 #              look<n>.ppm.
+#   manualpages  every page of the manual read from the pause screen
+#              (tests/game/frontend/ManualPagesRoad.h) in the game on the
+#              generated data file, through the observer (the second
+#              argument), under the X server of $DISPLAY, its keys played
+#              back from the record that kk_front_road (the third argument)
+#              writes, with the road's save tests/game/frontend/StageRoad/
+#              02.sav in slot 0, every page unlocked in it: the run is
+#              continued, the pause screen's "MANUAL" opened and each topic's
+#              pages turned one after the other. On every page the window
+#              shows its picture filling the picture area between the frame
+#              bars (its rim along all four sides of 448 x 136 at (96, 88));
+#              pages 0100 and 0402 match their coarse golden frames
+#              (tests/game/frontend/ManualPages/<page>.coarse;
+#              KK_RECORD_BASELINE=1 writes them). Each page's window is kept
+#              as <page>.ppm.
 #   damaged    the game (the second argument, kkobserve: the program that
 #              can enter a room straight after the boot frame, with the texts
 #              loaded as the boot screen loads them) on the generated data
@@ -1089,6 +1104,75 @@ retryspirit)
     prev=$v
   done
   rm -f retry.rec
+  echo "ok: $case_name"
+  ;;
+manualpages)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  saves=$XDG_DATA_HOME/Tarnwick
+  kept=$source/tests/game/frontend/StageRoad/02.sav
+  goldens=$source/tests/game/frontend/ManualPages
+  game=$build/tests/gamefile/data.win
+  [ -s "$game" ] || fail "no generated data file $game (target kk_game_file)"
+  "$fixture" --manual-pages "$saves" "$work/manual.rec" || fail "kk_front_road --manual-pages"
+  read -r last looks codes < <("$fixture" --manual-pages-run) || fail "kk_front_road --manual-pages-run"
+  # The road's save with every page unlocked: entry 129 (its line 130) is
+  # the list of the unlocked page codes, each followed by a comma.
+  list=$(printf '%s,' ${codes//,/ } | base64 -w0)
+  { sed -n 1,129p "$kept"; printf '%s\r\n' "$list"; sed -n '131,$p' "$kept"; } >"$saves/game0.sav" ||
+    fail "the saved run cannot be put into slot 0"
+  "$program" -observe observe.log -observe-road road.log -observe-stops "$looks" -observe-until "$last" -observe-fast \
+    -game "$game" -playback "$work/manual.rec" >run.out 2>run.err &
+  pid=$!
+  stopped() { has_line road.log "^stop $1\$" || gone "$pid"; }
+  # The picture's light rim along the four sides of the picture area, 448
+  # x 136 with its top-left corner at (96, 88): each side nearly whole.
+  framed() {
+    local strip want got
+    for strip in 96,88,544,89:440 96,223,544,224:440 96,88,97,224:130 543,88,544,224:130; do
+      want=${strip#*:}
+      got=$("$pixels" $pid --count "${strip%:*}" 9DB4E8 24 "$work/$code.ppm") || return 1
+      set -- $got
+      [ "$1" = 640x360 ] && [ "${7:-0}" -ge "$want" ] || { seen="side ${strip%:*}: ${7:-none} of its pixels"; return 1; }
+    done
+  }
+  pages=(${codes//,/ })
+  n=0
+  for frame in ${looks//,/ }; do
+    code=${pages[$n]}
+    n=$((n + 1))
+    wait_for $((300 + frame / 4)) stopped "$frame" ||
+      { kill -KILL $pid 2>/dev/null; fail "the run never reached page $code (frame $frame)"; }
+    gone "$pid" && fail "the program ended before page $code (frame $frame)"
+    seen=""
+    wait_for 10 framed ||
+      { kill -KILL $pid 2>/dev/null; fail "page $code (frame $frame): its picture does not fill the picture area ($seen; see $work/$code.ppm)"; }
+    if [ "$code" = 0100 ] || [ "$code" = 0402 ]; then
+      if [ "${KK_RECORD_BASELINE:-}" = 1 ]; then
+        mkdir -p "$goldens" || fail "cannot make $goldens"
+        settled() {
+          "$pixels" $pid --coarse "$work/$code.coarse" >/dev/null && sleep 0.5 &&
+            KK_RECORD_BASELINE=0 "$pixels" $pid --coarse "$work/$code.coarse" >/dev/null
+        }
+        wait_for 20 settled || { kill -KILL $pid 2>/dev/null; fail "page $code: the window never held still"; }
+        cp "$work/$code.coarse" "$goldens/$code.coarse" || fail "cannot write $goldens/$code.coarse"
+      else
+        shown() { seen=$("$pixels" $pid --coarse "$goldens/$code.coarse"); }
+        wait_for 10 shown ||
+          { kill -KILL $pid 2>/dev/null; fail "page $code: the window differs from its golden frame: $seen (see $work/$code.ppm)"; }
+      fi
+    fi
+    kill -USR1 $pid
+  done
+  wait_for $((300 + last / 4)) gone $pid || { kill -KILL $pid; wait $pid 2>/dev/null; fail "the program did not end"; }
+  wait $pid; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  # One window a topic, each opened from the topic list.
+  [ "$(grep -c " create manual_ob " observe.log)" -eq 6 ] ||
+    fail "$(grep -c " create manual_ob " observe.log) manual windows opened, not one for each of the six topics"
+  rm -f manual.rec
   echo "ok: $case_name"
   ;;
 plantedroad)

@@ -1,8 +1,11 @@
-// The pictures of the help pages (the manual window): one small picture a
-// page that shows what its text explains, by the sprite's label ("walk",
-// "sword", "stop", "slide" ...), on a dark plate of its own. The heroine,
-// her spirit and the screens' symbols in them are painted by the looks that
-// paint them elsewhere (ArtLooks.h), so the help shows what the game shows.
+// The pictures of the help pages (the manual window's and the archery
+// booth's): one picture a page that shows what its text explains, by the
+// sprite's label ("walk", "sword", "stop", "slide" ...), on a dark plate of
+// its own. The manual's fill the window's wide picture area: the keys its
+// text names on key caps, the heroine in her colours doing the move, the
+// gauge it names. Enemies, the spirit and the screens' symbols in them are
+// painted by the looks that paint them elsewhere (ArtLooks.h), so the help
+// shows what the game shows.
 //
 // What must stay true: the picture fills the frame it is given, whatever
 // its size, and paints the same pixels every run.

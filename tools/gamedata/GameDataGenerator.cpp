@@ -252,9 +252,10 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
             if (!f.Int("index", s.index, true) || !f.Int("frames", s.frames) || !f.Int("width", s.width) ||
                 !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY) ||
                 !f.Real("speed", s.speed) || !f.Text("name", s.name) || !f.Text("look", s.look) ||
-                !f.Text("of", s.owner) || !f.Texts("labels", s.labels))
+                !f.Text("of", s.owner) || !f.Texts("labels", s.labels) || !f.Real("drawn", s.drawn))
                 return false;
             if (!art::KnownLook(s.look)) return f.Fail("look", "is no look the placeholder art knows");
+            if (!(s.drawn > 0.0 && s.drawn <= 1.0)) return f.Fail("drawn", "must be above 0 and at most 1");
             if (!(s.speed >= 0.0 && s.speed <= 1000.0)) return f.Fail("speed", "must be 0 to 1000");
             if (!s.name.empty() && !ValidSpriteName(s.name))
                 return f.Fail("name", "must be letters, digits and underscores, not starting with a digit");

@@ -56,6 +56,12 @@ struct SpriteAsset {
     // clear, where the game collides with more than it shows; empty: the
     // whole frame. It changes no box and no mask.
     std::vector<MaskRect> picture = {};
+    // The scale the game draws the sprite at, where that is below 1
+    // ("drawn"): its picture is painted at that size, as it is seen, and
+    // its texture-page entry stretches it to the sprite's size, so a large
+    // sprite drawn small keeps every pixel of its picture. 1: painted at
+    // the sprite's size.
+    double drawn = 1.0;
     // What the placeholder picture shows ("look" in the description: a
     // heroine's pose, an enemy, a shot, a panel, key glyphs ...; empty: a
     // plain box), the object it belongs to ("of": enemies and bosses take

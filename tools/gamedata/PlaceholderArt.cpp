@@ -125,6 +125,14 @@ kkfixture::TexturePageEntry Entry(int32_t page, int32_t x, int32_t y, int32_t w,
     e.page = static_cast<int16_t>(page);
     return e;
 }
+// An entry whose pw x ph pixels on the page stand for a w x h frame.
+kkfixture::TexturePageEntry StretchedEntry(int32_t page, int32_t x, int32_t y, int32_t pw, int32_t ph, int32_t w,
+                                           int32_t h) {
+    kkfixture::TexturePageEntry e = Entry(page, x, y, w, h);
+    e.width = static_cast<int16_t>(pw);
+    e.height = static_cast<int16_t>(ph);
+    return e;
+}
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -174,8 +182,13 @@ std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, 
 bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std::string& error) {
     std::vector<Page> pages;
     for (const SpriteAsset& s : assets.sprites) {
-        const int32_t w = std::min(s.width, kPageSize);
-        const int32_t h = std::min(s.height, kPageSize);
+        // A sprite drawn small is painted at the size it is seen (pw x ph)
+        // and keeps its own size; any other fits a shared page.
+        const bool stretched = s.drawn < 1.0;
+        const int32_t w = stretched ? s.width : std::min(s.width, kPageSize);
+        const int32_t h = stretched ? s.height : std::min(s.height, kPageSize);
+        const int32_t pw = stretched ? std::clamp(static_cast<int32_t>(std::lround(s.width * s.drawn)), 1, kPageSize) : w;
+        const int32_t ph = stretched ? std::clamp(static_cast<int32_t>(std::lround(s.height * s.drawn)), 1, kPageSize) : h;
         art::LetterCells letters;
         for (const SpriteFontAsset& f : assets.spriteFonts)
             if (f.sprite == s.index && !FontCells(f, w, h, letters, error)) return false;
@@ -197,11 +210,11 @@ bool AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d, std:
         sprite.speedType = 1; // frames a game step
         for (int32_t f = 0; f < s.frames; ++f) {
             int32_t page = 0, x = 0, y = 0;
-            Place(pages, w, h, page, x, y);
-            art::Canvas canvas = pages[static_cast<size_t>(page)].At(x, y, w, h);
+            Place(pages, pw, ph, page, x, y);
+            art::Canvas canvas = pages[static_cast<size_t>(page)].At(x, y, pw, ph);
             art::PaintFrame(s, f, canvas, letters);
             sprite.frames.push_back(static_cast<int32_t>(d.texturePageEntries.size()));
-            d.texturePageEntries.push_back(Entry(page, x, y, w, h));
+            d.texturePageEntries.push_back(StretchedEntry(page, x, y, pw, ph, w, h));
         }
         const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
         if (s.masks.empty() && s.box.empty()) {

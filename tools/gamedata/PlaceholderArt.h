@@ -5,7 +5,9 @@
 // fonts' glyph sheets, rendered from real font files; a short tone per
 // sound. Sizes, origins, frame counts and masks come from the description
 // unchanged, since they decide timing and collisions; the pictures only
-// have to say what they are, and every text must be readable.
+// have to say what they are, and every text must be readable. A sprite the
+// game draws small ("drawn" below 1) is painted at the size it is seen and
+// its page entry stretched to the sprite's size.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,13 @@
 // kk_front_road --retry-spirit-run: prints what its checks are told, "<last
 // frame> <first frame of each visit,...> <window read>", the last counted
 // from a visit's first.
+// kk_front_road --manual-pages <save folder> <record file>: "config.ini"
+// and the keys of the manual read from the pause screen, page by page
+// (ManualPagesRoad.h), as the record (the caller puts a saved run with
+// every page unlocked into slot 0).
+// kk_front_road --manual-pages-run: prints what its checks are told, "<last
+// frame> <frame of each page's read,...> <each page's code,...>", the
+// pages topic by topic.
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <algorithm>
 #include <array>
@@ -40,6 +47,7 @@
 #include <vector>
 
 #include "FrontRoad.h"
+#include "ManualPagesRoad.h"
 #include "QuitTitleRoad.h"
 #include "RetrySpiritRoad.h"
 #include "StageRoadSegments.h"
@@ -121,13 +129,28 @@ int main(int argc, char** argv) {
         std::printf("%d %s %d\n", kRetryFrames - 1, visits.c_str(), kRetryLook);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--manual-pages-run") == 0) {
+        std::string looks, codes;
+        for (int32_t t = 0; t < kManualTopics; ++t)
+            for (int32_t p = 0; p < kManualTopicPages[t]; ++p) {
+                char code[24];
+                std::snprintf(code, sizeof code, "%02d%02d", t, p);
+                looks += (looks.empty() ? "" : ",") + std::to_string(ManualLook(t, p));
+                codes += (codes.empty() ? "" : ",") + std::string(code);
+            }
+        std::printf("%d %s %s\n", kManualFrames - 1, looks.c_str(), codes.c_str());
+        return 0;
+    }
     const bool quitTitle = argc == 4 && std::strcmp(argv[1], "--quit-title") == 0;
-    if (quitTitle || (argc == 4 && std::strcmp(argv[1], "--retry-spirit") == 0)) {
+    const bool manualPages = argc == 4 && std::strcmp(argv[1], "--manual-pages") == 0;
+    if (quitTitle || manualPages || (argc == 4 && std::strcmp(argv[1], "--retry-spirit") == 0)) {
         std::error_code ec;
         std::filesystem::create_directories(argv[2], ec);
-        Frames frames(quitTitle ? kQuitFrames : kRetryFrames);
+        Frames frames(quitTitle ? kQuitFrames : manualPages ? kManualFrames : kRetryFrames);
         if (quitTitle)
             Mark(frames, kQuitTitleKeys);
+        else if (manualPages)
+            Mark(frames, kManualPagesKeys);
         else
             Mark(frames, kRetrySpiritKeys);
         if (ec || !WriteText(std::string(argv[2]) + "/config.ini", RoadConfig()) || !WriteRecord(frames, argv[3])) {
@@ -163,7 +186,8 @@ int main(int argc, char** argv) {
                              "--road-segment <name> <save folder> <record file> [--without <from> <to>] | "
                              "--road-segment-run <name> [ci] | --quit-title <save folder> <record file> | "
                              "--quit-title-run | --retry-spirit <save folder> <record file> | "
-                             "--retry-spirit-run\n");
+                             "--retry-spirit-run | --manual-pages <save folder> <record file> | "
+                             "--manual-pages-run\n");
         return 1;
     }
     const std::string saves = argv[road ? 3 : 1];

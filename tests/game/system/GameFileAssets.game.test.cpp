@@ -80,7 +80,9 @@ TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
     // Sizes, origins and frame counts the description fixes.
     const struct {
         int32_t sprite, width, height, xorigin, yorigin, frames;
-    } kSprites[] = {{246, 12, 24, 6, 12, 10}, {946, 8, 32, 0, 0, 10}, {285, 24, 24, 0, 0, 5}, {800, 26, 14, 0, -3, 85}};
+    } kSprites[] = {{246, 12, 24, 6, 12, 10},     {946, 8, 32, 0, 0, 10},       {285, 24, 24, 0, 0, 5},
+                    {800, 26, 14, 0, -3, 85},     {948, 448, 136, 224, 68, 1},  {953, 2016, 612, 1008, 306, 1},
+                    {955, 896, 272, 448, 136, 1}};
     for (const auto& want : kSprites) {
         const uint32_t e = sprites[static_cast<size_t>(want.sprite)];
         EXPECT_EQ(file.Text(file.U32(e)), "spr_" + std::to_string(want.sprite));
@@ -90,14 +92,20 @@ TEST(GameFileAssets, SpritesHaveTheirSizesOriginsAndFramesOnDecodablePages) {
         EXPECT_EQ(static_cast<int32_t>(file.U32(e + 52)), want.yorigin) << want.sprite;
         EXPECT_EQ(static_cast<int32_t>(file.U32(e + 76)), want.frames) << want.sprite;
     }
-    // Every frame is a page entry of its sprite's size inside its page.
-    for (uint32_t e : sprites) {
+    // Every frame is a page entry of its sprite's size inside its page: its
+    // pixels there that size too, but for the manual's pictures drawn small
+    // (953 to 955), painted at the size they are seen, 448 x 136.
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const uint32_t e = sprites[i];
+        const bool small = i >= 953 && i <= 955;
         const uint32_t frames = file.U32(e + 76);
         for (uint32_t f = 0; f < frames; ++f) {
             const uint32_t entry = file.U32(e + 80 + 4 * f);
             ASSERT_EQ(entries.count(entry), 1u) << "sprite entry " << e << " frame " << f;
-            EXPECT_EQ(file.I16(entry + 4), static_cast<int16_t>(file.U32(e + 4)));
-            EXPECT_EQ(file.I16(entry + 6), static_cast<int16_t>(file.U32(e + 8)));
+            EXPECT_EQ(file.I16(entry + 12), static_cast<int16_t>(file.U32(e + 4))) << "sprite " << i;
+            EXPECT_EQ(file.I16(entry + 14), static_cast<int16_t>(file.U32(e + 8))) << "sprite " << i;
+            EXPECT_EQ(file.I16(entry + 4), small ? 448 : static_cast<int16_t>(file.U32(e + 4))) << "sprite " << i;
+            EXPECT_EQ(file.I16(entry + 6), small ? 136 : static_cast<int16_t>(file.U32(e + 8))) << "sprite " << i;
             const int16_t page = file.I16(entry + 20);
             ASSERT_GE(page, 0);
             ASSERT_LT(static_cast<size_t>(page), pageSizes.size());

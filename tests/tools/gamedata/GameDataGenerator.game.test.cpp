@@ -4,7 +4,7 @@
 // room's terrain paints its level layers, and a rectangle outside the room
 // or the tile set is refused; a sprite's collision box inside a larger
 // picture is what collides, and a picture inside a larger box is all that
-// is painted.
+// is painted; a sprite drawn small is painted at the size it is seen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -433,6 +433,53 @@ TEST(GameDataGenerator, APictureInsideALargerBoxIsAllThatIsPainted) {
         EXPECT_TRUE(inked(12)) << "the picture's last column";
         for (int32_t x = 13; x < 16; ++x)
             EXPECT_FALSE(inked(x)) << "column " << x << " past the picture";
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A sprite the game draws small keeps its size, origin and whole-frame
+// mask, and is painted at the size it is seen: its page entry holds that
+// many pixels and stretches them to the sprite's size. A scale outside
+// (0, 1] is refused.
+TEST(GameDataGenerator, ASpriteDrawnSmallIsPaintedAtTheSizeItIsSeen) {
+    const std::string folder = SpriteListFolder("sprite_drawn_");
+    struct Case {
+        const char* drawn;
+        const char* refusal;
+    } cases[] = {{"0.222222222222222", nullptr}, {"0", "above 0"}, {"1.5", "at most 1"}, {"\"small\"", "number"}};
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/sprites.json")
+            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 2016, \"height\": 612, "
+               "\"origin\": [1008, 306], \"look\": \"help\", \"labels\": [\"stop\"], \"drawn\": "
+            << c.drawn << "}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(loaded) << c.drawn;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.drawn << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error;
+        kkfixture::Description d;
+        ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+        const kkfixture::Sprite& s = d.sprites[1];
+        EXPECT_EQ(s.width, 2016);
+        EXPECT_EQ(s.height, 612);
+        EXPECT_EQ(s.xorigin, 1008);
+        EXPECT_EQ(s.yorigin, 306);
+        EXPECT_EQ(s.bboxRight, 2015);
+        EXPECT_EQ(s.bboxBottom, 611);
+        ASSERT_EQ(s.masks.size(), 1u);
+        EXPECT_EQ(s.masks[0].size(), 252u * 612u) << "the whole frame collides";
+        ASSERT_EQ(s.frames.size(), 1u);
+        const kkfixture::TexturePageEntry& e = d.texturePageEntries.at(static_cast<size_t>(s.frames[0]));
+        EXPECT_EQ(e.width, 448);
+        EXPECT_EQ(e.height, 136);
+        EXPECT_EQ(e.targetWidth, 2016);
+        EXPECT_EQ(e.targetHeight, 612);
+        EXPECT_EQ(e.untrimmedWidth, 2016);
+        EXPECT_EQ(e.untrimmedHeight, 612);
     }
     std::filesystem::remove_all(folder);
 }

@@ -565,8 +565,10 @@ TEST_F(ScreenLayoutMenus, TheKeyConfigurationAndTheGameSettingReadClear) {
 
 // Every page of the manual window in turn, each once the window is open and
 // the page has slid into place: the page's own picture (sprites 948 on, the
-// topics' pages one after another) is drawn, and lies over nothing else of
-// the page, its text, its title, its counter or its arrows; the page reads
+// topics' pages one after another) is drawn at its topic's scale so that it
+// fills the picture area, 448 x 136 between the frame bars and the arrows
+// with its top-left corner at (96, 88), and lies over nothing else of the
+// page, its text, its title, its counter or its arrows; the page reads
 // clear.
 TEST_F(ScreenLayoutMenus, EveryHelpPageShowsItsPictureClearOfTheRestOfThePage) {
     Open(kTitleRoom, {"title_c", "gauge", "purchase"});
@@ -595,6 +597,9 @@ TEST_F(ScreenLayoutMenus, EveryHelpPageShowsItsPictureClearOfTheRestOfThePage) {
         const auto picture = std::find_if(pieces.begin(), pieces.end(),
                                           [&](const Piece& p) { return p.sprite == kFirstPicture + k; });
         ASSERT_NE(picture, pieces.end()) << name << ": its picture, sprite " << kFirstPicture + k << ", is not drawn";
+        const double box[] = {picture->x0, picture->y0, picture->x1, picture->y1}, area[] = {96, 88, 544, 224};
+        for (size_t side = 0; side < 4; ++side)
+            EXPECT_NEAR(box[side], area[side], 0.01) << name << ": its picture does not fill the picture area";
         for (const Piece& p : pieces)
             if (&p != &*picture && p.sprite != kFrameBars) {
                 EXPECT_FALSE(picture->Overlaps(p)) << name << ": the picture over " << p.Text();
