@@ -14,6 +14,8 @@ std::string Repeat(const std::string& piece, int times) {
 }
 
 TEST(ShownText, NamesHoldNoControlBytesAndNoLongRuns) {
+    const std::string longShown = Repeat("a", 100) + Repeat("... (3060 bytes)", 1);
+    const std::string wideShown = Repeat("\xc3\xa9", 100) + Repeat("... (202 bytes)", 1);
     const struct {
         std::string name, shown;
     } cases[] = {
@@ -27,9 +29,9 @@ TEST(ShownText, NamesHoldNoControlBytesAndNoLongRuns) {
         {"\xc0\xaf", "\\xC0\\xAF"},                         // an overlong form
         {"\xe6\x95\xb5\xe3\x81\xae\xe5\xbc\xbe", "\xe6\x95\xb5\xe3\x81\xae\xe5\xbc\xbe"}, // kept whole
         {std::string(100, 'a'), std::string(100, 'a')},
-        {std::string(3060, 'a'), std::string(100, 'a') + "... (3060 bytes)"},
+        {std::string(3060, 'a'), longShown},
         // Characters are counted, not bytes: 101 of them, two bytes each.
-        {Repeat("\xc3\xa9", 101), Repeat("\xc3\xa9", 100) + "... (202 bytes)"},
+        {Repeat("\xc3\xa9", 101), wideShown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShownName(c.name), c.shown) << c.name;

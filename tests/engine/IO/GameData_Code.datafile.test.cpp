@@ -276,12 +276,13 @@ TEST_F(DataFileTest, ARefusedNameIsToldOnOneLineEscapedAndCut) {
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
     const std::string tail = "\" in the data file but \"vsl_Object_player_Step_0\" in the game's code table\n";
+    const std::string longShown = std::string(100, 'v') + std::string("... (3060 bytes)");
     const struct {
         std::string name, shown;
     } cases[] = {
         {"vsl_Object_\x1b[2Jplayer", "vsl_Object_\\x1B[2Jplayer"},
         {"vsl_Object_player\tStep_0\x7f", "vsl_Object_player\\x09Step_0\\x7F"},
-        {std::string(3060, 'v'), std::string(100, 'v') + "... (3060 bytes)"},
+        {std::string(3060, 'v'), longShown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
