@@ -184,12 +184,17 @@ int32_t IdOf(KKObjectBase* object, const char* name) {
 
 // The global object's variable read as an instance's is: an unset variable
 // named like a built-in function stays unset, where the global reader would
-// give a method that calls it.
+// give a method that calls it. The variable is looked up, never made, so
+// asking adds no variable to the global scope.
 bool GlobalGetOwnVariable(int32_t id, ScriptValue* out) {
     if (id < kUserVarBase) return Global_GetVariable(id, ARRAY_INDEX_NONE, out);
     KKObjectBase* global = GC_GlobalObject();
     if (global == nullptr || global->slotCount == 0) return false;
-    return ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), ARRAY_INDEX_NONE);
+    const int32_t slot = id - kUserVarBase;
+    const bool inArray = global->slotArray != nullptr &&
+                         static_cast<uint32_t>(slot) < static_cast<uint32_t>(global->slotCount);
+    ScriptValue* cell = inArray ? &global->slotArray[slot] : global->FindVariable(slot);
+    return cell != nullptr && ScriptValue_GetIndexed(out, cell, ARRAY_INDEX_NONE);
 }
 
 bool ReadsSet(CInstance* instance, int32_t id) {

@@ -208,6 +208,27 @@ TEST_F(Misc, AnUnsetGlobalNamedLikeABuiltInDoesNotExist) {
     Console_SetVersion2Runtime(savedVersion2);
 }
 
+// Asking whether a global exists when it has its name but no value leaves
+// the global variables as they were: the global scope lists no more names
+// than before.
+TEST_F(Misc, LookingAtAnUnsetGlobalAddsNoVariable) {
+    const GameHeader savedHeader = g_GameHeader;
+    const bool savedVersion2 = Console_Version2Runtime();
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        ASSERT_GE(VarName_GlobalId(GC_GlobalObject(), "zz_named_but_unset"), 0);
+        const double before = CallReal("variable_instance_names_count", {Real(-5)});
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(Call("variable_global_exists", {Str("zz_named_but_unset")}).i64, 0);
+        EXPECT_EQ(CallReal("variable_instance_names_count", {Real(-5)}), before);
+        Call("variable_global_set", {Str("zz_named_but_unset"), Real(3)});
+        EXPECT_EQ(CallReal("variable_instance_names_count", {Real(-5)}), before + 1);
+    }
+    g_GameHeader = savedHeader;
+    Console_SetVersion2Runtime(savedVersion2);
+}
+
 // The names an instance holds, in its variable map's order; no instance
 // lists nothing and counts -1.
 TEST_F(Misc, VariableNamesOfAnInstance) {
