@@ -78,12 +78,24 @@ void OSSplitLocale(const std::string& locale, std::string* language, std::string
     *territory = underscore == std::string::npos ? "" : head.substr(underscore + 1);
 }
 
-// The language's primary id in the table (Norwegian's two written forms
-// share one), or -1.
+// Locale languages whose primary id the table lists under another code:
+// Norwegian's two written forms, Serbian and Bosnian (the id of Croatian),
+// the Sami languages, Khmer and Central Kurdish.
+struct OSLanguageAlias {
+    const char* language;
+    int32_t id;
+};
+const OSLanguageAlias kOSLanguageAliases[] = {
+    {"nb", 20},  {"nn", 20},  {"sr", 26},  {"bs", 26}, {"se", 59},
+    {"sma", 59}, {"smj", 59}, {"sms", 59}, {"km", 83}, {"ckb", 146},
+};
+
+// The language's primary id, or -1.
 int32_t OSLanguageId(const std::string& language) {
-    const std::string code = (language == "nb" || language == "nn") ? "no" : language;
+    for (const OSLanguageAlias& alias : kOSLanguageAliases)
+        if (language == alias.language) return alias.id;
     for (const OSLanguageRow& row : kOSLanguageTable)
-        if (code == row.code) return row.id;
+        if (language == row.code) return row.id;
     return -1;
 }
 

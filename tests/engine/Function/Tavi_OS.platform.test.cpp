@@ -199,9 +199,15 @@ TEST(OSLocale, LanguageAndRegionFromTheLocaleEnvironment) {
         EXPECT_EQ(OS_GetRegion(), "CA");
     }
     // Upper and lower Sorbian share one id, whose first row is "dsb";
-    // both Norwegian forms share "no".
+    // both Norwegian forms share "no"; Croatian, Serbian and Bosnian share
+    // the id of "hr", the Sami languages that of "smn", Khmer is "kh" and
+    // Central Kurdish "ku".
     const std::pair<const char*, const char*> table[] = {
-        {"hsb_DE", "dsb"}, {"dsb_DE", "dsb"}, {"nb_NO.UTF-8", "no"}, {"pt_BR@euro", "pt"}, {"", "--"}};
+        {"hsb_DE", "dsb"},     {"dsb_DE", "dsb"},     {"nb_NO.UTF-8", "no"},
+        {"nn_NO", "no"},       {"pt_BR@euro", "pt"},  {"sr_RS.UTF-8", "hr"},
+        {"sr_RS@latin", "hr"}, {"bs_BA.UTF-8", "hr"}, {"se_NO.UTF-8", "smn"},
+        {"smn_FI", "smn"},     {"km_KH.UTF-8", "kh"}, {"ckb_IQ.UTF-8", "ku"},
+        {"ku_TR.UTF-8", "ku"}, {"xx_YY", "--"},       {"", "--"}};
     for (const auto& c : table)
         EXPECT_STREQ(OS_LanguageOfLocale(c.first), c.second) << c.first;
 }
