@@ -110,11 +110,19 @@ bool ReadPackage(const CChunk& chunk, uint32_t at, CExtensionPackage& package) {
     return true;
 }
 
-// The data file names each library: a name that would lead out of the
-// game folder is refused, so no library elsewhere is ever loaded for it.
+// The data file names each library, joined to the game folder: a name with
+// a ".." part would lead out of it and is refused, so no library elsewhere
+// is ever loaded for it. Folders below the game folder, and names that only
+// hold two dots ("lib..x.so"), stay inside it.
 bool LeavesGameFolder(const std::string& fileName) {
-    return fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-           fileName.find("..") != std::string::npos;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = fileName.find_first_of("/\\", start);
+        if (fileName.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
 }
 
 // The function through the external-call layer, with its declared

@@ -103,11 +103,44 @@ TEST_F(DataFileTest, AFoundExtensionFunctionIsCalledWithItsDeclaredTypes) {
 }
 
 TEST_F(DataFileTest, ALibraryNameThatLeavesTheGameFolderIsNeverOpened) {
-    Description d;
-    d.extensions = {{"pkg", {{"../../lib/evil.so", "", "", 1, {{"f", "f", 0, 11, 2, {}}}}}}};
-    ASSERT_TRUE(Load(d));
-    ASSERT_TRUE(Extension_Prepare());
-    EXPECT_NE(release.text.find("refused: the name leaves the game folder"), std::string::npos);
+    for (const char* name : {"../../lib/evil.so", "sub/../../evil.so", "sub\\..\\..\\evil.so", ".."}) {
+        Description d;
+        d.extensions = {{"pkg", {{name, "", "", 1, {{"f", "f", 0, 11, 2, {}}}}}}};
+        release.text.clear();
+        ASSERT_TRUE(Load(d));
+        ASSERT_TRUE(Extension_Prepare());
+        EXPECT_NE(release.text.find("refused: the name leaves the game folder"), std::string::npos) << name;
+    }
+}
+
+// A library in a folder below the game folder, or one whose name holds two
+// dots, stays inside the game folder: it is loaded and its functions called.
+TEST_F(DataFileTest, ALibraryNameInsideTheGameFolderIsOpened) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const std::string pid = std::to_string(getpid());
+    const std::string names[] = {"sub_" + pid + "/libkkext.so", "libkk.." + pid + ".so"};
+    std::filesystem::create_directories(folder + "sub_" + pid);
+    for (const std::string& name : names) {
+        std::filesystem::copy_file(KK_DLL_FIXTURE, folder + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Description d;
+        d.extensions = {{"pkg", {{name, "", "", 1, {{"ext_mix", "kk_mix", 4, 12, 2, {2, 1, 2}}}}}}};
+        release.text.clear();
+        ASSERT_TRUE(Load(d));
+        ASSERT_TRUE(Extension_Prepare());
+        EXPECT_EQ(release.text.find("refused"), std::string::npos) << release.text;
+        ScriptValue args[3], result;
+        ScriptValue_SetReal(&args[0], 1);
+        ScriptValue_MakeString(&args[1], "abcd");
+        ScriptValue_SetReal(&args[2], 3);
+        EXPECT_TRUE(Extension_Call(4, 3, args, result));
+        EXPECT_EQ(result.real, 3401) << name;
+        ScriptValue_Free(&args[1]);
+        Extensions_Free();
+        DLL_Reset();
+    }
+    std::filesystem::remove_all(folder + "sub_" + pid);
+    std::filesystem::remove(folder + names[1]);
 }
 
 TEST_F(DataFileTest, AMissingInitialisationFunctionIsFatal) {
