@@ -78,7 +78,7 @@ int32_t CallbackMapCreate(int32_t count, ...) {
     std::vector<DsMapSeed> seeds;
     va_list args;
     va_start(args, count);
-    for (int32_t i = 0; i < count && i < 4096; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         DsMapSeed s{};
         s.key = va_arg(args, const char*);
         s.real = va_arg(args, double);

@@ -1,5 +1,5 @@
 /* A native library for the external-call tests: numbers, texts, a mix of
-   both, many numbers, a call counter and the callback registration. */
+   both, many numbers, a call counter and the callback registrations. */
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -46,5 +46,22 @@ void kk_RegisterCallbacks(void* post, void* create, void* addReal, void* addStri
     int map = ((MapCreate)create)(2, "first", 1.5, (const char*)NULL, "second", 0.0, "two");
     ((MapAddReal)addReal)(map, "real", 7.0);
     ((MapAddString)addString)(map, "text", "from the library");
+    ((PostEvent)post)(map, 70);
+}
+
+/* A map of 5,000 entries, "k1000" to "k5999", made in one call. */
+#define KK_ENTRY(n) "k" #n, 1.0, (const char*)NULL
+#define KK_TEN(p) KK_ENTRY(p##0), KK_ENTRY(p##1), KK_ENTRY(p##2), KK_ENTRY(p##3), KK_ENTRY(p##4), \
+    KK_ENTRY(p##5), KK_ENTRY(p##6), KK_ENTRY(p##7), KK_ENTRY(p##8), KK_ENTRY(p##9)
+#define KK_HUNDRED(p) KK_TEN(p##0), KK_TEN(p##1), KK_TEN(p##2), KK_TEN(p##3), KK_TEN(p##4), KK_TEN(p##5), \
+    KK_TEN(p##6), KK_TEN(p##7), KK_TEN(p##8), KK_TEN(p##9)
+#define KK_THOUSAND(p) KK_HUNDRED(p##0), KK_HUNDRED(p##1), KK_HUNDRED(p##2), KK_HUNDRED(p##3), \
+    KK_HUNDRED(p##4), KK_HUNDRED(p##5), KK_HUNDRED(p##6), KK_HUNDRED(p##7), KK_HUNDRED(p##8), KK_HUNDRED(p##9)
+
+void kk_big_RegisterCallbacks(void* post, void* create, void* addReal, void* addString) {
+    (void)addReal;
+    (void)addString;
+    int map = ((MapCreate)create)(5000, KK_THOUSAND(1), KK_THOUSAND(2), KK_THOUSAND(3), KK_THOUSAND(4),
+                                  KK_THOUSAND(5));
     ((PostEvent)post)(map, 70);
 }

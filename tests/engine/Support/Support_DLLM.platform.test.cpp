@@ -198,3 +198,20 @@ TEST_F(ExternalCalls, RegisterCallbacksPostsAMapEvent) {
                                                              {"real", std::to_string(7.0)},
                                                              {"text", "from the library"}}));
 }
+
+// A library's map made through its callbacks keeps every entry it passes:
+// 5,000 here.
+TEST_F(ExternalCalls, ALibrarysMapKeepsEveryEntryItPasses) {
+    static size_t entries;
+    entries = 0;
+    Async_SetEventSink([](int32_t, int32_t map) {
+        if (CDS_Map* m = DsMap_Get(map)) m->ForEach([](const DsMapEntry&) { ++entries; });
+    });
+    EXPECT_GE(CallReal("external_define4", {Str(kLib), Str("kk_big_RegisterCallbacks"), Real(0), Real(0), Real(0),
+                                            Real(0), Real(0)}),
+              0);
+    Async_Step();
+    Async_SetEventSink(nullptr);
+    EXPECT_EQ(entries, 5000u);
+}
+
