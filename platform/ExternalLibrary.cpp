@@ -2,6 +2,8 @@
 #include "platform/ExternalLibrary.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -29,7 +31,21 @@ HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& file
             return nullptr;
         }
     }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library loads with its own folder current, so that what its
+    // start-up code opens by a relative name is found beside it; the folder
+    // that was current is made current again afterwards. A folder that
+    // cannot be entered leaves the current one as it is.
+    std::string before;
+    if (!folder.empty()) {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) != nullptr) before = cwd;
+    }
+    const std::string loaded = path[0] == '/' || before.empty() ? path : before + "/" + path;
+    const bool entered = !before.empty() && chdir(folder.c_str()) == 0;
+    void* handle = dlopen(loaded.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (entered && chdir(before.c_str()) != 0) {
+        // The folder that was current is gone; there is nothing to go back to.
+    }
     if (handle == nullptr) {
         const char* error = dlerror();
         why = error ? error : "not found";

@@ -11,9 +11,10 @@
 
 struct HostLibrary;
 
-// Opens `folder` + `fileName` (an empty folder: the system's loader looks
-// the bare name up); null when the name is refused, the file is a Windows
-// library or does not load (`why` says which).
+// Opens `folder` + `fileName` with `folder` the current folder while it
+// loads (an empty folder: the system's loader looks the bare name up, from
+// the current folder as it is); null when the name is refused, the file is
+// a Windows library or does not load (`why` says which).
 HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why);
 void* HostLibrary_Symbol(HostLibrary* library, const char* name);
 void HostLibrary_Close(HostLibrary* library);

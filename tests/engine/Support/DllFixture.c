@@ -1,10 +1,19 @@
 /* A native library for the external-call tests: numbers, texts, a mix of
-   both, many numbers, a call counter and the callback registrations. */
+   both, many numbers, a call counter, the folder that was current while it
+   loaded and the callback registrations. */
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 static int calls;
+static char loadFolder[4096];
+
+__attribute__((constructor)) static void kk_remember_load_folder(void) {
+    if (getcwd(loadFolder, sizeof loadFolder) == NULL) loadFolder[0] = 0;
+}
+
+const char* kk_load_folder(void) { return loadFolder; }
 
 double kk_calls(void) { return calls; }
 

@@ -215,3 +215,15 @@ TEST_F(ExternalCalls, ALibrarysMapKeepsEveryEntryItPasses) {
     EXPECT_EQ(entries, 5000u);
 }
 
+// While a library loads, the folder it is in is the current folder (what
+// its start-up code opens by a relative name is found beside it); the
+// folder that was current before is current again afterwards.
+TEST_F(ExternalCalls, ALibraryLoadsWithItsOwnFolderCurrent) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_NE(before, std::filesystem::canonical(Game()));
+    const double id = CallReal("external_define0", {Str(kLib), Str("kk_load_folder"), Real(1)});
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(std::filesystem::path(builtintest::CallText("external_call0", {Real(id)})),
+              std::filesystem::canonical(Game()));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
