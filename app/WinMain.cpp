@@ -15,6 +15,7 @@
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "engine/Runner/StartUp.h"
+#include "engine/Support/Support_DLLM.h"
 #include "base/ProcessExit.h"
 #include "platform/Window.h"
 
@@ -140,6 +141,8 @@ int Runner_Main(int argc, char** argv) {
         RunPass();
         g_Runner.restarted = false;
     }
+    // The external functions defined by every pass, and their libraries.
+    DLL_Reset();
     return Process_ExitCode();
 }
 

@@ -559,7 +559,8 @@ void Runner_Shutdown() {
     Network_End();
     Steam_Shutdown();
     HighScore_End();
-    DLL_Reset();
+    // External functions stay defined, their libraries loaded, from one
+    // pass to the next: the process's end lets them go.
     Constants_End();
     ObjectLists_Free();
     ObjectTable_Free();

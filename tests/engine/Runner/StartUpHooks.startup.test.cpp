@@ -40,6 +40,7 @@
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Runner.h"
 #include "engine/Steam/Steam_Main.h"
+#include "engine/Support/Support_DLLM.h"
 #include "engine/Variable/Variable_Table.h"
 #include "platform/Window.h"
 #include "app/CommandLine.h"
@@ -241,6 +242,27 @@ TEST_F(ProgramStartUp, ANewPassStartsAtCirclePrecision24) {
     EndPass();
     Start(GameHarness::GameFolder() + "data.win", "");
     EXPECT_EQ(Call("draw_get_circle_precision", {}).real, 24.0);
+}
+
+// Functions defined with external_define stay defined for the whole
+// process: after a new pass of the outer loop the first one still calls,
+// the next definition takes the next id and the library already loaded is
+// not loaded again.
+TEST_F(ProgramStartUp, ExternalDefinitionsOutliveAPassOfTheOuterLoop) {
+    struct Forget {
+        ~Forget() { DLL_Reset(); }
+    } forget;
+    const auto defineCosine = [] {
+        return Call("external_define1", {Text("libm.so.6"), Text("cos"), Real(0), Real(0)}).real;
+    };
+    const double first = defineCosine();
+    ASSERT_GE(first, 0);
+    const int32_t loads = DLL_LoadCount();
+    EndPass();
+    Start(GameHarness::GameFolder() + "data.win", "");
+    EXPECT_EQ(Call("external_call1", {Real(first), Real(0)}).real, 1.0);
+    EXPECT_EQ(defineCosine(), first + 1);
+    EXPECT_EQ(DLL_LoadCount(), loads);
 }
 
 // The window is sized from the visible view ports (or the room without
