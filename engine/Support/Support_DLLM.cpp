@@ -205,7 +205,8 @@ int32_t DLL_Define(const char* library, const char* name, int32_t /*callKind*/, 
         record->decorated = 1;
     }
     if (record->entry == nullptr) {
-        // No record keeps a library loaded only for this failed definition.
+        // A library loaded only for this failed definition is closed again:
+        // no record would hold it, so nothing would ever release it.
         if (loadedNow) HostLibrary_Close(module);
         return -1;
     }
