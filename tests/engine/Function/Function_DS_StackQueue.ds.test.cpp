@@ -310,6 +310,43 @@ TEST_F(DsTest, PriorityRemovalLeavesNoSlotOwningTheArrayItHandsOut) {
     }
 }
 
+// A slot that a copy out made the owner of an array nobody owned moves when
+// the storage grows, and takes that ownership to its new place: once the
+// structure lets the array go it is owned by nobody, so the value that
+// next shares it becomes its owner and writes into it in place for every
+// holder.
+TEST_F(DsTest, GrowingStorageTakesASlotsArrayOwnershipAlong) {
+    struct Kind {
+        const char* create;
+        const char* add;
+        const char* peek;
+        const char* clear;
+    };
+    for (const Kind& kind : {Kind{"ds_queue_create", "ds_queue_enqueue", "ds_queue_head", "ds_queue_clear"},
+                             Kind{"ds_priority_create", "ds_priority_add", "ds_priority_find_min", "ds_priority_clear"},
+                             Kind{"ds_stack_create", "ds_stack_push", "ds_stack_top", "ds_stack_clear"}}) {
+        SCOPED_TRACE(kind.create);
+        const bool priority = std::string(kind.create) == "ds_priority_create";
+        const double s = Real(kind.create, {});
+        {
+            ScriptValue held;
+            ScriptValue_SetReal(ScriptArray_ElementForWrite(&held, 0), 1.0);
+            Call(kind.add, priority ? std::vector{R(s), held, R(0)} : std::vector{R(s), held});
+        }
+        ScriptValue a = Call(kind.peek, {R(s)});
+        ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+        // The seventeenth value grows the storage from 16 slots to 32.
+        for (int i = 1; i <= 16; ++i)
+            Call(kind.add, priority ? std::vector{R(s), R(i), R(i)} : std::vector{R(s), R(i)});
+        Call(kind.clear, {R(s)});
+        ScriptValue b = a;
+        ScriptValue nine = R(9);
+        ScriptValue_SetIndexed(&a, &nine, 0);
+        EXPECT_EQ(a.arr, b.arr);
+        EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9.0);
+    }
+}
+
 TEST_F(DsTest, PriorityArraysGrowTogetherAndTheTextFormRoundTrips) {
     const double p = Real("ds_priority_create", {});
     EXPECT_EQ(Text(Call("ds_priority_write", {R(p)})), "F601000000000000");
