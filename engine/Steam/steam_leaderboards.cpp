@@ -337,12 +337,12 @@ std::vector<int32_t> LbDetailsFromBuffer(int32_t index) {
             size);
         size = 256;
     }
+    // The bytes as they lie from the start, whatever the buffer's kind and
+    // alignment; the buffer's position is put back.
     uint8_t area[256] = {};
     const int32_t at = buffer->Tell();
     buffer->Seek(0, 0);
-    ScriptValue v;
-    for (int32_t i = 0; i < size && buffer->Read(BUFFER_U8, &v); ++i)
-        area[i] = static_cast<uint8_t>(v.Kind() == VALUE_REAL ? v.real : 0);
+    buffer->ReadBytes(area, 1, size);
     buffer->Seek(0, at);
     words.resize(static_cast<size_t>((size + 3) / 4));
     std::memcpy(words.data(), area, words.size() * 4);

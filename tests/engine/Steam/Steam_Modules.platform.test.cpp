@@ -4,9 +4,11 @@
 #include "engine/Steam/SteamTestFixture.h"
 
 #include "engine/Base/Base64.h"
+#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Buffer/IBuffer.h"
 #include "engine/Support/LoadSave.h"
 #include "engine/Runner/RunnerProcess.h"
+#include "engine/Runner/StartUp.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/CaptureConsole.h"
 #include "support/SteamTestClient.h"
@@ -453,7 +455,13 @@ public:
         ScriptValue_SetReal(out, m_data[m_at++]);
         return true;
     }
-    int32_t ReadBytes(void*, int32_t, int32_t) override { return 0; }
+    int32_t ReadBytes(void* destination, int32_t elementSize, int32_t count) override {
+        const int64_t asked = static_cast<int64_t>(elementSize) * count;
+        const size_t n = std::min<size_t>(asked > 0 ? static_cast<size_t>(asked) : 0, m_data.size() - m_at);
+        if (n > 0) std::memcpy(destination, m_data.data() + m_at, n);
+        m_at += n;
+        return static_cast<int32_t>(n);
+    }
     bool WriteString(const char*) override { return false; }
     char* ReadString() override { return nullptr; }
     void Seek(int32_t base, int32_t offset) override {
@@ -497,6 +505,31 @@ TEST_F(SteamRunning, DetailBuffersGiveWordsUpToSixtyFour) {
     EXPECT_TRUE(Log().Has("buffer index 9 does not exist - no data will be uploaded\n"));
     EXPECT_TRUE(client->lastUploadDetails.empty());
     g_steamTestBuffers.clear();
+}
+
+// The runner's own buffers, found through the hooks that start-up connects:
+// every kind gives its first bytes as they lie, whatever its alignment.
+TEST_F(SteamRunning, DetailWordsAreTheFirstBytesOfEveryKindOfBuffer) {
+    Runner_RegisterChunkReaders();
+    R("steam_upload_score", {Text("lb1"), Real(1)});
+    FindAnswered(0, client->lastCall);
+    struct Case {
+        int32_t kind;
+        int32_t alignment;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 4}, Case{2, 8}, Case{3, 1}}) {
+        SCOPED_TRACE(c.kind);
+        const int32_t b = Buffer_Create(16, c.kind, c.alignment);
+        ASSERT_GE(b, 0);
+        const uint8_t bytes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        ASSERT_EQ(Buffer_Get(b)->WriteBytes(bytes, 1, 10), 10);
+        ASSERT_EQ(Buffer_Get(b)->UsedSize(), 10);
+        Buffer_Get(b)->Seek(0, 3);
+        EXPECT_GE(R("steam_upload_score_buffer", {Text("lb1"), Real(2), Real(b)}), 1);
+        EXPECT_EQ(client->lastUploadDetails, (std::vector<int32_t>{0x04030201, 0x08070605, 0x00000A09}));
+        EXPECT_EQ(Buffer_Get(b)->Tell(), 3) << "the position is put back";
+        Buffer_Delete(b);
+    }
 }
 
 TEST_F(SteamRunning, ADownloadKeepsAHundredEntriesOfSixtyFourDetails) {
