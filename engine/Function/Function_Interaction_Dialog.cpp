@@ -249,7 +249,7 @@ int32_t Queue(int32_t kind, std::string caption, std::string message, std::strin
 
 // "Text|*.txt|Images|*.png;*.jpg": the patterns (every second piece) for
 // the dialog to show, and the save dialog's default extension (after the
-// first "." that follows the first "|").
+// first "." that follows the first "|", to the end of that pattern).
 std::string FilterPatterns(const std::string& filter) {
     std::string shown;
     size_t start = 0;
@@ -268,7 +268,9 @@ std::string DefaultExtension(const std::string& filter) {
     if (bar == std::string::npos) return "";
     const size_t dot = filter.find('.', bar + 1);
     if (dot == std::string::npos) return "";
-    const size_t end = filter.find('|', dot + 1);
+    // A piece that lists more patterns ends the first at its ";": the rest
+    // would make a name of the whole list.
+    const size_t end = filter.find_first_of("|;", dot + 1);
     return filter.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1);
 }
 

@@ -253,6 +253,27 @@ TEST_F(Dialogs, FileDialogsWhitelistTheChosenPath) {
     EXPECT_EQ(HostDialog_Shown().back().caption, "Open a level");
 }
 
+// The save dialog's default extension is that of the first filter's first
+// pattern: a name typed without one gets it, a first pattern that is only a
+// wildcard gives none.
+TEST_F(Dialogs, SaveDialogAddsTheFirstPatternsExtension) {
+    std::filesystem::create_directories(Root() + "/elsewhere");
+    const std::string picture = Root() + "/elsewhere/shot";
+    const std::pair<const char*, std::string> cases[] = {
+        {"Pictures|*.png", picture + ".png"},
+        {"Images|*.png;*.jpg|All|*.*", picture + ".png"},
+        {"Archives|*.tar.gz", picture + ".tar.gz"},
+        {"All|*.*|Pictures|*.png", picture},
+        {"Any|*.?", picture},
+        {"Nothing", picture},
+    };
+    for (const auto& [filter, path] : cases) {
+        SCOPED_TRACE(filter);
+        HostDialog_QueueAnswer(Ok(picture));
+        EXPECT_EQ(CallText("get_save_filename", {Str(filter), Str("")}), path);
+    }
+}
+
 // The open dialog hands back only a file that is there, the save dialog
 // only a name in an existing folder and an existing file only after Yes to
 // replacing it; a refused answer is told and asked again, a folder opened.
