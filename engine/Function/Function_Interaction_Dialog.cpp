@@ -41,7 +41,9 @@ constexpr size_t kFileNameBytes = 259;
 
 enum DialogKind : int32_t { KIND_INPUT = 0, KIND_QUESTION = 1, KIND_MESSAGE = 2, KIND_LOGIN = 3 };
 
-// A text cut to at most max bytes without splitting a character.
+// A text cut to at most max bytes without splitting a character: a cut
+// inside one would hand the dialog, and the game after it, a text that is
+// not UTF-8.
 std::string Cut(std::string text, size_t max) {
     if (text.size() <= max) return text;
     size_t end = max;
