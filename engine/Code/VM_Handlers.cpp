@@ -865,18 +865,10 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         haveValue = true;
         return true;
     };
-    if (!below && !take()) return sp;
-    VarRef ref;
-    if (!DecodeRef(word, sp, operand, f, ref, "Pop")) return sp;
-    if (!below && (ref.raw & 0x10000000u) != 0) value->flags &= ~2u;
     ScriptValue stacked[2];
-    const int stackedCount = ref.instance == -9 ? 1 : ref.instance == -10 ? 2 : 0;
-    for (int i = 0; i < stackedCount; ++i) {
-        if (!VM_CheckItem(f, sp, VM_VARIABLE, "Pop")) return sp;
-        std::memcpy(static_cast<void*>(&stacked[i]), sp, 16);
-        VM_SetItemType(f, sp, VM_ITEM_NONE);
-        sp += 16;
-    }
+    // Every way out once a value or a stacked value was taken: a value taken
+    // off the top goes also when the items below it are not what its
+    // reference names.
     auto finish = [&](uint8_t* out) {
         for (ScriptValue& v : stacked)
             ScriptValue_Free(&v);
@@ -886,6 +878,17 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         ScriptValue_Free(&taken);
         return out;
     };
+    if (!below && !take()) return sp;
+    VarRef ref;
+    if (!DecodeRef(word, sp, operand, f, ref, "Pop")) return finish(sp);
+    if (!below && (ref.raw & 0x10000000u) != 0) value->flags &= ~2u;
+    const int stackedCount = ref.instance == -9 ? 1 : ref.instance == -10 ? 2 : 0;
+    for (int i = 0; i < stackedCount; ++i) {
+        if (!VM_CheckItem(f, sp, VM_VARIABLE, "Pop")) return finish(sp);
+        std::memcpy(static_cast<void*>(&stacked[i]), sp, 16);
+        VM_SetItemType(f, sp, VM_ITEM_NONE);
+        sp += 16;
+    }
     if (below && !take()) return finish(sp);
     if (malformedType) VM_InterpreterError(f, "Pop :: Execution Engine");
     const bool isDelete = below && second == VM_TYPE8;

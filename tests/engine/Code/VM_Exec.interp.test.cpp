@@ -1625,6 +1625,33 @@ TEST_F(Interp, AStackedArrayRefusesAKeyBelowZeroAndPopzOfADebugStringPopsNothing
     KKObjectBase::Free(locals, false);
 }
 
+// A value taken off the top of the stack goes with the instruction also
+// when what lies below it is not the index, instance or object that its
+// reference names: the run stops and the value is released.
+TEST_F(Interp, AValueOnTopIsReleasedWhenTheItemsBelowItAreNotWhatItsReferenceNames) {
+    KKObjectBase* locals = VM_CreateLocals(8);
+    ScriptValue_SetString(locals->GetSlot(1), "held");
+    ScriptString* held = locals->GetSlot(1)->str;
+    const char* const codes[] = {
+        "pushloc #100001\npop.i.v self.#100002[]",            // no index below it
+        "push.d 1\npushloc #100001\npop.i.v self.#100002[]",  // a Double for the index
+        "push.d 1\npushloc #100001\npop.i.v stackobj.#100002", // a Double for the object
+    };
+    for (const char* code : codes) {
+        ASSERT_TRUE(Load({code}));
+        const std::string error = CallsTest_ErrorOf([&] {
+            ScriptValue r;
+            VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+        });
+        EXPECT_EQ(error.rfind("Pop :: Execution Error", 0), 0u) << code << " / " << error;
+        EXPECT_EQ(held->refCount, 1) << code;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    ScriptValue_Free(locals->GetSlot(1));
+    KKObjectBase::Free(locals, false);
+}
+
 TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
     KKObjectBase* locals = VM_CreateLocals(8);
     const ScriptValue zero = Real(0);
