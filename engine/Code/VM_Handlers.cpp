@@ -695,10 +695,12 @@ void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const 
                     const ScriptValue* value) {
     if (container.Kind() == VALUE_ARRAY) {
         double k = key.Kind() == VALUE_INT32 ? key.i32 : key.Kind() == VALUE_INT64 ? static_cast<double>(key.i64) : key.real;
-        // Truncated toward zero; a key below 0 or past the index range (NaN
-        // too) is the index -1, which the store refuses with the index
-        // error that the handler's tail reports.
-        const int32_t index = k > -1.0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
+        // Truncated toward zero, a key below 0 as well: the store refuses
+        // it with the index error that the handler's tail reports, naming
+        // its row and column. A key outside the index range (NaN too) is
+        // the index -1; so is one that would truncate to the smallest
+        // 32-bit number, which as an index names the whole value.
+        const int32_t index = k > -2147483648.0 && k < 2147483648.0 ? static_cast<int32_t>(k) : -1;
         // The container item's own reference is dropped first, so an array
         // that a variable alone holds is written in place; a shared one is
         // copied, the copy written and released; an array whose last holder

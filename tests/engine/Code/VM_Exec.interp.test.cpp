@@ -1604,20 +1604,35 @@ TEST_F(Interp, AContainerOfClassArrayWithoutTheKeyIsAFailedRead) {
     KKObjectBase::Free(named, false);
 }
 
+// A key below zero is truncated toward zero like any other, and the store
+// refuses the index it gives: the report names its row and column.
 TEST_F(Interp, AStackedArrayRefusesAKeyBelowZeroAndPopzOfADebugStringPopsNothing) {
     KKObjectBase* locals = VM_CreateLocals(8);
     const ScriptValue zero = Real(0);
     ScriptValue_SetIndexed(locals->GetSlot(1), &zero, 0);
     const char* strings[] = {"kept"};
     VM_SetDebugStrings(strings, 1);
-    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi -1\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000",
-                      "push.ds 0\npopz.ds\npop.v.s local.#100002\npush.v local.#100002\nret.v"}));
-    const std::string error = CallsTest_ErrorOf([&] {
-        ScriptValue r;
-        VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
-    });
-    EXPECT_EQ(error.rfind("Pop :: Execution Error - Variable Index [0,-1] out of range [", 0), 0u) << error;
-    ScriptValue r = Run(1);
+    const struct {
+        const char* key;
+        const char* error;
+    } keys[] = {
+        {"-1", "Pop :: Execution Error - Variable Index [0,-1] out of range [1,1]"},
+        {"-3", "Pop :: Execution Error - Variable Index [0,-3] out of range [1,1]"},
+        {"-32001", "Pop :: Execution Error - Variable Index [-1,-1] out of range [1,-1]"},
+    };
+    for (const auto& k : keys) {
+        ASSERT_TRUE(Load({std::string("pushi 7\nconv.i.v\npushi ") + k.key +
+                          "\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000"}));
+        const std::string error = CallsTest_ErrorOf([&] {
+            ScriptValue r;
+            VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+        });
+        EXPECT_EQ(error.rfind(k.error, 0), 0u) << error;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    ASSERT_TRUE(Load({"push.ds 0\npopz.ds\npop.v.s local.#100002\npush.v local.#100002\nret.v"}));
+    ScriptValue r = Run(0);
     EXPECT_STREQ(ScriptValue_GetText(&r), "kept");
     ScriptValue_Free(&r);
     VM_SetDebugStrings(nullptr, 0);
