@@ -585,12 +585,14 @@ uint8_t* NumericHandler(uint32_t word, uint8_t* sp, VMFrame* f, Arith op) {
             ExecError(f, malformed ? "Variable is malformed" : suffix);
         }
     } else {
+        // Each operand is read whole, the right-hand one first: its kind
+        // check, then its text read as a real.
         KindCheck(f, right, name, 1);
-        KindCheck(f, left, name, 2);
         const bool rightVarString = right.type == VM_VARIABLE && right.eff == VM_STRING;
         StringAsReal(f, right,
                      op == Arith::Div && rightVarString ? "DoDiv :1: Execution Engine - Cannot operate on string type"
                                                         : StringText(name));
+        KindCheck(f, left, name, 2);
         StringAsReal(f, left, StringText(name));
     }
     Result res;
@@ -676,10 +678,10 @@ uint8_t* DoRem(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     Operand left;
     if (!TakeTwo(f, sp, word, right, left, "DoRem")) return sp;
     KindCheck(f, right, "DoRem", 1);
-    KindCheck(f, left, "DoRem", 2);
     const bool rightVarString = right.type == VM_VARIABLE && right.eff == VM_STRING;
     StringAsReal(f, right,
                  rightVarString ? "DoRem :1: Execution Engine - Cannot operate on string type" : StringText("DoRem"));
+    KindCheck(f, left, "DoRem", 2);
     StringAsReal(f, left, StringText("DoRem"));
     Result res;
     if (!Numeric(left.eff) || !Numeric(right.eff)) {
@@ -720,8 +722,8 @@ uint8_t* DoMod(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     Operand left;
     if (!TakeTwo(f, sp, word, right, left, "DoMod")) return sp;
     KindCheck(f, right, "DoMod", 1);
-    KindCheck(f, left, "DoMod", 2);
     StringAsReal(f, right, StringText("DoMod"));
+    KindCheck(f, left, "DoMod", 2);
     StringAsReal(f, left, StringText("DoMod"));
     Result res;
     const int type = NumericType(left, right);
@@ -1178,13 +1180,15 @@ uint8_t* BitsHandler(uint32_t word, uint8_t* sp, VMFrame* f, Bits op) {
     Operand right;
     Operand left;
     if (!TakeTwo(f, sp, word, right, left, n.name)) return sp;
+    // Each operand is read whole, the right-hand one first (as in the
+    // arithmetic handlers).
     if (op == Bits::Shl) {
         if (const char* suffix = ReadKind(right)) ExecError(f, std::string("DoShl :: ") + suffix);
     } else {
         KindCheck(f, right, n.name, 1);
     }
-    KindCheck(f, left, n.name, 2);
     StringAsReal(f, right, StringText(n.name));
+    KindCheck(f, left, n.name, 2);
     StringAsReal(f, left, StringText(n.name));
     Result res;
     const int le = left.eff;

@@ -342,6 +342,43 @@ TEST_F(Ops, KindErrorsNameTheHandlerAndTheSide) {
     }
 }
 
+// Each operand is taken whole, the right-hand one first: its kind check and
+// its string reading are told before anything of the left-hand one.
+TEST_F(Ops, TheRightHandOperandIsReadWholeBeforeTheLeftHandOne) {
+    const std::string abc = "unable to convert string \"abc\" to float";
+    auto cannot = [](const std::string& name) { return name + " :: Execution Engine - Cannot operate on string type"; };
+    struct Case {
+        uint32_t op;
+        bool rightVariable; // the string in a Variable, not a String item
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {OP_SUB, false, {abc, cannot("DoSub"), "DoSub :2: illegal array use", "DoSub:: Execution Error"}},
+        {OP_DIV, false, {abc, cannot("DoDiv"), "DoDiv :2: illegal array use", "DoDiv :: Execution Error"}},
+        {OP_DIV, true,
+         {abc, "DoDiv :1: Execution Engine - Cannot operate on string type", "DoDiv :2: illegal array use",
+          "DoDiv :: Execution Error"}},
+        {OP_REM, true,
+         {abc, "DoRem :1: Execution Engine - Cannot operate on string type", "DoRem :2: illegal array use",
+          "DoRem :: Execution Error"}},
+        {OP_MOD, false, {abc, cannot("DoMod"), "DoMod :2: illegal array use", "DoMod :: Execution Error"}},
+        {OP_AND, false, {abc, cannot("DoAnd"), "DoAnd :2: illegal array use", "DoAnd :: Execution Error"}},
+        {OP_OR, true, {abc, cannot("DoOr"), "DoOr :2: illegal array use", "DoOr :: Execution Error"}},
+        {OP_XOR, false, {abc, cannot("DoXor"), "DoXor :2: illegal array use", "DoXor :: Execution Error"}},
+        {OP_SHL, false, {abc, cannot("DoShl"), "DoShl :2: illegal array use", "DoShl :: Execution Error"}},
+        {OP_SHR, false, {abc, cannot("DoShr"), "DoShr :2: illegal array use", "DoShr :: Execution Error"}},
+    };
+    for (const Case& c : cases) {
+        V(Kind(VALUE_ARRAY));
+        if (c.rightVariable) V(Str("abc"));
+        else S("abc");
+        Op(c.op, 0, VM_VARIABLE, c.rightVariable ? VM_VARIABLE : VM_STRING);
+        EXPECT_EQ(g_errors, c.errors) << VM_OpcodeName(c.op);
+        g_errors.clear();
+        Drain();
+    }
+}
+
 TEST_F(Ops, AddObjectModes) {
     D(1);
     S("2");
