@@ -1004,33 +1004,34 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) 
     if (!Read(f, sp, source, o, "DoConv")) return sp;
     Result r;
     bool converted = false;
+    // A Variable source is kind-checked first, whatever the target: an
+    // unset one stays where it is, another kind error is told before the
+    // target is looked at.
+    const char* error = nullptr;
+    if (o.type == VM_VARIABLE) {
+        const uint32_t kind = o.var->kind;
+        if (kind == VALUE_UNSET) {
+            ExecError(f, "DoConv :1: Could not find variable");
+            return sp;
+        }
+        if ((kind == VALUE_UNDEFINED || kind == VALUE_NULL) && target == VM_BOOL) {
+            o.eff = VM_BOOL;
+            o.i = o.var->i32;
+        } else if (kind == VALUE_UNDEFINED || kind == VALUE_NULL) {
+            error = "DoConv :1: illegal undefined/null use";
+        } else if (const char* suffix = ReadKind(o)) {
+            error = std::strcmp(suffix, "undefined value") == 0 ? "DoConv :1: illegal undefined/null use" : nullptr;
+            if (error == nullptr) error = kind == VALUE_ARRAY ? "DoConv :1: illegal array use"
+                                          : kind == VALUE_PTR ? "DoConv :1: illegal pointer use"
+                                                              : "DoConv :1: Malformed variable";
+        }
+        if (error != nullptr) ExecError(f, error);
+    }
     if (source <= VM_STRING && target <= VM_STRING) {
-        if (o.type == VM_VARIABLE) {
-            const uint32_t kind = o.var->kind;
-            if (kind == VALUE_UNSET) {
-                ExecError(f, "DoConv :1: Could not find variable");
-                return sp;
-            }
-            const char* error = nullptr;
-            if ((kind == VALUE_UNDEFINED || kind == VALUE_NULL) && target == VM_BOOL) {
-                o.eff = VM_BOOL;
-                o.i = o.var->i32;
-            } else if (kind == VALUE_UNDEFINED || kind == VALUE_NULL) {
-                error = "DoConv :1: illegal undefined/null use";
-            } else if (const char* suffix = ReadKind(o)) {
-                error = std::strcmp(suffix, "undefined value") == 0 ? "DoConv :1: illegal undefined/null use" : nullptr;
-                if (error == nullptr) error = kind == VALUE_ARRAY ? "DoConv :1: illegal array use"
-                                              : kind == VALUE_PTR ? "DoConv :1: illegal pointer use"
-                                                                  : "DoConv :1: Malformed variable";
-            }
-            if (error != nullptr) {
-                ExecError(f, error);
-                converted = ConvertValue(o.var, target, r);
-            } else if (o.eff == VM_STRING && target == VM_VARIABLE) {
-                r.String(o.s);
-                if (o.s != nullptr) o.s->AddRef();
-                converted = true;
-            } else if (o.eff == VM_STRING && target == VM_STRING) {
+        if (error != nullptr) {
+            converted = ConvertValue(o.var, target, r);
+        } else if (o.type == VM_VARIABLE) {
+            if (o.eff == VM_STRING && (target == VM_VARIABLE || target == VM_STRING)) {
                 r.String(o.s);
                 if (o.s != nullptr) o.s->AddRef();
                 converted = true;

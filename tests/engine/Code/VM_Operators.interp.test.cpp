@@ -774,6 +774,24 @@ TEST_F(Ops, ConvFromStringsAndVariables) {
     EXPECT_EQ(PendingText(), "ReferenceError: could not find lhs variable on conv");
 }
 
+// A Variable source is kind-checked before the target is looked at: to a
+// target without conversion the kind error comes first, and an unset value
+// stays where it is.
+TEST_F(Ops, AVariableSourceIsKindCheckedWhateverTheTarget) {
+    for (int target : {7, 8, 9, 15}) {
+        V(Kind(VALUE_UNSET));
+        Op(OP_CONV, 0, target, VM_VARIABLE);
+        ExpectErrors({"DoConv :1: Could not find variable"});
+        ExpectTop(VM_VARIABLE, 16);
+        Drain();
+        V(Kind(VALUE_ARRAY));
+        Op(OP_CONV, 0, target, VM_VARIABLE);
+        ExpectErrors({"DoConv :1: illegal array use", "DoConv :: Execution Error"});
+        EXPECT_EQ(Depth(), 0) << target;
+        Drain();
+    }
+}
+
 // --- bitwise and logical -----------------------------------------------------------
 
 TEST_F(Ops, BitwiseTypedTable) {
