@@ -486,9 +486,10 @@ uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFra
         return at;
     }
     // The getter is called with no instance, which the getters of the
-    // instance section (x, argument_count, ...) cannot all take: they get
-    // the frame's self, and without one the 0 already pushed stays. The
-    // global section ignores its instance.
+    // instance section (x, y, speed, ...) cannot take: they read through
+    // it. They get the frame's self instead, and without one the 0 already
+    // pushed stays. The global section (the argument variables among them)
+    // ignores its instance.
     CInstance* instance = index >= BuiltinVar_FirstGlobalId ? nullptr : f->self;
     if (index >= BuiltinVar_FirstGlobalId || instance != nullptr) {
         ScriptValue_InitUnset(AsValue(at));
