@@ -445,14 +445,14 @@ bool Debug_StepCheck(VMFrame* f) {
     if (g_link.stepMode < 0 || f->source == nullptr) return false;
     const int32_t line = LineOf(f, f->pc);
     if (f->source == g_link.stepSource && line == g_link.stepLine) return false;
-    // Into (0) stops at the next line; out (2) runs on through deeper calls
-    // and the rest of the starting source; over (1), and any other mode,
-    // runs on through deeper calls.
+    // Over (1) runs on through deeper calls; out (2) through deeper calls
+    // and the rest of the starting source; into (0), and any other mode,
+    // stops at the next line.
     const int32_t depth = DepthOf(f);
     bool stop = true;
     if (g_link.stepMode == 2)
         stop = depth <= g_link.stepDepth && f->source != g_link.stepSource;
-    else if (g_link.stepMode != 0)
+    else if (g_link.stepMode == 1)
         stop = depth <= g_link.stepDepth;
     if (stop) g_link.stepMode = -1;
     return stop;

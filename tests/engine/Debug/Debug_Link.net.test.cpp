@@ -604,8 +604,8 @@ TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
         {2, source, 8, 0, false}, // out: still in the starting source
         {2, callee, 8, 0, true},  // out: back at the depth, another source
         {0, nullptr, 8, 0, false}, // code without a source text never stops
-        {7, callee, 0, 1, false}, // a mode of no meaning steps as over does: deeper runs on
-        {7, source, 8, 0, true},  // and the next line of the caller stops
+        {7, callee, 0, 1, true},  // a mode of no meaning steps as into does: a callee's first line stops
+        {7, source, 8, 0, true},  // and at the next line of the caller
     };
     for (const Case& c : cases) {
         VMFrame f{};
