@@ -113,10 +113,11 @@ CodeBlob ReadBlob(DebugReader& in) {
 CInstance* g_watchInstance = nullptr;
 
 // Runs the blob; false (and out unset) when it could not run or raised an
-// error.
+// error. A blob without code runs nothing and raises nothing: out stays
+// unset.
 bool Evaluate(const CodeBlob& blob, ScriptValue* out) {
     ScriptValue_InitUnset(out);
-    if (!blob.sound || blob.code.empty()) return false;
+    if (!blob.sound) return false;
     std::unique_ptr<VMBuffer> buffer(VMBuffer::FromBytes(blob.code.data(), static_cast<int32_t>(blob.code.size())));
 
     VMFrame* current = VM_CurrentFrame();

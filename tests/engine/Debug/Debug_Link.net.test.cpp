@@ -723,6 +723,7 @@ TEST_F(DebugLinkTest, WatchesRunWithTheirNamesAndStringsBound) {
         {{"top: pushi 1\nbt top\npush.d 3"}, 1, 0, "Unable to evaluate"},                    // a loop would never end
         {{"b @0"}, 1, 0, "Unable to evaluate"},                                                // nor would a branch to itself
         {{"pushi 0\nbf no\npush.d 1\nb end\nno: push.d 2\nend:"}, 0, 2, ""},              // forward branches run
+        {{"; no code"}, 0xFFFFFF, 0, ""},                                                     // nothing ran: unset
     };
     uint32_t id = 7;
     for (const Case& c : cases) {
@@ -798,6 +799,7 @@ TEST_F(DebugLinkTest, ConditionsStopAboveOneHalfOrOnFailureAndOnlyInTheCurrentFo
         {"push.i 0\nconv.i.v", true, false},
         {"push.l 1\nconv.l.v", true, true},
         {"popz.v", true, true},      // fails to evaluate
+        {"; no code", true, false},  // runs nothing: unset is not above one half
         {"push.d 0.5", false, true}, // the legacy format ignores conditions
     };
     for (const Case& c : cases) {
