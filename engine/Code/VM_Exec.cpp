@@ -681,8 +681,22 @@ uint8_t* VM_PopCall(uint8_t* sp, VMFrame* f) {
 // --- calls -----------------------------------------------------------------------
 
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* f) {
-    if (sp - f->stackBlock >= kGrowBelow) return sp;
-    const int32_t step = GrowStep(f->stackSize);
+    return VM_GrowStackFor(sp, f, 0);
+}
+
+uint8_t* VM_GrowStackFor(uint8_t* sp, VMFrame* f, int32_t bytes) {
+    if (bytes < 0) bytes = 0;
+    const int64_t room = sp - f->stackBlock;
+    if (room >= int64_t{kGrowBelow} + bytes) return sp;
+    int32_t step = GrowStep(f->stackSize);
+    const int64_t missing = int64_t{kGrowBelow} + bytes - room;
+    if (bytes > 0 && step < missing) {
+        // Items that need more than a step: as much as they take, in whole
+        // 16 KB, unless not even the bound would hold them.
+        const int64_t need = (missing + kGrowBy - 1) / kGrowBy * kGrowBy;
+        if (need > int64_t{g_stackBound} - f->stackSize) return sp;
+        step = static_cast<int32_t>(need);
+    }
     if (step <= 0) return sp;
     const int32_t newSize = f->stackSize + step;
     auto* block = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(newSize), "Files/Code/VM_Exec", 2207, false));

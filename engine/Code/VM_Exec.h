@@ -74,6 +74,9 @@ uint8_t* VM_EnterCode(CCode* code, const char* name, int argc, uint8_t* sp, VMFr
 // below sp: 16 KB larger while it is small, half as large again beyond
 // that, up to the bound of a run's value stack (256 MB).
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);
+// As VM_GrowStack, with room for `bytes` more below sp besides the 1,024: a
+// block as much larger as they need, none when the bound cannot hold them.
+uint8_t* VM_GrowStackFor(uint8_t* sp, VMFrame* frame, int32_t bytes);
 
 // The interpreter's error routine: marks that an error happened; while
 // errors are captured it stops the frame; otherwise reports the text as

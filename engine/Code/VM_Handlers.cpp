@@ -1435,9 +1435,18 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
             locals->prototype = m->capturedScope.obj;
     }
     const double length = MethodLength(m);
-    if (length > n && length <= kMaxCallArguments) {
-        const int want = static_cast<int>(length);
+    if (length > n) {
+        // Every parameter the call does not give is an undefined value,
+        // however many the method declares; the value stack grows to take
+        // them, and a count past what its bound holds finds no room.
+        constexpr int kMost = 0x7FFFFFFF / 32;
+        const int want = length < kMost ? static_cast<int>(length) : kMost;
         const int extra = want - n;
+        const ptrdiff_t spFromEnd = (f->stackBlock + f->stackSize) - sp;
+        const ptrdiff_t firstFromEnd = (f->stackBlock + f->stackSize) - first;
+        VM_GrowStackFor(first, f, 16 * extra);
+        sp = f->stackBlock + f->stackSize - spFromEnd;
+        first = f->stackBlock + f->stackSize - firstFromEnd;
         uint8_t* to = VM_PushRoom(f, first, 16 * extra, "DoCall");
         if (to == nullptr) {
             if (locals != nullptr) KKObjectBase::Free(locals, false);

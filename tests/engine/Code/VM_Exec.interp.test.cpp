@@ -621,6 +621,36 @@ TEST_F(Interp, AMethodOfThreeParametersCalledWithOneGetsTwoUndefined) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"self " + std::to_string(self->id), "note 5 undefined undefined"}));
 }
 
+void ArgCount(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    g_seen.push_back("args " + std::to_string(Script_CurrentArgumentCount()));
+    ScriptValue_SetReal(&result, 0);
+}
+
+// However many parameters a method declares, those the call does not give
+// are undefined values; where the caller has filled its stack, the stack
+// grows to take them.
+TEST_F(Interp, AMethodOfThreeHundredParametersGetsThemAllOnAFullStack) {
+    Builtin_Register("argcount", ArgCount, 0);
+    std::string fill;
+    for (int i = 0; i < 3900; ++i)
+        fill += "push.d 1\n";
+    ASSERT_TRUE(Load({
+                         // 0: 31,200 bytes of doubles, then script 1's method value called with 5.
+                         fill + "pushi 5\nconv.i.v\ncall.i " + Fn("@@This@@") + " 0\n"
+                                "push.i 100001\nconv.i.v\ncall.i " + Fn("@@script_ref@@") + " 1\n"
+                                "call.v 1\nret.v",
+                         // 1: three hundred parameters; notes their count, the first and the 256th.
+                         "call.i " + Fn("argcount") + " 0\npopz.v\n"
+                         "push.v arg.#255\npush.v arg.#0\ncall.i " + Fn("note") + " 2\nret.v",
+                     },
+                     nullptr, {0, 300}));
+    CInstance* self = world.Spawn(0);
+    ScriptValue r;
+    EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, self); }), "");
+    EXPECT_EQ(r.real, 42);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"args 300", "note 5 undefined"}));
+}
+
 namespace {
 
 ScriptValue ObjectValue(KKObjectBase* o) {
