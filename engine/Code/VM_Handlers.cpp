@@ -1301,7 +1301,14 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
         return slot;
     }
     if (id == kCallableScriptExecute) {
-        if (n < 1 || !VM_CheckItem(f, sp, VM_VARIABLE, "DoCall")) return sp;
+        // The script index is its first argument: without one there is no
+        // item of the call's own to take it from.
+        if (n < 1) {
+            VM_InterpreterError(f, "DoCall :: Execution Error - script_execute without a script index at [%08x]",
+                                f->instrStart);
+            return sp;
+        }
+        if (!VM_CheckItem(f, sp, VM_VARIABLE, "DoCall")) return sp;
         const int32_t index = Arg_GetInt32(reinterpret_cast<ScriptValue*>(sp), 0);
         ScriptValue_Free(AsValue(sp));
         --n;

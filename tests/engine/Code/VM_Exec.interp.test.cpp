@@ -466,6 +466,8 @@ TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
         // scripts or past them: the script call's own error.
         {"push.i -1\nconv.i.v\ncall.i #499999 1", "call to non-existent script"},
         {"push.i 400001\nconv.i.v\ncall.i #499999 1", "call to non-existent script"},
+        // Without arguments it has no index to take.
+        {"call.i #499999 0", "script_execute without a script index"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load({c.code}));
