@@ -1164,6 +1164,10 @@ uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     return sp;
 }
 
+// The conditional branches (and pushenv's target) take an Int32 or Bool
+// item. An item of another data type there is broken code: read as an
+// Int32 it would be split, the rest of it then read as items it is not, so
+// it is refused with an execution error (PopInt).
 uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
     int32_t v = 0;

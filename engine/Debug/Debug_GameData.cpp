@@ -100,6 +100,8 @@ void Debug_HandlesNewRound() {
     if (++Handles().round == 0) Handles().round = 1;
 }
 
+// The sent-name marks go too: a debugger that connects later holds none of
+// the names an earlier one was sent, so a dump carries each name to it.
 void Debug_HandlesReset() {
     HandleTable& t = Handles();
     t.byHandle.clear();
