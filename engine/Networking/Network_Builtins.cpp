@@ -103,21 +103,24 @@ KK_BUILTIN(F_NetworkCreateServerRaw) {
     ScriptValue_SetReal(&result, Network_CreateServer(v0, v1, v2, true));
 }
 
+// network_connect checks its argument count; network_connect_raw takes
+// what it is given (missing arguments read as undefined).
 void Connect(ScriptValue& result, int argc, ScriptValue* args, bool framed) {
     ScriptValue_SetReal(&result, 0.0);
-    if (argc != 3) {
+    if (framed && argc != 3) {
         Report("Illegal argument count");
         return;
     }
+    BuiltinArgs<3> a(argc, args);
     StartNetwork();
-    SocketEntry* e = SocketTable_Entry(Arg_GetInt32(args, 0));
+    SocketEntry* e = SocketTable_Entry(Arg_GetInt32(a, 0));
     if (e == nullptr || e->socket == nullptr) {
         Report("Illegal socket index");
         return;
     }
-    TextArg host(args, 1);
+    TextArg host(a, 1);
     kkSocket* s = e->socket;
-    const int32_t port = Arg_GetInt32(args, 2);
+    const int32_t port = Arg_GetInt32(a, 2);
     int32_t r = 0;
     if (framed || s->kind == SOCKET_WEBSOCKET)
         r = s->ConnectAndHandshake(host.c_str(), port, framed);

@@ -487,6 +487,8 @@ TEST_F(NetSockets, BuiltinErrorsAreReportedAndTheGameGoesOn) {
         {"network_create_server", {2, static_cast<double>(FreePort()), 1}, -1, "Error: Bluetooth not yet implemented"},
         {"network_connect", {static_cast<double>(free), 0, 1}, 0, "Illegal socket index"},
         {"network_connect", {static_cast<double>(free), 0}, 0, "Illegal argument count"},
+        // The raw form takes any argument count: a bad socket is its error.
+        {"network_connect_raw", {static_cast<double>(free), 0}, 0, "Illegal socket index"},
         {"network_send_broadcast", {static_cast<double>(free), 4000, 999, 10}, -1, "Illegal Buffer ID"},
         {"network_set_config", {7, 0}, -1, "network_set_config : unknown parameter"},
     };
@@ -494,7 +496,7 @@ TEST_F(NetSockets, BuiltinErrorsAreReportedAndTheGameGoesOn) {
         std::vector<ScriptValue> args;
         for (double x : c.args)
             args.push_back(Real(x));
-        if (std::string(c.name) == "network_connect") args[1] = Text("127.0.0.1");
+        if (std::string(c.name).rfind("network_connect", 0) == 0) args[1] = Text("127.0.0.1");
         double result = -999;
         std::vector<ScriptValue*> pointers;
         for (ScriptValue& v : args)
