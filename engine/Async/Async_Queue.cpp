@@ -161,6 +161,11 @@ void Async_Step() {
 }
 
 void Async_FireNow(int32_t subtype, int32_t map) {
+    // async_load names the map of the event that is running: afterwards it
+    // is what it was, -1 outside any event. Inside an asynchronous event
+    // whose handler set this one off (a connect whose wait serves a server
+    // of the same game), -1 would take that handler's map from it while it
+    // still reads it.
     const int32_t saved = g_currentLoad;
     g_currentLoad = map;
     if (g_sink == DefaultSink)

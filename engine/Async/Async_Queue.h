@@ -75,7 +75,7 @@ void Async_PostDSMapEvent(int32_t map, int32_t subtype);
 void Async_PostDSMapEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype);
 
 // Delivers an event at once, not queued: async_load names the map during
-// the event only (the networking events).
+// the event only and then goes back to what it was (the networking events).
 void Async_FireNow(int32_t subtype, int32_t map);
 
 // The list's first entry (the caller holds HttpMutex).
