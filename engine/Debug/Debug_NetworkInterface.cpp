@@ -317,7 +317,7 @@ void Debug_OnClientGone(kkSocket* client) {
 
 void DebugConnection::Send(const uint8_t* bytes, int32_t count) {
     if (sent != nullptr) sent->insert(sent->end(), bytes, bytes + count);
-    if (socket != nullptr) socket->SendWhole(bytes, count);
+    if (socket != nullptr) socket->SendQueued(bytes, count);
 }
 
 // --- breakpoints ---------------------------------------------------------------------

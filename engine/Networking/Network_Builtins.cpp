@@ -148,7 +148,7 @@ void SendOnStream(ScriptValue& result, int argc, ScriptValue* args, bool framed)
     if (s->kind == SOCKET_WEBSOCKET)
         r = s->SendWebSocketFrame(bytes, size, framed);
     else
-        r = framed ? s->SendPacket(bytes, size) : s->SendWhole(bytes, size);
+        r = framed ? s->SendPacket(bytes, size) : s->SendStream(bytes, size);
     ScriptValue_SetReal(&result, r);
 }
 

@@ -376,16 +376,30 @@ int32_t kkSocket::Send(const void* bytes, int32_t length) {
 }
 
 int32_t kkSocket::SendWhole(const void* bytes, int32_t length) {
+    // The rest of an earlier unit still waiting means the system takes
+    // nothing more now: this one is not sent, as a send it refuses whole.
+    if (HasOutbox()) FlushOutbox();
+    if (HasOutbox()) return -1;
+    return SendOrQueue(bytes, length, false);
+}
+
+int32_t kkSocket::SendQueued(const void* bytes, int32_t length) {
+    return SendOrQueue(bytes, length, true);
+}
+
+int32_t kkSocket::SendOrQueue(const void* bytes, int32_t length, bool queueWhenRefused) {
     if (handle == kInvalidHandle || length < 0) return -1;
     const auto* at = static_cast<const uint8_t*>(bytes);
     size_t written = 0;
     if (HasOutbox()) FlushOutbox();
     if (!HasOutbox()) {
         const ssize_t n = send(handle, at, static_cast<size_t>(length), ioFlags | MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+        if (n < 0 && (!queueWhenRefused || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))) return -1;
         written = n > 0 ? static_cast<size_t>(n) : 0;
         if (written == static_cast<size_t>(length)) return length;
     }
+    // Taken in part: the rest goes out in later steps, since a unit cut
+    // short would break the framing of everything sent after it.
     const size_t rest = static_cast<size_t>(length) - written;
     if (outbox.size() - outboxSent + rest > static_cast<size_t>(g_NetworkReceiveLimit)) {
         g_DebugConsole->Output("Socket(%d): more than %d bytes wait for the peer to read them, closing.\n", id,
@@ -397,6 +411,12 @@ int32_t kkSocket::SendWhole(const void* bytes, int32_t length) {
     }
     outbox.insert(outbox.end(), at + written, at + length);
     return length;
+}
+
+int32_t kkSocket::SendStream(const void* bytes, int32_t length) {
+    if (HasOutbox()) FlushOutbox();
+    if (HasOutbox()) return -1;
+    return Send(bytes, length);
 }
 
 bool kkSocket::FlushOutbox() {

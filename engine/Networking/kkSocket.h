@@ -12,9 +12,10 @@
 //    a unit, frame or message claiming more is refused at its header and
 //    the connection ends, and output a slow reader leaves waiting past it
 //    ends the connection too;
-//  - a stream send puts whole frames and units on the wire: what the system
-//    cannot take now waits in `outbox` and goes out, in order, in later
-//    steps;
+//  - a stream send puts whole frames and units on the wire: the rest of one
+//    the system takes only in part waits in `outbox` and goes out in later
+//    steps, and while it waits the game's sends answer -1 (the debugger
+//    link's replies queue behind it);
 //  - a socket or server that an event handler destroys while the layer is
 //    reading it is closed at once but freed only when the read is over
 //    (`busy` and `doomed`), so no reader walks freed memory;
@@ -69,11 +70,19 @@ public:
     int32_t Listen(int32_t backlog);
     int Accept();
     int32_t Send(const void* bytes, int32_t length);
-    // A stream send that puts all of the bytes on the wire: what cannot be
-    // written now is queued and written by FlushOutbox. The length, or -1
-    // when the socket is closed or the queue would pass the limit (the
-    // connection is then to be dropped).
+    // A stream send of one whole unit (a packet, frame or handshake
+    // message): the length when the system took it, all of it now or part
+    // now and the rest queued for FlushOutbox; -1 when it took nothing (the
+    // rest of an earlier unit still waiting included), the socket is closed,
+    // or the rest would pass the limit (the connection is then to be
+    // dropped).
     int32_t SendWhole(const void* bytes, int32_t length);
+    // The same, but what the system does not take now is queued behind
+    // whatever waits (the debugger link's replies, which may not be lost).
+    int32_t SendQueued(const void* bytes, int32_t length);
+    // A raw stream send: Send's result, or -1 while the rest of a unit
+    // still waits (the bytes may not go out before it).
+    int32_t SendStream(const void* bytes, int32_t length);
     // Writes what the queue holds as far as the system takes it; false when
     // the connection failed.
     bool FlushOutbox();
@@ -163,6 +172,8 @@ public:
     bool placeFreed = false;
 
 private:
+    int32_t SendOrQueue(const void* bytes, int32_t length, bool queueWhenRefused);
+
     std::vector<uint8_t> m_joinedPacket;
     std::vector<uint8_t> m_joinedFrame;
     std::vector<uint8_t> m_fragmentMessage;

@@ -42,8 +42,8 @@ int32_t kkSocket::SendPacket(const void* payload, int32_t size) {
     Wire_PutU32(sendBuffer.data() + 4, kPacketHeaderSize);
     Wire_PutU32(sendBuffer.data() + 8, static_cast<uint32_t>(size));
     if (size > 0) std::memcpy(sendBuffer.data() + kPacketHeaderSize, payload, static_cast<size_t>(size));
-    // What the system cannot take now is sent later, not dropped: a packet
-    // cut short would break the framing of every packet after it.
+    // A packet the system takes only in part is finished later, not cut
+    // short: that would break the framing of every packet after it.
     return SendWhole(sendBuffer.data(), static_cast<int32_t>(sendBuffer.size()));
 }
 

@@ -197,7 +197,9 @@ int32_t kkSocket::SendWebSocketFrame(const void* payload, int32_t size, bool wit
 void kkSocket::SendWebSocketClose(uint16_t code) {
     const uint8_t status[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
     const std::vector<uint8_t> frame = BuildFrame(8, nullptr, 0, status, code != 0 ? 2 : 0, owner == nullptr);
-    SendWhole(frame.data(), static_cast<int32_t>(frame.size()));
+    // An answer, not a message of the game's: it waits behind what is
+    // still going out rather than being lost.
+    SendQueued(frame.data(), static_cast<int32_t>(frame.size()));
 }
 
 void kkSocket::FailWebSocket(uint16_t code, const char* reason, unsigned long long size) {
@@ -324,7 +326,7 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         }
         case 9: {
             const std::vector<uint8_t> pong = BuildFrame(10, nullptr, 0, payload, size, owner == nullptr);
-            SendWhole(pong.data(), static_cast<int32_t>(pong.size()));
+            SendQueued(pong.data(), static_cast<int32_t>(pong.size()));
             break;
         }
         case 10: break;

@@ -205,34 +205,47 @@ TEST_F(NetPeers, LargeMessagesInOneFrameOrInFragmentsArriveWhole) {
     }
 }
 
-// Eight 1 MiB messages to a reader that reads nothing for a second: under
-// the limit they all arrive, whole and in order; with a limit of 2 MiB the
-// output that waits passes it and the connection ends with its event.
+// Eight 1 MiB messages to a reader that reads nothing for a second, sent
+// by a script that sends a refused one again in a later step: a message the
+// system takes in part is finished later, one it takes nothing of answers
+// -1, and the reader gets all eight whole and in order. With a limit of
+// 2 MiB, one 12 MiB message leaves more than the limit waiting and the
+// connection ends with its event.
 TEST_F(NetPeers, ASlowReaderGetsEveryMessageWholeOrTheConnectionEnds) {
     const struct {
         int32_t limit;
+        int32_t messages;
+        int32_t size;
         const char* seen;
-    } cases[] = {{kDefaultReceiveLimit, "whole 8\n"}, {2 << 20, "closed 1006"}};
+    } cases[] = {{kDefaultReceiveLimit, 8, 1 << 20, "whole 8\n"}, {2 << 20, 1, 12 << 20, "closed 1006"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         g_NetworkReceiveLimit = c.limit;
         const int32_t port = RawWebSocketServer();
         size_t mostWaiting = 0;
-        int32_t client = -1, refused = 0;
+        int32_t client = -1, next = 0, refused = 0;
         const std::string seen = RunClient("slow", port, [&] {
             for (Event& e : Events())
                 if (e.Real("type") == 1) client = static_cast<int32_t>(e.Real("socket"));
-            if (client < 0 || DataEvents() != 1 || mostWaiting != 0) return;
-            for (int i = 0; i < 8; ++i) {
-                const int32_t buffer = BufferOf(std::vector<uint8_t>(1 << 20, static_cast<uint8_t>(i)));
-                refused += Call("network_send_raw", {Real(client), Real(buffer), Real(1 << 20)}) < 0 ? 1 : 0;
+            if (client < 0 || DataEvents() != 1) return;
+            while (next < c.messages && SocketTable_Entry(client) != nullptr) {
+                const int32_t buffer = BufferOf(std::vector<uint8_t>(static_cast<size_t>(c.size), uint8_t(next)));
+                const bool sent = Call("network_send_raw", {Real(client), Real(buffer), Real(c.size)}) >= 0;
+                Buffer_Delete(buffer);
                 if (SocketTable_Entry(client) != nullptr)
                     mostWaiting = std::max(mostWaiting, SocketTable_Entry(client)->socket->outbox.size());
+                if (!sent) {
+                    ++refused;
+                    break;
+                }
+                ++next;
             }
         });
         EXPECT_EQ(seen.substr(0, std::strlen(c.seen)), c.seen) << console.m_text;
-        EXPECT_GT(mostWaiting, 0u) << "the reader was not slow enough to hold anything back";
-        EXPECT_EQ(refused > 0, c.limit < kDefaultReceiveLimit);
+        EXPECT_GT(refused, 0) << "the reader was not slow enough to hold anything back";
+        if (c.limit == kDefaultReceiveLimit) {
+            EXPECT_GT(mostWaiting, 0u);
+        }
         EXPECT_TRUE(Disconnected());
         Network_End();
         SocketTable_Init();

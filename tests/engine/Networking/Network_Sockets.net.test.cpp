@@ -585,6 +585,65 @@ TEST_F(NetSockets, ADataEventsBufferThatAHandlerLoadsIntoOutlivesTheEvent) {
     EXPECT_EQ(Buffer_Get(loadedInto), nullptr);
 }
 
+// A server's client whose peer reads nothing: each send goes out whole or
+// answers -1. A packet the system takes only in part goes out whole in
+// later steps; one it takes nothing of, with nothing left waiting of an
+// earlier one, answers -1 and is not sent. A raw send answers what the
+// system took. The peer, reading at last, gets exactly what the sends
+// answered, in order.
+TEST_F(NetSockets, SendsToAPeerThatReadsNothingGoOutWholeOrAnswerMinusOne) {
+    constexpr int32_t kSize = 1 << 20;
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "network_send_packet" : "network_send_raw");
+        const int32_t port = FreePort();
+        ASSERT_GE(Call(framed ? "network_create_server" : "network_create_server_raw", {Real(0), Real(port), Real(1)}),
+                  0);
+        Peer peer;
+        ASSERT_TRUE(peer.Connect(port));
+        if (framed) {
+            ASSERT_TRUE(StepUntil([&] { return peer.Receive(18, 10).size() == 18; }));
+            peer.Send(Reply());
+        }
+        ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+        const int32_t client = static_cast<int32_t>(Events()[0].Real("socket"));
+        if (framed) {
+            EXPECT_EQ(peer.Receive(12).size(), 12u);
+        }
+        const int32_t whole = framed ? kSize + 12 : kSize;
+        std::vector<uint8_t> expected;
+        double answer = whole;
+        for (int32_t i = 0; i < 100 && answer == whole; ++i) {
+            const std::vector<uint8_t> payload = Bytes(kSize, static_cast<uint8_t>(i));
+            answer = Call(framed ? "network_send_packet" : "network_send_raw",
+                          {Real(client), Real(BufferOf(payload)), Real(kSize)});
+            if (answer < 0) break;
+            const std::vector<uint8_t> sent =
+                framed ? Framed(payload) : std::vector<uint8_t>(payload.begin(), payload.begin() + int32_t(answer));
+            expected.insert(expected.end(), sent.begin(), sent.end());
+        }
+        ASSERT_NE(answer, whole) << "the peer took 100 MiB without reading";
+        kkSocket* socket = SocketTable_Entry(client)->socket;
+        if (!framed) {
+            EXPECT_TRUE(socket->outbox.empty()) << "a raw send queues nothing";
+        }
+        std::vector<uint8_t> got;
+        StepUntil([&] {
+            const std::vector<uint8_t> more = peer.Receive(expected.size() - got.size(), 5);
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= expected.size();
+        });
+        Network_Step();
+        const std::vector<uint8_t> more = peer.Receive(1, 20);
+        got.insert(got.end(), more.begin(), more.end());
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+        EXPECT_NE(SocketTable_Entry(client), nullptr) << "the connection goes on";
+        Network_End();
+        SocketTable_Init();
+        Events().clear();
+    }
+}
+
 TEST_F(NetSockets, TheTrafficDumpOfNetworkDebug) {
     Peer peer;
     const int32_t s = ConnectRaw(peer);
