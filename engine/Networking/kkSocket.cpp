@@ -202,7 +202,6 @@ void kkSocket::Reset(int32_t k) {
     pendingPacket.data.clear();
     pendingFrame.data.clear();
     fragmentBuffer.clear();
-    fragmentIsText = false;
     outbox.clear();
     outboxSent = 0;
     dropConnection = false;

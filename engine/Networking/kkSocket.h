@@ -147,7 +147,6 @@ public:
     PendingBytes pendingPacket;
     PendingBytes pendingFrame;
     std::vector<uint8_t> fragmentBuffer;
-    bool fragmentIsText = false;
     // Bytes of whole frames and units waiting to be written, and how many of
     // them are out.
     std::vector<uint8_t> outbox;

@@ -6,10 +6,9 @@
 // What must stay true: a frame is used only once all of its bytes have
 // arrived; a held frame grows in place, so a large message costs its size
 // once; a message (whole or in fragments) claiming more than the receive
-// limit is refused at its header with close 1009; a control frame over
-// 125 bytes or in fragments ends the connection with 1002, a text message
-// that is not UTF-8 with 1007; a close frame is answered with one and ends
-// the connection; clients mask what they send, servers do not.
+// limit is refused at its header with close 1009; a close frame is answered
+// with one and ends the connection; clients mask what they send, servers do
+// not.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,42 +24,7 @@
 namespace {
 
 constexpr char kWebSocketGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-constexpr uint16_t kCloseProtocolError = 1002;
-constexpr uint16_t kCloseBadText = 1007;
 constexpr uint16_t kCloseTooBig = 1009;
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(const uint8_t* at, size_t size) {
-    size_t i = 0;
-    while (i < size) {
-        const uint8_t c = at[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        uint8_t low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i <= extra) return false;
-        if (at[i + 1] < low || at[i + 1] > high) return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if ((at[i + k] & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 std::string Base64Of(const void* bytes, size_t length) {
     std::string text(Base64_EncodedSize(length), '\0');
@@ -236,25 +200,13 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         const bool headComplete = ReadFrameHead(cursor, have, &head);
         const uint8_t opcode = head.first & 0x0F;
         const bool final = (head.first & 0x80) != 0;
-        if (headComplete) {
-            const unsigned long long claimed = head.length;
-            // The checks RFC 6455 asks of every endpoint: a peer that breaks
-            // them gets the protocol's close, not a frame read on its word.
-            const char* refusal = nullptr;
-            uint16_t code = kCloseProtocolError;
-            if (opcode >= 8 && head.length > 125) {
-                refusal = "control frame over 125 bytes";
-            } else if (opcode >= 8 && !final) {
-                refusal = "control frame in fragments";
-            } else if (head.length > limit || (opcode == 0 && head.length > limit - fragmentBuffer.size())) {
-                refusal = "message over the receive limit";
-                code = kCloseTooBig;
-            }
-            if (refusal != nullptr) {
-                FailWebSocket(code, refusal, claimed);
-                cursor = end;
-                return false;
-            }
+        // A frame, or a fragmented message, claiming more than the receive
+        // limit is refused at its header rather than waited for.
+        if (headComplete &&
+            (head.length > limit || (opcode == 0 && head.length > limit - fragmentBuffer.size()))) {
+            FailWebSocket(kCloseTooBig, "message over the receive limit", head.length);
+            cursor = end;
+            return false;
         }
         if (!headComplete || have - head.headerSize < head.length) {
             if (cursor == m_joinedFrame.data()) {
@@ -277,29 +229,18 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
         case 2:
             if (final) {
                 fragmentBuffer.clear();
-                if (opcode == 1 && !IsUtf8(payload, size)) {
-                    FailWebSocket(kCloseBadText, "text message that is not UTF-8", size);
-                    cursor = end;
-                    return false;
-                }
                 *message = payload;
                 *length = static_cast<int32_t>(size);
                 cursor = next;
                 return true;
             }
             fragmentBuffer.assign(payload, payload + size);
-            fragmentIsText = opcode == 1;
             break;
         case 0:
             fragmentBuffer.insert(fragmentBuffer.end(), payload, payload + size);
             if (final) {
                 m_fragmentMessage.swap(fragmentBuffer);
                 fragmentBuffer.clear();
-                if (fragmentIsText && !IsUtf8(m_fragmentMessage.data(), m_fragmentMessage.size())) {
-                    FailWebSocket(kCloseBadText, "text message that is not UTF-8", m_fragmentMessage.size());
-                    cursor = end;
-                    return false;
-                }
                 *message = m_fragmentMessage.data();
                 *length = static_cast<int32_t>(m_fragmentMessage.size());
                 cursor = next;

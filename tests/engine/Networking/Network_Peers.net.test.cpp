@@ -276,47 +276,75 @@ TEST_F(NetPeers, TwoHundredClientsAtOnceAllGetTheirEcho) {
     EXPECT_EQ(seen, "echoed 200\n");
 }
 
-// Frames a WebSocket peer may not send: each closes the connection with its
-// code after the messages before it. A text split inside a character is
-// still one good message.
-TEST_F(NetPeers, FramesAgainstTheRulesCloseWithTheirCode) {
+// Whatever frames a WebSocket peer sends are taken as they come: a ping of
+// any size or in fragments is answered by a pong with its payload, a text
+// is delivered as its bytes, a frame of an unknown kind is logged and the
+// rest of its read dropped; only a claim past the receive limit closes the
+// connection (1009). Messages before a closing frame are delivered.
+TEST_F(NetPeers, PingsAreAnsweredTextsDeliveredAsTheyComeAndClaimsPastTheLimitClose) {
     const int32_t port = RawWebSocketServer();
+    const std::string big(126, 'p');
     std::vector<uint8_t> bigPing = {0x89, 126, 0, 126};
-    bigPing.resize(4 + 126, 'p');
+    bigPing.insert(bigPing.end(), big.begin(), big.end());
+    std::vector<uint8_t> bigPong = {0x8A, 126, 0, 126};
+    bigPong.insert(bigPong.end(), big.begin(), big.end());
+    std::vector<uint8_t> bigUnknown = {0x8B, 126, 0, 126};
+    bigUnknown.resize(4 + 126, 'u');
     const struct {
         const char* name;
         std::vector<uint8_t> frames;
+        std::vector<uint8_t> answer; // what the peer gets back (a close frame: its code is checked)
         int code;
-        std::string delivered;
+        std::vector<std::string> delivered;
     } cases[] = {
-        {"a 126-byte ping", bigPing, 1002, ""},
-        {"a ping in fragments", {0x09, 2, 'h', 'i'}, 1002, ""},
-        {"a text with C3 28", {0x81, 2, 0xC3, 0x28}, 1007, ""},
-        {"a text with a surrogate", {0x81, 3, 0xED, 0xA0, 0x80}, 1007, ""},
-        {"a text with FF", {0x81, 5, 'a', 'b', 'c', 'd', 0xFF}, 1007, ""},
-        {"a text in fragments that ends inside a character", {0x01, 1, 'a', 0x00, 1, 0xE2, 0x80, 1, 0x82}, 1007, ""},
-        {"a message claiming 2^31 - 1 bytes", {0x82, 127, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF}, 1009, ""},
-        {"a reserved opcode claiming 2^64 - 1 bytes", {0x85, 127, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-         1009, ""},
-        {"a good text before a bad one", {0x81, 2, 'o', 'k', 0x81, 1, 0xC0}, 1007, "ok"},
-        {"a character split over fragments", {0x01, 2, 'h', 0xC3, 0x80, 1, 0xA9}, 0, "h\xC3\xA9"},
+        {"a 126-byte ping", bigPing, bigPong, 0, {}},
+        {"a ping in fragments", {0x09, 2, 'h', 'i'}, {0x8A, 2, 'h', 'i'}, 0, {}},
+        {"a text with C3 28", {0x81, 2, 0xC3, 0x28}, {}, 0, {"\xC3\x28"}},
+        {"a text with a surrogate", {0x81, 3, 0xED, 0xA0, 0x80}, {}, 0, {"\xED\xA0\x80"}},
+        {"texts with FF and C0", {0x81, 2, 'o', 'k', 0x81, 5, 'a', 'b', 'c', 'd', 0xFF, 0x81, 1, 0xC0}, {}, 0,
+         {"ok", "abcd\xFF", "\xC0"}},
+        {"a text in fragments that ends inside a character", {0x01, 1, 'a', 0x00, 1, 0xE2, 0x80, 1, 0x82}, {}, 0,
+         {"a\xE2\x82"}},
+        {"a character split over fragments", {0x01, 2, 'h', 0xC3, 0x80, 1, 0xA9}, {}, 0, {"h\xC3\xA9"}},
+        {"an unknown kind over 125 bytes, then a text in the same read", [&] {
+             std::vector<uint8_t> v = bigUnknown;
+             v.insert(v.end(), {0x81, 2, 'n', 'o'});
+             return v;
+         }(), {}, 0, {}},
+        {"a message claiming 2^31 - 1 bytes", {0x82, 127, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF}, {}, 1009, {}},
+        {"a text before a reserved kind claiming 2^64 - 1 bytes",
+         {0x81, 2, 'o', 'k', 0x85, 127, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {}, 1009, {"ok"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Peer peer;
         Upgrade(peer, port);
+        console.m_text.clear();
         peer.Send(c.frames);
         if (c.code != 0) {
             EXPECT_EQ(CloseCodeAndEnd(peer), c.code) << console.m_text;
         } else {
-            EXPECT_TRUE(StepUntil([&] { return DataEvents() == 1; }));
-            EXPECT_TRUE(peer.Receive(1, 50).empty()) << "a good message closes nothing";
+            ASSERT_TRUE(StepUntil([&] { return DataEvents() == c.delivered.size() && peer.h >= 0; }));
+            std::vector<uint8_t> answer;
+            StepUntil([&] {
+                const std::vector<uint8_t> more = peer.Receive(c.answer.size() + 1 - answer.size(), 5);
+                answer.insert(answer.end(), more.begin(), more.end());
+                return answer.size() >= c.answer.size();
+            }, 200);
+            Network_Step();
+            const std::vector<uint8_t> more = peer.Receive(1, 20);
+            answer.insert(answer.end(), more.begin(), more.end());
+            EXPECT_EQ(answer, c.answer) << "nothing closes the connection";
+            EXPECT_FALSE(Disconnected());
             peer.Close();
         }
         EXPECT_TRUE(StepUntil([&] { return Disconnected(); }));
-        ASSERT_EQ(DataEvents(), c.delivered.empty() ? 0u : 1u);
-        if (!c.delivered.empty()) {
-            EXPECT_EQ(std::string(Events()[0].payload.begin(), Events()[0].payload.end()), c.delivered);
+        std::vector<std::string> delivered;
+        for (const Event& e : Events())
+            if (e.Real("type") == 3) delivered.emplace_back(e.payload.begin(), e.payload.end());
+        EXPECT_EQ(delivered, c.delivered);
+        if (std::string(c.name).rfind("an unknown kind", 0) == 0) {
+            EXPECT_TRUE(console.Has("Unknown WebSocket opcode 11 (header is 0x8b, length is 134)")) << console.m_text;
         }
         Events().clear();
     }
