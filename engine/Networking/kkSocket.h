@@ -162,8 +162,8 @@ public:
     // Reading in progress (see the file's note) and destroyed meanwhile.
     int32_t busy = 0;
     bool doomed = false;
-    // The connection is to be ended: a frame or unit past the limit or
-    // against the protocol, a close frame answered, or output past the limit.
+    // The connection is to be ended: a frame or unit past the limit, output
+    // past the limit, or a connection that failed while output waited.
     bool dropConnection = false;
     // A server's client whose close was seen while a newcomer was judged
     // against the limit: its place is free already, and its disconnect

@@ -7,8 +7,8 @@
 // arrived; a held frame grows in place, so a large message costs its size
 // once; a message (whole or in fragments) claiming more than the receive
 // limit is refused at its header with close 1009; a close frame is answered
-// with one and ends the connection; clients mask what they send, servers do
-// not.
+// with one, the connection lasting until the peer ends it; clients mask what
+// they send, servers do not.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -248,10 +248,10 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
             }
             break;
         case 8: {
-            // The close is answered with the peer's own status code, and the
-            // connection ends, as RFC 6455 asks of both ends: a peer left
-            // without its answer waits for it and then drops the connection
-            // as broken.
+            // The close is answered with the peer's own status code: a peer
+            // left without its answer waits for it and then drops the
+            // connection as broken, a clean close turned into a failed one.
+            // The connection itself lasts until the peer ends it.
             uint16_t code = 0;
             if (size >= 2) {
                 code = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
@@ -260,8 +260,6 @@ bool kkSocket::NextWebSocketMessage(uint8_t*& cursor, uint8_t*& end, uint8_t** m
                 g_DebugConsole->Output("Socket(%d): Connection closed, no error.\n", id);
             }
             SendWebSocketClose(code);
-            DropHeld();
-            dropConnection = true;
             cursor = end;
             return false;
         }

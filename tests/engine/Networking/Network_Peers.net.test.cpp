@@ -256,10 +256,37 @@ TEST_F(NetPeers, ASlowReaderGetsEveryMessageWholeOrTheConnectionEnds) {
 TEST_F(NetPeers, AClosingClientGetsItsCloseFrameAndADisconnectEvent) {
     const int32_t port = RawWebSocketServer();
     EXPECT_EQ(RunClient("close", port), "closed 1000\n");
+    // The client ends the connection once it has the answer.
+    EXPECT_TRUE(StepUntil([&] { return Disconnected(); }));
     ASSERT_EQ(Events().size(), 3u);
     EXPECT_EQ(std::string(Events()[1].payload.begin(), Events()[1].payload.end()), "last words");
     EXPECT_EQ(Events()[2].Real("type"), 2);
     EXPECT_TRUE(console.Has("Connection closed, error code 1000."));
+}
+
+// A close frame is answered with the peer's code; the rest of its read is
+// dropped, and the connection stays open until the peer ends it: a later
+// message is still delivered, and the disconnect comes with the peer's end.
+TEST_F(NetPeers, ACloseFrameIsAnsweredAndTheConnectionLastsUntilThePeerEndsIt) {
+    const int32_t port = RawWebSocketServer();
+    Peer peer;
+    Upgrade(peer, port);
+    peer.Send(std::vector<uint8_t>{0x88, 2, 0x03, 0xE8, 0x81, 1, 'x'});
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(StepUntil([&] {
+        const std::vector<uint8_t> more = peer.Receive(4 - answer.size(), 5);
+        answer.insert(answer.end(), more.begin(), more.end());
+        return answer.size() == 4;
+    }));
+    EXPECT_EQ(answer, (std::vector<uint8_t>{0x88, 2, 0x03, 0xE8}));
+    EXPECT_TRUE(console.Has("Connection closed, error code 1000."));
+    peer.Send(std::vector<uint8_t>{0x81, 2, 'h', 'i'});
+    ASSERT_TRUE(StepUntil([&] { return DataEvents() == 1; }));
+    EXPECT_EQ(std::string(Events()[0].payload.begin(), Events()[0].payload.end()), "hi");
+    EXPECT_FALSE(Disconnected());
+    peer.Close();
+    EXPECT_TRUE(StepUntil([&] { return Disconnected(); }));
+    EXPECT_EQ(DataEvents(), 1u);
 }
 
 TEST_F(NetPeers, TwoHundredClientsAtOnceAllGetTheirEcho) {
