@@ -32,6 +32,10 @@ struct RelyPeer {
 
 struct RelyPending {
     uint32_t sequence = 0;
+    // The whole datagram, kept here rather than in a buffer of the buffer
+    // table: there script code could delete it while it awaits its
+    // acknowledgement, or, once its slot is taken again, have another
+    // buffer resent to the peer in its place.
     std::vector<uint8_t> datagram;
     std::string address;
     int32_t port = 0;
@@ -187,7 +191,9 @@ void Rely_Timers() {
 void Rely_EndRun() {
     // A resend through a closed socket fails and drops its record; these go
     // at once, so none leaves through an unrelated socket of the next run
-    // that happens to take the same id.
+    // that happens to take the same id: from another port the peer would
+    // take it for a new datagram and deliver it twice, and a stream socket
+    // would put it into its own connection.
     g_pending.clear();
 }
 
