@@ -228,9 +228,14 @@ void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from) {
     to->i64 = from->i64;
     to->flags = from->flags;
     to->kind = from->kind;
-    if ((from->kind & KIND_MASK) != VALUE_ARRAY || from->arr == nullptr) return;
-    ScriptValue* expected = const_cast<ScriptValue*>(from);
-    std::atomic_ref<ScriptValue*>(from->arr->owner).compare_exchange_strong(expected, to, std::memory_order_relaxed);
+    ScriptValue_OwnerMoved(to, reinterpret_cast<uintptr_t>(from));
+}
+
+void ScriptValue_OwnerMoved(ScriptValue* to, uintptr_t from) {
+    if ((to->kind & KIND_MASK) != VALUE_ARRAY || to->arr == nullptr) return;
+    // Only the address is compared: the old place may already be gone.
+    ScriptValue* expected = reinterpret_cast<ScriptValue*>(from);
+    std::atomic_ref<ScriptValue*>(to->arr->owner).compare_exchange_strong(expected, to, std::memory_order_relaxed);
 }
 
 // --- strings in values ------------------------------------------------------------------

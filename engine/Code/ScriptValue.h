@@ -265,6 +265,10 @@ void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw);
 // dropping a reference; an array that from owned is owned by to afterwards.
 // from is left as it was: the caller overwrites it or forgets it.
 void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from);
+// The value at to was moved there as raw bytes from the address from
+// (which is compared, never read: it may be freed storage): an array that
+// the value owned at its old place is owned by it at the new one.
+void ScriptValue_OwnerMoved(ScriptValue* to, uintptr_t from);
 void ScriptValue_MakeString(ScriptValue* value, const char* text);
 void ScriptValue_SetString(ScriptValue* value, const char* text);
 void ScriptValue_SetStringRecord(ScriptValue* value, const ScriptString* stored);

@@ -1,6 +1,7 @@
 // The list (see Support_DS_List.h). Elements are raw value slots in one
-// memory-manager block; insert, delete and sort move them as raw slots, so no
-// reference changes hands while they move.
+// memory-manager block; insert, delete, sort, shuffle and growth move them as
+// raw slots, so no reference changes hands while they move, and each array
+// goes on being owned by the slot that owned it, at its new place.
 #include "engine/Support/Support_DS_List.h"
 
 #include <climits>
@@ -18,8 +19,6 @@
 #include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
-
-constexpr const char* kDsListTag = "Files/Support/Support_Data_Structures";
 
 void MakeDead(ScriptValue* slot) {
     std::memset(static_cast<void*>(slot), 0, sizeof(ScriptValue));
@@ -42,13 +41,7 @@ CDS_List::~CDS_List() {
 // clear or a release left in them (undefined) when the capacity grows again.
 void CDS_List::GrowTo(int32_t slots) {
     if (slots <= m_capacity) return;
-    if (slots > m_allocated) {
-        m_items = static_cast<ScriptValue*>(MemoryManager::Resize(
-            m_items, sizeof(ScriptValue) * static_cast<size_t>(slots), kDsListTag, __LINE__));
-        std::memset(static_cast<void*>(m_items + m_allocated), 0,
-                    sizeof(ScriptValue) * static_cast<size_t>(slots - m_allocated));
-        m_allocated = slots;
-    }
+    DsSlots_Grow(m_items, &m_allocated, slots);
     m_capacity = slots;
 }
 
@@ -71,8 +64,7 @@ void CDS_List::Insert(int32_t position, const ScriptValue& value) {
     // The value may be an element of this list: copy it before slots move.
     ScriptValue copy(value);
     if (m_count >= m_capacity) GrowTo(m_count + 16);
-    std::memmove(static_cast<void*>(m_items + position + 1), m_items + position,
-                 sizeof(ScriptValue) * static_cast<size_t>(m_count - position));
+    DsSlots_MoveBlock(m_items + position + 1, m_items + position, m_count - position);
     MakeDead(&m_items[position]);
     m_items[position] = copy;
     ++m_count;
@@ -81,8 +73,7 @@ void CDS_List::Insert(int32_t position, const ScriptValue& value) {
 void CDS_List::Delete(int32_t position) {
     if (position < 0 || position >= m_count) return;
     ScriptValue_Free(&m_items[position]);
-    std::memmove(static_cast<void*>(m_items + position), m_items + position + 1,
-                 sizeof(ScriptValue) * static_cast<size_t>(m_count - position - 1));
+    DsSlots_MoveBlock(m_items + position, m_items + position + 1, m_count - position - 1);
     MakeDead(&m_items[m_count - 1]);
     --m_count;
 }
@@ -158,10 +149,7 @@ void CDS_List::Sort(bool ascending) {
         for (int32_t j = i; j > 0; --j) {
             const int32_t c = ScriptValue_Compare(&m_items[j - 1], &m_items[j], epsilon, false);
             if ((c > 0) != ascending) break;
-            char raw[sizeof(ScriptValue)];
-            std::memcpy(raw, &m_items[j - 1], sizeof raw);
-            std::memcpy(static_cast<void*>(&m_items[j - 1]), &m_items[j], sizeof raw);
-            std::memcpy(static_cast<void*>(&m_items[j]), raw, sizeof raw);
+            DsSlots_Swap(&m_items[j - 1], &m_items[j]);
         }
     }
 }
@@ -170,10 +158,7 @@ void CDS_List::Shuffle() {
     for (int32_t n = 0; n < 8 * m_count; ++n) {
         const uint32_t a = Random_Below(m_count);
         const uint32_t b = Random_Below(m_count);
-        char raw[sizeof(ScriptValue)];
-        std::memcpy(raw, &m_items[a], sizeof raw);
-        std::memcpy(static_cast<void*>(&m_items[a]), &m_items[b], sizeof raw);
-        std::memcpy(static_cast<void*>(&m_items[b]), raw, sizeof raw);
+        DsSlots_Swap(&m_items[a], &m_items[b]);
     }
 }
 

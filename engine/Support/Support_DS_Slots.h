@@ -1,10 +1,12 @@
-// Value slot storage shared by the stack, queue, priority-queue and grid
-// classes: one memory-manager block of ScriptValue slots whose new part is
+// Value slot storage shared by the list, stack, queue, priority-queue and
+// grid classes: one memory-manager block of ScriptValue slots whose new part is
 // zero (the real 0, which owns nothing), and the collector's view of a run
 // of slots.
 //
 // What must stay true: a slot is either zero bytes or a value that owns what
-// it holds; growing never moves a reference from one owner to two.
+// it holds; growing never moves a reference from one owner to two; a slot
+// moved to another place as raw bytes takes the ownership of its array
+// along, so no array is left owned by a place that no longer holds it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,33 @@ inline void DsSlots_Grow(ScriptValue*& block, int32_t* capacity, int32_t slots) 
                     sizeof(ScriptValue) * static_cast<size_t>(slots - *capacity));
     }
     *capacity = slots;
+}
+
+// Moves n slots from from to to (the runs may overlap) as one block: no
+// reference changes hands, and each array a moved slot owned is owned at
+// its new place. The owners follow in the order the slots went, so no
+// owner already moved is taken for one still at its old place.
+inline void DsSlots_MoveBlock(ScriptValue* to, const ScriptValue* from, int64_t n) {
+    if (n <= 0 || to == from) return;
+    std::memmove(static_cast<void*>(to), from, sizeof(ScriptValue) * static_cast<size_t>(n));
+    const uintptr_t old = reinterpret_cast<uintptr_t>(from);
+    const bool upwards = to > from;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t i = upwards ? n - 1 - k : k;
+        if (to[i].Kind() == VALUE_ARRAY)
+            ScriptValue_OwnerMoved(&to[i], old + static_cast<uintptr_t>(i) * sizeof(ScriptValue));
+    }
+}
+
+// Swaps two slots as they stand: no reference changes hands, and an array
+// stays owned by the value that owned it, at its new place.
+inline void DsSlots_Swap(ScriptValue* a, ScriptValue* b) {
+    ScriptValue kept;
+    ScriptValue_Relocate(&kept, a);
+    ScriptValue_Relocate(a, b);
+    ScriptValue_Relocate(b, &kept);
+    // The kept bytes were only passing through.
+    std::memset(static_cast<void*>(&kept), 0, sizeof kept);
 }
 
 // A fresh zeroed block of n slots (null for none).

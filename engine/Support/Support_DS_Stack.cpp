@@ -34,12 +34,16 @@ void CDS_Stack::Push(const ScriptValue& value) {
     ++m_count;
 }
 
+// The caller gets a copy of the top, and the slot lets its value go at
+// once: an array it owned is then owned by nobody, so the value that next
+// shares it may write into it in place.
 bool CDS_Stack::Pop(ScriptValue* out) {
     if (m_count == 0) return false;
     --m_count;
-    ScriptValue_Free(out);
-    DsSlots_MoveRaw(out, &m_storage[m_count]);
-    DsSlots_MakeZero(&m_storage[m_count]);
+    ScriptValue* top = &m_storage[m_count];
+    *out = *top;
+    ScriptValue_Free(top);
+    DsSlots_MakeZero(top);
     return true;
 }
 

@@ -4,8 +4,8 @@
 // What must stay true:
 //  - 0 <= count <= capacity; the elements are slots 0 .. count - 1, bottom
 //    to top, and each owns its value;
-//  - slots at and past count are real 0 and own nothing: a pop hands its
-//    slot's value to the caller whole and leaves the slot zero;
+//  - slots at and past count are real 0 and own nothing: a pop hands the
+//    caller a copy of its slot's value and releases the slot at once;
 //  - storage grows by 16 slots at a time and shrinks only through clear,
 //    read, copy or destroy.
 #pragma once
@@ -27,7 +27,8 @@ public:
 
     void Clear();
     void Push(const ScriptValue& value);
-    // Moves the top value into out (released first); false when empty.
+    // Copies the top value into out (released first) and lets the slot go;
+    // false when empty.
     bool Pop(ScriptValue* out);
     // The top slot, or null when empty.
     const ScriptValue* Top() const { return m_count > 0 ? &m_storage[m_count - 1] : nullptr; }

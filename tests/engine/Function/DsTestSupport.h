@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +54,32 @@ private:
     tagIConsole* m_release;
     tagIConsole* m_debug;
 };
+
+// A one-element array holding x, owned by nobody once the value is gone.
+inline ScriptValue ArrayOf(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, 0), x);
+    return v;
+}
+
+// The first element of an array value (NaN for anything else).
+inline double FirstElement(ScriptValue& v) {
+    const ScriptValue* e = ScriptArray_ElementForRead(&v, 0);
+    return e != nullptr ? e->real : std::nan("");
+}
+
+// A value taken out of a structure that has since let go of its array: the
+// array is owned by nobody, so after b = a the write a[0] = 9 goes into it
+// in place and b sees it (an array left owned by a slot that no longer
+// holds it would make a copy for a and leave b as it was).
+inline void ExpectWritesInPlaceForEveryHolder(ScriptValue& a) {
+    ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+    ScriptValue b = a;
+    ScriptValue nine = R(9);
+    ScriptValue_SetIndexed(&a, &nine, 0);
+    EXPECT_EQ(a.arr, b.arr);
+    EXPECT_EQ(FirstElement(b), 9.0);
+}
 
 class DsTest : public ::testing::Test {
 protected:

@@ -59,6 +59,18 @@ TEST_F(DsTest, StackStorageGrowsSixteenSlotsAtATime) {
     EXPECT_EQ(Real("ds_stack_top", {R(s)}), 16.0);
 }
 
+// A popped array comes out as a value of its own: the slot it leaves lets
+// it go at once, so the value that next shares it writes into it in place.
+TEST_F(DsTest, PoppedArraysAreOwnedByNoSlot) {
+    const double s = Real("ds_stack_create", {});
+    Call("ds_stack_push", {R(s), ArrayOf(1)});
+    Call("ds_stack_top", {R(s)});
+    ScriptValue a = Call("ds_stack_pop", {R(s)});
+    EXPECT_EQ(FirstElement(a), 1.0);
+    ExpectWritesInPlaceForEveryHolder(a);
+    EXPECT_EQ(Real("ds_stack_size", {R(s)}), 0.0);
+}
+
 TEST_F(DsTest, StackTextFormRoundTripsAndHonoursTheOlderForms) {
     const double s = Real("ds_stack_create", {});
     Call("ds_stack_push", {R(s), R(1), R(2), S("gone")});

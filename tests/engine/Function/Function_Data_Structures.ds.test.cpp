@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Base/Common.h"
 #include "engine/Function/DsTestSupport.h"
 #include "engine/Support/Support_DS_List.h"
 #include "engine/Support/Support_DS_Map.h"
@@ -223,6 +224,51 @@ TEST_F(DsTest, CopyingOntoItselfChangesNothing) {
     Call("ds_map_add", {R(map), S("k"), R(3)});
     Call("ds_map_copy", {R(map), R(map)});
     EXPECT_EQ(Real("ds_map_find_value", {R(map), S("k")}), 3.0);
+}
+
+// Elements that move inside a list (a block moved by an insert or a delete,
+// slots swapped by a sort or a shuffle, the whole block moved by growth)
+// take the ownership of their arrays along: once the list lets go of an
+// array its slot owned, the value that next shares it writes into it in
+// place. Each case starts from two arrays that their slots own (each read
+// out once) between two numbers.
+TEST_F(DsTest, ListMovesTakeTheOwnershipOfTheirArraysAlong) {
+    const struct {
+        const char* name;
+        void (*move)(double list);
+    } cases[] = {
+        {"insert", [](double l) { Call("ds_list_insert", {R(l), R(0), R(7)}); }},
+        {"delete", [](double l) { Call("ds_list_delete", {R(l), R(0)}); }},
+        {"sort", [](double l) { Call("ds_list_sort", {R(l), R(1)}); }},
+        {"shuffle",
+         [](double l) {
+             Random_SetSeed(1);
+             Call("ds_list_shuffle", {R(l)});
+         }},
+        {"growth",
+         [](double l) {
+             for (int i = 0; i < 40; ++i)
+                 Call("ds_list_add", {R(l), R(i)});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double list = NewList();
+        Call("ds_list_add", {R(list), R(5), ArrayOf(0), ArrayOf(1), R(3)});
+        Call("ds_list_find_value", {R(list), R(1)});
+        Call("ds_list_find_value", {R(list), R(2)});
+        c.move(list);
+        int arrays = 0;
+        for (int i = 0; i < Real("ds_list_size", {R(list)}); ++i) {
+            ScriptValue a = Call("ds_list_find_value", {R(list), R(i)});
+            if (a.Kind() != VALUE_ARRAY) continue;
+            ++arrays;
+            Call("ds_list_set", {R(list), R(i), R(0)});
+            ExpectWritesInPlaceForEveryHolder(a);
+        }
+        EXPECT_EQ(arrays, 2);
+        Call("ds_list_destroy", {R(list)});
+    }
 }
 
 // --- marks ---------------------------------------------------------------------------------
