@@ -146,8 +146,11 @@ void CDS_Grid::SetAll(const ScriptValue& value) {
             *Cell(x, y) = copy;
 }
 
-// Kept cells move to their new storage position whole, so a pointer that
-// owns its object keeps owning it; the cells left outside are released.
+// Kept cells are copied to their new storage position, then every old cell
+// is released: an array an old cell owned is owned by nobody afterwards. (A
+// cell never owns a pointer's object: every store into a cell is a copy,
+// which never takes that flag, so the release deletes nothing a kept cell
+// still names.)
 void CDS_Grid::Resize(int32_t width, int32_t height) {
     SaneSize(&width, &height);
     ScriptValue* old = m_cells;
@@ -157,17 +160,14 @@ void CDS_Grid::Resize(int32_t width, int32_t height) {
     m_width = 0;
     m_height = 0;
     SetSize(width, height);
-    const int32_t keptRows = old != nullptr ? oldHeight : 0;
-    for (int32_t y = 0; y < keptRows; ++y) {
-        for (int32_t x = 0; x < oldWidth; ++x) {
-            ScriptValue* from = &old[x + static_cast<int64_t>(y) * oldWidth];
-            if (x < width && y < height)
-                DsSlots_MoveRaw(Cell(x, y), from);
-            else
-                ScriptValue_Free(from);
-        }
-    }
-    if (old != nullptr) MemoryManager::Release(old);
+    if (old == nullptr) return;
+    const int32_t keptRows = std::min(oldHeight, m_height);
+    const int32_t keptColumns = std::min(oldWidth, m_width);
+    for (int32_t y = 0; y < keptRows; ++y)
+        for (int32_t x = 0; x < keptColumns; ++x)
+            Set(x, y, old[x + static_cast<int64_t>(y) * oldWidth]);
+    DsSlots_FreeValues(old, static_cast<int64_t>(oldWidth) * oldHeight);
+    MemoryManager::Release(old);
 }
 
 void CDS_Grid::OpCell(int32_t index, GridOp op, int32_t x, int32_t y, const ScriptValue& value) {
@@ -188,23 +188,24 @@ void CDS_Grid::Sort(int32_t column, int32_t direction) {
     MergeSortRows(rows, [&](int32_t a, int32_t b) {
         return ScriptValue_Compare(Cell(column, a), Cell(column, b), epsilon, false) * direction < 0;
     });
-    // Rows move as raw slots from one copy of the storage: no reference
-    // changes hands.
+    // Rows move as raw slots through one copy of the storage: no reference
+    // changes hands, and each array goes with the cell that owned it.
     const int64_t n = CellCount();
     std::vector<ScriptValue> copy(static_cast<size_t>(n));
-    std::memcpy(static_cast<void*>(copy.data()), m_cells, sizeof(ScriptValue) * static_cast<size_t>(n));
+    for (int64_t k = 0; k < n; ++k)
+        ScriptValue_Relocate(&copy[static_cast<size_t>(k)], &m_cells[k]);
     for (int32_t i = 0; i < m_height; ++i) {
-        const int32_t r = rows[static_cast<size_t>(i)];
-        if (r != i)
-            std::memcpy(static_cast<void*>(Cell(0, i)), &copy[static_cast<size_t>(r) * m_width],
-                        sizeof(ScriptValue) * static_cast<size_t>(m_width));
+        const int64_t r = rows[static_cast<size_t>(i)];
+        for (int32_t x = 0; x < m_width; ++x)
+            ScriptValue_Relocate(Cell(x, i), &copy[static_cast<size_t>(r * m_width + x)]);
     }
     // The copy's slots were only borrowed.
     std::memset(static_cast<void*>(copy.data()), 0, sizeof(ScriptValue) * static_cast<size_t>(n));
 }
 
 // The draws come in the order x1, x2, y1, y2 so a seed reproduces the
-// shuffle. Cells swap whole, so ownership stays with exactly one cell.
+// shuffle. Two cells swap through a kept copy, as values are stored into
+// cells: an array a cell owned is owned by nobody once its cell lets it go.
 void CDS_Grid::Shuffle() {
     const int64_t rounds = CellCount() * 8;
     for (int64_t n = 0; n < rounds; ++n) {
@@ -213,11 +214,9 @@ void CDS_Grid::Shuffle() {
         const int32_t y1 = static_cast<int32_t>(Random_Below(m_height));
         const int32_t y2 = static_cast<int32_t>(Random_Below(m_height));
         if (x1 == x2 && y1 == y2) continue;
-        ScriptValue raw;
-        DsSlots_MoveRaw(&raw, Cell(x1, y1));
-        DsSlots_MoveRaw(Cell(x1, y1), Cell(x2, y2));
-        DsSlots_MoveRaw(Cell(x2, y2), &raw);
-        DsSlots_MakeZero(&raw);
+        const ScriptValue kept(*Cell(x1, y1));
+        Set(x1, y1, *Cell(x2, y2));
+        Set(x2, y2, kept);
     }
 }
 
@@ -255,9 +254,10 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy) {
     SetSize(width, height);
     size_t i = 0;
     const int32_t columns = CellCount() > 0 ? m_width : 0;
+    // The cells take the values as they were read, with the arrays they own.
     for (int32_t x = 0; x < columns; ++x)
         for (int32_t y = 0; y < m_height; ++y)
-            DsSlots_MoveRaw(Cell(x, y), &cells[i++]);
+            ScriptValue_Relocate(Cell(x, y), &cells[i++]);
     for (ScriptValue& v : cells)
         DsSlots_MakeZero(&v);
     return true;

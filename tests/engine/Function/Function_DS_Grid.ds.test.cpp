@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Base/Common.h"
@@ -232,6 +233,61 @@ TEST_F(DsGridTest, ShuffleKeepsTheCellsAndFollowsTheSeed) {
     for (int i = 0; i < 12; ++i)
         identity[static_cast<size_t>(i)] = i;
     EXPECT_NE(a, identity);
+}
+
+// Rows that a sort moves take their arrays' ownership along; cells that a
+// resize or a shuffle copies to another place are let go where they were;
+// a grid read from its text owns the arrays it makes. So once the grid lets
+// go of an array, the value that next shares it writes into it in place.
+TEST_F(DsGridTest, ArraysMovedAboutAGridAreOwnedByNoPlaceThatLetThemGo) {
+    const struct {
+        const char* name;
+        double (*move)(double grid); // the grid to look in afterwards
+    } cases[] = {
+        {"resize",
+         [](double g) {
+             Call("ds_grid_resize", {R(g), R(3), R(3)});
+             return g;
+         }},
+        {"sort",
+         [](double g) {
+             Call("ds_grid_sort", {R(g), R(0), R(1)});
+             return g;
+         }},
+        {"shuffle",
+         [](double g) {
+             Random_SetSeed(1);
+             Call("ds_grid_shuffle", {R(g)});
+             return g;
+         }},
+        {"read",
+         [](double g) {
+             const double read = NewGrid(1, 1);
+             Call("ds_grid_read", {R(read), Call("ds_grid_write", {R(g)})});
+             return read;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double g = NewGrid(2, 2);
+        Set(g, 0, 0, ArrayOf(0));
+        Set(g, 1, 0, ArrayOf(1));
+        Set(g, 0, 1, R(5));
+        Set(g, 1, 1, ArrayOf(2));
+        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}})
+            Get(g, x, y);
+        const double look = c.move(g);
+        int arrays = 0;
+        for (int y = 0; y < Real("ds_grid_height", {R(look)}); ++y)
+            for (int x = 0; x < Real("ds_grid_width", {R(look)}); ++x) {
+                ScriptValue a = Get(look, x, y);
+                if (a.Kind() != VALUE_ARRAY) continue;
+                ++arrays;
+                Set(look, x, y, R(0));
+                ExpectWritesInPlaceForEveryHolder(a);
+            }
+        EXPECT_EQ(arrays, 3);
+    }
 }
 
 TEST_F(DsGridTest, CopyTakesSizeAndCellsAndOntoItselfChangesNothing) {
