@@ -193,6 +193,14 @@ CDS_Map::~CDS_Map() {
 
 // --- the table ------------------------------------------------------------------------
 
+// An entry moved to another slot as raw bytes: no reference changes hands,
+// and an array that its key or value owned is owned at the new place.
+void CDS_Map::MoveNode(Node* to, const Node* from) {
+    std::memcpy(static_cast<void*>(to), from, sizeof(Node));
+    ScriptValue_OwnerMoved(&to->entry.key, reinterpret_cast<uintptr_t>(&from->entry.key));
+    ScriptValue_OwnerMoved(&to->entry.value, reinterpret_cast<uintptr_t>(&from->entry.value));
+}
+
 void CDS_Map::FreeSegments(Node** segments, uint32_t capacity) {
     if (segments == nullptr) return;
     const uint32_t count = capacity >> SegmentShift(capacity);
@@ -266,7 +274,7 @@ void CDS_Map::Grow() {
         while (Slot(i).used != 0)
             i = (i + 1) & m_indexMask;
         // The entry moves as it stands: no reference changes hands.
-        std::memcpy(static_cast<void*>(&Slot(i)), &from, sizeof(Node));
+        MoveNode(&Slot(i), &from);
         moved[at] = static_cast<int32_t>(i);
     }
     auto to = [moved](int32_t at) { return at >= 0 ? moved[at] : -1; };
@@ -330,7 +338,7 @@ void CDS_Map::Remove(uint32_t s) {
         // The entry may move when its home does not lie cyclically in (hole, j].
         const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
         if (stays) continue;
-        std::memcpy(static_cast<void*>(&Slot(hole)), &Slot(j), sizeof(Node));
+        MoveNode(&Slot(hole), &Slot(j));
         Relink(hole);
         hole = j;
     }

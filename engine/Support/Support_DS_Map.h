@@ -12,8 +12,8 @@
 // table front to back. The bucket chains link the
 // entries by their slots in the order the structure shows to script code;
 // an entry that moves (a deletion shifts its run back, growth re-places
-// every entry) takes its links with it. Nothing here asks the system for a
-// large block.
+// every entry) takes its links with it, and the ownership of the arrays its
+// key and value hold. Nothing here asks the system for a large block.
 //
 // What must stay true:
 //  - a key with hash h lives in bucket h AND mask; a bucket keeps its
@@ -220,6 +220,7 @@ private:
     void Relink(uint32_t s);
     // Unlinks and destroys the entry at slot s and closes the gap.
     void Remove(uint32_t s);
+    static void MoveNode(Node* to, const Node* from);
     void FreeAll();
     void ReadCompact(const char* text);
     void Grow();

@@ -492,6 +492,58 @@ TEST_F(DsTest, ManyBucketsIterateByBucketThenInsertion) {
     EXPECT_EQ(DsMap_KeyHash(S("123456789")), ~0xCBF43926u);
 }
 
+// Entries that move inside a map's table (all of them when it grows, those
+// behind a gap that a deletion closes) take their arrays' ownership along,
+// keys' and values' alike: once the map lets go of an array its entry
+// owned, the value that next shares it writes into it in place.
+TEST_F(DsTest, MapEntriesTakeTheOwnershipOfTheirArraysAlong) {
+    auto key = [](const char* stem, int i) { return S((stem + std::to_string(i)).c_str()); };
+    for (const bool growth : {true, false}) {
+        SCOPED_TRACE(growth ? "growth" : "deletions");
+        const double m = NewMap();
+        CDS_Map* map = DsMap_Get(static_cast<int32_t>(m));
+        if (!growth)
+            for (int i = 0; i < 30; ++i)
+                Call("ds_map_add", {R(m), key("x", i), R(i)});
+        for (int i = 0; i < 4; ++i) {
+            Call("ds_map_add", {R(m), key("k", i), ArrayOf(i)});
+            Call("ds_map_find_value", {R(m), key("k", i)});
+        }
+        Call("ds_map_add", {R(m), ArrayOf(7), R(1)});
+        // A walk hands every key out once, the array key among them.
+        for (ScriptValue k = Call("ds_map_find_first", {R(m)}); k.Kind() != VALUE_UNDEFINED;
+             k = Call("ds_map_find_next", {R(m), k})) {
+        }
+        if (growth) {
+            for (int i = 0; i < 40; ++i)
+                Call("ds_map_add", {R(m), key("x", i), R(i)});
+        } else {
+            std::vector<const ScriptValue*> places;
+            for (int i = 0; i < 4; ++i)
+                places.push_back(&map->Find(key("k", i))->value);
+            bool moved = false;
+            for (int i = 0; i < 30 && !moved; ++i) {
+                Call("ds_map_delete", {R(m), key("x", i)});
+                for (int j = 0; j < 4; ++j)
+                    moved |= &map->Find(key("k", j))->value != places[static_cast<size_t>(j)];
+            }
+            ASSERT_TRUE(moved);
+        }
+        for (int i = 0; i < 4; ++i) {
+            ScriptValue a = Call("ds_map_find_value", {R(m), key("k", i)});
+            Call("ds_map_replace", {R(m), key("k", i), R(0)});
+            ExpectWritesInPlaceForEveryHolder(a);
+        }
+        ScriptValue arrayKey;
+        for (ScriptValue k = Call("ds_map_find_first", {R(m)}); k.Kind() != VALUE_UNDEFINED;
+             k = Call("ds_map_find_next", {R(m), k}))
+            if (k.Kind() == VALUE_ARRAY) arrayKey = k;
+        Call("ds_map_delete", {R(m), arrayKey});
+        ExpectWritesInPlaceForEveryHolder(arrayKey);
+        Call("ds_map_destroy", {R(m)});
+    }
+}
+
 TEST_F(DsTest, BucketCountsAreKeptByCopyAndSanitisedAtCreate) {
     const double small = NewMap({R(16)});
     const double big = NewMap();
