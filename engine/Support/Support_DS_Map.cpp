@@ -175,7 +175,6 @@ uint32_t DsMap_KeyHash(const ScriptValue& key) {
 
 CDS_Map::CDS_Map(int32_t buckets) {
     if (buckets < 1) buckets = kDsMapDefaultBuckets;
-    if (buckets > kDsMapMaxBuckets) buckets = kDsMapMaxBuckets;
     m_mask = buckets - 1;
     if (std::has_single_bit(static_cast<uint32_t>(buckets))) {
         m_spreadMask = static_cast<uint32_t>(m_mask);

@@ -55,10 +55,8 @@ struct DsMapEntry {
 // to; undefined and unset hash to 0.
 uint32_t DsMap_KeyHash(const ScriptValue& key);
 
+// The bucket count of a map made without one; a count below 1 means it too.
 constexpr int32_t kDsMapDefaultBuckets = 256;
-// Bucket counts script code may ask for: below 1 means the default, above
-// the ceiling is clamped so a map never reserves more than 16 MiB of buckets.
-constexpr int32_t kDsMapMaxBuckets = 1 << 20;
 
 class CDS_Map {
 public:

@@ -553,6 +553,8 @@ TEST_F(DsTest, BucketCountsAreKeptByCopyAndSanitisedAtCreate) {
     EXPECT_EQ(Real("ds_map_find_value", {R(small), S("x")}), 1.0);
     EXPECT_EQ(DsMap_Get(static_cast<int32_t>(NewMap({R(0)})))->BucketCount(), kDsMapDefaultBuckets);
     EXPECT_EQ(DsMap_Get(static_cast<int32_t>(NewMap({R(-4)})))->BucketCount(), kDsMapDefaultBuckets);
+    // A large count is taken as it is asked for.
+    EXPECT_EQ(DsMap_Get(static_cast<int32_t>(NewMap({R(1 << 21)})))->BucketCount(), 1 << 21);
 }
 
 TEST_F(DsTest, NativeEntryPointsBuildMapsAndLists) {
