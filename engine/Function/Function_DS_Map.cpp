@@ -191,10 +191,11 @@ void F_ds_map_read(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* 
     DsMutexGuard guard(DsMutex());
     CDS_Map* map = MapArg(argc, args, 0);
     if (map == nullptr || argc < 2) return;
+    const char* text = Arg_GetString(args, 1);
     // The third argument is read as the list's legacy flag is, and changes
     // nothing for maps.
     if (argc == 3) Arg_GetInt32(args, 2);
-    map->ReadFromString(Arg_GetString(args, 1), false);
+    map->ReadFromString(text, false);
 }
 
 const DsBuiltinEntry kMapBuiltins[] = {

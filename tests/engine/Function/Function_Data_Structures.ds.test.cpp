@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Base/Common.h"
@@ -541,6 +542,19 @@ TEST_F(DsTest, MapEntriesTakeTheOwnershipOfTheirArraysAlong) {
         Call("ds_map_delete", {R(m), arrayKey});
         ExpectWritesInPlaceForEveryHolder(arrayKey);
         Call("ds_map_destroy", {R(m)});
+    }
+}
+
+// The read built-ins take the text before the legacy flag: with neither
+// usable, the text's is the error reported.
+TEST_F(DsTest, ReadsTakeTheTextBeforeTheFlag) {
+    const std::pair<const char*, double> reads[] = {{"ds_list_read", NewList()},
+                                                    {"ds_map_read", NewMap()},
+                                                    {"ds_stack_read", Real("ds_stack_create", {})},
+                                                    {"ds_grid_read", Real("ds_grid_create", {R(1), R(1)})}};
+    for (const auto& [name, index] : reads) {
+        const Outcome o = CallCatching(name, {R(index), ScriptValue(), ScriptValue()});
+        EXPECT_NE(o.error.find("argument 2 incorrect type"), std::string::npos) << name << ": " << o.error;
     }
 }
 
