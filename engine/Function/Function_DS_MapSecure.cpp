@@ -11,10 +11,8 @@
 //  - a missing, foreign, short or damaged file, a folder or a pipe reads as
 //    -1 and makes no map; nothing here throws.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "engine/Base/Console.h"
 #include "engine/Buffer/IBuffer.h"
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Error.h"
@@ -32,16 +30,11 @@ IBuffer* BufferOf(int32_t index) {
 }
 
 // The save-area path of a game file name (mapped by the file layer, links
-// out of the save area refused), or false with a console line.
+// out of the save area refused), or false: a refused name is a file that
+// cannot be opened, which these built-ins answer without a report.
 bool SavePath(const char* name, std::string* out) {
-    const std::string text = name != nullptr ? name : "";
-    LoadSave_SavePath(*out, text.c_str());
-    if (out->empty()) {
-        g_ReleaseConsole->Output("ds_map_secure: the file name \"%s\" is outside the save area; refused\n",
-                                 text.c_str());
-        return false;
-    }
-    return true;
+    LoadSave_SavePath(*out, name != nullptr ? name : "");
+    return !out->empty();
 }
 
 void F_ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -51,10 +44,9 @@ void F_ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int argc,
     std::string path;
     if (!SavePath(Arg_GetString(args, 1), &path)) return;
     const std::string text = DsMap_MakeSecureText(map);
-    // The script is not told (the result stays 0), but a map that was not
-    // saved is not lost without a line on the console either.
-    if (!LoadSave_WriteSaveFile(path.c_str(), text.data(), text.size()))
-        g_DebugConsole->Output("ds_map_secure_save: could not write \"%s\"\n", path.c_str());
+    // A failed write is not reported here (the result stays 0); the file
+    // layer says why it could not write.
+    LoadSave_WriteSaveFile(path.c_str(), text.data(), text.size());
 }
 
 // A folder, a pipe or a missing file answers -1 alike: only a plain file is

@@ -202,6 +202,8 @@ TEST_F(DsSecureTest, ForeignDamagedAndMissingFilesReadAsMissing) {
     EXPECT_EQ(DS_CountLists(), lists);
 }
 
+// Refused names and failed writes answer as missing files do (0 from a
+// save, -1 from a load); the built-ins themselves report nothing.
 TEST_F(DsSecureTest, NamesOutsideTheSaveAreaAreRefused) {
     const double map = SampleMap();
     ConsoleScope scope;
@@ -213,7 +215,10 @@ TEST_F(DsSecureTest, NamesOutsideTheSaveAreaAreRefused) {
     }
     EXPECT_FALSE(fs::exists(dir / "outside.dat"));
     EXPECT_FALSE(fs::exists(dir / "x.dat"));
-    EXPECT_NE(scope.console.text.find("outside the save area"), std::string::npos);
+    // A folder in the way of the file.
+    fs::create_directories(SaveFile("taken.dat"));
+    EXPECT_EQ(Real("ds_map_secure_save", {R(map), S("taken.dat")}), 0.0);
+    EXPECT_EQ(scope.console.text.find("ds_map_secure"), std::string::npos) << scope.console.text;
 }
 
 TEST_F(DsSecureTest, BufferFormsReadFromTheBuffersPosition) {
