@@ -512,12 +512,11 @@ int32_t Buffer_Standard::WriteBytes(const void* source, int32_t elementSize, int
 
 // --- fast buffers -----------------------------------------------------------------------------------
 
-// Every byte of the block takes a typed write and read: a limit two bytes
-// short of the end would leave a fast buffer of one or two bytes unable to
-// hold anything at all.
+// The typed bytes stop two bytes short of the end: a position of size - 2
+// or more has no room (peek and poke reach every byte).
 int32_t Buffer_Fast::WriteValue(int32_t type, const ScriptValue* value) {
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
-    if (m_position >= m_size) return kBufferNoRoom;
+    if (static_cast<int64_t>(m_position) >= static_cast<int64_t>(m_size) - 2) return kBufferNoRoom;
     m_data[m_position] = static_cast<uint8_t>(Arg_GetInt32(value, 0));
     ++m_position;
     RaiseUsed(m_position);
@@ -527,7 +526,7 @@ int32_t Buffer_Fast::WriteValue(int32_t type, const ScriptValue* value) {
 int32_t Buffer_Fast::ReadValue(int32_t type, ScriptValue* out) {
     ScriptValue_SetReal(out, 0.0);
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
-    if (m_position >= m_size) return kBufferNoRoom;
+    if (static_cast<int64_t>(m_position) >= static_cast<int64_t>(m_size) - 2) return kBufferNoRoom;
     ScriptValue_SetReal(out, m_data[m_position]);
     ++m_position;
     return kBufferOk;
