@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include "engine/Javascript/JS_Runtime.h"
+#include "support/ConversionTestSupport.h"
+
 namespace kindsweep {
 
 const char* KindName(Kind kind) {
@@ -225,6 +228,16 @@ void Arguments::ExpectKept(const std::string& what, bool arraysMayChange) const 
             }
         }
     }
+}
+
+void RunThreeTimes(Arguments& args, const std::string& what, const std::function<void()>& fn, Tally& tally) {
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        const std::string error = valuetest::ErrorMessageOf(fn);
+        if (!error.empty() || JS_Pending().pending) ++tally.errors;
+        JS_ResetExceptions();
+        args.ExpectKept(what);
+    }
+    ++tally.cases;
 }
 
 } // namespace kindsweep

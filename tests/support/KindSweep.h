@@ -102,4 +102,15 @@ private:
 // The cells of a one-row or many-row array as text ("1.5,\"cell\"|...").
 std::string DescribeArray(const ScriptValue& array);
 
+// How many cases ran, and how many of them ended in an error or a thrown
+// exception.
+struct Tally {
+    int64_t cases = 0;
+    int64_t errors = 0;
+};
+// Runs fn three times over the same arguments, its errors and thrown
+// exceptions captured (and the exceptions cleared), checking the arguments
+// after each run; counts the case in the tally.
+void RunThreeTimes(Arguments& args, const std::string& what, const std::function<void()>& fn, Tally& tally);
+
 } // namespace kindsweep

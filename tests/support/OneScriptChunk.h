@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Code/Code_Link.h"
 #include "engine/IO/GameData_Image.h"
 #include "engine/Script/Script_Main.h"
 
@@ -30,4 +31,15 @@ inline bool LoadOneScriptChunk(std::vector<uint8_t>& image, const char* name) {
     chunk.payload = list;
     chunk.length = 8;
     return Scripts_LoadChunk(chunk);
+}
+
+// That one script bound to entry 0 of `info`'s code table, the table in use
+// before put back afterwards.
+inline bool LinkOneScript(std::vector<uint8_t>& image, const char* name, CompiledCodeInfo* info) {
+    if (!LoadOneScriptChunk(image, name)) return false;
+    CompiledCodeInfo* saved = CompiledCode_Info();
+    CompiledCode_SetInfo(info);
+    const bool linked = Script_Get(0)->Link();
+    CompiledCode_SetInfo(saved);
+    return linked;
 }

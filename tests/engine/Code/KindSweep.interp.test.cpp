@@ -70,13 +70,7 @@ protected:
     // Runs fn three times, errors and thrown exceptions captured, checking
     // the arguments after each.
     void Three(Arguments& args, const std::string& what, const std::function<void()>& fn) {
-        for (int repeat = 0; repeat < 3; ++repeat) {
-            const std::string error = valuetest::ErrorMessageOf(fn);
-            if (!error.empty()) ++errors;
-            JS_ResetExceptions();
-            args.ExpectKept(what);
-        }
-        ++cases;
+        RunThreeTimes(args, what, fn, tally);
     }
 
     // The assembled code of the text, made once.
@@ -104,8 +98,7 @@ protected:
     }
 
     ObjectMakers makers;
-    int64_t cases = 0;
-    int64_t errors = 0;
+    Tally tally;
 
 private:
     struct Entry {
@@ -209,8 +202,8 @@ TEST_F(KindSweepOps, CompiledCodeOperatorsTakeEveryKindOnEachSide) {
             CString_Free(ScriptValue_PrintToBlock(&v[0], 16));
         });
     }
-    std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(cases),
-                static_cast<long long>(errors));
+    std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(tally.cases),
+                static_cast<long long>(tally.errors));
 }
 
 // --- bytecode -----------------------------------------------------------------------------
@@ -287,8 +280,8 @@ TEST_F(KindSweepOps, BytecodeOperatorHandlersTakeEveryKindOnEachSide) {
             Three(args, o.Name() + " converted to " + *t, [&] { RunCode(code, args); });
         }
     }
-    std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(cases),
-                static_cast<long long>(errors));
+    std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(tally.cases),
+                static_cast<long long>(tally.errors));
 }
 
 // The sweep's code computes what it says, and a kind an operator cannot

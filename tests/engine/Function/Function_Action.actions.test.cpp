@@ -456,11 +456,7 @@ CompiledCodeInfo g_leavesInfo{0, 0, 1, nullptr, nullptr, kLeavesAnError, nullptr
 
 TEST_F(ActionsTest, ExecuteScriptRaisesAgainTheErrorItsScriptLeft) {
     std::vector<uint8_t> image;
-    ASSERT_TRUE(LoadOneScriptChunk(image, "scr_leaves"));
-    CompiledCodeInfo* saved = CompiledCode_Info();
-    CompiledCode_SetInfo(&g_leavesInfo);
-    ASSERT_TRUE(Script_Get(0)->Link());
-    CompiledCode_SetInfo(saved);
+    ASSERT_TRUE(LinkOneScript(image, "scr_leaves", &g_leavesInfo));
     const Outcome out = Try("action_execute_script", {Real(0), Real(1), Real(2), Real(3), Real(4), Real(5)});
     EXPECT_EQ(out.result.real, 7.0);
     EXPECT_NE(out.error.find("the script's own error"), std::string::npos) << out.error;

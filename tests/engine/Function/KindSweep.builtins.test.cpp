@@ -22,6 +22,7 @@
 #include "base/ProcessExit.h"
 #include "engine/Code/Code_Compare.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Code/Code_Game.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Base/Common.h"
 #include "engine/Function/Function_DS_Registry.h"
@@ -223,17 +224,8 @@ double Constant(const char* name) {
     return it != constants.end() ? it->second : 0;
 }
 
-ScriptValue Real(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-ScriptValue Text(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
+using vsl::Real;
+using vsl::Text;
 
 class Sweep {
 public:

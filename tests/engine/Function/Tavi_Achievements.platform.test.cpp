@@ -154,11 +154,7 @@ TEST_F(Achievements, TheListHoldsAtMost2049Entries) {
 TEST_F(Achievements, ACallbackScriptsPendingErrorIsReported) {
     if (Builtin_FindByName("ds_queue_create") < 0) DS_RegisterBuiltins();
     std::vector<uint8_t> image;
-    ASSERT_TRUE(LoadOneScriptChunk(image, "scr_leaves"));
-    CompiledCodeInfo* saved = CompiledCode_Info();
-    CompiledCode_SetInfo(&g_leavesInfo);
-    ASSERT_TRUE(Script_Get(0)->Link());
-    CompiledCode_SetInfo(saved);
+    ASSERT_TRUE(LinkOneScript(image, "scr_leaves", &g_leavesInfo));
     const double queue = CallReal("ds_queue_create", {});
     for (const ScriptValue& v : {Real(0), Real(2), Str("a"), Real(5)})
         builtintest::Call("ds_queue_enqueue", {Real(queue), v});

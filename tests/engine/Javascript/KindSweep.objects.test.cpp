@@ -71,13 +71,7 @@ protected:
     // Runs fn three times, thrown exceptions and errors captured, checking
     // the arguments after each.
     void Three(Arguments& args, const std::string& what, const std::function<void()>& fn) {
-        for (int repeat = 0; repeat < 3; ++repeat) {
-            const std::string error = valuetest::ErrorMessageOf(fn);
-            if (!error.empty() || JS_Pending().pending) ++failures;
-            JS_ResetExceptions();
-            args.ExpectKept(what);
-        }
-        ++calls;
+        RunThreeTimes(args, what, fn, tally);
     }
 
     // Names of the object's own properties, as Object.getOwnPropertyNames
@@ -112,8 +106,7 @@ protected:
     }
 
     ObjectMakers makers;
-    int64_t calls = 0;
-    int64_t failures = 0;
+    Tally tally;
 
 private:
     struct Entry {
@@ -304,7 +297,7 @@ TEST_F(KindSweepLibrary, EveryLibraryMethodTakesEveryKindAsThisAndInEveryPositio
     }
     g_DebugConsole = saved;
     std::printf("%zu methods, %lld calls, %lld threw or raised an error\n", methods.size(),
-                static_cast<long long>(calls), static_cast<long long>(failures));
+                static_cast<long long>(tally.cases), static_cast<long long>(tally.errors));
 }
 
 // The object runtime's hooks, called as the interpreter calls them (their
@@ -368,8 +361,8 @@ TEST_F(KindSweepLibrary, EveryObjectRuntimeHookTakesEveryKindInEveryPosition) {
         }
     }
     g_DebugConsole = saved;
-    std::printf("%lld calls, %lld threw or raised an error\n", static_cast<long long>(calls),
-                static_cast<long long>(failures));
+    std::printf("%lld calls, %lld threw or raised an error\n", static_cast<long long>(tally.cases),
+                static_cast<long long>(tally.errors));
 }
 
 // A few methods' and hooks' exceptions for a kind they cannot take, word
