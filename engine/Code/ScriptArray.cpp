@@ -5,13 +5,17 @@
 // in place while others share the array; every other writer first gets its
 // own copy (count 1, owned by the writer). Growth is exact and zero-fills,
 // so a new element is the real 0. A value being written is copied before
-// any block moves, because it may live inside the very array that grows.
+// any block moves, because it may live inside the very array that grows. A
+// row whose block moves takes its elements' ownership of inner arrays to
+// their new places.
 #include "engine/Code/ScriptValue.h"
 #include "engine/Code/ScriptValueInternal.h"
 
 #include "engine/Code/Code_Error.h"
 #include "base/MemoryManager.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -31,6 +35,34 @@ void* GrowZeroed(void* block, size_t oldSize, size_t newSize, int line) {
     if (block == nullptr) return MemoryManager::Allocate(newSize, kArrayTag, line, true);
     char* grown = static_cast<char*>(MemoryManager::Resize(block, newSize, kArrayTag, line));
     std::memset(grown + oldSize, 0, newSize - oldSize);
+    return grown;
+}
+
+// The cells of a block that moved from the address `from` to `cells`: an
+// array that a cell owned at its old place is owned by its new one. The old
+// place is only compared, never read (its block is freed). A first pass
+// reads the kind words alone, so a block that holds no array is not walked.
+void TakeOwnersAlong(ScriptValue* cells, int32_t count, uintptr_t from) {
+    uint32_t arrays = 0;
+    for (int32_t i = 0; i < count; ++i)
+        arrays |= static_cast<uint32_t>((cells[i].kind & KIND_MASK) == VALUE_ARRAY);
+    if (arrays == 0) return;
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue* cell = &cells[i];
+        if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) continue;
+        ScriptValue* expected = reinterpret_cast<ScriptValue*>(from + sizeof(ScriptValue) * static_cast<size_t>(i));
+        std::atomic_ref<ScriptValue*>(cell->arr->owner)
+            .compare_exchange_strong(expected, cell, std::memory_order_relaxed);
+    }
+}
+
+// Grows a row's element block; a block that moves takes its elements'
+// ownership of inner arrays along. Only a moved block is walked.
+ScriptValue* GrowRow(ScriptValue* elements, int32_t count, size_t newSize, int line) {
+    const auto from = reinterpret_cast<uintptr_t>(elements);
+    const size_t oldSize = sizeof(ScriptValue) * static_cast<size_t>(count);
+    auto* grown = static_cast<ScriptValue*>(GrowZeroed(elements, oldSize, newSize, line));
+    if (from != 0 && reinterpret_cast<uintptr_t>(grown) != from) TakeOwnersAlong(grown, count, from);
     return grown;
 }
 
@@ -60,9 +92,8 @@ ScriptValue* GrowToElement(ScriptArray* array, SplitIndex at) {
     }
     ScriptArrayRow& row = array->rows[at.row];
     if (at.column >= row.count) {
-        size_t oldSize = sizeof(ScriptValue) * static_cast<size_t>(row.count);
         size_t newSize = sizeof(ScriptValue) * (static_cast<size_t>(at.column) + 1);
-        row.elements = static_cast<ScriptValue*>(GrowZeroed(row.elements, oldSize, newSize, __LINE__));
+        row.elements = GrowRow(row.elements, row.count, newSize, __LINE__);
         row.count = at.column + 1;
     }
     return &row.elements[at.column];
@@ -162,6 +193,13 @@ ScriptArray* ScriptArray_Copy(ScriptArray* array, ScriptValue* writer) {
     }
     ScriptArray_DropReference(array, writer);
     return copy;
+}
+
+ScriptValue* ScriptValue_ResizeCells(ScriptValue* block, int32_t count, size_t bytes, const char* file, int line) {
+    const auto from = reinterpret_cast<uintptr_t>(block);
+    auto* cells = static_cast<ScriptValue*>(MemoryManager::Resize(block, bytes, file, line));
+    if (from != 0 && reinterpret_cast<uintptr_t>(cells) != from) TakeOwnersAlong(cells, count, from);
+    return cells;
 }
 
 ScriptValue* ScriptValue::operator[](int32_t index) {

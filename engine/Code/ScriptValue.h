@@ -312,6 +312,12 @@ bool Real_IsInfinite(double x);
 // --- arrays -----------------------------------------------------------------
 ScriptArray* ScriptArray_Create(ScriptValue* owner);
 ScriptArray* ScriptArray_Copy(ScriptArray* array, ScriptValue* writer);
+// Resizes a memory-manager block whose first count cells hold values
+// (MemoryManager::Resize: the contents kept). A block that moves takes its
+// cells whole, and an array that one of them owned is owned by the cell's
+// new place: left naming the freed block, it would be owned by nobody who
+// holds it. What lies past the count cells is the caller's to fill.
+ScriptValue* ScriptValue_ResizeCells(ScriptValue* block, int32_t count, size_t bytes, const char* file, int line);
 ScriptValue* ScriptArray_ElementForRead(ScriptValue* value, int32_t index);
 ScriptValue* ScriptArray_ElementForWrite(ScriptValue* value, int32_t index);
 bool ScriptValue_GetIndexed(ScriptValue* out, ScriptValue* cell, int32_t index);

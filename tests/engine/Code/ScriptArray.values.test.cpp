@@ -315,3 +315,41 @@ TEST_F(ScriptArrayTest, ReadingClaimsOwnershipOfAnUnownedArray) {
 TEST_F(ScriptArrayTest, CopyOfNullArrayIsNull) {
     EXPECT_EQ(ScriptArray_Copy(nullptr, nullptr), nullptr);
 }
+
+// An element that owns an inner array moves with its row when a write past
+// the row's end reallocates it, and its ownership goes along: once the outer
+// array lets the inner one go it is owned by nobody, so the value that next
+// shares it becomes its owner and writes into it in place for every holder.
+TEST_F(ScriptArrayTest, AnElementsInnerArrayOwnershipMovesWithItsGrowingRow) {
+    struct Case {
+        const char* name;
+        int32_t at;    // where the inner array lies
+        int32_t grown; // the write that grows its row
+    } cases[] = {
+        {"one row", 0, 40},
+        {"second row", Index2(1, 2), Index2(1, 300)},
+        {"its own element written past the end", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptValue outer;
+        {
+            ScriptValue inner = ArrayOf({1});
+            ScriptValue_SetIndexed(&outer, &inner, c.at);
+        }
+        // A read makes the element the owner of the array nobody owned.
+        ScriptValue a;
+        ASSERT_TRUE(ScriptValue_GetIndexed(&a, &outer, c.at));
+        ASSERT_EQ(a.arr->owner, outer[c.at]);
+        ScriptValue* const before = outer[c.at];
+        if (c.grown >= 0) ScriptValue_SetIndexed(&outer, AddressOf(RealValue(5)), c.grown);
+        else ScriptValue_SetIndexed(&outer, outer[c.at], c.at + 500);
+        ASSERT_NE(outer[c.at], before) << "the row moved";
+        EXPECT_EQ(a.arr->owner, outer[c.at]);
+        ScriptValue_Free(&outer);
+        ScriptValue b = a;
+        ScriptValue_SetIndexed(&a, AddressOf(RealValue(9)), 0);
+        EXPECT_EQ(a.arr, b.arr);
+        EXPECT_EQ(At(b, 0), 9);
+    }
+}
