@@ -36,12 +36,13 @@ KKObjectBase* NewElementStore(int32_t capacity) {
     return store;
 }
 
-// Grows the slot array to n cells; new cells are unset.
+// Grows the slot array to n cells; new cells are unset. Cells that move
+// with the block take their ownership of script arrays along.
 void GrowStore(KKObjectBase* store, int32_t n) {
     const int32_t old = store->slotCapacity;
     if (n <= old) return;
-    store->slotArray = static_cast<ScriptValue*>(MemoryManager::Resize(
-        store->slotArray, static_cast<size_t>(n) * sizeof(ScriptValue), "Files/Javascript/JS_ArrayObject", __LINE__));
+    store->slotArray = ScriptValue_ResizeCells(store->slotArray, old, static_cast<size_t>(n) * sizeof(ScriptValue),
+                                               "Files/Javascript/JS_ArrayObject", __LINE__);
     for (int32_t i = old; i < n; ++i)
         JS_SetUnset(&store->slotArray[i]);
     store->slotCapacity = n;

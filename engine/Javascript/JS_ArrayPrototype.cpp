@@ -89,12 +89,15 @@ KKObjectBase* RequireStore(KKObjectBase* self) {
     return store;
 }
 
+// Swaps two cells as whole records: no reference moves, and an array that
+// either owned is owned by its new place.
 void RawSwap(ScriptValue* a, ScriptValue* b) {
     if (a == b) return;
-    unsigned char t[sizeof(ScriptValue)];
-    std::memcpy(t, static_cast<void*>(a), sizeof t);
-    std::memcpy(static_cast<void*>(a), static_cast<const void*>(b), sizeof t);
-    std::memcpy(static_cast<void*>(b), t, sizeof t);
+    ScriptValue held;
+    ScriptValue_Relocate(&held, a);
+    ScriptValue_Relocate(a, b);
+    ScriptValue_Relocate(b, &held);
+    held.kind = VALUE_UNDEFINED; // its record went on to b
 }
 
 // --- the constructor ------------------------------------------------------------------
@@ -356,13 +359,14 @@ void Unshift(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, S
     ScriptValue_SetReal(result, static_cast<double>(n) + count);
     if (count == 0) return;
     // Grow to n + count cells (the new ones undefined), then move the n
-    // existing records up as they are: their references move with them.
+    // existing records up as they are, the highest first: their references
+    // move with them, and so does their ownership of script arrays.
     const ScriptValue undefinedValue;
     JS_ElementStorePut(store, static_cast<uint32_t>(n + count - 1), &undefinedValue);
     if (store->slotCount != n + count) return; // beyond what a store can hold
     ScriptValue* cells = store->slotArray;
-    std::memmove(static_cast<void*>(cells + count), static_cast<const void*>(cells),
-                 static_cast<size_t>(n) * sizeof(ScriptValue));
+    for (int32_t i = n - 1; i >= 0; --i)
+        ScriptValue_Relocate(&cells[i + count], &cells[i]);
     GC_PushContext(store);
     for (int32_t i = 0; i < count; ++i) {
         JS_SetUnset(&cells[i]); // its record moved up; nothing to release

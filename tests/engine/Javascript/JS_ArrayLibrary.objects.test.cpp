@@ -397,6 +397,61 @@ TEST_F(JsArrayLibrary, EqualRunSortsWithinASmallNativeStack) {
     EXPECT_EQ(g_compares, n * (n - 1) / 2) << "the partition steps stay as they are";
 }
 
+// Orders the elements that hold a script array after all others.
+void ArraysLast(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    ScriptValue_SetReal(result, (args[0].Kind() == VALUE_ARRAY ? 1 : 0) - (args[1].Kind() == VALUE_ARRAY ? 1 : 0));
+}
+
+// An element that owns a script array (a script read it out of the Array)
+// keeps that ownership wherever a method or the store's growth takes it:
+// once the Array lets the script array go it is owned by nobody, so the
+// value that next shares it becomes its owner and writes into it in place
+// for every holder.
+TEST_F(JsArrayLibrary, AnElementsScriptArrayOwnershipGoesWhereTheElementMoves) {
+    struct Case {
+        const char* method;
+        std::vector<ScriptValue> args;
+        int32_t from; // where the script array lies before the method
+        int32_t to;   // and after it
+    };
+    const std::vector<Case> cases = {
+        {"unshift", {Real(7)}, 0, 1},
+        {"sort", {Fn(ArraysLast)}, 0, 2},
+        {"push", {Real(7)}, 0, 0}, // past the store's cells: the store grows
+        {"shift", {}, 1, 0},
+        {"reverse", {}, 0, 2},
+        {"splice", {Real(0), Real(1)}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        std::vector<ScriptValue> items = {Real(0), Real(0), Real(0)};
+        if (std::string(c.method) == "push") items.resize(1);
+        {
+            ScriptValue made;
+            ScriptValue_SetReal(ScriptArray_ElementForWrite(&made, 0), 1);
+            items[static_cast<size_t>(c.from)] = made;
+        }
+        const ScriptValue array = Arr(items);
+        items.clear();
+        ScriptValue a;
+        ASSERT_TRUE(JS_GetElement(&array, Ref(Real(c.from)), &a));
+        ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+        KKObjectBase* store = JS_ElementStoreOf(array.obj);
+        ASSERT_EQ(a.arr->owner, &store->slotArray[c.from]) << "the element owns the script array";
+        const ScriptValue* const before = store->slotArray;
+        Invoke(array, c.method, c.args);
+        ASSERT_EQ(store->slotArray[c.to].arr, a.arr);
+        if (std::string(c.method) == "push") {
+            ASSERT_NE(store->slotArray, before) << "the store's cells moved";
+        }
+        JS_PutProperty(array.obj, Ref(Real(0)), "length", false);
+        ScriptValue b = a;
+        ScriptValue_SetIndexed(&a, Ref(Real(9)), 0);
+        EXPECT_EQ(a.arr, b.arr);
+        EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9);
+    }
+}
+
 TEST_F(JsArrayLibrary, CallbackSearchAndSortMethodsRefuseOtherThis) {
     KKObjectBase* plain = NewObject();
     Define(plain, "length", Real(1), 7);
