@@ -228,14 +228,19 @@ void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from) {
     to->i64 = from->i64;
     to->flags = from->flags;
     to->kind = from->kind;
-    ScriptValue_OwnerMoved(to, reinterpret_cast<uintptr_t>(from));
+    ScriptValue_MoveOwner(to, from, to);
 }
 
 void ScriptValue_OwnerMoved(ScriptValue* to, uintptr_t from) {
-    if ((to->kind & KIND_MASK) != VALUE_ARRAY || to->arr == nullptr) return;
     // Only the address is compared: the old place may already be gone.
-    ScriptValue* expected = reinterpret_cast<ScriptValue*>(from);
-    std::atomic_ref<ScriptValue*>(to->arr->owner).compare_exchange_strong(expected, to, std::memory_order_relaxed);
+    ScriptValue_MoveOwner(to, reinterpret_cast<const void*>(from), to);
+}
+
+void ScriptValue_MoveOwner(const ScriptValue* holder, const void* from, const void* to) {
+    if ((holder->kind & KIND_MASK) != VALUE_ARRAY || holder->arr == nullptr) return;
+    auto* expected = static_cast<ScriptValue*>(const_cast<void*>(from));
+    std::atomic_ref<ScriptValue*>(holder->arr->owner)
+        .compare_exchange_strong(expected, static_cast<ScriptValue*>(const_cast<void*>(to)), std::memory_order_relaxed);
 }
 
 // --- strings in values ------------------------------------------------------------------

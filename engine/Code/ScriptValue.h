@@ -269,6 +269,12 @@ void ScriptValue_Relocate(ScriptValue* to, const ScriptValue* from);
 // (which is compared, never read: it may be freed storage): an array that
 // the value owned at its old place is owned by it at the new one.
 void ScriptValue_OwnerMoved(ScriptValue* to, uintptr_t from);
+// The same for a value that passes through places other than the one that
+// holds it: the array that holder holds, when the place `from` owns it, is
+// owned by the place `to` afterwards. The two places are only compared and
+// stored, never read, so `from` may name memory that is gone and `to` a
+// place the value passes through on its way.
+void ScriptValue_MoveOwner(const ScriptValue* holder, const void* from, const void* to);
 void ScriptValue_MakeString(ScriptValue* value, const char* text);
 void ScriptValue_SetString(ScriptValue* value, const char* text);
 void ScriptValue_SetStringRecord(ScriptValue* value, const ScriptString* stored);

@@ -152,19 +152,22 @@ void ReleaseItem(VMFrame* f, uint8_t* item) {
     }
 }
 
-// What is left between sp and the end (below the run's base) is released
-// item by item, so a run that leaves values behind leaks nothing.
-void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
+// Visits the items between sp and limit (at most the block's end), first to
+// last: visit(item, type) for each, listForm(item) for a with-record of the
+// list form (40 bytes).
+template <typename Visit, typename ListForm>
+void WalkItems(VMFrame* f, uint8_t* sp, uint8_t* limit, Visit visit, ListForm listForm) {
+    uint8_t* const end = End(f);
+    auto typeAt = [f, end](const uint8_t* item) {
+        return f->itemTypes != nullptr && item < end ? f->itemTypes[(end - item) / 4] : VM_ITEM_NONE;
+    };
     while (sp < limit && sp >= f->stackBlock) {
-        const uint8_t type = VM_ItemType(f, sp);
+        const uint8_t type = typeAt(sp);
         if (type == VM_ITEM_WITH && sp + 40 <= limit) {
-            // A with-record of the list form holds its list.
             uint64_t marker = 0;
             std::memcpy(&marker, sp, 8);
-            if (marker == ~uint64_t{0} && VM_ItemType(f, sp + 32) == VM_ITEM_WITH) {
-                void* list = nullptr;
-                std::memcpy(&list, sp + 16, sizeof list);
-                MemoryManager::Release(list);
+            if (marker == ~uint64_t{0} && typeAt(sp + 32) == VM_ITEM_WITH) {
+                listForm(sp);
                 sp += 40;
                 continue;
             }
@@ -172,9 +175,22 @@ void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
         int size = 4;
         if (type <= VM_DEBUGSTRING) size = VM_StackItemSize(type);
         if (size <= 0) size = 4;
-        ReleaseItem(f, sp);
+        visit(sp, type);
         sp += size;
     }
+}
+
+// What is left between sp and the end (below the run's base) is released
+// item by item, so a run that leaves values behind leaks nothing.
+void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
+    WalkItems(
+        f, sp, limit, [f](uint8_t* item, uint8_t) { ReleaseItem(f, item); },
+        [](uint8_t* item) {
+            // A with-record of the list form holds its list.
+            void* list = nullptr;
+            std::memcpy(&list, item + 16, sizeof list);
+            MemoryManager::Release(list);
+        });
 }
 
 bool CatchHere(VMFrame* f, uint8_t*& sp) {
@@ -224,7 +240,7 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
         const uint8_t type = VM_ItemType(f, sp);
         if (type == VM_VARIABLE) {
             ScriptValue_Release(result);
-            std::memcpy(static_cast<void*>(result), sp, 16);
+            ScriptValue_Relocate(result, reinterpret_cast<ScriptValue*>(sp));
             sp += 16;
         } else if (type <= VM_DEBUGSTRING) {
             // A typed item becomes a value of its kind: its raw 16 bytes
@@ -720,6 +736,18 @@ uint8_t* VM_GrowStackFor(uint8_t* sp, VMFrame* f, int32_t bytes) {
     f->stackBlock = block;
     f->stackSize = newSize;
     f->itemTypes = types;
+    // The values on the stack moved whole: an array one of them owned is
+    // owned by its new place, not by the block given back.
+    const auto from = reinterpret_cast<uintptr_t>(old);
+    WalkItems(
+        f, sp + delta, End(f),
+        [from, block, step](uint8_t* item, uint8_t type) {
+            const auto* value = reinterpret_cast<const ScriptValue*>(item);
+            if (type != VM_VARIABLE || value->Kind() != VALUE_ARRAY) return;
+            const uintptr_t was = from + static_cast<uintptr_t>(item - (block + step));
+            ScriptValue_MoveOwner(value, reinterpret_cast<const void*>(was), item);
+        },
+        [](uint8_t*) {});
     GiveBlock(old);
     return sp + delta;
 }
@@ -756,7 +784,7 @@ uint8_t* VM_CallBuiltin(int argc, uint8_t* sp, int32_t index, VMFrame* f) {
     }
     for (int i = 0; i < argc; ++i)
         ReleaseItem(f, sp + 16 * i);
-    std::memcpy(slot, static_cast<void*>(&result), 16);
+    ScriptValue_Relocate(reinterpret_cast<ScriptValue*>(slot), &result);
     result.kind = VALUE_UNDEFINED; // ownership moved to the stack
     VM_SetItemType(f, slot, VM_VARIABLE);
     CallStack_Restore(&record);

@@ -176,7 +176,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
         stackedCount = ref.instance == -9 ? 1 : 2;
         for (int i = 0; i < stackedCount; ++i) {
             if (!VM_CheckItem(f, sp, VM_VARIABLE, "Push")) return sp;
-            std::memcpy(static_cast<void*>(&stacked[i]), sp, 16);
+            ScriptValue_Relocate(&stacked[i], AsValue(sp));
             VM_SetItemType(f, sp, VM_ITEM_NONE);
             sp += 16;
         }
@@ -780,6 +780,22 @@ int StackBytesOf(VMFrame* f, const uint8_t* at, int counted) {
     return seen == counted ? stack : -1;
 }
 
+// The owners the swap of the top item (top bytes, now at sp + above) with
+// the items above it (now at sp) must follow, in the order the bytes went:
+// the top item to the side (saved), the others down, the top item back
+// above them. An array one of them owned is owned by its new place.
+void MoveOwnersOfSwap(VMFrame* f, uint8_t* sp, int top, int above, const uint8_t* saved) {
+    const bool topIsValue = VM_ItemType(f, sp + above) == VM_VARIABLE;
+    if (topIsValue) ScriptValue_MoveOwner(AsValue(sp + above), sp, saved);
+    for (uint8_t* item = sp; item < sp + above;) {
+        const uint8_t type = VM_ItemType(f, item);
+        if (type == VM_VARIABLE) ScriptValue_MoveOwner(AsValue(item), item + top, item);
+        const int size = VM_StackItemSize(type);
+        item += size > 0 ? size : 4;
+    }
+    if (topIsValue) ScriptValue_MoveOwner(AsValue(sp + above), saved, sp + above);
+}
+
 // The pop-swap form: the top item (of the second data type's size) goes
 // below the m bytes of items above it, and the stack pointer then moves up
 // by k bytes; a type of no size moves nothing. m and k count the
@@ -814,6 +830,7 @@ uint8_t* PopSwap(uint32_t word, uint8_t* sp, VMFrame* f) {
         std::memcpy(sp + above, saved, static_cast<size_t>(top));
         for (int i = 0; i < top / 4; ++i)
             VM_SetItemType(f, sp + above + 4 * i, savedTypes[i]);
+        MoveOwnersOfSwap(f, sp, top, above, saved);
     }
     if (k == 0) return sp;
     const int passed = StackBytesOf(f, sp, k);
@@ -888,7 +905,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     const int stackedCount = ref.instance == -9 ? 1 : ref.instance == -10 ? 2 : 0;
     for (int i = 0; i < stackedCount; ++i) {
         if (!VM_CheckItem(f, sp, VM_VARIABLE, "Pop")) return finish(sp);
-        std::memcpy(static_cast<void*>(&stacked[i]), sp, 16);
+        ScriptValue_Relocate(&stacked[i], AsValue(sp));
         VM_SetItemType(f, sp, VM_ITEM_NONE);
         sp += 16;
     }
@@ -1092,6 +1109,14 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     std::memcpy(saved, sp, static_cast<size_t>(a));
     std::memmove(sp, sp + a, static_cast<size_t>(b));
     std::memcpy(sp + b, saved, static_cast<size_t>(a));
+    // The owners follow the bytes: the a bytes to the side, the b bytes
+    // down, the a bytes back above them.
+    for (int i = 0; i < a; i += 16)
+        ScriptValue_MoveOwner(AsValue(sp + b + i), sp + i, saved + i);
+    for (int i = 0; i < b; i += 16)
+        ScriptValue_MoveOwner(AsValue(sp + i), sp + a + i, sp + i);
+    for (int i = 0; i < a; i += 16)
+        ScriptValue_MoveOwner(AsValue(sp + b + i), saved + i, sp + b + i);
     return sp;
 }
 
@@ -1214,6 +1239,7 @@ uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     const int checkType = type == VM_INT16 ? VM_VARIABLE : type;
     if (size > 0 && !VM_CheckItem(f, sp, checkType, "DoReturn")) return sp;
     uint8_t item[16] = {};
+    uint8_t* const from = sp;
     if (size > 0) std::memcpy(item, sp, static_cast<size_t>(size));
     if (size > 0) VM_SetItemType(f, sp, VM_ITEM_NONE);
     // The popping of VM_PopCall, without its count of pops.
@@ -1227,7 +1253,11 @@ uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
         // Nothing returned: the caller still finds a 16-byte item.
         ScriptValue undefined;
         PutValue(f, slot, undefined);
-    } else if (checkType != VM_VARIABLE) {
+    } else if (checkType == VM_VARIABLE) {
+        // The value moved whole: an array it owned at its place in the
+        // callee's items is owned by its place in the caller's.
+        ScriptValue_MoveOwner(AsValue(slot), from, slot);
+    } else {
         // A typed item becomes a whole value, so the caller's 16 bytes are
         // one item of a known kind.
         ScriptValue v;
@@ -1299,7 +1329,7 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
             ScriptValue_Free(AsValue(sp + 16 * i));
         }
         uint8_t* slot = sp + 16 * n - 16;
-        std::memcpy(slot, static_cast<void*>(&result), 16);
+        ScriptValue_Relocate(AsValue(slot), &result);
         result.kind = VALUE_UNDEFINED;
         VM_SetItemType(f, slot, VM_VARIABLE);
         return slot;
@@ -1433,7 +1463,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
             ScriptValue_Free(AsValue(first + 16 * i));
         }
         uint8_t* slot = first + 16 * n - 16;
-        std::memcpy(slot, static_cast<void*>(&result), 16);
+        ScriptValue_Relocate(AsValue(slot), &result);
         result.kind = VALUE_UNDEFINED;
         VM_SetItemType(f, slot, VM_VARIABLE);
         return slot;
@@ -1463,9 +1493,12 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
             if (locals != nullptr) KKObjectBase::Free(locals, false);
             return sp;
         }
-        std::memmove(to, first, 16 * static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
+        // Down, the lowest first: each argument takes its ownership of an
+        // array along.
+        for (int i = 0; i < n; ++i) {
+            ScriptValue_Relocate(AsValue(to + 16 * i), AsValue(first + 16 * i));
             VM_SetItemType(f, to + 16 * i, VM_VARIABLE);
+        }
         for (int i = n; i < want; ++i) {
             ScriptValue undefined;
             std::memcpy(to + 16 * i, static_cast<void*>(&undefined), 16);

@@ -200,8 +200,10 @@ void ClearTypes(VMFrame* f, uint8_t* from, uint8_t* to) {
         VM_SetItemType(f, p, VM_ITEM_NONE);
 }
 
+// The value moves onto the stack whole (the caller forgets it), its
+// ownership of an array with it.
 void WriteValue(VMFrame* f, uint8_t* at, const ScriptValue& v) {
-    std::memcpy(static_cast<void*>(at), &v, 16);
+    ScriptValue_Relocate(reinterpret_cast<ScriptValue*>(at), &v);
     VM_SetItemType(f, at, VM_VARIABLE);
 }
 
@@ -347,7 +349,7 @@ bool PopValue(VMFrame* f, uint8_t* at, int type, ScriptValue& out, int& size, co
         out.kind = VALUE_STRING;
         break;
     }
-    case VM_VARIABLE: std::memcpy(static_cast<void*>(&out), at, 16); break;
+    case VM_VARIABLE: ScriptValue_Relocate(&out, reinterpret_cast<const ScriptValue*>(at)); break;
     default: break;
     }
     VM_SetItemType(f, at, VM_ITEM_NONE);

@@ -1082,6 +1082,75 @@ TEST_F(Interp, DupAndTheSwapForms) {
               (std::vector<std::string>{"note 2 3 1", "note 1 2 3 1 2 3", "note 2 1", "note 7 2 3", "note 1", "note 1 2"}));
 }
 
+// A built-in's fresh array result is owned by the value that holds it, on
+// whatever way it takes through the stack: the built-in's result moved onto
+// it, a script's or a native method's result, a swap, a container read or
+// an operator taking it off (its copy stays), the stack growing beneath it,
+// the run's result. Once it is stored in a and the stack lets it go it is
+// owned by nobody, so a copy b = a makes a its owner, and a's write
+// a[0] = 9 is made in place for b too.
+TEST_F(Interp, AnArrayResultStaysOwnedByWhatHoldsItOnTheStack) {
+    JS_InitPrototypes();
+    Builtin_Register("make_array", [](ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&result, 0), 1);
+    }, 0);
+    const std::string make = "call.i " + Fn("make_array") + " 0\n";
+    // The same array from a native method called through a value (argument
+    // 0) on the self value "text".
+    const char* strings[] = {"text"};
+    VM_SetDebugStrings(strings, 1);
+    const std::string method = "push.ds 0\npop.v.s local.#100001\npush.v local.#100001\npush.v arg.#0\ncall.v 0\n";
+    ScriptValue native;
+    ScriptValue_SetObject(&native, JS_NewNativeFunction([](ScriptValue* result, KKObjectBase*, KKObjectBase*, int,
+                                                           ScriptValue*) {
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(result, 0), 1);
+    }, 0));
+    // a = the value on top; b = a; a[0] = 9; the result is b[0].
+    const std::string share = "pop.v.v self.#100002\npush.v self.#100002\npop.v.v self.#100003\n"
+                              "pushi 9\nconv.i.v\npushi 0\npop.v.v self.#100002[]\n"
+                              "pushi 0\npush.v self.#100003[]\nret.v";
+    std::string fill, drain;
+    for (int i = 0; i < 3960; ++i) {
+        fill += "push.d 1\n";
+        drain += "popz.d\n";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"a built-in's result", {make + share}},
+        {"a script's result", {"call.i #100001 0\n" + share, make + "ret.v"}},
+        {"a native method's result", {method + share}},
+        {"the pop-swap form", {make + "pushi 1\nconv.i.v\npop.e.v 4 0\n" + share}},
+        {"the pop-swap form, from the top", {"pushi 1\nconv.i.v\n" + make + "pop.e.v 4 0\npopz.v\n" + share}},
+        {"the dup swap form", {make + "pushi 1\nconv.i.v\ndup.v swap 1 1\n" + share}},
+        {"the dup swap form, from the top", {"pushi 1\nconv.i.v\n" + make + "dup.v swap 1 1\npopz.v\n" + share}},
+        {"a container read taking the owner off", {make + "dup.v 0\npushi 0\nconv.i.v\ndup.v swap 2 1\npush.v stackcont.#100002\npopz.v\n" + share}},
+        {"an operator taking the owner off", {make + "dup.v 0\ndup.v swap 1 1\npushi 1\nconv.i.v\nset.v.v 14\npopz.b\n" + share}},
+        {"the stack growing", {make + fill + "call.i #100001 0\npopz.v\n" + drain + share, "pushi 0\nconv.i.v\nret.v"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(c.entries));
+        CInstance* self = world.Spawn(0);
+        ScriptValue r;
+        EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(0, self, {native}); }), "");
+        EXPECT_EQ(r.real, 9);
+        ScriptValue_Free(&r);
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    // The run's own result.
+    ASSERT_TRUE(Load({make + "ret.v"}));
+    ScriptValue a = Run(0);
+    ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+    ScriptValue b = a;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&a, 0), 9);
+    EXPECT_EQ(a.arr, b.arr);
+    EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9);
+    VM_SetDebugStrings(nullptr, 0);
+}
+
 // Deletes (a Pop of the second data type ~): a stacked object's member
 // through its delete operation, which keeps a member that is not
 // configurable; a stacked container's key; the locals chain's first
