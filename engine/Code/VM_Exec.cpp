@@ -532,6 +532,14 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
         VM_RunDebug(&frame, result, false);
     else
         VM_Run(&frame, result);
+    // The arguments on the stack were bitwise copies of the caller's values:
+    // an array one of them came to own (a read or a copy of it made it the
+    // owner) is owned by the caller's value now that the stack is gone.
+    const auto argsWere = reinterpret_cast<uintptr_t>(frame.args);
+    for (int i = 0; i < argc; ++i)
+        if (args[i].Kind() == VALUE_ARRAY)
+            ScriptValue_MoveOwner(&args[i], reinterpret_cast<const void*>(argsWere + 16 * static_cast<uintptr_t>(i)),
+                                  &args[i]);
 
     if (outer != nullptr) outer->callee = nullptr;
     current = outer;

@@ -1151,6 +1151,27 @@ TEST_F(Interp, AnArrayResultStaysOwnedByWhatHoldsItOnTheStack) {
     VM_SetDebugStrings(nullptr, 0);
 }
 
+// The run's arguments are bitwise copies of the caller's values: the read
+// of an argument that holds an array nobody owns makes its copy the owner,
+// and once the run is over the caller's value owns it instead, so its write
+// a[0] = 9 is made in place for b too.
+TEST_F(Interp, AnArrayArgumentReadByTheRunIsOwnedByTheCallersValueAfterIt) {
+    ASSERT_TRUE(Load({"push.v arg.#0\npopz.v\npushi 0\nconv.i.v\nret.v"}));
+    ScriptValue a;
+    {
+        ScriptValue made;
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&made, 0), 1);
+        a = made;
+    }
+    ASSERT_EQ(a.arr->owner, nullptr);
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, nullptr, 1, &a, nullptr);
+    EXPECT_EQ(a.arr->owner, &a);
+    ScriptValue b = a;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&a, 0), 9);
+    EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9);
+}
+
 // Deletes (a Pop of the second data type ~): a stacked object's member
 // through its delete operation, which keeps a member that is not
 // configurable; a stacked container's key; the locals chain's first
