@@ -280,6 +280,9 @@ void FinishRun(VMFrame* f, uint8_t* sp, ScriptValue* result, bool freeLocals) {
         }
     }
     ReleaseLeftovers(f, sp, base);
+    // The run's own copies of its arguments (what its stores left there).
+    for (int i = 0; i < f->argc; ++i)
+        ReleaseItem(f, reinterpret_cast<uint8_t*>(f->args) + 16 * i);
     GiveBlock(f->stackBlock);
     GiveTypes(f->itemTypes, f->stackSize);
     f->stackBlock = nullptr;
@@ -491,10 +494,15 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
     frame.name = name;
     frame.depth = 0;
 
+    // The run holds copies of its arguments with references of their own,
+    // given back when it ends: a store to an argument (or the copy that a
+    // write into its array makes) lets go of the run's copy, never of the
+    // caller's value, and an unowned array is owned by the caller's value.
     uint8_t* argsAt = block + kStackBlockSize - 16 * argc - 16;
-    if (argc > 0) std::memcpy(argsAt, static_cast<void*>(args), 16 * static_cast<size_t>(argc));
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
+        new (argsAt + 16 * i) ScriptValue(args[i]);
         VM_SetItemType(&frame, argsAt + 16 * i, VM_VARIABLE);
+    }
     frame.args = reinterpret_cast<ScriptValue*>(argsAt);
     frame.argc = argc;
     auto* record = reinterpret_cast<VMCallRecord*>(argsAt - kRecordSize);
@@ -532,14 +540,6 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
         VM_RunDebug(&frame, result, false);
     else
         VM_Run(&frame, result);
-    // The arguments on the stack were bitwise copies of the caller's values:
-    // an array one of them came to own (a read or a copy of it made it the
-    // owner) is owned by the caller's value now that the stack is gone.
-    const auto argsWere = reinterpret_cast<uintptr_t>(frame.args);
-    for (int i = 0; i < argc; ++i)
-        if (args[i].Kind() == VALUE_ARRAY)
-            ScriptValue_MoveOwner(&args[i], reinterpret_cast<const void*>(argsWere + 16 * static_cast<uintptr_t>(i)),
-                                  &args[i]);
 
     if (outer != nullptr) outer->callee = nullptr;
     current = outer;

@@ -38,7 +38,9 @@ VMStackPool& VM_StackPool();
 void StackPool_AddPage(VMStackPool& pool);
 
 // Runs a code entry's bytecode. A null locals asks for a new locals object;
-// args points at argc values, copied bitwise into the run. The result (may
+// args points at argc values, of which the run takes copies with their own
+// references and gives them back when it ends, so whatever the run stores
+// into its arguments the caller's values stay as they were. The result (may
 // be null) receives the value left on top of the stack, and is untouched
 // when nothing was left. Answers false when the entry has no bytecode.
 bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, ScriptValue* result, KKObjectBase* locals,

@@ -3,12 +3,13 @@
 // comparison under the epsilon, the conversions to numbers), and the
 // interpreter's operator handlers run as bytecode (arithmetic, bitwise and
 // logical operators, every comparison, the object model's comparisons and
-// `in`, negation, not and the conversions), each operand a game variable of
-// each kind or a typed item of each type. No sanitizer report, every
-// operand's holders keep their references and read back what they held,
-// and what an operator cannot take ends as its runtime error or thrown
-// exception, never a crash. Every case runs three times with the same
-// variables, so a reference a case drops shows as a use after free.
+// `in`, negation, not and the conversions) and the stores to an argument,
+// each operand a game variable of each kind or a typed item of each type.
+// No sanitizer report, every operand's holders keep their references and
+// read back what they held, and what an operator cannot take ends as its
+// runtime error or thrown exception, never a crash. Every case runs three
+// times with the same variables, so a reference a case drops shows as a use
+// after free.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -90,7 +91,7 @@ protected:
         }
         return it->second->code.get();
     }
-    // One run of the code with the arguments (copied bitwise into the run).
+    // One run of the code with the arguments (the run takes its own copies).
     void RunCode(CCode* code, Arguments& args) {
         ScriptValue result;
         VM_ExecuteCode(code, nullptr, nullptr, &result, nullptr, args.Count(), args.Values(), nullptr);
@@ -279,6 +280,28 @@ TEST_F(KindSweepOps, BytecodeOperatorHandlersTakeEveryKindOnEachSide) {
             CCode* code = Code(push + "conv." + o.type + "." + *t + "\n");
             Three(args, o.Name() + " converted to " + *t, [&] { RunCode(code, args); });
         }
+    }
+    std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(tally.cases),
+                static_cast<long long>(tally.errors));
+}
+
+// A store to an argument of the run, of every operand over an argument of
+// every kind (and of an argument over itself): the run lets go of its own
+// copy of the argument it replaces, and both arguments' holders keep theirs.
+TEST_F(KindSweepOps, BytecodeStoresOfEveryKindOverAnArgumentOfEveryKind) {
+    const std::vector<Operand> operands = Operands();
+    for (const Kind l : kAllKinds) {
+        for (const Operand& r : operands) {
+            Arguments args(makers);
+            args.Add(l);
+            args.Add(r.kind);
+            CCode* code = Code(Push(r, 1) + "pop.v." + r.type + " arg.#0\npush.v arg.#0\n");
+            Three(args, r.Name() + " stored over " + KindName(l), [&] { RunCode(code, args); });
+        }
+        Arguments args(makers);
+        args.Add(l);
+        CCode* code = Code("push.v arg.#0\npop.v.v arg.#0\npush.v arg.#0\n");
+        Three(args, std::string(KindName(l)) + " stored over itself", [&] { RunCode(code, args); });
     }
     std::printf("%lld cases, %lld ended in an error\n", static_cast<long long>(tally.cases),
                 static_cast<long long>(tally.errors));

@@ -165,7 +165,7 @@ protected:
         ScriptValue result;
         ScriptValue_InitUnset(&result);
         CCode* code = Entry(index);
-        // The arguments are copied bitwise into the run; the caller keeps them.
+        // The run takes its own copies of the arguments; the caller keeps them.
         VM_ExecuteCode(code, self, self, &result, nullptr, static_cast<int>(args.size()), args.data(), nullptr);
         return result;
     }
@@ -419,12 +419,13 @@ TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd
     for (int callee = 1; callee <= 3; ++callee)
         caller += "push.v arg.#0\ncall.i #10000" + std::to_string(callee) + " 1\npopz.v\n" + refs + "popz.v\n";
     ASSERT_TRUE(Load({caller, refs + "ret.v", refs + "popz.v\nexit.i", refs + "popz.v"}));
-    // The run's own arguments are the caller's values, not copies; each
-    // push of one adds a reference that its call gives back.
+    // The run holds its own copy of its argument (one reference); each push
+    // of it adds a reference that its call gives back, and the run gives
+    // its own back when it ends.
     ScriptValue text = Text("kept");
     ScriptValue r;
     VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, nullptr, 1, &text, nullptr);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"refs 3", "refs 2", "refs 3", "refs 2", "refs 3", "refs 2"}));
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"refs 4", "refs 3", "refs 4", "refs 3", "refs 4", "refs 3"}));
     EXPECT_EQ(text.str->refCount, 1);
     ScriptValue_Free(&text);
 }
@@ -762,6 +763,133 @@ TEST_F(Interp, AStoreToAnArgumentReplacesItWhole) {
     EXPECT_EQ(r.Kind(), VALUE_REAL);
     EXPECT_EQ(r.real, 7);
     ScriptValue_Free(&r);
+}
+
+namespace {
+
+// An object that a pointer value owns, counting its deletions.
+struct OwnedThing : IValueOwned {
+    explicit OwnedThing(int* deleted) : deleted(deleted) {}
+    ~OwnedThing() override { ++*deleted; }
+    int* deleted;
+};
+
+} // namespace
+
+// A store to an argument of a run (the argument itself, argument0, an
+// element of argument0) lets go of the run's own copy of it, never of the
+// caller's value: a text, an array another holder shares and an owned
+// pointer each keep their record and read back as they did, whether the
+// run is started directly or as a method through the object runtime, and
+// the caller frees each once (AddressSanitizer).
+TEST_F(Interp, AStoreToAnArgumentOfARunLeavesTheCallersValueAsItWas) {
+    JS_InitPrototypes();
+    const std::string argument0 = "#" + std::to_string(BuiltinVar_Find("argument0"));
+    const std::string stores[] = {
+        "pushi 7\nconv.i.v\npop.v.v arg.#0\npush.v arg.#0\nret.v",
+        "pushi 7\nconv.i.v\npop.v.v self." + argument0 + "\npush.v arg.#0\nret.v",
+        "pushi 7\nconv.i.v\npushi 1\npop.v.v self." + argument0 + "[]\npush.v arg.#0\nret.v",
+    };
+    CInstance* self = world.Spawn(0);
+    for (const std::string& store : stores)
+        for (const bool asMethod : {false, true})
+            for (const char* kind : {"text", "array", "owned pointer"}) {
+                SCOPED_TRACE(store + (asMethod ? ", as a method, " : ", directly, ") + kind);
+                ASSERT_TRUE(Load({store}));
+                ScriptValue value, other;
+                int deleted = 0;
+                if (std::strcmp(kind, "text") == 0) {
+                    value = Text("kept");
+                } else if (std::strcmp(kind, "array") == 0) {
+                    ScriptValue_SetReal(ScriptArray_ElementForWrite(&value, 0), 1);
+                    other = value;
+                } else {
+                    ScriptValue_SetOwnedPtr(&value, new OwnedThing(&deleted));
+                }
+                const RawCell before(value);
+                const int32_t refs = value.Kind() == VALUE_STRING  ? value.str->refCount
+                                     : value.Kind() == VALUE_ARRAY ? value.arr->refCount
+                                                                   : 0;
+                ScriptValue r;
+                ScriptValue method = ScriptMethod(0);
+                const std::string error = CallsTest_ErrorOf([&] {
+                    if (asMethod)
+                        JS_Call(self, &r, method.obj, 1, &value);
+                    else
+                        VM_ExecuteCode(Entry(0), self, self, &r, nullptr, 1, &value, nullptr);
+                });
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(r.Kind(), store.find("[]") != std::string::npos ? VALUE_ARRAY : VALUE_REAL);
+                ScriptValue_Free(&r);
+                EXPECT_EQ(value.kind, before.kind);
+                EXPECT_EQ(value.flags, before.flags);
+                EXPECT_EQ(value.ptr, before.ptr);
+                if (value.Kind() == VALUE_STRING) {
+                    EXPECT_EQ(value.str->refCount, refs);
+                    EXPECT_STREQ(value.str->text, "kept");
+                } else if (value.Kind() == VALUE_ARRAY) {
+                    EXPECT_EQ(value.arr->refCount, refs);
+                    EXPECT_EQ(value.arr->owner, &value);
+                    EXPECT_EQ(ScriptArray_ElementForRead(&value, 0)->real, 1);
+                    EXPECT_EQ(ScriptArray_ElementForRead(&value, 1), nullptr) << "the run wrote into its own copy";
+                } else {
+                    EXPECT_EQ(deleted, 0);
+                }
+                ScriptValue_Free(&value);
+                ScriptValue_Free(&other);
+                if (std::strcmp(kind, "owned pointer") == 0) {
+                    EXPECT_EQ(deleted, 1);
+                }
+                Scripts_Free();
+                VMCode_Reset();
+            }
+}
+
+// Bytecode that runs bytecode in a run of its own (a function made by bind,
+// called through a value; a setter, called by a member store) hands it the
+// values on its own stack: the inner run's store to its argument leaves
+// them to the outer run, which drops them once, and its caller's text still
+// holds its one reference.
+TEST_F(Interp, ANestedRunsStoreToItsArgumentLeavesTheOuterRunsValues) {
+    JS_InitPrototypes();
+    const std::string store = "pushi 7\nconv.i.v\npop.v.v arg.#0\npush.v arg.#0\nret.v";
+    ASSERT_TRUE(Load({
+        // 0: calls the function in argument 0 on self with argument 1, a text.
+        "push.v arg.#1\ncall.i " + Fn("@@This@@") + " 0\npush.v arg.#0\ncall.v 1\npopz.v\npush.v arg.#1\nret.v",
+        // 1: stores argument 1 into member 1 of the object in argument 0.
+        "push.v arg.#1\npush.v arg.#0\npop.v.v stackobj.#100001\npush.v arg.#1\nret.v",
+        // 2: the function and the setter.
+        store,
+    }));
+    CInstance* self = world.Spawn(0);
+    ScriptValue plain = ScriptMethod(2);
+    const ScriptValue* bind = JS_Protos().functionPrototype->FindVariableByName("bind");
+    ASSERT_NE(bind, nullptr);
+    ScriptValue bindArgs[] = {ObjectValue(self)};
+    ScriptValue bound;
+    static_cast<CScriptRef*>(bind->obj)->nativeCall(&bound, plain.obj, nullptr, 1, bindArgs);
+    ASSERT_EQ(bound.Kind(), VALUE_OBJECT);
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 1, plain.obj);
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    ScriptValue_SetObject(object->GetOrCreateVariable(1), pair);
+    struct Case {
+        const char* name;
+        int32_t entry;
+        ScriptValue target;
+    } cases[] = {{"a function made by bind", 0, bound}, {"a setter", 1, ObjectValue(object)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptValue text = Text("kept");
+        ScriptValue r;
+        EXPECT_EQ(CallsTest_ErrorOf([&] { r = Run(c.entry, self, {c.target, text}); }), "");
+        ASSERT_EQ(r.Kind(), VALUE_STRING);
+        EXPECT_EQ(r.str, text.str);
+        ScriptValue_Free(&r);
+        EXPECT_EQ(text.str->refCount, 1);
+        EXPECT_STREQ(text.str->text, "kept");
+        ScriptValue_Free(&text);
+    }
 }
 
 // A call through a value drops the callee and self values from the stack:
@@ -1151,10 +1279,10 @@ TEST_F(Interp, AnArrayResultStaysOwnedByWhatHoldsItOnTheStack) {
     VM_SetDebugStrings(nullptr, 0);
 }
 
-// The run's arguments are bitwise copies of the caller's values: the read
-// of an argument that holds an array nobody owns makes its copy the owner,
-// and once the run is over the caller's value owns it instead, so its write
-// a[0] = 9 is made in place for b too.
+// A run's copy of an argument that holds an array nobody owns makes the
+// caller's value the owner, which the run's reads of it leave as it is and
+// which stays the owner once the run is over, so its write a[0] = 9 is
+// made in place for b too.
 TEST_F(Interp, AnArrayArgumentReadByTheRunIsOwnedByTheCallersValueAfterIt) {
     ASSERT_TRUE(Load({"push.v arg.#0\npopz.v\npushi 0\nconv.i.v\nret.v"}));
     ScriptValue a;
