@@ -5,8 +5,11 @@
 
 #include <cstdio>
 
+#include "engine/Code/Code_Call.h"
+#include "engine/Code/VM_Buffer.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "support/ConversionTestSupport.h"
+#include "tools/fixture/Assembler.h"
 
 namespace kindsweep {
 
@@ -238,6 +241,39 @@ void RunThreeTimes(Arguments& args, const std::string& what, const std::function
         args.ExpectKept(what);
     }
     ++tally.cases;
+}
+
+struct AssembledCode::Entry {
+    std::unique_ptr<VMBuffer> buffer;
+    std::unique_ptr<CCode> code;
+    // The code entry does not own its buffer: the entry frees it.
+    ~Entry() {
+        if (code) code->bytecode = nullptr;
+    }
+};
+
+AssembledCode::AssembledCode() = default;
+AssembledCode::~AssembledCode() = default;
+
+void AssembledCode::Clear() {
+    m_code.clear();
+}
+
+CCode* AssembledCode::Get(const std::string& text) {
+    auto it = m_code.find(text);
+    if (it == m_code.end()) {
+        kkfixture::Bytecode b;
+        std::string message;
+        EXPECT_TRUE(kkfixture::Assemble(text, b, message)) << message << "\n" << text;
+        auto entry = std::make_unique<Entry>();
+        entry->buffer.reset(VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(b.words.data()),
+                                                static_cast<int32_t>(b.words.size() * 4)));
+        entry->code = std::make_unique<CCode>(-1, 0);
+        entry->code->bytecode = entry->buffer.get();
+        entry->code->name = "kind_sweep";
+        it = m_code.emplace(text, std::move(entry)).first;
+    }
+    return it->second->code.get();
 }
 
 } // namespace kindsweep

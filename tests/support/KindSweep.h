@@ -15,10 +15,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Code/ScriptValue.h"
+
+struct CCode;
 
 namespace kindsweep {
 
@@ -112,5 +116,24 @@ struct Tally {
 // exceptions captured (and the exceptions cleared), checking the arguments
 // after each run; counts the case in the tally.
 void RunThreeTimes(Arguments& args, const std::string& what, const std::function<void()>& fn, Tally& tally);
+
+// The sweep's bytecode, each text assembled once at its first use and kept
+// until the cache goes (a text that does not assemble fails the test and
+// gives code that does nothing).
+class AssembledCode {
+public:
+    AssembledCode();
+    ~AssembledCode();
+    AssembledCode(const AssembledCode&) = delete;
+    AssembledCode& operator=(const AssembledCode&) = delete;
+
+    CCode* Get(const std::string& text);
+    // Frees every code made so far (before the runtime it ran on goes).
+    void Clear();
+
+private:
+    struct Entry;
+    std::map<std::string, std::unique_ptr<Entry>> m_code;
+};
 
 } // namespace kindsweep

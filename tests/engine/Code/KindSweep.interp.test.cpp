@@ -28,7 +28,6 @@
 #include "engine/Javascript/JsTestSupport.h"
 #include "engine/Script/Script_Class.h"
 #include "support/KindSweep.h"
-#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ protected:
         };
     }
     void TearDown() override {
-        m_code.clear();
+        m_code.Clear();
         JS_ResetExceptions();
         JsTest::TearDown();
     }
@@ -75,22 +74,7 @@ protected:
     }
 
     // The assembled code of the text, made once.
-    CCode* Code(const std::string& text) {
-        auto it = m_code.find(text);
-        if (it == m_code.end()) {
-            kkfixture::Bytecode b;
-            std::string message;
-            EXPECT_TRUE(kkfixture::Assemble(text, b, message)) << message << "\n" << text;
-            auto entry = std::make_unique<Entry>();
-            entry->buffer.reset(VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(b.words.data()),
-                                                    static_cast<int32_t>(b.words.size() * 4)));
-            entry->code = std::make_unique<CCode>(-1, 0);
-            entry->code->bytecode = entry->buffer.get();
-            entry->code->name = "kind_sweep";
-            it = m_code.emplace(text, std::move(entry)).first;
-        }
-        return it->second->code.get();
-    }
+    CCode* Code(const std::string& text) { return m_code.Get(text); }
     // One run of the code with the arguments (the run takes its own copies).
     void RunCode(CCode* code, Arguments& args) {
         ScriptValue result;
@@ -102,14 +86,7 @@ protected:
     Tally tally;
 
 private:
-    struct Entry {
-        std::unique_ptr<VMBuffer> buffer;
-        std::unique_ptr<CCode> code;
-        ~Entry() {
-            if (code) code->bytecode = nullptr;
-        }
-    };
-    std::map<std::string, std::unique_ptr<Entry>> m_code;
+    AssembledCode m_code;
 };
 
 std::string Pair(const char* op, Kind l, Kind r) {

@@ -21,7 +21,6 @@
 #include "support/CaptureConsole.h"
 #include "support/KindSweep.h"
 #include "tests/engine/Javascript/JsLibraryTestSupport.h"
-#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ protected:
         };
     }
     void TearDown() override {
-        m_code.clear();
+        m_code.Clear();
         JS_ResetExceptions();
         JsLibrary::TearDown();
     }
@@ -88,35 +87,13 @@ protected:
     }
 
     // The assembled code of the text, made once.
-    CCode* Code(const std::string& text) {
-        auto it = m_code.find(text);
-        if (it == m_code.end()) {
-            kkfixture::Bytecode b;
-            std::string message;
-            EXPECT_TRUE(kkfixture::Assemble(text, b, message)) << message << "\n" << text;
-            auto entry = std::make_unique<Entry>();
-            entry->buffer.reset(VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(b.words.data()),
-                                                    static_cast<int32_t>(b.words.size() * 4)));
-            entry->code = std::make_unique<CCode>(-1, 0);
-            entry->code->bytecode = entry->buffer.get();
-            entry->code->name = "kind_sweep";
-            it = m_code.emplace(text, std::move(entry)).first;
-        }
-        return it->second->code.get();
-    }
+    CCode* Code(const std::string& text) { return m_code.Get(text); }
 
     ObjectMakers makers;
     Tally tally;
 
 private:
-    struct Entry {
-        std::unique_ptr<VMBuffer> buffer;
-        std::unique_ptr<CCode> code;
-        ~Entry() {
-            if (code) code->bytecode = nullptr;
-        }
-    };
-    std::map<std::string, std::unique_ptr<Entry>> m_code;
+    AssembledCode m_code;
 };
 
 // A method of the library, with where it was found.
