@@ -13,10 +13,9 @@
 #include "engine/IO/GameData_Code.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
-#include "engine/ScriptObjects/GarbageCollector.h"
+#include "bench/BenchBytecode.h"
 #include "bench/BenchSmoke.h"
 #include "support/OneScriptChunk.h"
-#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -31,24 +30,16 @@ const char* kRecursion = "push.v arg.#0\npushi 0\nconv.i.v\nset.v.v le\nbf more\
                          "pushi 1\nconv.i.v\nadd.v.v\nret.v";
 
 void BM_DeepRecursionBytecode(benchmark::State& state) {
-    GC_Load(false, 32, 32);
-    VM_Install();
-    VM_SetLocalsCount(4);
-    VM_SetStepBudget(0);
-    VM_SetMessagePump(nullptr);
+    Bench_StartInterpreter();
     VM_SetDebugLoop(false);
-    kkfixture::Bytecode b;
     std::string error;
-    if (!kkfixture::Assemble(kRecursion, b, error)) {
+    VMBuffer* buffer = Bench_AssembleBuffer(kRecursion, error);
+    if (buffer == nullptr) {
         state.SkipWithError(("the recursion does not assemble: " + error).c_str());
         return;
     }
-    std::vector<uint8_t> bytes(b.words.size() * 4);
-    for (size_t i = 0; i < b.words.size(); ++i)
-        for (int k = 0; k < 4; ++k)
-            bytes[i * 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(b.words[i] >> (8 * k));
     VMCodeEntry entry;
-    entry.buffer = VMBuffer::FromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    entry.buffer = buffer;
     entry.buffer->argsWord = 1;
     entry.buffer->localsCount = 4;
     entry.name = "deep";

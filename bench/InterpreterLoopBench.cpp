@@ -10,9 +10,8 @@
 #include "engine/Code/Code_Game.h"
 #include "engine/Code/VM_Exec.h"
 #include "engine/IO/GameData_Code.h"
-#include "engine/ScriptObjects/GarbageCollector.h"
+#include "bench/BenchBytecode.h"
 #include "bench/BenchSmoke.h"
-#include "tools/fixture/Assembler.h"
 
 namespace {
 
@@ -32,29 +31,11 @@ std::string LoopText() {
            "end: push.v local.#100002\nret.v\n";
 }
 
-VMBuffer* LoopBuffer(std::string& error) {
-    static bool ready = false;
-    if (!ready) {
-        GC_Load(false, 32, 32);
-        VM_Install();
-        VM_SetLocalsCount(4);
-        VM_SetStepBudget(0);
-        VM_SetMessagePump(nullptr);
-        ready = true;
-    }
-    kkfixture::Bytecode b;
-    if (!kkfixture::Assemble(LoopText(), b, error)) return nullptr;
-    std::vector<uint8_t> bytes(b.words.size() * 4);
-    for (size_t i = 0; i < b.words.size(); ++i)
-        for (int k = 0; k < 4; ++k)
-            bytes[i * 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(b.words[i] >> (8 * k));
-    // Local variables need no chain: the words already hold their ids.
-    return VMBuffer::FromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
 void RunBytecode(benchmark::State& state, bool debugLoop) {
+    Bench_StartInterpreter();
     std::string error;
-    VMBuffer* buffer = LoopBuffer(error);
+    // Local variables need no chain: the words already hold their ids.
+    VMBuffer* buffer = Bench_AssembleBuffer(LoopText(), error);
     if (buffer == nullptr) {
         state.SkipWithError(("the loop does not assemble: " + error).c_str());
         return;
