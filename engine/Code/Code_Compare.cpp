@@ -49,13 +49,6 @@ const char* TextOrEmpty(const ScriptValue* value) {
     return (value->str != nullptr && value->str->text != nullptr) ? value->str->text : "";
 }
 
-// Two equal infinities differ by NaN; they count as equal.
-double DifferenceWithInfinities(double left, double right) {
-    double d = left - right;
-    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0.0;
-    return d;
-}
-
 // --- rules ------------------------------------------------------------------------
 
 int32_t CompareDefault(const ScriptValue* left, const ScriptValue*, double, bool) {
@@ -149,11 +142,10 @@ int32_t CompareStringInt64(const ScriptValue* left, const ScriptValue* right, do
     if (failed) return 1;
     return ByValue(n, right->i64);
 }
-// A real against a string must match exactly: the epsilon is not used.
+// A real against a string must match exactly: the epsilon is not used
+// (a tolerance of 0 keeps the infinity rule).
 int32_t ExactOrder(double left, double right) {
-    double d = DifferenceWithInfinities(left, right);
-    if (d == 0.0) return 0;
-    return d < 0.0 ? -1 : 1;
+    return Real_Compare(left, right, 0.0);
 }
 int32_t CompareRealString(const ScriptValue* left, const ScriptValue* right, double, bool raise) {
     bool failed = false;
