@@ -19,6 +19,13 @@ namespace {
 
 class Collector : public ObjectsTest {
 protected:
+    // A fresh runtime with the collector on, for a case of a test that runs
+    // several (SetUp clears what the last one left).
+    void LoadAfresh(bool threadedFreeing) {
+        SetUp();
+        GC_SetThreadedFreeing(threadedFreeing);
+        Load(true);
+    }
     void HoldInGlobal(const char* name, KKObjectBase* object) { SetObject(GC_GlobalObject(), name, object); }
     bool Remembered(int32_t gen, KKObjectBase* object) {
         return GC_Generation(gen).remembered->FindIndex(object) != -1;
@@ -89,10 +96,7 @@ TEST_F(Collector, WriteBarrierRule) {
 TEST_F(Collector, GlobalHeldStructSurvivesGenerationZeroAndUnreferencedDies) {
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(threaded);
-        Load(true);
+        LoadAfresh(threaded);
         KKObjectBase* held = NewStruct();
         KKObjectBase* child = NewStruct();
         KKObjectBase* proto = NewStruct();
@@ -174,10 +178,7 @@ TEST_F(Collector, DebugCommandsChooseTheThreadOfTheNextCollection) {
 TEST_F(Collector, DisposeIsCalledOnceWithWhatTheStructReachesStillWhole) {
     for (bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(threaded);
-        Load(true);
+        LoadAfresh(threaded);
         KKObjectBase* child = NewStruct(); // a lower slot than its holder
         KKObjectBase* withDispose = NewStruct();
         MakeDisposeCallable(withDispose);
@@ -209,10 +210,7 @@ TEST_F(Collector, DisposeIsCalledOnceWithWhatTheStructReachesStillWhole) {
 TEST_F(Collector, AStructAlreadyDisposedIsNotDisposedAgainWhenAnotherDyingOneHoldsIt) {
     for (bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(true);
-        Load(true);
+        LoadAfresh(true);
         KKObjectBase* first = NewStruct();
         MakeDisposeCallable(first);
         GC_Collect(0, 0, true);
@@ -236,10 +234,7 @@ TEST_F(Collector, AStructAlreadyDisposedIsNotDisposedAgainWhenAnotherDyingOneHol
 TEST_F(Collector, ADisposeThatStoresItsStructKeepsItAlive) {
     for (bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(threaded);
-        Load(true);
+        LoadAfresh(threaded);
         KKObjectBase* revived = NewStruct();
         MakeDisposeCallable(revived);
         KKObjectBase* child = NewStruct();
@@ -262,10 +257,7 @@ TEST_F(Collector, ADisposeThatStoresItsStructKeepsItAlive) {
 TEST_F(Collector, ACollectionThatDisposesCountsOnce) {
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(threaded);
-        Load(true);
+        LoadAfresh(threaded);
         const uint32_t born = GC_CollectionNumber();
         KKObjectBase* held = NewStruct();
         HoldInGlobal("held", held);
@@ -316,10 +308,7 @@ TEST_F(Collector, UnreachableInstancesAndMethodsEndThroughTheirDestructors) {
 TEST_F(Collector, AStructMadeByADisposeDoesNotCutTheSweepShort) {
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        GC_SetThreadedFreeing(threaded);
-        Load(true);
+        LoadAfresh(threaded);
         KKObjectBase* hole = NewStruct();
         KKObjectBase* dying = NewStruct();
         MakeDisposeCallable(dying);
@@ -468,9 +457,7 @@ TEST_F(Collector, SurvivorCountDrivesTheSchedule) {
     };
     for (Case c : {Case{150, 0}, Case{200, 0}, Case{300, 1}}) {
         SCOPED_TRACE(c.held);
-        ObjectsTest_ResetRuntime();
-        SetUp();
-        Load(true);
+        LoadAfresh(true);
         for (int32_t i = 0; i < c.held; ++i)
             HoldInGlobal(("v" + std::to_string(i)).c_str(), NewStruct());
         GC_FrameStep();
