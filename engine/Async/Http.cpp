@@ -324,8 +324,10 @@ void StartPending() {
 
 // The header lines of a map. A "Content-Length" entry sets the body's
 // length when the request has no body (the request buffer's filler goes,
-// at most `limit` bytes of it) or when it is smaller than the body (the
-// body is cut to it); its line carries the length sent.
+// at most `limit` bytes of it: a larger length would send bytes read past
+// the end of the buffer, and one past 2^31 would wrap) or when it is
+// smaller than the body (the body is cut to it); its line carries the
+// length sent.
 std::string HeadersFromMap(int32_t index, int32_t* bodyLength, int32_t limit) {
     DsMutexGuard guard(DsMutex());
     const CDS_Map* map = DS_Maps().Get(index);
