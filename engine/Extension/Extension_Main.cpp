@@ -12,6 +12,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Support/IniFile.h"
+#include "engine/Support/LoadSave.h"
 #include "engine/Support/Support_DLLM.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/ScriptObjects/CInstance.h"
@@ -110,21 +111,6 @@ bool ReadPackage(const CChunk& chunk, uint32_t at, CExtensionPackage& package) {
     return true;
 }
 
-// The data file names each library, joined to the game folder: a name with
-// a ".." part would lead out of it and is refused, so no library elsewhere
-// is ever loaded for it. Folders below the game folder, and names that only
-// hold two dots ("lib..x.so"), stay inside it.
-bool LeavesGameFolder(const std::string& fileName) {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = fileName.find_first_of("/\\", start);
-        if (fileName.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
-            return true;
-        if (end == std::string::npos) return false;
-        start = end + 1;
-    }
-}
-
 // The function through the external-call layer, with its declared
 // argument and result types (1 text, anything else a number).
 int32_t DefineExternal(const std::string& path, const CExtensionFunction& f) {
@@ -219,7 +205,12 @@ bool Extension_Prepare() {
     for (auto& package : g_Packages) {
         if (!package) continue;
         for (CExtensionFile& file : package->files) {
-            const bool refused = LeavesGameFolder(file.fileName);
+            // The data file names each library, joined to the game folder: a
+            // name with a ".." part would lead out of it and is refused, so no
+            // library elsewhere is ever loaded for it. Folders below the game
+            // folder, and names that only hold two dots ("lib..x.so"), stay
+            // inside it.
+            const bool refused = LoadSave_HasParentPart(file.fileName);
             if (refused)
                 g_ReleaseConsole->Output("Extension library \"%s\" refused: the name leaves the game folder\n",
                                          ShownName(file.fileName).c_str());

@@ -26,14 +26,7 @@ namespace {
 bool SafeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
     if (name.size() > 1 && name[1] == ':') return false; // a drive letter
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
+    return !LoadSave_HasParentPart(name);
 }
 
 // An entry stored as a symbolic link by a Unix archiver (its mode in the

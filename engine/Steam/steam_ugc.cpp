@@ -199,14 +199,7 @@ void UgcFillQuery(int32_t map, const SteamUGCQueryCompleted& r, bool io) {
 // folder to start from an absolute name is taken as it stands.
 bool UgcLeavesSaveFolder(const std::string& prefix, const std::string& name) {
     if (prefix.empty() && !name.empty() && name[0] == '/') return true;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return true;
-        start = end + 1;
-    }
-    return false;
+    return LoadSave_HasParentPart(name);
 }
 
 // The name the game gave travels with the download's holder.

@@ -1177,3 +1177,14 @@ bool LoadSave_IsPlainRelativeName(const std::string& name) {
     }
     return true;
 }
+
+bool LoadSave_HasParentPart(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}

@@ -45,6 +45,9 @@ enum class Whitelist { Bundle, Save };
 // A name relative to a folder that cannot leave it: no leading separator or
 // drive letter, no empty component and no "..".
 bool LoadSave_IsPlainRelativeName(const std::string& name);
+// Whether a part of the name between separators (either kind) is "..", so
+// that joined to a folder it climbs out of it; "a..b" is no such part.
+bool LoadSave_HasParentPart(const std::string& name);
 
 bool LoadSave_IsWhitelisted(Whitelist list, const char* path);
 bool LoadSave_IsWhitelistedPrefix(Whitelist list, const char* path);
