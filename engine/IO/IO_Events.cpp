@@ -15,6 +15,7 @@
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Object_Events.h"
+#include "engine/Object/Object_ListWalk.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Object/Object_Class.h"
@@ -34,30 +35,9 @@ constexpr int32_t kMouseLeave = 11;
 int32_t g_MouseX = 0, g_MouseY = 0;
 int32_t g_PreviousMouseX = 0, g_PreviousMouseY = 0;
 
-bool Eligible(const CInstance* in, uint64_t stamp) {
-    return (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0 && in->creationPass <= stamp;
-}
-
-// The list's count is read once and each entry afresh: a handler may have
-// built the lists again (a parent change).
-template <typename Visit> void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
-    const int32_t count = ObjectLists_Get(type, subtype).count;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t object = ObjectLists_At(type, subtype, i);
-        if (object < 0) break;
-        CObjectDef* def = Object_Find(object);
-        if (def == nullptr) continue;
-        for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
-            ObjectInstanceNode* next = node->next;
-            if (Eligible(node->instance, stamp)) visit(node->instance);
-            node = next;
-        }
-    }
-}
-
 void PerformAll(int32_t type, int32_t subtype) {
     const uint64_t stamp = Event_TakeStamp();
-    ForEachListed(type, subtype, stamp, [&](CInstance* in) { Event_Perform(in, in, type, subtype); });
+    Event_ForEachListed(type, subtype, stamp, [&](CInstance* in) { Event_Perform(in, in, type, subtype); });
 }
 
 bool UnderCursor(CInstance* in) {
@@ -97,7 +77,7 @@ void Event_PerformAllMouse(int32_t subtype) {
 
 void Event_PerformMouseUnderCursor(int32_t subtype) {
     const uint64_t stamp = Event_TakeStamp();
-    ForEachListed(kMouse, subtype, stamp, [&](CInstance* in) {
+    Event_ForEachListed(kMouse, subtype, stamp, [&](CInstance* in) {
         if (UnderCursor(in)) Event_Perform(in, in, kMouse, subtype);
     });
 }
@@ -125,11 +105,11 @@ void Event_PerformMouseEnterLeave() {
         }
     }
     const uint64_t u = Event_TakeStamp();
-    ForEachListed(kMouse, kMouseEnter, u, [&](CInstance* in) {
+    Event_ForEachListed(kMouse, kMouseEnter, u, [&](CInstance* in) {
         if ((in->field16 & 5) == 5) Event_Perform(in, in, kMouse, kMouseEnter);
     });
     const uint64_t w = Event_TakeStamp();
-    ForEachListed(kMouse, kMouseLeave, w, [&](CInstance* in) {
+    Event_ForEachListed(kMouse, kMouseLeave, w, [&](CInstance* in) {
         if ((in->field16 & 10) == 10) Event_Perform(in, in, kMouse, kMouseLeave);
     });
 }

@@ -20,6 +20,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Events.h"
+#include "engine/Object/Object_ListWalk.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Object/Object_Passes.h"
@@ -202,10 +203,6 @@ struct GestureEvent {
 };
 std::vector<GestureEvent> g_Events;
 
-bool GestureEligible(const CInstance* in, uint64_t stamp) {
-    return (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0 && in->creationPass <= stamp;
-}
-
 void FindInstances(int32_t subtype, int32_t x, int32_t y, std::vector<int32_t>& list, bool keep) {
     if (!keep) list.clear();
     int32_t rx = 0, ry = 0;
@@ -217,7 +214,7 @@ void FindInstances(int32_t subtype, int32_t x, int32_t y, std::vector<int32_t>& 
         if (def == nullptr) continue;
         for (ObjectInstanceNode* node = def->instances.head; node != nullptr; node = node->next) {
             CInstance* in = node->instance;
-            if (!GestureEligible(in, stamp)) continue;
+            if (!Event_Visitable(in, stamp)) continue;
             if (!in->CollisionPoint(static_cast<float>(rx), static_cast<float>(ry), true)) continue;
             if (keep && std::find(list.begin(), list.end(), in->id) != list.end()) continue;
             list.push_back(in->id);
@@ -791,24 +788,12 @@ void DispatchEvents() {
         g_DispatchLog.emplace_back(e.type, e.map);
         for (int32_t id : e.instances) {
             CInstance* in = Instance_FindById(id);
-            if (in != nullptr && GestureEligible(in, stamp))
+            if (in != nullptr && Event_Visitable(in, stamp))
                 Event_Perform(in, in, EVENT_TYPE_GESTURE, e.type);
         }
         const int32_t global = 64 + e.type;
-        // Each entry read afresh: a handler may have built the lists again.
-        const int32_t count = ObjectLists_Get(EVENT_TYPE_GESTURE, global).count;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t object = ObjectLists_At(EVENT_TYPE_GESTURE, global, i);
-            if (object < 0) break;
-            CObjectDef* def = Object_Find(object);
-            if (def == nullptr) continue;
-            for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
-                ObjectInstanceNode* next = node->next;
-                if (GestureEligible(node->instance, stamp))
-                    Event_Perform(node->instance, node->instance, EVENT_TYPE_GESTURE, global);
-                node = next;
-            }
-        }
+        Event_ForEachListed(EVENT_TYPE_GESTURE, global, stamp,
+                            [global](CInstance* in) { Event_Perform(in, in, EVENT_TYPE_GESTURE, global); });
         g_EventData = -1;
     }
 }

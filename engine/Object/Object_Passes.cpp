@@ -1,9 +1,9 @@
 // The per-frame event passes (see Object_Passes.h).
 //
-// What must stay true: every pass reads the count of its per-event object
-// list once when it starts, and each entry from the list as it stands when
-// it comes to it; an instance whose creation stamp is above the pass's
-// stamp is never visited by that pass, whichever list it was put on.
+// What must stay true: every pass walks its per-event object list with
+// Event_ForEachListed (Object_ListWalk.h), so an instance whose creation
+// stamp is above the pass's stamp is never visited by that pass, whichever
+// list it was put on.
 #include "engine/Object/Object_Passes.h"
 
 #include "engine/Async/Async_Queue.h"
@@ -17,6 +17,7 @@
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Events.h"
+#include "engine/Object/Object_ListWalk.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
@@ -37,32 +38,6 @@ struct MarkerScope {
     }
     bool active;
 };
-
-bool Visitable(const CInstance* instance, uint64_t stamp) {
-    return (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0 &&
-           instance->creationPass <= stamp;
-}
-
-// Walks the instances of every object listed for (type, subtype) under the
-// visiting rule and hands each one to visit(instance, objectIndex). The
-// list's count is read once; each entry is read from the list as it stands
-// then, since a handler may have built the lists again (a parent change).
-template <typename Visit>
-void ForEachPassListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
-    const int32_t count = ObjectLists_Get(type, subtype).count;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t object = ObjectLists_At(type, subtype, i);
-        if (object < 0) break;
-        CObjectDef* def = Object_Find(object);
-        if (def == nullptr) continue;
-        for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
-            ObjectInstanceNode* next = node->next;
-            CInstance* instance = node->instance;
-            if (Visitable(instance, stamp)) visit(instance);
-            node = next;
-        }
-    }
-}
 
 // A bounded instance (one whose sprite or mask exists) with its box brought
 // up to date; false for one without. A sprite that exists makes the
@@ -136,7 +111,7 @@ bool BoxMissesBounds(const CInstance* in, const ViewShape& s) {
 void OutsideRoomPass(const CRoomData* room) {
     const uint64_t stamp = Event_TakeStamp();
     const double w = room->width, h = room->height;
-    ForEachPassListed(kEventOther, 0, stamp, [&](CInstance* in) {
+    Event_ForEachListed(kEventOther, 0, stamp, [&](CInstance* in) {
         bool inside;
         if (Bounded(in)) {
             inside = in->bboxRight >= 0 && in->bboxLeft <= room->width && in->bboxBottom >= 0 &&
@@ -156,7 +131,7 @@ void OutsideRoomPass(const CRoomData* room) {
 void IntersectBoundaryPass(const CRoomData* room) {
     const uint64_t stamp = Event_TakeStamp();
     const double w = room->width, h = room->height;
-    ForEachPassListed(kEventOther, 1, stamp, [&](CInstance* in) {
+    Event_ForEachListed(kEventOther, 1, stamp, [&](CInstance* in) {
         bool fires;
         if (Bounded(in)) {
             fires = !(in->bboxLeft >= 0 && in->bboxRight <= room->width && in->bboxTop >= 0 &&
@@ -170,7 +145,7 @@ void IntersectBoundaryPass(const CRoomData* room) {
 
 void OutsideViewPass(int32_t v, const ViewShape& s, uint64_t stamp) {
     const Edges edges = EdgesOf(s);
-    ForEachPassListed(kEventOther, 40 + v, stamp, [&](CInstance* in) {
+    Event_ForEachListed(kEventOther, 40 + v, stamp, [&](CInstance* in) {
         bool fires;
         if (Bounded(in)) {
             if (BoxMissesBounds(in, s)) {
@@ -195,7 +170,7 @@ void OutsideViewPass(int32_t v, const ViewShape& s, uint64_t stamp) {
 
 void BoundaryViewPass(int32_t v, const ViewShape& s, uint64_t stamp) {
     const Edges edges = EdgesOf(s);
-    ForEachPassListed(kEventOther, 50 + v, stamp, [&](CInstance* in) {
+    Event_ForEachListed(kEventOther, 50 + v, stamp, [&](CInstance* in) {
         if (!Bounded(in) || BoxMissesBounds(in, s)) return;
         bool fires;
         if (s.marker == 0.0f) {
@@ -229,15 +204,15 @@ uint64_t Event_TakeStamp() {
 void Event_PerformStep(int32_t row) {
     MarkerScope marker(Profiler::HandleStep);
     const uint64_t stamp = Event_TakeStamp();
-    ForEachPassListed(kEventStep, row, stamp,
-                      [row](CInstance* in) { Event_Perform(in, in, kEventStep, row); });
+    Event_ForEachListed(kEventStep, row, stamp,
+                        [row](CInstance* in) { Event_Perform(in, in, kEventStep, row); });
 }
 
 void Event_PerformAlarms() {
     MarkerScope marker(Profiler::HandleAlarm);
     const uint64_t stamp = Event_TakeStamp();
     for (int32_t n = 0; n < 12; ++n) {
-        ForEachPassListed(kEventAlarm, n, stamp, [n](CInstance* in) {
+        Event_ForEachListed(kEventAlarm, n, stamp, [n](CInstance* in) {
             if (in->alarms[n] < 0) return;
             in->alarms[n] -= 1;
             if (in->alarms[n] == 0) Event_Perform(in, in, kEventAlarm, n);
@@ -333,7 +308,7 @@ void Async_PerformEvent(int32_t subtype) {
 void Event_PerformOther(int32_t subtype) {
     const uint64_t stamp = Event_TakeStamp();
     if (ObjectLists_Get(kEventOther, subtype).count == 0) return;
-    ForEachPassListed(kEventOther, subtype, stamp, [subtype](CInstance* in) {
+    Event_ForEachListed(kEventOther, subtype, stamp, [subtype](CInstance* in) {
         PerformEvent(in, in, in->objectIndex, kEventOther, subtype);
     });
 }
