@@ -338,7 +338,7 @@ TEST_F(RoomDraw, ADeactivatedInstanceElementEndsItsLayersDraw) {
 // they ran.
 TEST_F(RoomDraw, TheDrawWalksGoOnFromTheLayersAsAnInstancesEventLeftThem) {
     constexpr int32_t kX = 100001, kY = 100002, kZ = 100003;
-    enum Act { kMoveItself, kMoveNext, kDestroyLayer, kCreate };
+    enum Act { kMoveItself, kMoveNext, kMoveNextToANewLayer, kDestroyLayer, kDestroyNextLayer, kCreate };
     struct Action {
         const char* name;
         Act act;
@@ -348,8 +348,13 @@ TEST_F(RoomDraw, TheDrawWalksGoOnFromTheLayersAsAnInstancesEventLeftThem) {
         // Drawn again where it now stands, after Y.
         {"moves its instance to the other layer", kMoveItself, {kX, kY, kX, kZ}},
         {"moves the next instance to the other layer", kMoveNext, {kX, kY, kZ}},
+        // The new layer stands between the two, and the walk goes on to it.
+        {"moves the next instance to a new layer in front", kMoveNextToANewLayer, {kX, kY, kZ}},
         // The rest of the room is drawn.
         {"destroys its layer", kDestroyLayer, {kX, kZ}},
+        // Its own layer's rest, and then nothing: the layer that came next
+        // is gone.
+        {"destroys the next layer", kDestroyNextLayer, {kX, kY}},
         // At the head of its layer, where the walk has been.
         {"creates an instance on its layer", kCreate, {kX, kY, kZ}},
     };
@@ -380,8 +385,15 @@ TEST_F(RoomDraw, TheDrawWalksGoOnFromTheLayersAsAnInstancesEventLeftThem) {
                 case kMoveNext:
                     builtintest::Call("layer_add_instance", {valuetest::Str("Near"), valuetest::Real(kY)});
                     break;
+                case kMoveNextToANewLayer:
+                    builtintest::Call("layer_create", {valuetest::Real(0), valuetest::Str("Between")});
+                    builtintest::Call("layer_add_instance", {valuetest::Str("Between"), valuetest::Real(kY)});
+                    break;
                 case kDestroyLayer:
                     builtintest::Call("layer_destroy", {valuetest::Str("Deep")});
+                    break;
+                case kDestroyNextLayer:
+                    builtintest::Call("layer_destroy", {valuetest::Str("Near")});
                     break;
                 case kCreate:
                     Instance_CreateLayer(o, 0, 0, Layer_FindByName(Run_Room(), "Deep")->id);
