@@ -512,11 +512,11 @@ int32_t Buffer_Standard::WriteBytes(const void* source, int32_t elementSize, int
 
 // --- fast buffers -----------------------------------------------------------------------------------
 
-// The typed bytes stop two bytes short of the end: a position of size - 2
-// or more has no room (peek and poke reach every byte).
+// The typed bytes reach every byte of the block, as peek and poke do: a
+// position at the size or past it has no room.
 int32_t Buffer_Fast::WriteValue(int32_t type, const ScriptValue* value) {
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
-    if (static_cast<int64_t>(m_position) >= static_cast<int64_t>(m_size) - 2) return kBufferNoRoom;
+    if (m_position >= m_size) return kBufferNoRoom;
     m_data[m_position] = static_cast<uint8_t>(Arg_GetInt32(value, 0));
     ++m_position;
     RaiseUsed(m_position);
@@ -526,7 +526,7 @@ int32_t Buffer_Fast::WriteValue(int32_t type, const ScriptValue* value) {
 int32_t Buffer_Fast::ReadValue(int32_t type, ScriptValue* out) {
     ScriptValue_SetReal(out, 0.0);
     if (type != BUFFER_U8) return kBufferFastOnlyU8;
-    if (static_cast<int64_t>(m_position) >= static_cast<int64_t>(m_size) - 2) return kBufferNoRoom;
+    if (m_position >= m_size) return kBufferNoRoom;
     ScriptValue_SetReal(out, m_data[m_position]);
     ++m_position;
     return kBufferOk;

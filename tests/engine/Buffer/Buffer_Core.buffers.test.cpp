@@ -296,32 +296,38 @@ TEST(BufferRaw, ReadBytesIsCutAtTheEndAndWriteBytesGrowsToExactlyTheEnd) {
     EXPECT_EQ(wrap.Tell(), 4);
 }
 
-// The typed bytes stop two bytes short of the end: a write or read at
-// size - 2 or beyond answers -2 (peek and poke reach every byte).
-TEST(BufferFast, OnlyBytesUpToTwoShortOfTheEnd) {
+// The typed bytes reach every byte of the block, as peek and poke do: the
+// write or read at the size is the first to answer -2.
+TEST(BufferFast, OnlyBytesAndTheWholeBlockIsUsable) {
     Buffer_Fast b(4, 1);
     ScriptValue v = R(300);
     EXPECT_EQ(b.WriteValue(BUFFER_U16, &v), kBufferFastOnlyU8);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(b.WriteValue(BUFFER_U8, &v), kBufferOk) << i;
     EXPECT_EQ(b.WriteValue(BUFFER_U8, &v), kBufferNoRoom);
-    EXPECT_EQ(b.Tell(), 2);
-    EXPECT_EQ(b.UsedSize(), 2);
-    ScriptValue out;
+    EXPECT_EQ(b.Tell(), 4);
+    EXPECT_EQ(b.UsedSize(), 4);
+    ScriptValue out = R(7);
     EXPECT_EQ(b.ReadValue(BUFFER_U8, &out), kBufferNoRoom);
     EXPECT_EQ(out.real, 0);
-    b.Poke(3, BUFFER_U8, &v);
-    EXPECT_EQ(b.UsedSize(), 4);
     b.SeekTo(BUFFER_SEEK_START, 0);
-    EXPECT_EQ(b.ReadValue(BUFFER_U8, &out), kBufferOk);
-    EXPECT_EQ(out.real, 44);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(b.ReadValue(BUFFER_U8, &out), kBufferOk) << i;
+        EXPECT_EQ(out.real, 44) << i;
+    }
+    EXPECT_EQ(b.ReadValue(BUFFER_U8, &out), kBufferNoRoom);
     EXPECT_EQ(b.ReadValue(BUFFER_S8, &out), kBufferFastOnlyU8);
     EXPECT_EQ(out.real, 0);
-    for (int32_t size : {0, 1, 2}) {
+    for (int32_t size : {1, 2}) {
         Buffer_Fast small(size, 1);
-        EXPECT_EQ(small.WriteValue(BUFFER_U8, &v), kBufferNoRoom) << size;
-        EXPECT_EQ(small.ReadValue(BUFFER_U8, &out), kBufferNoRoom) << size;
+        EXPECT_EQ(small.WriteValue(BUFFER_U8, &v), kBufferOk) << size;
+        small.SeekTo(BUFFER_SEEK_START, 0);
+        EXPECT_EQ(small.ReadValue(BUFFER_U8, &out), kBufferOk) << size;
+        EXPECT_EQ(out.real, 44) << size;
     }
+    Buffer_Fast empty(0, 1);
+    EXPECT_EQ(empty.WriteValue(BUFFER_U8, &v), kBufferNoRoom);
+    EXPECT_EQ(empty.ReadValue(BUFFER_U8, &out), kBufferNoRoom);
     b.Peek(5, BUFFER_U8, &out);
     EXPECT_EQ(out.Kind(), VALUE_REAL);
     EXPECT_EQ(out.real, 0);
