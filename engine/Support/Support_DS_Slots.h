@@ -19,23 +19,14 @@
 constexpr const char* kDsSupportTag = "Files/Support/Support_Data_Structures";
 
 // Grows the block to slots (never shrinks); the new slots are real 0. A
-// block that has to move takes its slots to the new one whole, and an array
-// that a slot owned is owned by the slot's new place: left naming the freed
-// one, it would be owned by nobody who holds it, and by whatever value
-// comes to live there next.
+// block that has to move takes its slots along with the ownership of their
+// arrays (ScriptValue_ResizeCells).
 inline void DsSlots_Grow(ScriptValue*& block, int32_t* capacity, int32_t slots) {
     if (slots <= *capacity) return;
-    const size_t bytes = sizeof(ScriptValue) * static_cast<size_t>(slots);
-    if (block == nullptr || MemoryManager::BlockCapacity(block) < bytes) {
-        auto* moved = static_cast<ScriptValue*>(MemoryManager::Allocate(bytes, kDsSupportTag, __LINE__, true));
-        for (int32_t i = 0; i < *capacity; ++i)
-            ScriptValue_Relocate(&moved[i], &block[i]);
-        MemoryManager::Release(block);
-        block = moved;
-    } else {
-        std::memset(static_cast<void*>(block + *capacity), 0,
-                    sizeof(ScriptValue) * static_cast<size_t>(slots - *capacity));
-    }
+    block = ScriptValue_ResizeCells(block, *capacity, sizeof(ScriptValue) * static_cast<size_t>(slots), kDsSupportTag,
+                                    __LINE__);
+    std::memset(static_cast<void*>(block + *capacity), 0,
+                sizeof(ScriptValue) * static_cast<size_t>(slots - *capacity));
     *capacity = slots;
 }
 
