@@ -300,23 +300,17 @@ TEST_F(DsTest, PriorityRemovalLeavesNoSlotOwningTheArrayItHandsOut) {
     for (const char* removal : {"ds_priority_delete_min", "ds_priority_delete_max"}) {
         SCOPED_TRACE(removal);
         const double p = Real("ds_priority_create", {});
-        for (double x : {1.0, 2.0}) {
-            ScriptValue held;
-            ScriptValue_SetReal(ScriptArray_ElementForWrite(&held, 0), x);
-            Call("ds_priority_add", {R(p), held, R(x)});
-        }
+        for (double x : {1.0, 2.0})
+            Call("ds_priority_add", {R(p), ArrayOf(x), R(x)});
         Call("ds_priority_find_min", {R(p)});
         Call("ds_priority_find_max", {R(p)});
         const bool least = std::string(removal) == "ds_priority_delete_min";
         for (double x : least ? std::vector{1.0, 2.0} : std::vector{2.0, 1.0}) {
+            SCOPED_TRACE(x);
             ScriptValue a = Call(removal, {R(p)});
             ASSERT_EQ(a.Kind(), VALUE_ARRAY);
-            EXPECT_EQ(ScriptArray_ElementForRead(&a, 0)->real, x);
-            ScriptValue b = a;
-            ScriptValue nine = R(9);
-            ScriptValue_SetIndexed(&a, &nine, 0);
-            EXPECT_EQ(a.arr, b.arr) << x;
-            EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9.0) << x;
+            EXPECT_EQ(FirstElement(a), x);
+            ExpectWritesInPlaceForEveryHolder(a);
         }
         EXPECT_EQ(Real("ds_priority_size", {R(p)}), 0.0);
     }
@@ -340,22 +334,14 @@ TEST_F(DsTest, GrowingStorageTakesASlotsArrayOwnershipAlong) {
         SCOPED_TRACE(kind.create);
         const bool priority = std::string(kind.create) == "ds_priority_create";
         const double s = Real(kind.create, {});
-        {
-            ScriptValue held;
-            ScriptValue_SetReal(ScriptArray_ElementForWrite(&held, 0), 1.0);
-            Call(kind.add, priority ? std::vector{R(s), held, R(0)} : std::vector{R(s), held});
-        }
+        Call(kind.add, priority ? std::vector{R(s), ArrayOf(1), R(0)} : std::vector{R(s), ArrayOf(1)});
         ScriptValue a = Call(kind.peek, {R(s)});
         ASSERT_EQ(a.Kind(), VALUE_ARRAY);
         // The seventeenth value grows the storage from 16 slots to 32.
         for (int i = 1; i <= 16; ++i)
             Call(kind.add, priority ? std::vector{R(s), R(i), R(i)} : std::vector{R(s), R(i)});
         Call(kind.clear, {R(s)});
-        ScriptValue b = a;
-        ScriptValue nine = R(9);
-        ScriptValue_SetIndexed(&a, &nine, 0);
-        EXPECT_EQ(a.arr, b.arr);
-        EXPECT_EQ(ScriptArray_ElementForRead(&b, 0)->real, 9.0);
+        ExpectWritesInPlaceForEveryHolder(a);
     }
 }
 
