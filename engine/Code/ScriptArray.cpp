@@ -14,7 +14,6 @@
 #include "engine/Code/Code_Error.h"
 #include "base/MemoryManager.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -50,9 +49,8 @@ void TakeOwnersAlong(ScriptValue* cells, int32_t count, uintptr_t from) {
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue* cell = &cells[i];
         if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) continue;
-        ScriptValue* expected = reinterpret_cast<ScriptValue*>(from + sizeof(ScriptValue) * static_cast<size_t>(i));
-        std::atomic_ref<ScriptValue*>(cell->arr->owner)
-            .compare_exchange_strong(expected, cell, std::memory_order_relaxed);
+        const uintptr_t was = from + sizeof(ScriptValue) * static_cast<size_t>(i);
+        ScriptArray_MoveOwner(cell->arr, reinterpret_cast<const void*>(was), cell);
     }
 }
 

@@ -237,10 +237,8 @@ void ScriptValue_OwnerMoved(ScriptValue* to, uintptr_t from) {
 }
 
 void ScriptValue_MoveOwner(const ScriptValue* holder, const void* from, const void* to) {
-    if ((holder->kind & KIND_MASK) != VALUE_ARRAY || holder->arr == nullptr) return;
-    auto* expected = static_cast<ScriptValue*>(const_cast<void*>(from));
-    std::atomic_ref<ScriptValue*>(holder->arr->owner)
-        .compare_exchange_strong(expected, static_cast<ScriptValue*>(const_cast<void*>(to)), std::memory_order_relaxed);
+    if ((holder->kind & KIND_MASK) == VALUE_ARRAY && holder->arr != nullptr)
+        ScriptArray_MoveOwner(holder->arr, from, to);
 }
 
 // --- strings in values ------------------------------------------------------------------

@@ -38,6 +38,15 @@ inline void ScriptArray_DropOwner(ScriptArray* array, const ScriptValue* holder)
         .compare_exchange_strong(expected, nullptr, std::memory_order_relaxed);
 }
 
+// An owner that moved: the array that the place from owned is owned by the
+// place to (from is only compared, so it may name freed storage).
+inline void ScriptArray_MoveOwner(ScriptArray* array, const void* from, const void* to) {
+    auto* expected = static_cast<ScriptValue*>(const_cast<void*>(from));
+    std::atomic_ref<ScriptValue*>(array->owner)
+        .compare_exchange_strong(expected, static_cast<ScriptValue*>(const_cast<void*>(to)),
+                                 std::memory_order_relaxed);
+}
+
 // Drops the reference that holder has on the array (clearing the owner when
 // holder is it) and frees the array with all its elements when that was the
 // last reference. Returns true when the array was freed.
