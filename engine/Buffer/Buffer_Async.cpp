@@ -80,10 +80,7 @@ void AsyncSaveLoad_Process(HttpReqContext* base) {
         std::string bytes;
         bool read = false;
         for (const std::string& name : {path, entry.fileName}) {
-            if (LoadSave_SaveFileExists(name.c_str()))
-                read = LoadSave_ReadSaveFile(name.c_str(), bytes);
-            else
-                read = LoadSave_ReadBundleFile(name.c_str(), bytes);
+            read = LoadSave_ReadResourceFile(name.c_str(), bytes);
             if (read) break;
         }
         if (!read || bytes.size() > static_cast<size_t>(INT32_MAX)) {

@@ -150,13 +150,7 @@ bool Buffer_Standard::Load(const char* name, int32_t sourceOffset, int32_t count
     // Only files: a URL is never fetched from here.
     if (Http_IsUrl(name)) return false;
     std::string bytes;
-    if (LoadSave_SaveFileExists(name)) {
-        if (!LoadSave_ReadSaveFile(name, bytes)) return false;
-    } else if (LoadSave_BundleFileExists(name)) {
-        if (!LoadSave_ReadBundleFile(name, bytes)) return false;
-    } else {
-        return false;
-    }
+    if (!LoadSave_ReadResourceFile(name, bytes)) return false;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
     // An empty file still counts as read; there is nothing to copy.
     if (bytes.empty()) return true;

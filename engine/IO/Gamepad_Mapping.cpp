@@ -55,9 +55,7 @@ int32_t LeadingInt(const char* text) {
 // goes: the save folder first, then the game folder.
 bool ReadMappingFile(const char* name, std::string& text) {
     if (name == nullptr || *name == '\0') return false;
-    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, text);
-    if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, text);
-    return false;
+    return LoadSave_ReadResourceFile(name, text);
 }
 
 } // namespace

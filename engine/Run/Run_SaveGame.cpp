@@ -293,13 +293,7 @@ bool Game_Load(const char* name) {
         return false;
     }
     std::string bytes;
-    bool read = false;
-    if (LoadSave_SaveFileExists(name)) {
-        read = LoadSave_ReadSaveFile(name, bytes);
-    } else if (LoadSave_BundleFileExists(name)) {
-        read = LoadSave_ReadBundleFile(name, bytes);
-    }
-    if (!read) {
+    if (!LoadSave_ReadResourceFile(name, bytes)) {
         std::string path;
         LoadSave_SavePath(path, name);
         g_ReleaseConsole->Output("WARNING: Game load failed, %s not found\n", path.empty() ? name : path.c_str());
