@@ -272,6 +272,43 @@ TEST_F(DsTest, ListMovesTakeTheOwnershipOfTheirArraysAlong) {
     }
 }
 
+// One array held by two neighbouring slots, one of them its owner: a block
+// moved by an insert or a delete hands the ownership on slot by slot in
+// the order the slots go, so it lands on the owner's new place and not on
+// the other holder's, which now stands where the owner was. Once the list
+// lets go of the owner's slot, the value read from the other slot writes
+// into the array in place.
+TEST_F(DsTest, ABlockMoveLeavesAnArrayOwnedByTheSlotThatOwnedIt) {
+    const struct {
+        const char* name;
+        int32_t owner;  // the owner's slot before the move
+        int32_t holder; // the other holder's slot before the move
+        const char* move;
+        std::vector<ScriptValue> (*args)(double list);
+        int32_t shift; // where the slots went
+    } cases[] = {
+        {"insert", 0, 1, "ds_list_insert", [](double l) { return std::vector{R(l), R(0), R(7)}; }, 1},
+        {"delete", 2, 1, "ds_list_delete", [](double l) { return std::vector{R(l), R(0)}; }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double list = NewList();
+        Call("ds_list_add", {R(list), R(5), R(6), R(8)});
+        Call("ds_list_set", {R(list), R(c.owner), ArrayOf(1)});
+        {
+            // Read out once, the slot owns the array; the copy read out
+            // goes into the other slot, which holds it without owning it.
+            ScriptValue read = Call("ds_list_find_value", {R(list), R(c.owner)});
+            Call("ds_list_set", {R(list), R(c.holder), read});
+        }
+        Call(c.move, c.args(list));
+        ScriptValue a = Call("ds_list_find_value", {R(list), R(c.holder + c.shift)});
+        Call("ds_list_set", {R(list), R(c.owner + c.shift), R(0)});
+        ExpectWritesInPlaceForEveryHolder(a);
+        Call("ds_list_destroy", {R(list)});
+    }
+}
+
 // --- marks ---------------------------------------------------------------------------------
 
 TEST_F(DsTest, ListMarksAreDestroyedByClearAndDestroyOnly) {
