@@ -46,36 +46,37 @@ void GC_WriteBarrierOnCopy(KKObjectBase* obj) {
 
 // --- copy and release --------------------------------------------------------------
 
-void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
-    dest->kind = source->kind;
+namespace {
+
+// The copy rules over a cell's 16 bytes, into dest (which holds nothing):
+// references taken, the owned flag cleared, objects through the write
+// barrier. An unowned array is claimed by `claimant` when one is given.
+void CopyCounted(ScriptValue* dest, int64_t bits, uint32_t flags, uint32_t kind, const ScriptValue* claimant) {
+    dest->i64 = bits;
+    dest->kind = kind;
     // The copy does not take the owned-pointer flag: two values that both
     // claimed the object would each delete it when released.
-    dest->flags = source->flags & ~VALUE_FLAG_OWNED;
-    switch (source->kind & KIND_MASK) {
+    dest->flags = flags & ~VALUE_FLAG_OWNED;
+    switch (kind & KIND_MASK) {
     case VALUE_REAL:
     case VALUE_PTR:
     case VALUE_INT32:
     case VALUE_INT64:
     case VALUE_BOOL:
-        dest->i64 = source->i64;
         break;
     case VALUE_ITERATOR:
-        dest->ptr = source->ptr;
         if (dest->ptr != nullptr) RefCount_Increment(static_cast<IValueShared*>(dest->ptr)->refCount);
         break;
     case VALUE_STRING:
-        dest->str = source->str;
         if (dest->str != nullptr) dest->str->AddRef();
         break;
     case VALUE_ARRAY:
-        dest->arr = source->arr;
         if (dest->arr != nullptr) {
             RefCount_Increment(dest->arr->refCount);
-            ScriptArray_ClaimOwner(dest->arr, source);
+            if (claimant != nullptr) ScriptArray_ClaimOwner(dest->arr, claimant);
         }
         break;
     case VALUE_OBJECT:
-        dest->obj = source->obj;
         if (dest->obj != nullptr) GC_WriteBarrierOnCopy(dest->obj);
         break;
     default:
@@ -84,6 +85,12 @@ void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
         dest->i64 = 0;
         break;
     }
+}
+
+} // namespace
+
+void ScriptValue_CopyInto(ScriptValue* dest, const ScriptValue* source) {
+    CopyCounted(dest, source->i64, source->flags, source->kind, source);
 }
 
 bool ScriptValue_ReleaseFreeing(ScriptValue* value) {
@@ -182,40 +189,11 @@ void ScriptValue_Free(ScriptValue* value) {
 
 void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw) {
     // The references are taken before dest lets go of what it held, which
-    // may be what holds the cell the raw copy was read from.
+    // may be what holds the cell the raw copy was read from. An array gets
+    // a reference and no claim: its owner is a value that holds it, which
+    // the raw copy is not.
     ScriptValue taken;
-    taken.kind = raw.kind;
-    taken.flags = raw.flags & ~VALUE_FLAG_OWNED;
-    switch (raw.kind & KIND_MASK) {
-    case VALUE_REAL:
-    case VALUE_PTR:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_BOOL:
-        taken.i64 = raw.i64;
-        break;
-    case VALUE_ITERATOR:
-        taken.ptr = raw.ptr;
-        if (taken.ptr != nullptr) RefCount_Increment(static_cast<IValueShared*>(taken.ptr)->refCount);
-        break;
-    case VALUE_STRING:
-        taken.str = raw.str;
-        if (taken.str != nullptr) taken.str->AddRef();
-        break;
-    case VALUE_ARRAY:
-        // A reference, and no claim on the array: its owner is a value that
-        // holds it, which the raw copy is not.
-        taken.arr = raw.arr;
-        if (taken.arr != nullptr) RefCount_Increment(taken.arr->refCount);
-        break;
-    case VALUE_OBJECT:
-        taken.obj = raw.obj;
-        if (taken.obj != nullptr) GC_WriteBarrierOnCopy(taken.obj);
-        break;
-    default:
-        taken.i64 = 0;
-        break;
-    }
+    CopyCounted(&taken, raw.i64, raw.flags, raw.kind, nullptr);
     if (dest->NeedsRelease()) ScriptValue_ReleaseFreeing(dest);
     ScriptValue_MoveInto(dest, &taken);
 }
