@@ -355,8 +355,7 @@ void CFontBX::ConstructFreeType(const char* fileName, float size, bool bold, boo
 }
 
 void CFontBX::CreateAlphaTexture() {
-    if (m_texture >= 0) Texture_Free(m_texture);
-    m_texture = -1;
+    FreeTexture();
     if (m_sprite >= 0 || m_faceName.empty()) return;
     if (m_alphaMap.size() < static_cast<size_t>(std::max(0, m_texWidth)) * static_cast<size_t>(std::max(0, m_texHeight)))
         return;
