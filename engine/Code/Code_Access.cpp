@@ -74,14 +74,6 @@ bool HasInstanceFields(const CInstance* instance, int32_t id) {
     return instance == nullptr || instance->objectKind == OBJECT_KIND_INSTANCE || IsGlobalBuiltin(id);
 }
 
-// The cell of a user slot for a read: null when the object has none.
-ScriptValue* FindCell(KKObjectBase* object, int32_t slot) {
-    if (object->slotArray != nullptr &&
-        static_cast<uint32_t>(slot) < static_cast<uint32_t>(object->slotCount))
-        return &object->slotArray[slot];
-    return object->FindVariable(slot);
-}
-
 void PresetUnset(ScriptValue* out) {
     ScriptValue_Release(out);
     ScriptValue_InitUnset(out);
@@ -163,7 +155,7 @@ bool IsAccessorPair(const ScriptValue* value) {
 KKObjectBase* FirstHolding(int32_t slot, ScriptValue** cellOut) {
     for (KKObjectBase* object = g_scopeHead; object != nullptr; object = object->prototype) {
         if (object->slotCount == 0) continue;
-        ScriptValue* cell = FindCell(object, slot);
+        ScriptValue* cell = object->FindSlot(slot);
         if (cell != nullptr && cell->Kind() != VALUE_UNSET) {
             *cellOut = cell;
             return object;
@@ -194,7 +186,7 @@ bool Instance_GetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, S
         return g_BuiltinVars[id].getter(instance, arrayIndex, out);
     }
     if (instance->slotCount == 0) return false;
-    ScriptValue* cell = FindCell(instance, id - kUserVarBase);
+    ScriptValue* cell = instance->FindSlot(id - kUserVarBase);
     if (cell == nullptr) return false;
     return ScriptValue_GetIndexed(out, cell, arrayIndex);
 }

@@ -190,10 +190,7 @@ bool GlobalGetOwnVariable(int32_t id, ScriptValue* out) {
     if (id < kUserVarBase) return Global_GetVariable(id, ARRAY_INDEX_NONE, out);
     KKObjectBase* global = GC_GlobalObject();
     if (global == nullptr || global->slotCount == 0) return false;
-    const int32_t slot = id - kUserVarBase;
-    const bool inArray = global->slotArray != nullptr &&
-                         static_cast<uint32_t>(slot) < static_cast<uint32_t>(global->slotCount);
-    ScriptValue* cell = inArray ? &global->slotArray[slot] : global->FindVariable(slot);
+    ScriptValue* cell = global->FindSlot(id - kUserVarBase);
     return cell != nullptr && ScriptValue_GetIndexed(out, cell, ARRAY_INDEX_NONE);
 }
 

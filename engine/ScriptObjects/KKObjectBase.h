@@ -103,6 +103,14 @@ public:
         return GetOrCreateVariableDirect(slotId);
     }
     ScriptValue* FindVariable(int32_t slotId);
+    // The cell GetSlot would give, for a read: found, never made; null when
+    // the object has none.
+    ScriptValue* FindSlot(int32_t slotId) {
+        if (slotArray != nullptr && static_cast<uint32_t>(slotId) < static_cast<uint32_t>(slotCount)) {
+            return &slotArray[slotId];
+        }
+        return FindVariable(slotId);
+    }
     ScriptValue* FindVariableByName(const char* name);
     ScriptValue* GetVariableByName(const char* name);
     bool HasVariable(const char* name);
