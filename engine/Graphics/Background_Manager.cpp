@@ -20,7 +20,6 @@ CResourceList<CBackground>& BackgroundTable() {
     return table;
 }
 
-
 // What a download fills in when it arrives.
 struct BackgroundDownload {
     int32_t index = -1;

@@ -59,14 +59,21 @@ void SpriteAddTakeBack(int32_t index) {
     Sprite_Table().TakeBackLast();
 }
 
-bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d) {
+// `read`: the file's bytes when the caller has read them already, so an
+// image is not read a second time.
+bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d,
+                       const std::string* read = nullptr) {
     if (SpriteAddEndsWith(name, ".kks")) return sprite.LoadVectorFile(name, d.xorigin, d.yorigin);
     // A ".json" name that holds no skeleton (or lacks its atlas) is tried as
     // an image like any other file.
     if (std::strlen(name) > 4 && SpriteAddEndsWith(name, ".json") && sprite.LoadSkeletonFile(name))
         return true;
-    std::string bytes;
-    if (!LoadSave_ReadResourceFile(name, bytes)) return false;
+    std::string own;
+    if (read == nullptr) {
+        if (!LoadSave_ReadResourceFile(name, own)) return false;
+        read = &own;
+    }
+    const std::string& bytes = *read;
     const PNGSource source("", name);
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
                                     d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin,
@@ -150,9 +157,10 @@ bool SpriteReplaceFrom(int32_t index, const char* name, const SpriteDownload& re
         SpriteAddStartDownload(name, d);
         return false;
     }
+    // Neither folder having the file answers 0 and loads nothing.
     std::string bytes;
     if (!LoadSave_ReadResourceFile(name, bytes)) return false;
-    const bool ok = SpriteAddLoadFile(*sprite, name, d);
+    const bool ok = SpriteAddLoadFile(*sprite, name, d, &bytes);
     SpriteAddRecordName(index);
     Sprite_RefreshInstances(index);
     return ok;
