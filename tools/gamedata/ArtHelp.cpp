@@ -600,9 +600,8 @@ void Gold(Page& p) {
 }
 void Jewel(Page& p) {
     // Each jewel fills a step of her strength.
-    static const char* kGems[] = {"gem", "gem", "gem"};
     for (int32_t n = 0; n < 3; ++n) {
-        Icon(p, 9 + n * 11, 8, 8, kGems[n]);
+        Icon(p, 9 + n * 11, 8, 8, "gem");
         Stroke(p, 9 + n * 11, 13, 9 + n * 11, 17, 0.6, 0x60F080);
         Head(p, 9 + n * 11, 18.5, 90, 1.6, 0x60F080);
     }
@@ -674,7 +673,6 @@ void Hover(Page& p) {
 }
 void WallKick(Page& p) {
     Bricks(p, 40, 0, 48, 28.6);
-    // Up along the wall, a kick off it, and away.
     // She jumps at the wall, kicks off it and flies on the other way.
     Dotted(p, {78, 27.5}, {62, 12}, {52, 23}, 9, kGold);
     Posed(p, 55.5, 16, {10, {140, 150}, {-60, -40}, {60, 20}, {-70, -90}}, 0.9);
