@@ -251,6 +251,25 @@ std::string SpriteListFolder(const char* tag) {
     return folder;
 }
 
+// Writes a sprite list of sprite 0 and a sprite 1 with `fields` into the
+// folder and loads it into `a`: true when it loaded as it should. With a
+// `refusal` the list must be refused with that text in the error, and the
+// answer is false, as for a list that failed to load.
+bool LoadSecondSprite(const std::string& folder, const std::string& fields, const char* refusal,
+                      kkgame::GameAssets& a) {
+    std::ofstream(folder + "/sprites.json")
+        << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, " << fields << "}]}";
+    std::string error;
+    const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+    if (refusal != nullptr) {
+        EXPECT_FALSE(loaded) << fields;
+        EXPECT_NE(error.find(refusal), std::string::npos) << fields << ": " << error;
+        return false;
+    }
+    EXPECT_TRUE(loaded) << error;
+    return loaded;
+}
+
 // A sprite may carry a name of its own (a pose's mantle companion); a bad
 // name, or one another sprite already has, is refused.
 TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
@@ -264,19 +283,10 @@ TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
                  {"\"name\": \"a b\"", "name"},
                  {"\"name\": 7", "expected a text"}};
     for (const Case& c : cases) {
-        std::ofstream(folder + "/sprites.json")
-            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, " << c.second << "}]}";
         kkgame::GameAssets a;
-        std::string error;
-        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
-        if (c.refusal == nullptr) {
-            ASSERT_TRUE(loaded) << error;
-            EXPECT_EQ(a.sprites.at(1).name, "spr_0_mantle");
-            EXPECT_EQ(a.sprites.at(0).name, "");
-        } else {
-            EXPECT_FALSE(loaded) << c.second;
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.second << ": " << error;
-        }
+        if (!LoadSecondSprite(folder, c.second, c.refusal, a)) continue;
+        EXPECT_EQ(a.sprites.at(1).name, "spr_0_mantle");
+        EXPECT_EQ(a.sprites.at(0).name, "");
     }
     std::filesystem::remove_all(folder);
 }
@@ -293,20 +303,11 @@ TEST(GameDataGenerator, PerFrameMasksArePreciseAndChecked) {
                  {"[[0, 0, 3, 1], [9, 2, 16, 7]]", "inside its frame"},
                  {"[[0, 0, 3, 1], [9, 8, 15, 7]]", "inside its frame"},
                  {"[[0, 0, 3, 1], [9, 2, 15]]", "integers"}};
+    const std::string shape = "\"frames\": 2, \"width\": 16, \"height\": 8, \"masks\": ";
     for (const Case& c : cases) {
-        std::ofstream(folder + "/sprites.json")
-            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"frames\": 2, \"width\": 16, \"height\": 8, "
-               "\"masks\": "
-            << c.masks << "}]}";
         kkgame::GameAssets a;
+        if (!LoadSecondSprite(folder, shape + c.masks, c.refusal, a)) continue;
         std::string error;
-        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
-        if (c.refusal != nullptr) {
-            EXPECT_FALSE(loaded) << c.masks;
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.masks << ": " << error;
-            continue;
-        }
-        ASSERT_TRUE(loaded) << error;
         kkfixture::Description d;
         ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
         EXPECT_EQ(d.sprites[0].collisionKind, 0);
@@ -346,19 +347,11 @@ TEST(GameDataGenerator, ACollisionBoxInsideALargerPictureIsWhatCollides) {
                  {"\"box\": [4, 2, 11]", "integers"},
                  {"\"box\": [4, 2, 11, 5], \"masks\": [[0, 0, 1, 1]]", "no box"},
                  {"\"look\": \"sparkle pony\"", "look"}};
+    const std::string shape = "\"width\": 16, \"height\": 8, ";
     for (const Case& c : cases) {
-        std::ofstream(folder + "/sprites.json")
-            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 16, \"height\": 8, " << c.fields
-            << "}]}";
         kkgame::GameAssets a;
+        if (!LoadSecondSprite(folder, shape + c.fields, c.refusal, a)) continue;
         std::string error;
-        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
-        if (c.refusal != nullptr) {
-            EXPECT_FALSE(loaded) << c.fields;
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.fields << ": " << error;
-            continue;
-        }
-        ASSERT_TRUE(loaded) << error;
         kkfixture::Description d;
         ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
         const kkfixture::Sprite& s = d.sprites[1];
@@ -396,20 +389,11 @@ TEST(GameDataGenerator, APictureInsideALargerBoxIsAllThatIsPainted) {
                  {"[0, 0, 16, 7]", "inside the frame"},
                  {"[5, 0, 4, 7]", "inside the frame"},
                  {"[0, 0, 12]", "integers"}};
+    const std::string shape = "\"width\": 16, \"height\": 8, \"look\": \"panel\", \"picture\": ";
     for (const Case& c : cases) {
-        std::ofstream(folder + "/sprites.json")
-            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 16, \"height\": 8, "
-               "\"look\": \"panel\", \"picture\": "
-            << c.picture << "}]}";
         kkgame::GameAssets a;
+        if (!LoadSecondSprite(folder, shape + c.picture, c.refusal, a)) continue;
         std::string error;
-        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
-        if (c.refusal != nullptr) {
-            EXPECT_FALSE(loaded) << c.picture;
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.picture << ": " << error;
-            continue;
-        }
-        ASSERT_TRUE(loaded) << error;
         kkfixture::Description d;
         ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
         const kkfixture::Sprite& s = d.sprites[1];
@@ -447,20 +431,13 @@ TEST(GameDataGenerator, ASpriteDrawnSmallIsPaintedAtTheSizeItIsSeen) {
         const char* drawn;
         const char* refusal;
     } cases[] = {{"0.222222222222222", nullptr}, {"0", "above 0"}, {"1.5", "at most 1"}, {"\"small\"", "number"}};
+    const std::string shape =
+        "\"width\": 2016, \"height\": 612, \"origin\": [1008, 306], \"look\": \"help\", "
+        "\"labels\": [\"stop\"], \"drawn\": ";
     for (const Case& c : cases) {
-        std::ofstream(folder + "/sprites.json")
-            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, \"width\": 2016, \"height\": 612, "
-               "\"origin\": [1008, 306], \"look\": \"help\", \"labels\": [\"stop\"], \"drawn\": "
-            << c.drawn << "}]}";
         kkgame::GameAssets a;
+        if (!LoadSecondSprite(folder, shape + c.drawn, c.refusal, a)) continue;
         std::string error;
-        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
-        if (c.refusal != nullptr) {
-            EXPECT_FALSE(loaded) << c.drawn;
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.drawn << ": " << error;
-            continue;
-        }
-        ASSERT_TRUE(loaded) << error;
         kkfixture::Description d;
         ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
         const kkfixture::Sprite& s = d.sprites[1];
