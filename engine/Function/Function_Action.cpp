@@ -134,10 +134,6 @@ double Round(double x) {
     return std::nearbyint(x);
 }
 
-IGameVariables* Game() {
-    return BuiltinVar_Game();
-}
-
 CRoomData* Room() {
     return Run_Room();
 }
@@ -884,15 +880,14 @@ KK_BUILTIN(A_replace_background) {
 KK_BUILTIN(A_set_score) {
     BuiltinArgs<1> a(argc, args);
     int32_t v = Arg_GetInt32(a, 0);
-    if (g_relative) v += Game()->Score();
-    Game()->Score() = v;
+    if (g_relative) v += g_GameState.score;
     g_GameState.score = v;
 }
 
 KK_BUILTIN(A_if_score) {
     BuiltinArgs<2> a(argc, args);
     const double value = Arg_GetReal(a, 0);
-    Answer(result, Compare(Game()->Score(), value, Arg_GetInt32(a, 1)));
+    Answer(result, Compare(g_GameState.score, value, Arg_GetInt32(a, 1)));
 }
 
 void DrawValue(CInstance* self, CInstance* other, const ScriptValue* a, int32_t value) {
@@ -904,15 +899,14 @@ void DrawValue(CInstance* self, CInstance* other, const ScriptValue* a, int32_t 
 
 KK_BUILTIN(A_draw_score) {
     BuiltinArgs<3> a(argc, args);
-    DrawValue(self, other, a, Game()->Score());
+    DrawValue(self, other, a, g_GameState.score);
 }
 
 KK_BUILTIN(A_set_life) {
     BuiltinArgs<1> a(argc, args);
-    const int32_t old = Game()->Lives();
+    const int32_t old = g_GameState.lives;
     int32_t v = Arg_GetInt32(a, 0);
     if (g_relative) v += old;
-    Game()->Lives() = v;
     g_GameState.lives = v;
     if (old >= 1 && v <= 0) Event_PerformAll(kEventOther, kOtherNoMoreLives);
 }
@@ -920,12 +914,12 @@ KK_BUILTIN(A_set_life) {
 KK_BUILTIN(A_if_life) {
     BuiltinArgs<2> a(argc, args);
     const int32_t value = Arg_GetInt32(a, 0);
-    Answer(result, Compare(Game()->Lives(), value, Arg_GetInt32(a, 1)));
+    Answer(result, Compare(g_GameState.lives, value, Arg_GetInt32(a, 1)));
 }
 
 KK_BUILTIN(A_draw_life) {
     BuiltinArgs<3> a(argc, args);
-    DrawValue(self, other, a, Game()->Lives());
+    DrawValue(self, other, a, g_GameState.lives);
 }
 
 KK_BUILTIN(A_draw_life_images) {
@@ -935,7 +929,7 @@ KK_BUILTIN(A_draw_life_images) {
     float x = Arg_GetFloat(a, 0), y = Arg_GetFloat(a, 1);
     Offset(self, x, y);
     const int32_t width = Sprite_Get(sprite)->width;
-    for (int32_t i = 0; i < Game()->Lives(); ++i)
+    for (int32_t i = 0; i < g_GameState.lives; ++i)
         Call("draw_sprite_ext", self, other,
              {Real(sprite), Real(0), Real(x + static_cast<float>(i * width)), Real(y), Real(1), Real(1), Real(0),
               Real(0xFFFFFF), Real(1)});
@@ -943,10 +937,9 @@ KK_BUILTIN(A_draw_life_images) {
 
 KK_BUILTIN(A_set_health) {
     BuiltinArgs<1> a(argc, args);
-    const double old = Game()->Health();
+    const double old = g_GameState.health;
     double v = Arg_GetReal(a, 0);
     if (g_relative) v += old;
-    Game()->Health() = v;
     g_GameState.health = v;
     if (old > 0.0 && v <= 0.0) Event_PerformAll(kEventOther, kOtherNoMoreHealth);
 }
@@ -954,7 +947,7 @@ KK_BUILTIN(A_set_health) {
 KK_BUILTIN(A_if_health) {
     BuiltinArgs<2> a(argc, args);
     const double value = Arg_GetReal(a, 0);
-    Answer(result, Compare(Game()->Health(), value, Arg_GetInt32(a, 1)));
+    Answer(result, Compare(g_GameState.health, value, Arg_GetInt32(a, 1)));
 }
 
 struct BarColours {
@@ -989,20 +982,25 @@ KK_BUILTIN(A_draw_health) {
     const int32_t backIndex = Arg_GetInt32(a, 4), barIndex = Arg_GetInt32(a, 5);
     const BarColours c = HealthColours(backIndex, barIndex);
     auto draw = g_drawHooks.healthbar != nullptr ? g_drawHooks.healthbar : Draw_Healthbar;
-    draw(x1, y1, x2, y2, static_cast<float>(Game()->Health()), c.back, c.empty, c.half, c.full, 0,
-                   Arg_GetBool(a, 4), true);
+    draw(x1, y1, x2, y2, static_cast<float>(g_GameState.health), c.back, c.empty, c.half, c.full, 0,
+         Arg_GetBool(a, 4), true);
 }
 
 KK_BUILTIN(A_set_caption) {
     BuiltinArgs<6> a(argc, args);
-    IGameVariables* game = Game();
-    game->ScoreCaptionChanged() = 1;
-    game->ShowScore() = Arg_GetBool(a, 0) ? 1 : 0;
-    game->SetCaption(0, TextArg(a, 1));
-    game->ShowLives() = Arg_GetBool(a, 2) ? 1 : 0;
-    game->SetCaption(1, TextArg(a, 3));
-    game->ShowHealth() = Arg_GetBool(a, 4) ? 1 : 0;
-    game->SetCaption(2, TextArg(a, 5));
+    // A string with no text leaves the caption empty.
+    auto caption = [&a](int i) {
+        TextArg text(a, i);
+        return std::string(text.c_str() != nullptr ? text.c_str() : "");
+    };
+    RunnerGameState& game = g_GameState;
+    game.scoreCaptionChanged = true;
+    game.showScore = Arg_GetBool(a, 0);
+    game.captionScore = caption(1);
+    game.showLives = Arg_GetBool(a, 2);
+    game.captionLives = caption(3);
+    game.showHealth = Arg_GetBool(a, 4);
+    game.captionHealth = caption(5);
 }
 
 // The high-score table in a 200 x 200 square at the middle of the room.
@@ -1150,7 +1148,6 @@ KK_BUILTIN(A_font) {
 KK_BUILTIN(A_set_cursor) {
     BuiltinArgs<2> a(argc, args);
     const int32_t sprite = Arg_GetInt32(a, 0);
-    Game()->CursorSprite() = sprite;
     g_GameState.cursorSprite = sprite;
     const bool show = Arg_GetInt32(a, 1) > 0;
     g_GameData.showCursor = show;

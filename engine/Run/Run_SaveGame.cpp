@@ -84,29 +84,25 @@ void WriteF64(IBuffer* b, double x) {
     b->Write(BUFFER_F64, &b->value);
 }
 
-const char* TextOrEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
 void SaveRunnerState(IBuffer* b) {
-    IGameVariables* game = BuiltinVar_Game();
+    const RunnerGameState& game = g_GameState;
     SaveBuffer_WriteS32(b, kSaveGameMarker);
-    SaveBuffer_WriteS32(b, game->GameId());
+    SaveBuffer_WriteS32(b, BuiltinVar_Game()->GameId());
     SaveBuffer_WriteS32(b, Room_Current());
     SaveBuffer_WriteS32(b, g_PendingRoom);
     SaveBuffer_WriteS32(b, Room_TransitionKind());
-    SaveBuffer_WriteS32(b, game->Score());
-    PutFlag(b, game->ShowScore() != 0);
-    PutFlag(b, game->ScoreCaptionChanged() != 0);
-    b->WriteString(TextOrEmpty(game->Caption(0)));
-    SaveBuffer_WriteS32(b, game->Lives());
-    PutFlag(b, game->ShowLives() != 0);
-    b->WriteString(TextOrEmpty(game->Caption(1)));
-    WriteF64(b, game->Health());
-    PutFlag(b, game->ShowHealth() != 0);
-    b->WriteString(TextOrEmpty(game->Caption(2)));
-    SaveBuffer_WriteS32(b, game->CursorSprite());
-    SaveBuffer_WriteS32(b, static_cast<int32_t>(g_GameState.stepCounter));
+    SaveBuffer_WriteS32(b, game.score);
+    PutFlag(b, game.showScore);
+    PutFlag(b, game.scoreCaptionChanged);
+    b->WriteString(game.captionScore.c_str());
+    SaveBuffer_WriteS32(b, game.lives);
+    PutFlag(b, game.showLives);
+    b->WriteString(game.captionLives.c_str());
+    WriteF64(b, game.health);
+    PutFlag(b, game.showHealth);
+    b->WriteString(game.captionHealth.c_str());
+    SaveBuffer_WriteS32(b, game.cursorSprite);
+    SaveBuffer_WriteS32(b, static_cast<int32_t>(game.stepCounter));
     PutFlag(b, Draw_Flags().drawEvent);
 }
 
@@ -142,25 +138,21 @@ void ReadRunnerState(SaveReader& r, RunnerStateRecord& s) {
 }
 
 void ApplyRunnerState(const RunnerStateRecord& s) {
-    IGameVariables* game = BuiltinVar_Game();
+    RunnerGameState& game = g_GameState;
     g_PendingRoom = s.pendingRoom;
     Room_TransitionKind() = s.transitionKind;
-    game->Score() = s.score;
-    g_GameState.score = s.score;
-    game->ShowScore() = s.showScore ? 1 : 0;
-    game->ScoreCaptionChanged() = s.scoreShownSet ? 1 : 0;
-    game->SetCaption(0, s.captionScore.c_str());
-    game->Lives() = s.lives;
-    g_GameState.lives = s.lives;
-    game->ShowLives() = s.showLives ? 1 : 0;
-    game->SetCaption(1, s.captionLives.c_str());
-    game->Health() = s.health;
-    g_GameState.health = s.health;
-    game->ShowHealth() = s.showHealth ? 1 : 0;
-    game->SetCaption(2, s.captionHealth.c_str());
-    game->CursorSprite() = s.cursorSprite;
-    g_GameState.cursorSprite = s.cursorSprite;
-    g_GameState.stepCounter = static_cast<uint32_t>(s.cursorFrame);
+    game.score = s.score;
+    game.showScore = s.showScore;
+    game.scoreCaptionChanged = s.scoreShownSet;
+    game.captionScore = s.captionScore;
+    game.lives = s.lives;
+    game.showLives = s.showLives;
+    game.captionLives = s.captionLives;
+    game.health = s.health;
+    game.showHealth = s.showHealth;
+    game.captionHealth = s.captionHealth;
+    game.cursorSprite = s.cursorSprite;
+    game.stepCounter = static_cast<uint32_t>(s.cursorFrame);
     Draw_Flags().drawEvent = s.drawEvents;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Function/Function_Args.h"
 #include "engine/Graphics/Graphics_Text.h"
 #include "engine/IO/IO_Window.h"
+#include "engine/Runner/Caption.h"
 #include "engine/Support/LoadSave.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 
@@ -240,7 +241,7 @@ KK_BUILTIN(F_HighscoreAdd) {
     Highscore_Add(name, Arg_GetInt32(a, 1));
 }
 KK_BUILTIN(F_HighscoreAddCurrent) {
-    Highscore_Add("DEFAULT", BuiltinVar_Game()->Score());
+    Highscore_Add("DEFAULT", g_GameState.score);
     IO_Clear();
 }
 KK_BUILTIN(F_HighscoreClear) {

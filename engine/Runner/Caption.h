@@ -6,6 +6,9 @@
 //
 // What must stay true: Caption_Init gives every field its start value, and
 // the overlay records at most DEBUG_OVERLAY_MAX_BARS bars per frame.
+// g_GameState is the one store of each of its states: their built-in
+// variables, the action built-ins, the room draw, game_save and game_load
+// and the game's start all read and write these fields and no copy.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,9 @@ struct RunnerGameState {
     int32_t lives = -1;
     double health = 100.0;
     bool showScore = true;
-    bool showScoreCompanion = false;
+    // Set by every write of show_score and by action_set_caption; saved
+    // with the game.
+    bool scoreCaptionChanged = false;
     bool showLives = false;
     bool showHealth = false;
     int32_t cursorSprite = -1;

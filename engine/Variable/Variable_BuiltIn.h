@@ -128,25 +128,14 @@ IRoomVariables* BuiltinVar_Rooms();
 int32_t& Room_TransitionKind();
 
 // --- game state and environment ------------------------------------------------------------
-constexpr int32_t CAPTION_SCORE = 0;
-constexpr int32_t CAPTION_LIVES = 1;
-constexpr int32_t CAPTION_HEALTH = 2;
-
+// The legacy score, lives and health, their captions and switches and the
+// cursor sprite are the runner's game state (g_GameState, Caption.h), which
+// these variables read and write directly: the room draw, the action
+// built-ins, game_save and game_load and the game's start read the same
+// fields, so no environment below keeps a copy of them.
 class IGameVariables {
 public:
     virtual ~IGameVariables() = default;
-    // Legacy game state.
-    virtual int32_t& Score() = 0;
-    virtual int32_t& Lives() = 0;
-    virtual double& Health() = 0;
-    virtual uint8_t& ShowScore() = 0;
-    virtual uint8_t& ShowLives() = 0;
-    virtual uint8_t& ShowHealth() = 0;
-    virtual uint8_t& ScoreCaptionChanged() = 0;
-    virtual int32_t& CursorSprite() = 0;
-    // Captions: null for none; SetCaption copies the text.
-    virtual const char* Caption(int32_t which) = 0;
-    virtual void SetCaption(int32_t which, const char* text) = 0;
     // Event_PerformAll on every active instance of the room.
     virtual void PerformEventAll(int32_t type, int32_t number);
 
@@ -210,34 +199,14 @@ public:
     virtual int32_t& FontTexturePageSize() = 0;
 };
 
-// A complete environment that keeps the game state itself.
+// The running game's environment.
 class CDefaultGameVariables : public IGameVariables {
 public:
-    ~CDefaultGameVariables() override;
-    int32_t& Score() override { return score; }
-    int32_t& Lives() override { return lives; }
-    double& Health() override { return health; }
-    uint8_t& ShowScore() override { return showScore; }
-    uint8_t& ShowLives() override { return showLives; }
-    uint8_t& ShowHealth() override { return showHealth; }
-    uint8_t& ScoreCaptionChanged() override { return scoreCaptionChanged; }
-    int32_t& CursorSprite() override { return cursorSprite; }
-    const char* Caption(int32_t which) override;
-    void SetCaption(int32_t which, const char* text) override;
     int32_t& FontTexturePageSize() override { return fontTexturePageSize; }
     // The frame loop's measured rates.
     int32_t Fps() override;
     float FpsReal() override;
 
-    int32_t score = 0;
-    int32_t lives = -1;
-    double health = 100.0;
-    uint8_t showScore = 1;
-    uint8_t showLives = 0;
-    uint8_t showHealth = 0;
-    uint8_t scoreCaptionChanged = 0;
-    int32_t cursorSprite = -1;
-    char* captions[3] = {nullptr, nullptr, nullptr};
     int32_t fontTexturePageSize = 1024;
 };
 

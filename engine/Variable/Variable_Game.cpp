@@ -86,24 +86,6 @@ std::tm Now() {
 
 } // namespace
 
-CDefaultGameVariables::~CDefaultGameVariables() {
-    for (char*& c : captions) {
-        CString_Free(c);
-        c = nullptr;
-    }
-}
-
-const char* CDefaultGameVariables::Caption(int32_t which) {
-    return which >= 0 && which < 3 ? captions[which] : nullptr;
-}
-
-void CDefaultGameVariables::SetCaption(int32_t which, const char* text) {
-    if (which < 0 || which >= 3) return;
-    char* copy = VM_StringCopy(text);
-    CString_Free(captions[which]);
-    captions[which] = copy;
-}
-
 int32_t CDefaultGameVariables::Fps() {
     return g_Frame.realFrameRate;
 }
@@ -234,73 +216,74 @@ bool GV_WebglEnabled(CInstance*, int32_t, ScriptValue* out) {
 // --- legacy game state ---------------------------------------------------------------------------------
 
 bool GV_Score(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->Score());
+    return BuiltinVar_SetReal(out, g_GameState.score);
 }
 bool SV_Score(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->Score() = BuiltinVar_Rounded(v);
+    g_GameState.score = BuiltinVar_Rounded(v);
     return true;
 }
 bool GV_Lives(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->Lives());
+    return BuiltinVar_SetReal(out, g_GameState.lives);
 }
 bool SV_Lives(CInstance*, int32_t, const ScriptValue* v) {
     int32_t lives = BuiltinVar_Rounded(v);
-    int32_t old = g_game->Lives();
-    g_game->Lives() = lives;
+    int32_t old = g_GameState.lives;
+    g_GameState.lives = lives;
     if (old > 0 && lives < 1) g_game->PerformEventAll(EV_OTHER, EV_NO_MORE_LIVES);
     return true;
 }
 bool GV_Health(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->Health());
+    return BuiltinVar_SetReal(out, g_GameState.health);
 }
 bool SV_Health(CInstance*, int32_t, const ScriptValue* v) {
     double health = BuiltinVar_Real(v);
-    double old = g_game->Health();
-    g_game->Health() = health;
+    double old = g_GameState.health;
+    g_GameState.health = health;
     if (old > 0.0 && health <= 0.0) g_game->PerformEventAll(EV_OTHER, EV_NO_MORE_HEALTH);
     return true;
 }
 bool GV_ShowScore(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->ShowScore() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_GameState.showScore ? 1 : 0);
 }
 bool SV_ShowScore(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->ShowScore() = BuiltinVar_Switch(v) ? 1 : 0;
-    g_game->ScoreCaptionChanged() = 1;
+    g_GameState.showScore = BuiltinVar_Switch(v);
+    g_GameState.scoreCaptionChanged = true;
     return true;
 }
 bool GV_ShowLives(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->ShowLives() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_GameState.showLives ? 1 : 0);
 }
 bool SV_ShowLives(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->ShowLives() = BuiltinVar_Switch(v) ? 1 : 0;
+    g_GameState.showLives = BuiltinVar_Switch(v);
     return true;
 }
 bool GV_ShowHealth(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->ShowHealth() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_GameState.showHealth ? 1 : 0);
 }
 bool SV_ShowHealth(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->ShowHealth() = BuiltinVar_Switch(v) ? 1 : 0;
+    g_GameState.showHealth = BuiltinVar_Switch(v);
     return true;
 }
 
-#define KK_CAPTION(Name, which)                                                                              \
+// A string with no text (game_guid's) leaves the caption empty.
+#define KK_CAPTION(Name, field)                                                                              \
     bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
-        return String(out, g_game->Caption(which));                                                          \
+        return String(out, g_GameState.field.c_str());                                                       \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
-        TakeStringText(v, [](const char* text) { g_game->SetCaption(which, text); });                         \
+        TakeStringText(v, [](const char* text) { g_GameState.field = text != nullptr ? text : ""; });        \
         return true;                                                                                         \
     }
-KK_CAPTION(CaptionScore, CAPTION_SCORE)
-KK_CAPTION(CaptionLives, CAPTION_LIVES)
-KK_CAPTION(CaptionHealth, CAPTION_HEALTH)
+KK_CAPTION(CaptionScore, captionScore)
+KK_CAPTION(CaptionLives, captionLives)
+KK_CAPTION(CaptionHealth, captionHealth)
 #undef KK_CAPTION
 
 bool GV_CursorSprite(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->CursorSprite());
+    return BuiltinVar_SetReal(out, g_GameState.cursorSprite);
 }
 bool SV_CursorSprite(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->CursorSprite() = BuiltinVar_Rounded(v);
+    g_GameState.cursorSprite = BuiltinVar_Rounded(v);
     return true;
 }
 

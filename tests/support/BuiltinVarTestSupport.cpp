@@ -3,6 +3,7 @@
 #include "support/BuiltinVarTestSupport.h"
 
 #include "engine/Code/Code_Access.h"
+#include "engine/Runner/Caption.h"
 
 FakeRooms::FakeRooms() {
     room.speed = 30;
@@ -14,6 +15,7 @@ FakeRooms::FakeRooms() {
 
 void BuiltinVarTest::SetUp() {
     InstanceTest::SetUp();
+    Caption_Init(); // the game state's start values
     BuiltinVar_Clear();
     BuiltinVar_Init();
     BuiltinVar_SetRoomVariables(&rooms);

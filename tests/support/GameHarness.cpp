@@ -86,6 +86,8 @@ GameHarness::GameHarness() {
     VarName_Free();
     VarName_SetFormatVersion(17);
     VarName_InstallForObjects();
+    // The game state's start values, as pre-initialisation gives them.
+    Caption_Init();
     BuiltinVar_Clear();
     BuiltinVar_Init();
     Builtin_Clear();

@@ -29,6 +29,7 @@
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Chunks.h"
 #include "engine/Room/Room_Main.h"
+#include "engine/Runner/Caption.h"
 #include "engine/Runner/PrepareGame.h"
 #include "engine/Graphics/Graphics_Runner.h"
 #include "engine/Runner/StartUp.h"
@@ -146,6 +147,9 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     // program: nothing the harness set up before stays connected.
     KKObject_SetVariableNames(nullptr);
     Builtin_Clear();
+    // Pre-initialisation's parts: the game state's start values (score,
+    // lives, captions, cursor sprite), then the variables and cameras.
+    Caption_Init();
     BuiltinVar_Clear();
     BuiltinVar_Init();
     Cameras_Init(); // pre-initialisation's part: the camera built-ins

@@ -23,6 +23,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Runner/Caption.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/ScriptObjects/CInstance.h"
@@ -113,8 +114,8 @@ protected:
     void TearDown() override {
         Action_Relative() = false;
         Action_DrawHooks() = ActionDrawHooks();
-        BuiltinVar_Game()->Lives() = -1;
-        BuiltinVar_Game()->Health() = 100;
+        g_GameState.lives = -1;
+        g_GameState.health = 100;
         Window_SetFullscreen(false);
     }
 
@@ -523,14 +524,14 @@ TEST_F(ActionsTest, ReplaceSpriteWithAUrlIsRefusedBeforeAnyDownload) {
 TEST_F(ActionsTest, LivesAndHealthRunTheirEventsOnlyWhenTheyRunOut) {
     Act("action_set_life", {Real(0)}); // from -1: nothing
     EXPECT_TRUE(game.TakeLog().empty());
-    BuiltinVar_Game()->Lives() = 1;
+    g_GameState.lives = 1;
     Act("action_set_relative", {Real(1)});
     Act("action_set_life", {Real(-1)});
     Act("action_set_life", {Real(-1)});
     EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"nomorelives:" + std::to_string(placed)});
-    EXPECT_EQ(BuiltinVar_Game()->Lives(), -1);
+    EXPECT_EQ(g_GameState.lives, -1);
     Act("action_set_relative", {Real(0)});
-    BuiltinVar_Game()->Health() = 10;
+    g_GameState.health = 10;
     Act("action_set_health", {Real(0)});
     Act("action_set_health", {Real(0)});
     EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"nomorehealth:" + std::to_string(placed)});
@@ -548,7 +549,7 @@ void LogBar(float x1, float y1, float x2, float y2, float amount, uint32_t back,
 TEST_F(ActionsTest, DrawHealthTakesItsColoursFromTheIndexTables) {
     g_bars.clear();
     Action_DrawHooks().healthbar = LogBar;
-    BuiltinVar_Game()->Health() = 40;
+    g_GameState.health = 40;
     Act("action_draw_health", {Real(0), Real(0), Real(100), Real(10), Real(0), Real(0)});
     Act("action_draw_health", {Real(0), Real(0), Real(100), Real(10), Real(3), Real(5)});
     Act("action_set_relative", {Real(1)});

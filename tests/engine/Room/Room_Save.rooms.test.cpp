@@ -19,6 +19,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Run/Run_SaveGame.h"
+#include "engine/Runner/Caption.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/RunnerProcess.h"
 #include "engine/Variable/Variable_BuiltIn.h"
@@ -101,10 +102,10 @@ std::string RoomText(CRoomData* room, bool bound) {
 // Everything a load replaces, as text.
 std::string GameText() {
     std::ostringstream o;
-    IGameVariables* game = BuiltinVar_Game();
-    o << "room " << Room_Current() << " score " << game->Score() << " lives " << game->Lives() << " health "
-      << game->Health() << " caption " << (game->Caption(0) != nullptr ? game->Caption(0) : "-") << " ids "
-      << Instance_LastId() << ' ' << Tile_LastId() << " hashed " << Instance_IdTable().count << '\n';
+    const RunnerGameState& game = g_GameState;
+    o << "room " << Room_Current() << " score " << game.score << " lives " << game.lives << " health "
+      << game.health << " caption " << game.captionScore << " ids " << Instance_LastId() << ' '
+      << Tile_LastId() << " hashed " << Instance_IdTable().count << '\n';
     for (int32_t i = 0; i < VarName_GlobalCount(); ++i) {
         const ScriptValue* v = GC_GlobalObject()->GetSlot(i);
         if (v->Kind() == VALUE_REAL) o << " global " << i << '=' << v->real;
@@ -236,10 +237,10 @@ protected:
         room->SyncActivation();
 
         ScriptValue_SetReal(GC_GlobalObject()->GetSlot(2), 99.0);
-        BuiltinVar_Game()->Score() = 1234;
-        BuiltinVar_Game()->SetCaption(0, "Points: ");
-        BuiltinVar_Game()->SetCaption(1, "");
-        BuiltinVar_Game()->SetCaption(2, "");
+        g_GameState.score = 1234;
+        g_GameState.captionScore = "Points: ";
+        g_GameState.captionLives = "";
+        g_GameState.captionHealth = "";
         IO_AddVirtualKey(1, 2, 30, 40, 'Z');
     }
 
@@ -259,7 +260,7 @@ protected:
         Instance_CreateDepth(other, 1, 1, 3);
         Layer_Create(room, 7, "Extra");
         ScriptValue_SetReal(GC_GlobalObject()->GetSlot(2), -1.0);
-        BuiltinVar_Game()->Score() = 5;
+        g_GameState.score = 5;
         IO_AddVirtualKey(5, 5, 5, 5, 'Q');
     }
 
@@ -399,14 +400,14 @@ TEST_F(SaveGameTest, ThePendingRoomLoadsWhenTheFrameLoopKnowsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pending);
         g_PendingRoom = c.pending;
-        BuiltinVar_Game()->Score() = 1234;
+        g_GameState.score = 1234;
         const int32_t buffer = Save();
         g_PendingRoom = ROOM_NONE;
-        BuiltinVar_Game()->Score() = 5;
+        g_GameState.score = 5;
         ASSERT_TRUE(Game_LoadFromBuffer(buffer));
         Game_ApplyQueuedLoad();
         EXPECT_EQ(g_PendingRoom, c.loads ? c.pending : ROOM_NONE);
-        EXPECT_EQ(BuiltinVar_Game()->Score(), c.loads ? 1234 : 5);
+        EXPECT_EQ(g_GameState.score, c.loads ? 1234 : 5);
         g_PendingRoom = ROOM_NONE;
         Buffer_Delete(buffer);
     }

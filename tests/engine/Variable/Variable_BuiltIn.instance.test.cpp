@@ -9,6 +9,7 @@
 
 #include "engine/Code/Code_Access.h"
 #include "engine/IO/GameData_Header.h"
+#include "engine/Runner/Caption.h"
 #include "base/List/PointerList.h"
 #include "support/BuiltinVarTestSupport.h"
 #include "support/ChunkWalk.h"
@@ -277,11 +278,12 @@ TEST_F(BuiltinVars, LivesAndHealthEventsFireOnceOnTheCrossing) {
     ASSERT_EQ(game.events.size(), 1u);
     EXPECT_EQ(game.events[0], (std::pair<int32_t, int32_t>{7, 9}));
 
-    game.scoreCaptionChanged = 0;
+    g_GameState.scoreCaptionChanged = false;
     Set("show_score", 0.0);
-    EXPECT_EQ(game.scoreCaptionChanged, 1);
+    EXPECT_TRUE(g_GameState.scoreCaptionChanged);
+    g_GameState.captionLives = "Lives: ";
     Set("caption_lives", 5.0);
-    EXPECT_EQ(game.Caption(CAPTION_LIVES), nullptr) << "a number is not taken as a text";
+    EXPECT_EQ(g_GameState.captionLives, "Lives: ") << "a number is not taken as a text";
 }
 
 TEST_F(BuiltinVars, InstanceSettersWithSideEffects) {
