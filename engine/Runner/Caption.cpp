@@ -16,6 +16,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sound/Audio_Debug.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "engine/Runner/CommandLineSwitches.h"
 
 RunnerGameState g_GameState;
@@ -42,6 +43,7 @@ void Caption_Init() {
     g_GameState = s;
     // Drawing is on (draw_enable_drawevent); the switch is the draw state's.
     Draw_Flags().drawEvent = true;
+    Room_TransitionKind() = 0;
     g_GameHeader.gameId = 0;
 }
 

@@ -1,8 +1,10 @@
 // The runner state behind the classic built-in variables (score, lives,
 // health, captions, cursor sprite, step counter) with its start values,
 // and the debug overlay's timing bars and fps_real. The drawing switch
-// (draw_enable_drawevent) is the draw state's own (Graphics_Colour.h);
-// Caption_Init turns it on with the rest.
+// (draw_enable_drawevent) is the draw state's own (Graphics_Colour.h), the
+// transition kind the room globals' (Room_TransitionKind) and view_current
+// the room draw's; Caption_Init gives them their start values with the
+// rest.
 //
 // What must stay true: Caption_Init gives every field its start value, and
 // the overlay records at most DEBUG_OVERLAY_MAX_BARS bars per frame.
@@ -28,8 +30,6 @@ struct RunnerGameState {
     bool showLives = false;
     bool showHealth = false;
     int32_t cursorSprite = -1;
-    int32_t transitionKind = 0;
-    int32_t viewCurrent = 0;
     bool fileSwitch = false;
     // Completed steps since the game started; counted unsigned so a long
     // run wraps instead of overflowing.

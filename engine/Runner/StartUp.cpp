@@ -521,7 +521,7 @@ void StartGame() {
     g_GameState.lives = -1;
     g_GameState.cursorSprite = -1;
     g_GameState.stepCounter = 0;
-    g_GameState.transitionKind = 0;
+    Room_TransitionKind() = 0;
     if (!Extension_InitAll()) return;
     Window_SetCursor(g_GameData.showCursor ? 0 : -1);
     // Texture interpolation is left as it stands: neither the header nor the

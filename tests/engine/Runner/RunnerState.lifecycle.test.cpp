@@ -42,6 +42,8 @@ struct SavedRunnerState {
     double health = 0;
 };
 
+constexpr int32_t kTransitionKindAt = 16; // after the marker, game id, room and pending room
+
 class RunnerStateGame {
 public:
     RunnerStateGame() {
@@ -234,6 +236,23 @@ const StateCase kCases[] = {
          g.Restart();
          EXPECT_EQ(g.Real("cursor_sprite"), -1) << "a restart takes the cursor sprite away";
          EXPECT_FALSE(g.CursorDrawn());
+     }},
+    {"transition_kind",
+     [](RunnerStateGame& g) {
+         g.Set("transition_kind", R(3));
+         EXPECT_EQ(g.Real("transition_kind"), 0) << "room transitions do not run";
+         EXPECT_EQ(g.Saved().transitionKind, 0);
+     },
+     [](RunnerStateGame& g) {
+         // A save that holds another kind (one this runner never writes).
+         const int32_t save = g.SaveNow();
+         Buffer_Get(save)->Seek(0, kTransitionKindAt);
+         ScriptValue kind = R(3);
+         Buffer_Get(save)->Write(BUFFER_S32, &kind);
+         g.Load(save);
+         EXPECT_EQ(g.Real("transition_kind"), 3);
+         g.Restart();
+         EXPECT_EQ(g.Real("transition_kind"), 0) << "a restart starts the transition kind at 0";
      }},
     {"room_speed",
      [](RunnerStateGame& g) {
