@@ -196,18 +196,14 @@ public:
     // of supported multisample levels.
     virtual int32_t ApplicationSurface();
     virtual int32_t DisplayAA();
-    virtual int32_t& FontTexturePageSize() = 0;
 };
 
 // The running game's environment.
 class CDefaultGameVariables : public IGameVariables {
 public:
-    int32_t& FontTexturePageSize() override { return fontTexturePageSize; }
     // The frame loop's measured rates.
     int32_t Fps() override;
     float FpsReal() override;
-
-    int32_t fontTexturePageSize = 1024;
 };
 
 void BuiltinVar_SetGameVariables(IGameVariables* game);

@@ -10,6 +10,7 @@
 
 #include "engine/Function/Function_Date.h"
 #include "engine/Base/Console.h"
+#include "engine/Graphics/Font_Class.h"
 #include "engine/Graphics/Graphics_Surface.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Object/Object_Events.h"
@@ -503,10 +504,12 @@ bool GV_ApplicationSurface(CInstance*, int32_t, ScriptValue* out) {
 bool GV_DisplayAa(CInstance*, int32_t, ScriptValue* out) {
     return BuiltinVar_SetReal(out, g_game->DisplayAA());
 }
+// The font code's own size of the glyph pages it makes, which
+// font_set_dynamic_texture_size sets too.
 bool GV_FontTexturePageSize(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, g_game->FontTexturePageSize());
+    return BuiltinVar_SetReal(out, Font_GetDynamicTextureSize());
 }
 bool SV_FontTexturePageSize(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->FontTexturePageSize() = Arg_GetInt32(v, 0);
+    Font_SetDynamicTextureSize(Arg_GetInt32(v, 0));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "support/BuiltinVarTestSupport.h"
 
 #include "engine/Code/Code_Access.h"
+#include "engine/Graphics/Font_Class.h"
 #include "engine/Runner/Caption.h"
 
 FakeRooms::FakeRooms() {
@@ -16,6 +17,7 @@ FakeRooms::FakeRooms() {
 void BuiltinVarTest::SetUp() {
     InstanceTest::SetUp();
     Caption_Init(); // the game state's start values
+    Font_SetDynamicTextureSize(1024); // and the font code's page size
     BuiltinVar_Clear();
     BuiltinVar_Init();
     BuiltinVar_SetRoomVariables(&rooms);

@@ -254,6 +254,16 @@ const StateCase kCases[] = {
          g.Restart();
          EXPECT_EQ(g.Real("transition_kind"), 0) << "a restart starts the transition kind at 0";
      }},
+    {"font_texture_page_size",
+     [](RunnerStateGame& g) {
+         g.Set("font_texture_page_size", R(512));
+         EXPECT_EQ(Call("font_get_dynamic_texture_size", {}).real, 512) << "the font code's glyph page size";
+     },
+     [](RunnerStateGame& g) {
+         Call("font_set_dynamic_texture_size", {R(256)});
+         EXPECT_EQ(g.Real("font_texture_page_size"), 256);
+         Call("font_set_dynamic_texture_size", {R(1024)});
+     }},
     {"room_speed",
      [](RunnerStateGame& g) {
          g.Set("room_speed", R(45));
