@@ -14,9 +14,8 @@
 
 #include "engine/Code/Code_Call.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/Variable/Variable_BuiltIn.h"
 #include "base/MemoryManager.h"
-
-bool g_ArgumentRelative = false;
 
 namespace {
 
@@ -78,12 +77,14 @@ void CObjectEvent::BindInPlace(int32_t codeIndex, void* storage) {
 }
 
 bool CObjectEvent::Run(CInstance* self, CInstance* other) {
-    const bool savedRelative = g_ArgumentRelative;
-    g_ArgumentRelative = false;
+    // A handler always starts with argument_relative clear.
+    uint8_t& relative = Action_RelativeFlag();
+    const uint8_t savedRelative = relative;
+    relative = 0;
     ScriptValue result;
     const bool ok = Code_Dispatch(self, other, code, &result, nullptr);
     ScriptValue_Release(&result);
-    g_ArgumentRelative = savedRelative;
+    relative = savedRelative;
     return ok;
 }
 

@@ -57,10 +57,6 @@ class CObjectEvent;
 using EventMap = OpenHashMap<int64_t, CObjectEvent*, OpenHashTraitsEventKey>;
 using ChildMap = OpenHashMap<int32_t, CObjectDef*, OpenHashTraitsChildIndex>;
 
-// The script runtime's argument_relative flag (the action built-ins set
-// it); a handler always starts with it clear.
-extern bool g_ArgumentRelative;
-
 class CObjectEvent {
 public:
     explicit CObjectEvent(int32_t ownerIndex) : owner(ownerIndex) {}

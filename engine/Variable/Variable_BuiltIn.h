@@ -44,7 +44,9 @@ struct ScriptArgumentFrame {
     ScriptValue* values = nullptr;
 };
 ScriptArgumentFrame& Script_ArgumentFrame();
-// The action library's relative flag.
+// The relative flag that argument_relative reads: every object event
+// handler runs with it clear and puts it back after (CObjectEvent::Run).
+// action_set_relative sets the action library's own flag, not this one.
 uint8_t& Action_RelativeFlag();
 
 // --- rooms, views and backgrounds --------------------------------------------------------
