@@ -343,7 +343,6 @@ void RoomDrawPrepareApplicationSurface(int winW, int winH) {
         as.id = kApplicationSurfaceNone;
     }
     g_roomDraw.appSurfaceInUse = enabled && as.id != kApplicationSurfaceNone;
-    g_GameState.appSurfaceId = g_roomDraw.appSurfaceInUse ? as.id : -1;
     g_GameState.appSurfaceWidth = as.width;
     g_GameState.appSurfaceHeight = as.height;
 }

@@ -53,7 +53,6 @@ void Caption_Reset() {
     g_GameState.captionHealth.clear();
     g_GameHeader.gameId = 0;
     std::memset(g_GameHeader.identifier, 0, sizeof g_GameHeader.identifier);
-    g_GameState.appSurfaceId = -1;
     g_GameState.appSurfaceWidth = -1;
     g_GameState.appSurfaceHeight = -1;
     g_GameState.appSurfaceEnabled = true;

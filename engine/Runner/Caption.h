@@ -34,7 +34,12 @@ struct RunnerGameState {
     // Completed steps since the game started; counted unsigned so a long
     // run wraps instead of overflowing.
     uint32_t stepCounter = 0;
-    int32_t appSurfaceId = -1;
+    // The application surface's size as the room draw last made it, which
+    // the window's mouse mapping and application_surface_enable read: -1
+    // until the first frame's draw makes the surface, where the surface
+    // record (Surface_Application, which application_surface reads for
+    // the id) holds its start size of 1. The draw writes it from that
+    // record before anything reads it.
     int32_t appSurfaceWidth = -1;
     int32_t appSurfaceHeight = -1;
     bool appSurfaceEnabled = true;

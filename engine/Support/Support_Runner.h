@@ -20,7 +20,11 @@ void Support_MessageBox(const char* text);
 // already: false when none can be shown (head-less, no display).
 bool Support_ShowMessageBox(const char* caption, const char* text);
 void Support_SetHeadless(bool headless);
-// The copy of the window caption that captions the runner's dialogs.
+// The copy of the window caption that captions the runner's dialogs:
+// window_set_caption writes it with the window's own, and both start as the
+// game's display name. It is a copy because it outlives the window, whose
+// state goes when the window is destroyed: a message box of the shutdown
+// keeps the game's caption.
 void Support_SetCaption(const char* caption);
 const char* Support_GetCaption();
 // An existing file that opens for reading (not a folder).
