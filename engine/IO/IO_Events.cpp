@@ -55,11 +55,6 @@ void HeldButtons() {
     if (!any) Event_PerformMouseUnderCursor(3);
 }
 
-void KeyMouseEvents() {
-    Input_PerformKeyboardEvents();
-    Input_PerformMouseEvents();
-}
-
 } // namespace
 
 void Event_PerformAllKeyboard(int32_t subtype) {
@@ -137,6 +132,7 @@ void Input_PerformKeyboardEvents() {
 void Input_PerformMouseEvents() {
     const bool profiling = Profiler::IsActive();
     if (profiling) Profiler::Push(Profiler::kRunner, Profiler::HandleMouse);
+    Gesture_Update();
     g_PreviousMouseX = g_MouseX;
     g_PreviousMouseY = g_MouseY;
     IO_DeviceMouseXY(0, &g_MouseX, &g_MouseY);
@@ -162,8 +158,8 @@ void Input_PerformMouseEvents() {
 }
 
 void IO_InstallEvents() {
-    GameStep_Hooks().keyboardMouseEvents = KeyMouseEvents;
-    // The gestures are recognised and sent in their own phase, before the
-    // joystick, keyboard and mouse events.
-    GameStep_Hooks().gestureEvents = Gesture_Update;
+    // Two phases of the step, each followed by its own apply and check:
+    // the joystick events run between them.
+    GameStep_Hooks().keyboardEvents = Input_PerformKeyboardEvents;
+    GameStep_Hooks().mouseEvents = Input_PerformMouseEvents;
 }

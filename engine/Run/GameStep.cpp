@@ -1,9 +1,10 @@
 // The game step: one per frame, between the start and the end of the
 // rendered frame. Phases in their fixed order: the step clock, the
 // collector, render states, a queued load, input, previous positions and
-// animation, layers, begin step, network, time lines, alarms, input
-// events, step, motion, outside and view events, asynchronous events,
-// collisions, end step, particles, drawing, scrolling and the step count.
+// animation, layers, begin step, network, time lines, alarms, keyboard
+// events, joystick events, mouse events (the gestures first), step,
+// motion, outside and view events, asynchronous events, collisions, end
+// step, particles, drawing, scrolling and the step count.
 //
 // What must stay true: after every phase from Begin Step on the deferred
 // changes are applied, and a pending room change (or restart or end) ends
@@ -83,11 +84,13 @@ bool EventPhases(const Walk& walk) {
     if (DeferredAndCheck()) return true;
     Event_PerformAlarms();
     if (DeferredAndCheck()) return true;
-    Call(g_stepHooks.gestureEvents);
+    // The input events in three phases: a room change asked for by a
+    // keyboard event ends the step before the joystick and mouse events.
+    Call(g_stepHooks.keyboardEvents);
     if (DeferredAndCheck()) return true;
     Call(g_stepHooks.joystickEvents);
     if (DeferredAndCheck()) return true;
-    Call(g_stepHooks.keyboardMouseEvents);
+    Call(g_stepHooks.mouseEvents);
     if (DeferredAndCheck()) return true;
     Event_PerformStep(EVENT_STEP_NORMAL);
     if (DeferredAndCheck()) return true;

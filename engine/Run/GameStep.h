@@ -22,9 +22,11 @@ struct GameStepHooks {
     void (*layersStep)() = nullptr;
     void (*networkEvents)() = nullptr;
     void (*steamCallbacks)() = nullptr;
-    void (*gestureEvents)() = nullptr;
+    void (*keyboardEvents)() = nullptr;
     void (*joystickEvents)() = nullptr;
-    void (*keyboardMouseEvents)() = nullptr;
+    // The gestures first, then the mouse buttons, enter and leave, and the
+    // wheel.
+    void (*mouseEvents)() = nullptr;
     // The room's physics world, stepped at the given speed: false when the
     // room has none.
     bool (*physicsStep)(int32_t speed, bool anyOnPath) = nullptr;

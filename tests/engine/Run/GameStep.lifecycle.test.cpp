@@ -25,7 +25,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr int32_t kAlarm = 2, kStep = 3, kOther = 7;
+constexpr int32_t kAlarm = 2, kStep = 3, kKeyboard = 5, kOther = 7;
 
 GameHarness* g_game = nullptr;
 
@@ -46,9 +46,14 @@ void InstallLoggingHooks(GameHarness& game) {
     h.layersStep = [] { g_game->Log("layers"); };
     h.networkEvents = [] { g_game->Log("network"); };
     h.steamCallbacks = [] { g_game->Log("steam"); };
-    h.gestureEvents = [] { g_game->Log("gesture"); };
+    // The keyboard phase runs the keyboard events too, so a handler of
+    // theirs can ask for a room change there.
+    h.keyboardEvents = [] {
+        g_game->Log("keyboard");
+        Input_PerformKeyboardEvents();
+    };
     h.joystickEvents = [] { g_game->Log("joystick"); };
-    h.keyboardMouseEvents = [] { g_game->Log("keyboard"); };
+    h.mouseEvents = [] { g_game->Log("mouse"); };
     h.physicsStep = [](int32_t, bool) {
         g_game->Log("motion");
         return false;
@@ -142,7 +147,7 @@ TEST_F(GameStepTest, EveryPhaseRunsInTheFixedOrderFrameAfterFrame) {
         Log f = {"renderstates", "queuedload", "pauseevent", "pausecheck", "animationend:100001", "layers",
                  "begin:100001", "network",    "steam",      "timeline:100001"};
         if (alarm) f.push_back("alarm0:100001");
-        for (const char* s : {"gesture", "joystick", "keyboard", "step:100001", "motion"})
+        for (const char* s : {"keyboard", "joystick", "mouse", "step:100001", "motion"})
             f.push_back(s);
         if (outside) f.push_back("outside:100002");
         for (const char* s : {"collision", "end:100001", "particles", "draw"})
@@ -195,15 +200,19 @@ Log Upto(std::initializer_list<const char*> more) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, RoomChangeInPhase,
-    ::testing::Values(RoomChangeCase{kStep, 1, "BeginStep", Upto({"begin:100001"})},
-                      RoomChangeCase{kAlarm, 0, "Alarm", Upto({"begin:100001", "network", "steam", "alarm0:100001"})},
-                      RoomChangeCase{kStep, 0, "Step",
-                                     Upto({"begin:100001", "network", "steam", "alarm0:100001", "gesture",
-                                           "joystick", "keyboard", "step:100001"})},
-                      RoomChangeCase{kStep, 2, "EndStep",
-                                     Upto({"begin:100001", "network", "steam", "alarm0:100001", "gesture",
-                                           "joystick", "keyboard", "step:100001", "motion", "collision",
-                                           "end:100001"})}),
+    ::testing::Values(
+        RoomChangeCase{kStep, 1, "BeginStep", Upto({"begin:100001"})},
+        RoomChangeCase{kAlarm, 0, "Alarm", Upto({"begin:100001", "network", "steam", "alarm0:100001"})},
+        // The key press and release events of the keyboard phase are held
+        // back once the change is asked for.
+        RoomChangeCase{kKeyboard, 0, "Keyboard",
+                       Upto({"begin:100001", "network", "steam", "alarm0:100001", "keyboard"})},
+        RoomChangeCase{kStep, 0, "Step",
+                       Upto({"begin:100001", "network", "steam", "alarm0:100001", "keyboard", "joystick",
+                             "mouse", "step:100001"})},
+        RoomChangeCase{kStep, 2, "EndStep",
+                       Upto({"begin:100001", "network", "steam", "alarm0:100001", "keyboard", "joystick",
+                             "mouse", "step:100001", "motion", "collision", "end:100001"})}),
     [](const ::testing::TestParamInfo<RoomChangeCase>& info) { return std::string(info.param.name); });
 
 // Every apply of the deferred changes runs inside its profiler marker: one
