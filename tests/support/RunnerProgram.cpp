@@ -47,20 +47,35 @@ std::string Escaped(const std::string& text) {
     return out + "\"";
 }
 
-} // namespace
-
-std::string RunnerPath() {
+// The test program's own folder, ending in '/'; "" when unknown.
+std::string OwnFolder() {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    path = path.substr(0, path.rfind('/')) + "/tools/kkrunner";
+    const std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string Executable(const std::string& path) {
     return access(path.c_str(), X_OK) == 0 ? path : "";
 }
 
+} // namespace
+
+std::string RunnerPath() {
+    std::string folder = OwnFolder();
+    if (folder.empty()) return "";
+    folder.pop_back();
+    return Executable(folder.substr(0, folder.rfind('/')) + "/tools/kkrunner");
+}
+
+std::string TestProgramPath(const std::string& name) {
+    const std::string folder = OwnFolder();
+    return folder.empty() ? "" : Executable(folder + name);
+}
+
 Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files,
-            const std::string& dataFileAt, const std::vector<std::string>& switches) {
+            const std::string& dataFileAt, const std::vector<std::string>& switches, const Start& start) {
     Outcome out;
     namespace fs = std::filesystem;
     const std::string dir = ::testing::TempDir() + "runner_program_" + tag + "_" + std::to_string(getpid()) + "/";
@@ -81,8 +96,18 @@ Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::
         fs::create_directories(fs::path(dir + f.first).parent_path());
         EXPECT_TRUE(kkfixture::WriteFile(dir + f.first, f.second)) << f.first;
     }
-    const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(dir + "saves") +
-                                " timeout -k 10 60 " + Quoted(RunnerPath()) + " -game " + Quoted(game) +
+    for (const auto& [at, to] : start.links) {
+        fs::create_directories(fs::path(dir + at).parent_path());
+        fs::create_symlink(to, dir + at);
+    }
+    const std::string working = dir + start.workingFolder;
+    fs::create_directories(working);
+    const std::string program = start.program.empty() ? RunnerPath() : TestProgramPath(start.program);
+    EXPECT_FALSE(program.empty()) << (start.program.empty() ? "the runner" : start.program)
+                                  << " is not built";
+    const std::string command = "cd " + Quoted(working) +
+                                " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(dir + "saves") +
+                                " timeout -k 10 60 " + Quoted(program) + " -game " + Quoted(game) +
                                 " -output " + Quoted(log) + " -debugoutput " + Quoted(debug);
     std::string line = command;
     for (const std::string& s : switches)
@@ -112,6 +137,21 @@ void OneObjectRoom(kkfixture::Description& d, const char* object, const std::vec
     r.instances = {{x, y, 0, 100001}};
     d.rooms = {r};
     d.header.roomOrder = {0};
+}
+
+void BoxSprite(kkfixture::Description& d, bool oldForm) {
+    d.texturePages = {{kkfixture::RawPageImage(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)), 0, 0}};
+    kkfixture::TexturePageEntry whole;
+    whole.width = whole.height = whole.targetWidth = whole.targetHeight = 8;
+    whole.untrimmedWidth = whole.untrimmedHeight = 8;
+    d.texturePageEntries = {whole};
+    kkfixture::Sprite box;
+    box.name = "spr_box";
+    box.width = box.height = 8;
+    box.bboxRight = box.bboxBottom = 7;
+    box.frames = {0};
+    box.oldForm = oldForm;
+    d.sprites = {box};
 }
 
 void ScriptText::Push(const std::vector<Arg>& args) {
@@ -149,6 +189,16 @@ ScriptText& ScriptText::Store(const char* variable, const char* name, const std:
     CallOf(name, args.size());
     m_text += "pop.v.v global." + std::string(variable) + "\n";
     AddOnce(m_globals, variable);
+    return *this;
+}
+
+ScriptText& ScriptText::Raw(const std::string& text, const std::vector<std::string>& functions,
+                            const std::vector<std::string>& globals) {
+    m_text += text;
+    for (const std::string& f : functions)
+        AddOnce(m_functions, f);
+    for (const std::string& g : globals)
+        AddOnce(m_globals, g);
     return *this;
 }
 

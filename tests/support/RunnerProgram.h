@@ -43,16 +43,37 @@ struct Outcome {
 // A file beside the data file: its name (a path below the run's folder,
 // whose folders are made) and bytes.
 using SideFile = std::pair<std::string, std::vector<uint8_t>>;
+// How the program is started, beside the files of the run:
+//  - `program`: a program of the tests' own, built beside them, that wraps
+//    the runner's entry (one with a device plugged in), by its file name;
+//    the runner when empty;
+//  - `workingFolder`: the folder it starts in, below the run's folder
+//    (made); the run's folder when empty;
+//  - `links`: symbolic links made before it starts, each a path below the
+//    run's folder (whose folders are made) and the path it leads to.
+struct Start {
+    std::string program;
+    std::string workingFolder;
+    std::vector<std::pair<std::string, std::string>> links;
+};
+// A program of the tests' own beside the test program; "" when it is not
+// built.
+std::string TestProgramPath(const std::string& name);
 // With `dataFileAt` (a path below the run's folder) the data file is
 // written there and "data.win" is a symbolic link to it. `switches` follow
 // the runner's own on its command line.
 Outcome Run(const kkfixture::Description& d, const std::string& tag, const std::vector<SideFile>& files = {},
-            const std::string& dataFileAt = "", const std::vector<std::string>& switches = {});
+            const std::string& dataFileAt = "", const std::vector<std::string>& switches = {},
+            const Start& start = {});
 
 // One object with its events and one room of the given size, first in the
 // room order, holding an instance of it (id 100001) at (x, y).
 void OneObjectRoom(kkfixture::Description& d, const char* object, const std::vector<kkfixture::ObjectEvent>& events,
                    const char* room, int32_t width, int32_t height, int32_t x, int32_t y);
+
+// Sprite 0: an 8 x 8 white box (its box mask the whole of it) on one
+// texture page, in the entry form of the version-1 runtime when `oldForm`.
+void BoxSprite(kkfixture::Description& d, bool oldForm);
 
 // One argument of a call: a number, a text, or a global variable's value.
 struct Arg {
@@ -85,6 +106,10 @@ public:
     ScriptText& Store(const char* variable, const char* name, const std::vector<Arg>& args);
     // Prints string(name(args...)) and a line end through "$PRINT".
     ScriptText& Print(const char* name, const std::vector<Arg>& args);
+    // Assembler text as it stands (a test, a jump, a label), and the
+    // built-ins and globals it names.
+    ScriptText& Raw(const std::string& text, const std::vector<std::string>& functions = {},
+                    const std::vector<std::string>& globals = {});
     const std::string& Text() const { return m_text; }
     // The assembled bytecode (a test failure when it does not assemble).
     kkfixture::Bytecode Code() const;

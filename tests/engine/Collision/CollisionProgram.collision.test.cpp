@@ -13,23 +13,6 @@ namespace {
 
 using runnerprogram::ScriptText;
 
-// An 8 x 8 box sprite on one texture page, in the entry form that the
-// version-1 runtime reads.
-void BoxSprite(kkfixture::Description& d) {
-    d.texturePages = {{kkfixture::RawPageImage(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)), 0, 0}};
-    kkfixture::TexturePageEntry whole;
-    whole.width = whole.height = whole.targetWidth = whole.targetHeight = 8;
-    whole.untrimmedWidth = whole.untrimmedHeight = 8;
-    d.texturePageEntries = {whole};
-    kkfixture::Sprite box;
-    box.name = "spr_box";
-    box.width = box.height = 8;
-    box.bboxRight = box.bboxBottom = 7;
-    box.frames = {0};
-    box.oldForm = true;
-    d.sprites = {box};
-}
-
 struct TreeSwitchCase {
     const char* name;
     bool fastCollision;
@@ -56,7 +39,8 @@ TEST_P(CollisionTreeSwitch, AVersionOneGameHasTheTreeWhenItsOptionsAskForIt) {
     if (c.fastCollision) d.options.flags |= 1u << 26;
     d.code = {"vsl_Object_oHit_Create_0", "vsl_Object_oHit_Collision_1", "vsl_Object_oHit_Step_2"};
     runnerprogram::UseScripts(d, {&create, &collide, &endStep});
-    BoxSprite(d);
+    // The box in the entry form that the version-1 runtime reads.
+    runnerprogram::BoxSprite(d, true);
     runnerprogram::OneObjectRoom(d, "oHit", {{0, 0, 0}, {4, 1, 1}, {3, 2, 2}}, "rHit", 64, 64, 10, 10);
     kkfixture::Object target;
     target.name = "oTarget";
