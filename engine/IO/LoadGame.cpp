@@ -32,6 +32,7 @@
 #include "engine/Runner/Timing.h"
 #include "engine/Script/Script_Main.h"
 #include "engine/Support/IniFile.h"
+#include "engine/Support/LoadSave.h"
 #include "engine/Support/Support_Runner.h"
 #include "engine/TimeLine/TimeLine_Main.h"
 #include "platform/Dialog.h"
@@ -192,25 +193,29 @@ void ReadDebugCompanion(const std::string& gamePath) {
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
+// The runner's own message for a game file it did not find, in its 1,024
+// bytes.
+std::string NotFoundText(const std::string& path) {
+    std::string text = "Unable to find game!!: " + ShownText(path);
+    if (text.size() > 1023) {
+        // Cut as the message's buffer cuts it, but not inside a character.
+        size_t cut = 1023;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
 // Why a game file could not be used, in the player's terms. A file that is
-// not there gets the runner's own message, in its 1,024 bytes; one that is
-// there but cannot be used says why instead, as that message would call a
-// file missing that was found.
+// not there gets the runner's own message; one that is there but cannot be
+// used says why instead, as that message would call a file missing that was
+// found.
 std::string UnusableGameText(const std::string& path, int why) {
     const std::string shown = ShownText(path);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            std::string text = "Unable to find game!!: " + shown;
-            if (text.size() > 1023) {
-                // Cut as the message's buffer cuts it, but not inside a character.
-                size_t cut = 1023;
-                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                    --cut;
-                text.resize(cut);
-            }
-            return text;
-        }
+        if (errno == ENOENT || errno == ENOTDIR) return NotFoundText(path);
         return "Unable to read the game data file " + shown + ": " + std::strerror(errno);
     }
     if (S_ISDIR(st.st_mode)) return "The game data file " + shown + " is a folder, not a file.";
@@ -219,6 +224,36 @@ std::string UnusableGameText(const std::string& path, int why) {
     // `why` is the error of the read that failed.
     return "Unable to read the game data file " + shown + ": " +
            (why != 0 ? std::strerror(why) : "the file could not be read whole") + ".";
+}
+
+// Where the data file of a name is read from: the game folder's file of
+// that name, else the save area's; empty when neither place has it. The
+// game folder is the named file's own folder, so its file is the name
+// itself. A game the player named (on the command line, beside the program
+// or in the file dialog) is his own choice and is read as he named it, a
+// link that leads elsewhere too. A chained game was named by the game that
+// started it, so it is looked for as every name of game code is: a name
+// that leaves the game folder or the save area, by a link among them, is
+// refused, never followed.
+std::string LocateGameFile(const std::string& named) {
+    const bool inGameFolder = g_Runner.chainedGame ? LoadSave_BundleFileExists(named.c_str())
+                                                   : LoadSave_FileExistsUTF8(named.c_str());
+    if (inGameFolder) return named;
+    // A save area is known once a game has named it: a chained game's is
+    // the folder its launch gave it. Without one there is nowhere else.
+    if (GetSavePrePend().empty()) return std::string();
+    std::string saved;
+    LoadSave_SavePath(saved, named.c_str());
+    return LoadSave_FileExistsUTF8(saved.c_str()) ? saved : std::string();
+}
+
+// The data file's path becomes the game file path, and the game folder and
+// the directory built-ins follow it.
+void SetGameFile(const std::string& path) {
+    g_Runner.gameFilePath = path;
+    Runner_ClearGameFolderCache();
+    BuiltinVar_ResetProgramDirectory();
+    BuiltinVar_ProgramDirectory(path.c_str());
 }
 
 // Every room the order names must exist: the order's entries index the
@@ -509,13 +544,7 @@ bool RunnerLoadGame() {
     Code_SetEntryCount(g_CodeTables.codeEntryCount);
     // With no data file known a windowed run asks for one; "-headless"
     // never waits for a person.
-    if (path.empty() && !g_CommandLine.headless) {
-        path = Runner_AskForGameFile();
-        if (!path.empty()) {
-            g_Runner.gameFilePath = path;
-            Runner_ClearGameFolderCache();
-        }
-    }
+    if (path.empty() && !g_CommandLine.headless) path = Runner_AskForGameFile();
     if (path.empty() && HostWindow_QuitSignalled()) return false;
     if (path.empty()) {
         // A head-less run asked nobody: without this line it would end
@@ -527,23 +556,32 @@ bool RunnerLoadGame() {
         }
         return false;
     }
+    // The game folder and working_directory the lookup maps the name by
+    // are the named file's.
+    SetGameFile(path);
+    const std::string found = g_HeldImage != nullptr ? path : LocateGameFile(path);
+    if (!found.empty() && found != path) {
+        path = found;
+        SetGameFile(path);
+    }
     const std::string shown = ShownText(path);
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", shown.c_str());
-    // working_directory is the chosen file's folder.
-    BuiltinVar_ResetProgramDirectory();
-    BuiltinVar_ProgramDirectory(path.c_str());
     g_DebugConsole->Output("KKG Game launching. Game file: %s\n", shown.c_str());
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", shown.c_str());
     if (g_HeldImage != nullptr)
         g_GameData.image.assign(g_HeldImage->data(), g_HeldImage->data() + g_HeldImage->size());
+    // A file the player named is read even when the lookup did not find it
+    // (a folder, a file that does not open), so the message says why.
+    const bool read = !found.empty() || !g_Runner.chainedGame;
     errno = 0;
-    if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
+    if ((g_HeldImage == nullptr && (!read || !ReadWhole(path, g_GameData.image))) ||
+        g_GameData.image.empty()) {
         const int why = errno;
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s\n", shown.c_str());
-        std::string text = UnusableGameText(path, why);
+        std::string text = read ? UnusableGameText(path, why) : NotFoundText(path);
         Support_MessageBox(text.c_str());
         return false;
     }

@@ -103,8 +103,10 @@ struct GameDataState {
 extern GameDataState g_GameData;
 
 // Finds and reads the data file, "options.ini" and the debug companion
-// beside it first. Returns false, with a message, when there is no data file
-// to run (the caller then ends the pass with exit code 1).
+// beside it first. The file of the game file path's name is looked for in
+// the game folder, then in the save area, and the one found becomes the game
+// file path. Returns false, with a message, when there is no data file to
+// run (the caller then ends the pass with exit code 1).
 bool RunnerLoadGame();
 // The open-file dialog with a filter of "description|pattern" pairs: the
 // chosen path (UTF-8, whole), or false when cancelled.

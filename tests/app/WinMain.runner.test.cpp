@@ -1,6 +1,8 @@
 // The process entry's helpers: the restart command line of a chained game
 // and of "-exit", the "@" file moves (which stay inside their folder), the
-// game folder and the save-folder name check.
+// game folder and the save-folder name check; and chained games run by the
+// program: their save folders, the game they return to, and where their
+// data file is looked for.
 #include "app/WinMain.h"
 
 #include "base/ProcessExit.h"
@@ -393,6 +395,65 @@ TEST(ChainedGameRun, EveryChainedGameReturnsToTheFirstGame) {
     EXPECT_EQ(run.code, 0) << run.err << run.out;
     EXPECT_EQ(Values(run.out, "game="), (std::vector<std::string>{"b", "c"})) << run.out;
     EXPECT_EQ(Values(run.out, "again save=").size(), 1u) << run.out;
+}
+
+} // namespace
+
+namespace {
+
+// The data file a chained game names is looked for in the game folder, then
+// in the save area, both by the rules every name of game code follows: the
+// game the first one starts (kkg_player_run) prints "game=next" and ends,
+// and the first game starts again. `at` is where the next game's file lies
+// below the run's folder; `from` the folder the program is started in.
+TEST(ChainedGameRun, TheNextGameIsLookedForInTheGameFolderThenInTheSaveArea) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const std::vector<uint8_t> next = kkfixture::Build(
+        ChainingGame(PrintText("game=next\\n") + "call.i game_end 0\npopz.v\n", {"$PRINT", "game_end"}));
+    struct Case {
+        const char* what;
+        const char* name; // as the first game names it
+        const char* at;   // "" for nowhere
+        const char* from;
+        bool link = false; // `at` is a link to a next game outside the save area
+    } cases[] = {
+        {"in the launching game's save area", "games/next.win", "saves/Fixture/games/next.win", ""},
+        {"in the game folder", "games/next.win", "games/next.win", ""},
+        // Found in neither place when the first game names it, its path is
+        // the launching game's save area's; the next game's own save area
+        // (the folder the launch gives it) holds it. Started from a folder
+        // that does not hold the save area, as from the game's own.
+        {"in the next game's own save area", "next.win", "saves/Fixture/child/next.win", "play"},
+        {"nowhere", "next.win", "", "play"},
+        // A link in the save area that leads out of it is not followed.
+        {"behind a link out of the save area", "next.win", "saves/Fixture/child/next.win", "play", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kkfixture::Description first =
+            ChainingGame(FirstOrAgain(RunGame(c.name, "child")), kChainCalls);
+        std::vector<runnerprogram::SideFile> files;
+        runnerprogram::Start start;
+        start.workingFolder = c.from;
+        if (c.link) {
+            files.push_back({"outside/next.win", next});
+            start.links.push_back({c.at, "../../../outside/next.win"});
+        } else if (*c.at != '\0') {
+            files.push_back({c.at, next});
+        }
+        const runnerprogram::Outcome run = runnerprogram::Run(first, "chainlookup", files, "", {}, start);
+        EXPECT_EQ(run.code, 0) << run.err << run.out;
+        const bool found = *c.at != '\0' && !c.link;
+        EXPECT_EQ(Values(run.out, "game="),
+                  found ? std::vector<std::string>{"next"} : std::vector<std::string>{})
+            << run.out << run.err;
+        EXPECT_EQ(Values(run.out, "again save=").size(), 1u) << run.out;
+        if (!found) {
+            EXPECT_NE(run.err.find("Unable to find game!!: " + run.folder + "saves/Fixture/next.win\n"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 } // namespace
