@@ -189,12 +189,16 @@ void GameHarness::RoomCode(int32_t room, Action code) {
     g_roomCodes.push_back(PendingRoomCode{room, Code(std::move(code))});
 }
 
-void GameHarness::Start() {
+std::string GameHarness::CodeName(int32_t code) {
+    return "vsl_Harness_" + std::to_string(code);
+}
+
+void GameHarness::InstallOwnCode() {
     g_functions.clear();
     g_names.clear();
     g_names.reserve(m_actions.size());
     for (size_t i = 0; i < m_actions.size(); ++i) {
-        g_names.push_back("vsl_Harness_" + std::to_string(i));
+        g_names.push_back(CodeName(static_cast<int32_t>(i)));
         // An entry without an action has no compiled function: the runner
         // runs the bytecode the test loaded for that index, if any.
         void* function = m_actions[i] ? reinterpret_cast<void*>(kTrampolines[i]) : nullptr;
@@ -204,6 +208,10 @@ void GameHarness::Start() {
         g_noVariables, g_noBuiltins, g_functions.data(), static_cast<int32_t>(g_functions.size()), 0,
         &g_stackHead};
     CompiledCode_Install(&g_tables);
+}
+
+void GameHarness::Start() {
+    InstallOwnCode();
     CompiledCodeInfo_Get(&g_info);
     g_info.instanceVariableCount = 16;
     g_info.globalVariableCount = 16;

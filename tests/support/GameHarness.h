@@ -130,6 +130,12 @@ public:
     // when the runner refuses the file: with `refusal` the load error is
     // handed back, without it it is a test failure. Use instead of Start().
     bool LoadGame(const std::vector<uint8_t>& file, std::string* refusal = nullptr);
+    // A data file built for a test may run the harness's own code instead
+    // of the game's: LoadGame then binds its code entries to the entries
+    // made with Code and On, by position (entry i named CodeName(i)). Set
+    // before LoadGame.
+    void OwnCode() { m_ownCode = true; }
+    static std::string CodeName(int32_t code);
     // What the load wrote on the runner's consoles.
     const std::string& LoadOutput() const { return m_loadOutput; }
     // Runtime errors reported during the frames (each is also a failure).
@@ -345,6 +351,8 @@ private:
     void RemoveCallHooks();
 
     bool m_game = false;
+    bool m_ownCode = false;
+    void InstallOwnCode();
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
     std::vector<std::string> m_runtimeErrors;

@@ -162,7 +162,8 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         g_globalMade = true;
     };
     InstallCallHooks();
-    game::InstallCodeTables();
+    if (m_ownCode) InstallOwnCode();
+    else game::InstallCodeTables();
 
     // The bytes come from memory; the game folder is the built game file's,
     // with the files the game reads beside it. Game code writes only into

@@ -1,0 +1,189 @@
+// The sweep of resources deleted while in use (see ResourceSweep.h).
+#include "support/ResourceSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Code/Code_Function.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
+#include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
+
+namespace sweep {
+
+namespace {
+
+constexpr int32_t kStepEvent = 3;
+
+std::vector<ScriptValue> Values(const std::vector<Arg>& args) {
+    std::vector<ScriptValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].isText)
+            ScriptValue_SetString(&values[i], args[i].text.c_str());
+        else
+            ScriptValue_SetReal(&values[i], args[i].number);
+    }
+    return values;
+}
+
+bool InChain(const CObjectDef* def, const CObjectDef* ancestor) {
+    int32_t guard = Objects_Count() + 1;
+    for (const CObjectDef* at = def; at != nullptr && guard-- > 0; at = at->parent)
+        if (at == ancestor) return true;
+    return false;
+}
+
+std::set<CInstance*> Listed(const ObjectInstanceList& list) {
+    std::set<CInstance*> out;
+    for (ObjectInstanceNode* node = list.head; node != nullptr; node = node->next)
+        out.insert(node->instance);
+    return out;
+}
+
+std::string Ids(const std::set<CInstance*>& instances, const std::set<CInstance*>& inRoom) {
+    std::string text;
+    for (CInstance* in : instances)
+        text += (inRoom.count(in) != 0 ? std::to_string(in->id) : std::string("(not in the room)")) + " ";
+    return text;
+}
+
+} // namespace
+
+Game::Game() = default;
+
+Game::~Game() = default;
+
+int32_t Game::Object(const char* name, int32_t parent, bool persistent) {
+    kkfixture::Object o;
+    o.name = name;
+    o.parent = parent;
+    o.persistent = persistent;
+    d.objects.push_back(o);
+    return static_cast<int32_t>(d.objects.size()) - 1;
+}
+
+int32_t Game::CodeFor(Action action) {
+    const int32_t code = harness.Code([action = std::move(action)](CInstance* self, CInstance*) { action(self); });
+    d.code.resize(static_cast<size_t>(code) + 1);
+    d.code[static_cast<size_t>(code)] = GameHarness::CodeName(code);
+    return code;
+}
+
+void Game::On(int32_t object, int32_t type, int32_t subtype, Action action) {
+    d.objects[static_cast<size_t>(object)].events.push_back({type, subtype, CodeFor(std::move(action))});
+}
+
+int32_t Game::Room(const char* name, bool persistent) {
+    kkfixture::Room r;
+    r.name = name;
+    r.persistent = persistent;
+    d.rooms.push_back(r);
+    return static_cast<int32_t>(d.rooms.size()) - 1;
+}
+
+int32_t Game::Place(int32_t room, int32_t object, int32_t x, int32_t y) {
+    const int32_t id = m_nextId++;
+    RoomEntry(room).instances.push_back({x, y, object, id});
+    return id;
+}
+
+void Game::RoomCode(int32_t room, Action action) {
+    RoomEntry(room).creationCode = CodeFor(std::move(action));
+}
+
+void Game::Run(const Check& check) {
+    // The director comes last, so the objects keep the indices the case
+    // gave them and its step runs after theirs.
+    director = Object("oSweepDirector");
+    On(director, kStepEvent, 0, [this](CInstance* self) {
+        if (m_acted || harness.FrameCount() < 1 || !m_act) return;
+        m_acted = true;
+        m_act(self);
+    });
+    Room("rSweepOther");
+    d.header.roomOrder.clear();
+    for (size_t r = 0; r < d.rooms.size(); ++r) {
+        d.header.roomOrder.push_back(static_cast<int32_t>(r));
+        Place(static_cast<int32_t>(r), director, 0, 0);
+    }
+    d.header.lastInstanceId = m_nextId - 1;
+    harness.OwnCode();
+    ASSERT_TRUE(harness.LoadGame(kkfixture::Build(d)));
+    harness.Frames(3);
+    EXPECT_TRUE(m_acted || !m_act) << "the director never acted";
+    ExpectListsSound("step and draw");
+    check("step and draw");
+
+    Call("game_save", {"sweep.sav"});
+    EXPECT_EQ(Real("file_exists", {"sweep.sav"}), 1.0);
+    Call("room_goto", {static_cast<int32_t>(d.rooms.size()) - 1});
+    harness.Frames(2);
+    ExpectListsSound("room change");
+    check("room change");
+
+    Call("game_load", {"sweep.sav"});
+    harness.Frames(2);
+    ExpectListsSound("load");
+    check("load");
+}
+
+ScriptValue Game::Call(const char* name, const std::vector<Arg>& args, CInstance* self) {
+    ScriptValue result;
+    const int32_t index = Builtin_FindByName(name);
+    EXPECT_GE(index, 0) << name << " is not registered";
+    if (index < 0) return result;
+    std::vector<ScriptValue> values = Values(args);
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : values)
+        pointers.push_back(&v);
+    Builtin_CallByIndex(self, self, result, static_cast<int>(values.size()), index, pointers.data());
+    for (ScriptValue& v : values)
+        ScriptValue_Release(&v);
+    return result;
+}
+
+double Game::Real(const char* name, const std::vector<Arg>& args, CInstance* self) {
+    ScriptValue r = Call(name, args, self);
+    const double value = r.Kind() == VALUE_REAL ? r.real : -12345.0;
+    ScriptValue_Release(&r);
+    return value;
+}
+
+std::vector<CInstance*> Game::LiveOf(int32_t object) {
+    std::vector<CInstance*> out;
+    if (CRoomData* room = Run_Room())
+        for (CInstance* in = room->instances.first; in != nullptr; in = in->depthNext)
+            if (in->objectIndex == object && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0)
+                out.push_back(in);
+    return out;
+}
+
+void Game::ExpectListsSound(const char* after) {
+    CRoomData* room = Run_Room();
+    std::set<CInstance*> inRoom;
+    if (room != nullptr)
+        for (CInstance* in = room->instances.first; in != nullptr; in = in->depthNext)
+            inRoom.insert(in);
+    for (int32_t i = 0; i < Objects_Count(); ++i) {
+        CObjectDef* def = Object_Find(i);
+        if (def == nullptr) continue;
+        std::set<CInstance*> own, all;
+        for (CInstance* in : inRoom) {
+            auto* of = dynamic_cast<CObjectDef*>(in->objectDef);
+            if (of == def) own.insert(in);
+            if (of != nullptr && InChain(of, def)) all.insert(in);
+        }
+        const std::set<CInstance*> listedOwn = Listed(def->instances), listedAll = Listed(def->instances_all);
+        EXPECT_EQ(listedOwn, own) << "after the " << after << ", object " << i << " lists " << Ids(listedOwn, inRoom)
+                                  << "as its own, and has " << Ids(own, inRoom);
+        EXPECT_EQ(listedAll, all) << "after the " << after << ", object " << i << " lists " << Ids(listedAll, inRoom)
+                                  << "object-wide, and has " << Ids(all, inRoom);
+        EXPECT_EQ(def->instances.count, static_cast<int32_t>(listedOwn.size()));
+        EXPECT_EQ(def->instances_all.count, static_cast<int32_t>(listedAll.size()));
+    }
+}
+
+} // namespace sweep

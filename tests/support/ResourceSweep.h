@@ -1,0 +1,110 @@
+// A sweep of resources deleted while something holds them: each case is a
+// small game described with the fixture builder and loaded through the
+// game harness as the runner loads a data file. Its code entries are the
+// harness's own C++ actions, so a case says in C++ what its scripts do. The case
+// makes its holder, deletes the resource from an event while the holder
+// holds it, and then the game runs on: a step and a draw, a save, a room
+// change, a load of that save, and the game's end. After each the case
+// checks its holder, and the object lists are checked against the room.
+//
+//   sweep::Game g;
+//   const int32_t o = g.Object("oHeld");
+//   g.On(o, 3, 0, [&](CInstance* self) { ... });
+//   g.Place(g.Room("rFirst"), o, 10, 10);
+//   g.Room("rSecond");
+//   g.Act([&](CInstance* self) { g.Call("object_delete", {o}); });
+//   g.Run([&](const char* after) { EXPECT_...; });
+//
+// Must stay true: a case's game is its own (the harness gives each fresh
+// tables) and everything it made goes at its end, as the runner ends a
+// game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Code/ScriptValue.h"
+#include "support/GameHarness.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+class CInstance;
+
+namespace sweep {
+
+// One argument of a built-in call: a number or a text.
+struct Arg {
+    Arg(double n) : number(n) {}
+    Arg(int n) : number(n) {}
+    Arg(const char* t) : text(t), isText(true) {}
+    double number = 0;
+    std::string text;
+    bool isText = false;
+};
+
+class Game {
+public:
+    using Action = std::function<void(CInstance* self)>;
+    using Check = std::function<void(const char* after)>;
+
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The description (objects, rooms and events go through the members
+    // below; a case may set anything else in it, such as its paths).
+    kkfixture::Description d;
+    GameHarness harness;
+
+    int32_t Object(const char* name, int32_t parent = -1, bool persistent = false);
+    // The object's event runs the action with the instance it runs for.
+    void On(int32_t object, int32_t type, int32_t subtype, Action action);
+    // Rooms run in the order they are made; the first starts the game.
+    int32_t Room(const char* name, bool persistent = false);
+    // A placed instance; ids count up from 100001.
+    int32_t Place(int32_t room, int32_t object, int32_t x, int32_t y);
+    // The room's creation code runs the action (with no instance).
+    void RoomCode(int32_t room, Action action);
+    kkfixture::Room& RoomEntry(int32_t room) { return d.rooms[static_cast<size_t>(room)]; }
+
+    // What the case deletes: run once, in the step of the game's second
+    // frame (the holders were made in the first), from the step event of a
+    // director instance placed in every room. A case that deletes at
+    // another moment (a draw, the end of a path) calls its action from its
+    // own events instead and sets none here.
+    void Act(Action action) { m_act = std::move(action); }
+
+    // Loads the game, runs the frames that make the holder and delete the
+    // resource, and then the step and draw, the save, a room change (to
+    // an empty room Run adds after the case's), the load and the end, with the case's check after each (but the end,
+    // after which the harness's runtime is gone). The check is told what
+    // came just before it: "step and draw", "room change" or "load".
+    void Run(const Check& check);
+
+    // A built-in by name, as a script calls it, with self; its result.
+    static ScriptValue Call(const char* name, const std::vector<Arg>& args, CInstance* self = nullptr);
+    static double Real(const char* name, const std::vector<Arg>& args, CInstance* self = nullptr);
+
+    // The live instances of the running room (not destroyed, not
+    // deactivated) whose object is the given one.
+    static std::vector<CInstance*> LiveOf(int32_t object);
+    // Every object's two instance lists against the running room: each
+    // listed instance is an instance of the room, the object's own list
+    // holds exactly its active instances and the object-wide list exactly
+    // those of it and its descendants (by the parent chain as it stands).
+    static void ExpectListsSound(const char* after);
+
+    // The object index of the director (made by Run, after the case's).
+    int32_t director = -1;
+
+private:
+    Action m_act;
+    bool m_acted = false;
+    int32_t m_nextId = 100001;
+    // A code entry that runs the action.
+    int32_t CodeFor(Action action);
+};
+
+} // namespace sweep
