@@ -7,6 +7,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Resource.h"
 #include "engine/IO/GameData_Header.h"
+#include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
@@ -68,14 +69,27 @@ KK_OBJECT_BUILTIN(F_ObjectAdd) {
     (void)args;
     ScriptValue_SetReal(&result, Object_Add());
 }
+// A script that deletes an object means its instances to go with it: an
+// instance of no object would run no event (handlers are found through the
+// object's index), yet stand, draw and collide in the room. The live ones
+// are destroyed as instance_destroy destroys them, destroy and clean-up
+// events included, while the definition is still whole and found by its
+// index; then the definition goes, and with it what was left of its
+// instances (any those events made, inactive ones, those of stored rooms),
+// without events. Its children stay, without a parent (Object_Delete).
 KK_OBJECT_BUILTIN(F_ObjectDelete) {
     const int32_t index = Arg_GetInt32(args, 0);
-    if (!Object_Exists(index)) {
+    CObjectDef* def = Object_Find(index);
+    if (def == nullptr) {
         Error_Report("Trying to delete non-existing object.", false);
         ScriptValue_SetReal(&result, 0);
         return;
     }
-    ScriptValue_SetReal(&result, Object_Delete(index) ? 1 : 0);
+    Instance_DestroyAllOf(def);
+    // A destroy event may have deleted it already.
+    if (Object_Find(index) == def) Object_Delete(index);
+    Instance_RemoveAllOf(def);
+    ScriptValue_SetReal(&result, 1);
 }
 KK_OBJECT_BUILTIN(F_ObjectEventAdd) {
     (void)result, (void)args;

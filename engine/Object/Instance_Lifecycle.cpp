@@ -15,6 +15,7 @@
 #include "engine/Object/Object_Events.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Runner.h"
 #include "engine/Run/Run_Deferred.h"
 #include "engine/Runner/Runner_EventNames.h"
 #include "engine/ScriptObjects/CInstance.h"
@@ -204,6 +205,41 @@ void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target,
             ++Instance_DestroyedCount();
             NotifyDestroyed(instance);
         }
+    }
+}
+
+void Instance_DestroyAllOf(const IObjectDefinition* def) {
+    CRoomData* room = Run_Room();
+    if (room == nullptr || def == nullptr) return;
+    // Gathered first: the events may make and destroy instances.
+    std::vector<CInstance*> live;
+    for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+        if (at->objectDef == def && IsLiveInstance(at)) live.push_back(at);
+    for (CInstance* at : live)
+        if (IsLiveInstance(at)) Instance_DestroyWithEvents(at);
+}
+
+void Instance_RemoveAllOf(const IObjectDefinition* def) {
+    CRoomData* room = Run_Room();
+    const auto markDestroyed = [](CInstance* at) {
+        at->instanceFlags |= INSTANCE_DESTROYED;
+        ++Instance_DestroyedCount();
+        NotifyDestroyed(at);
+    };
+    if (room != nullptr) {
+        for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+            if (at->objectDef == def && (at->instanceFlags & INSTANCE_DESTROYED) == 0) markDestroyed(at);
+        // An inactive instance runs no events; it is let back into the
+        // active list, where the next removal frees it with the others.
+        for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext) {
+            if (at->objectDef != def || (at->instanceFlags & INSTANCE_DESTROYED) != 0) continue;
+            Request(at, false);
+            markDestroyed(at);
+        }
+    }
+    for (int32_t r = 0; r < RunningRooms_Count(); ++r) {
+        CRoomData* stored = RunningRooms_Get(r);
+        if (stored != nullptr && stored != room) stored->DeleteInstancesOf(def);
     }
 }
 

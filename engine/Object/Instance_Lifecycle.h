@@ -18,6 +18,7 @@
 #include "engine/Code/ScriptValue.h"
 
 class CInstance;
+class IObjectDefinition;
 
 constexpr uint32_t kInstanceCreated = 0x04;
 constexpr uint32_t kInstanceBeingDestroyed = 0x80;
@@ -61,6 +62,12 @@ void Instance_ChangeAt(float x, float y, int32_t object, bool runEvents);
 void Instance_DestroyAt(float x, float y);
 void Instance_DestroyWithEvents(CInstance* instance);
 void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent);
+// The instances of an object that is being deleted. Before the definition
+// goes: every live instance of it in the running room is destroyed with its
+// destroy and clean-up events. After: what is left of it (instances those
+// events made, inactive ones, those of stored rooms) goes without events.
+void Instance_DestroyAllOf(const IObjectDefinition* def);
+void Instance_RemoveAllOf(const IObjectDefinition* def);
 
 void Instance_SetDeactivated(CInstance* instance, bool deactivated);
 void Instance_DeactivateAll(CInstance* self, bool notMe);

@@ -101,6 +101,22 @@ void DisposeDefinition(CObjectDef* def) {
     }
 }
 
+// Definitions deleted while the game runs (Object_Delete). An instance
+// holds its definition by pointer, and not every instance that does is one
+// a delete can reach: the room's creation code and the layers' scripts run
+// on instances bound to object 0 that join no list, a stored room's
+// instances and a carried copy are in none. So a deleted definition is
+// taken out of the table, found by no index, parent of nothing and lists
+// nothing but its own instances, and its record stays until the table
+// goes (Objects_Free, or the next OBJT chunk), as its handler records do.
+std::vector<CObjectDef*> g_retired;
+
+void DisposeRetired() {
+    for (CObjectDef* def : g_retired)
+        DisposeDefinition(def);
+    g_retired.clear();
+}
+
 // Disposes of every definition of the table and the table itself, then of
 // the blocks its file definitions were made in (every one of those is in
 // the table or was disposed of already).
@@ -170,6 +186,7 @@ void Objects_Init() {
 
 void Objects_Free() {
     g_objectCount = 0;
+    DisposeRetired();
     DestroyTable(g_objects, g_definitionBlocks);
     g_objects = nullptr;
     Reindex();
@@ -286,6 +303,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         g_StartupConsole->Output("%s\n", reason.c_str());
         return false;
     }
+    DisposeRetired();
     DestroyTable(previous, g_definitionBlocks);
     g_definitionBlocks = std::move(blocks);
     // The previous table's names went with its definitions.
@@ -325,17 +343,100 @@ int32_t Object_Add() {
     return index;
 }
 
+namespace {
+
+// The definition and its ancestors, nearest first; a chain that loops ends
+// where it meets itself.
+std::vector<CObjectDef*> ChainFrom(CObjectDef* from) {
+    std::vector<CObjectDef*> chain;
+    for (CObjectDef* at = from; at != nullptr; at = at->parent) {
+        if (std::find(chain.begin(), chain.end(), at) != chain.end()) break;
+        chain.push_back(at);
+    }
+    return chain;
+}
+
+bool OnChain(const std::vector<CObjectDef*>& chain, const CObjectDef* def) {
+    return std::find(chain.begin(), chain.end(), def) != chain.end();
+}
+
+// The definitions whose parent chain passes through def (def not included).
+std::vector<CObjectDef*> DescendantsOf(CObjectDef* def) {
+    std::vector<CObjectDef*> out;
+    ForEachDefinition([&](CObjectDef* other) {
+        if (other != def && OnChain(ChainFrom(other), def)) out.push_back(other);
+    });
+    return out;
+}
+
+// Collision handlers that other objects linked, through the deleted
+// object, to objects that descended from it: a handler for a collision
+// with the object or one of its ancestors had been entered under each such
+// descendant too, and those descendants descend from neither any more.
+// The handlers under the objects' own keys stay (one for the deleted
+// object pairs with nothing).
+void DropCollisionLinksThrough(CObjectDef* def, const std::vector<CObjectDef*>& descendants) {
+    const std::vector<CObjectDef*> through = ChainFrom(def);
+    ForEachDefinition([&](CObjectDef* other) {
+        if (!other->MayHoldCollisionKeys()) return;
+        for (CObjectDef* target : through) {
+            CObjectEvent* handler = other->FindEvent(4, target->index);
+            if (handler == nullptr) continue;
+            for (CObjectDef* linked : descendants) {
+                if (other->FindEvent(4, linked->index) == handler) other->events->Remove(Event_Key(4, linked->index));
+            }
+            if (target != def && other->FindEvent(4, def->index) == handler)
+                other->events->Remove(Event_Key(4, def->index));
+        }
+        other->EventsChanged();
+    });
+}
+
+} // namespace
+
+void Object_MoveToParent(CObjectDef* def, CObjectDef* parent) {
+    if (def == nullptr) return;
+    const std::vector<CObjectDef*> lose = ChainFrom(def->parent), gain = ChainFrom(parent);
+    def->parent = parent;
+    // Only the object-wide lists change: no pass holds a node of one while
+    // it runs code (the event passes walk the objects' own lists).
+    for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next) {
+        for (CObjectDef* at : lose)
+            if (!OnChain(gain, at)) at->instances_all.Remove(node->instance);
+        for (CObjectDef* at : gain)
+            if (!OnChain(lose, at)) at->instances_all.Append(node->instance);
+    }
+}
+
 bool Object_Delete(int32_t index) {
     if (g_objects == nullptr) return false;
     CObjectDef* def = g_objects->Find(index);
-    if (!g_objects->Delete(index)) return false;
+    if (def == nullptr || !g_objects->Delete(index)) return false;
     Reindex();
-    // Children keep their parent index but must not keep a freed pointer.
+    const std::vector<CObjectDef*> descendants = DescendantsOf(def);
+    DropCollisionLinksThrough(def, descendants);
+    // A child is left as object_set_parent (child, -1) leaves it: without a
+    // parent, its instances and those of its own descendants out of the
+    // lists of the deleted object and its ancestors.
     ForEachDefinition([def, index](CObjectDef* other) {
-        if (other->parent == def) other->parent = nullptr;
         if (other->children != nullptr) other->children->Remove(index);
+        if (other->parent != def && other->parent_index != index) return;
+        Object_MoveToParent(other, nullptr);
+        other->parent_index = -1;
     });
-    DisposeDefinition(def);
+    // Its own instances (the delete destroyed them; the room lets go of
+    // them at its next removal) leave its ancestors' lists now.
+    Object_MoveToParent(def, nullptr);
+    // What the descendants inherited through it goes, and they inherit
+    // and link again from what is above them now.
+    for (CObjectDef* d : descendants)
+        d->RemoveForeignEvents();
+    for (CObjectDef* d : descendants)
+        d->InheritEvents();
+    for (CObjectDef* d : descendants)
+        d->LinkCollisionEvents();
+    g_retired.push_back(def);
+    ObjectLists_Build();
     return true;
 }
 
@@ -368,6 +469,8 @@ int32_t Object_FindByName(const char* name) {
 
 void Objects_ClearInstanceLists() {
     ForEachDefinition([](CObjectDef* def) { def->ClearInstanceLists(); });
+    for (CObjectDef* def : g_retired)
+        def->ClearInstanceLists();
 }
 
 void Object_Reparent(int32_t index, int32_t parentIndex) {

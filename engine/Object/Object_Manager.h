@@ -5,8 +5,11 @@
 //
 // What must stay true: an index is valid only while the hash holds a
 // definition for it (indices below the count may be holes); a broken OBJT
-// chunk is refused whole, leaving no object behind; handler records live
-// until Objects_Free, however many maps point at them.
+// chunk is refused whole, leaving no object behind; handler records, and
+// the records of definitions deleted at run time, live until Objects_Free,
+// however many maps and instances point at them; an instance in its
+// object's lists is in the object-wide list of exactly the definitions on
+// its object's parent chain.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,11 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
                        std::string* error = nullptr);
 void Objects_Prepare();
 int32_t Object_Add();
+// Takes the definition out of the table (false when it holds none for the
+// index): its children are left without a parent, with only their own
+// handlers, and the collision handlers linked through it to them go. Its
+// record stays until the table goes (see the manager), holding its own
+// instances, which the caller has destroyed (object_delete).
 bool Object_Delete(int32_t index);
 bool Object_Exists(int32_t index);
 CObjectDef* Object_Find(int32_t index);
@@ -42,6 +50,11 @@ void Objects_AdoptEvent(CObjectEvent* handler);
 // (-1: none), made in the pool: handler and code record share storage
 // with the pool's other records, in blocks rather than one allocation each.
 CObjectEvent* Objects_NewEvent(int32_t owner, int32_t codeIndex);
+// Points the definition at another parent (null: none): its instances and
+// those of its descendants leave the object-wide lists of the ancestors
+// they lose and join those of the ancestors they gain, at the end, and
+// keep their places in the lists of the ancestors they keep.
+void Object_MoveToParent(CObjectDef* def, CObjectDef* parent);
 // Applies a parent change made at run time: foreign handlers out,
 // inheritance and collision linking again, object lists rebuilt.
 void Object_Reparent(int32_t index, int32_t parentIndex);

@@ -635,6 +635,21 @@ void CRoomData::RemoveDestroyedInstances() {
     g_destroyedCount = 0;
 }
 
+void CRoomData::DeleteInstancesOf(const IObjectDefinition* def) {
+    for (RoomInstanceList* list : {&instances, &deactivated}) {
+        for (CInstance* at = list->first; at != nullptr;) {
+            CInstance* next = at->depthNext;
+            if (at->objectDef == def) {
+                if (g_roomHooks.layerRemoveInstance != nullptr) g_roomHooks.layerRemoveInstance(this, at);
+                if (Instance_IdTable().Find(at->id) == at) Instance_IdTable().Delete(at->id);
+                Unlink(*list, at);
+                delete at;
+            }
+            at = next;
+        }
+    }
+}
+
 void CRoomData::SyncActivation() {
     for (CInstance* at = deactivated.first; at != nullptr;) {
         CInstance* next = at->depthNext;

@@ -25,6 +25,7 @@
 
 class CInstance;
 class IBuffer;
+class IObjectDefinition;
 struct CCode;
 struct CRoomLayer;
 struct CLayerElement;
@@ -218,6 +219,10 @@ public:
     void RemoveInstance(CInstance* instance);
     void UnlinkInstance(CInstance* instance);
     void RemoveDestroyedInstances();
+    // Deletes, without events, the room's instances bound to the object
+    // definition, from both lists: for a room that is not running (a
+    // stored persistent room), whose lists nothing walks while it waits.
+    void DeleteInstancesOf(const IObjectDefinition* def);
     void DestroyAllInstances();
     void DestroyDeactivatedInstances();
     void SyncActivation();

@@ -17,6 +17,8 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Events.h"
+#include "engine/Object/Object_Class.h"
+#include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Run/Run_Deferred.h"
 #include "engine/Runner/Frame.h"
@@ -68,6 +70,15 @@ void TakeOverCarried(CRoomData* room) {
     const RoomHooks& hooks = Room_Hooks();
     for (CarriedInstance& carried : g_carry) {
         CInstance* c = carried.copy;
+        // The clean-up events of the room just left may have deleted the
+        // copy's object: it comes into no room.
+        if (Object_Find(c->objectIndex) != c->objectDef) {
+            delete c;
+            std::free(carried.layerName);
+            carried.copy = nullptr;
+            carried.layerName = nullptr;
+            continue;
+        }
         int32_t layer = -1;
         if (carried.layerName != nullptr && g_life.layerFindOrCreate != nullptr)
             layer = g_life.layerFindOrCreate(room, carried.layerName, c->depth);
