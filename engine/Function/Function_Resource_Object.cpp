@@ -33,16 +33,21 @@ void SetFlag(CObjectDef* def, uint32_t flag, bool on) {
 void DiscardHandler(CObjectEvent*) {}
 
 // Stores the parent index; the parent pointer follows it for indices an
-// object can have.
+// object can have, and the live instances follow the pointer.
 void SetParent(CObjectDef* def, int32_t parent) {
     def->parent_index = parent;
-    if (parent >= 0 && parent <= 999999) def->parent = Object_Find(parent);
+    if (parent >= 0 && parent <= 999999) Object_MoveToParent(def, Object_Find(parent));
 }
 
 } // namespace
 
 // object_set_parent: a's inherited handlers are dropped and inherited
 // again from the (new) ancestors in every case that reaches the object.
+// The live instances of a and of its descendants are in the object-wide
+// lists of every ancestor, and an instance leaves the lists of the chain
+// as it stands when it goes: they move from the old chain's lists to the
+// new one's with the parent. A refused change (a loop, a missing parent)
+// moves nothing.
 void Object_SetParentChecked(int32_t object, int32_t parent) {
     if (object == parent) return;
     CObjectDef* def = Object_Find(object);
@@ -51,7 +56,7 @@ void Object_SetParentChecked(int32_t object, int32_t parent) {
     if (parent < 0) {
         def->parent_index = -1;
         // Instances join their ancestors' lists through this pointer.
-        def->parent = nullptr;
+        Object_MoveToParent(def, nullptr);
     } else if (Object_Find(parent) == nullptr) {
         Error_Report("Setting a non-existing parent.", false);
     } else if (Object_Find(parent)->HasAncestor(object)) {

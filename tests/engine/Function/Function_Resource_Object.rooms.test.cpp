@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Code/Code_Error.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
@@ -295,6 +296,71 @@ const ObjectCase kObjectCases[] = {
              EXPECT_EQ(Game::Real("object_exists", {first}), 0.0);
              EXPECT_FALSE(InstanceExists(a));
              EXPECT_EQ(log.Count("destroy"), 1) << log.Text();
+         };
+     }},
+    {"object_set_parent moves the live instances of the object and its children to the new parent's lists",
+     [](Game& g, Log& log) -> Game::Check {
+         (void)log;
+         const int32_t top = g.Object("oTop");
+         const int32_t old = g.Object("oOld", top);
+         const int32_t now = g.Object("oNew", top);
+         const int32_t moved = g.Object("oMoved", old);
+         const int32_t under = g.Object("oUnder", moved);
+         const int32_t room = g.Room("rFirst");
+         const int32_t m = g.Place(room, moved, 10, 10);
+         g.Place(room, under, 20, 10);
+         g.Place(room, old, 30, 10);
+         g.Act([top, old, now, moved, m](CInstance* self) {
+             EXPECT_EQ(Game::Real("instance_number", {old}), 3.0);
+             Game::Call("object_set_parent", {moved, now});
+             // The one that goes leaves none of the lists behind it.
+             Game::Call("instance_destroy", {m}, self);
+             EXPECT_EQ(Game::Real("instance_number", {old}), 1.0);
+             EXPECT_EQ(Game::Real("instance_number", {now}), 1.0);
+             EXPECT_EQ(Game::Real("instance_number", {top}), 2.0);
+         });
+         return [top, old, now, under](const char* after) {
+             EXPECT_EQ(Game::Real("object_get_parent", {under}), static_cast<double>(under - 1));
+             if (!BackInTheCasesRoom(after)) return;
+             EXPECT_EQ(Game::Real("instance_number", {old}), 1.0);
+             EXPECT_EQ(Game::Real("instance_number", {now}), 1.0);
+             EXPECT_EQ(Game::Real("instance_number", {top}), 2.0);
+         };
+     }},
+    {"object_set_parent to no parent, to a missing one and into a loop",
+     [](Game& g, Log& log) -> Game::Check {
+         (void)log;
+         const int32_t a = g.Object("oA");
+         const int32_t b = g.Object("oB", a);
+         const int32_t c = g.Object("oC", b);
+         const int32_t room = g.Room("rFirst");
+         g.Place(room, b, 10, 10);
+         g.Place(room, c, 20, 10);
+         const auto reported = [](const char* text) {
+             const bool shown = Error_Shown() && std::string(Error_Last()).find(text) != std::string::npos;
+             Error_Reset();
+             return shown;
+         };
+         g.Act([a, b, c, reported](CInstance*) {
+             // A loop is refused: b keeps its parent and the lists stay.
+             Game::Call("object_set_parent", {a, c});
+             EXPECT_TRUE(reported("Creating a cycle in the parent relation."));
+             EXPECT_EQ(Game::Real("instance_number", {a}), 2.0);
+             Game::Call("object_set_parent", {b, 4242});
+             EXPECT_TRUE(reported("Setting a non-existing parent."));
+             EXPECT_EQ(Game::Real("instance_number", {a}), 2.0);
+             Game::Call("object_set_parent", {b, -1});
+             EXPECT_EQ(Game::Real("instance_number", {a}), 0.0);
+             EXPECT_EQ(Game::Real("instance_number", {b}), 2.0);
+             // And back under a, whose list takes them again.
+             Game::Call("object_set_parent", {b, a});
+             EXPECT_EQ(Game::Real("instance_number", {a}), 2.0);
+             Game::Call("object_set_parent", {c, -1});
+         });
+         return [a, b](const char* after) {
+             if (!BackInTheCasesRoom(after)) return;
+             EXPECT_EQ(Game::Real("instance_number", {a}), 1.0);
+             EXPECT_EQ(Game::Real("instance_number", {b}), 1.0);
          };
      }},
 };
