@@ -72,6 +72,38 @@ int32_t Game::CodeFor(Action action) {
     return code;
 }
 
+int32_t Game::Bytecode(const runnerprogram::ScriptText& script) {
+    const int32_t code = harness.Code(nullptr);
+    d.code.resize(static_cast<size_t>(code) + 1);
+    d.code[static_cast<size_t>(code)] = GameHarness::CodeName(code);
+    d.bytecode.resize(static_cast<size_t>(code) + 1);
+    d.bytecode[static_cast<size_t>(code)] = script.Code();
+    d.bytecode[static_cast<size_t>(code)].localsCount = 1;
+    const auto add = [](std::vector<std::string>& names, const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const std::string& f : script.Functions())
+        add(d.functions, f);
+    const auto known = [&](const std::string& name) {
+        return std::any_of(d.variables.begin(), d.variables.end(),
+                           [&](const kkfixture::Variable& v) { return v.name == name; });
+    };
+    for (const std::string& g : script.Globals()) {
+        if (known(g)) continue;
+        const auto globals = std::count_if(d.variables.begin(), d.variables.end(),
+                                           [](const kkfixture::Variable& v) { return v.scope == -5; });
+        d.variables.push_back({g, -5, static_cast<int32_t>(globals)});
+    }
+    for (const std::string& b : script.Builtins())
+        if (!known(b)) d.variables.push_back({b, -1, -6});
+    d.writeVariables = true;
+    return code;
+}
+
+void Game::OnBytecode(int32_t object, int32_t type, int32_t subtype, const runnerprogram::ScriptText& script) {
+    d.objects[static_cast<size_t>(object)].events.push_back({type, subtype, Bytecode(script)});
+}
+
 void Game::On(int32_t object, int32_t type, int32_t subtype, Action action) {
     d.objects[static_cast<size_t>(object)].events.push_back({type, subtype, CodeFor(std::move(action))});
 }

@@ -27,6 +27,7 @@
 
 #include "engine/Code/ScriptValue.h"
 #include "support/GameHarness.h"
+#include "support/RunnerProgram.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 class CInstance;
@@ -61,6 +62,15 @@ public:
     int32_t Object(const char* name, int32_t parent = -1, bool persistent = false);
     // The object's event runs the action with the instance it runs for.
     void On(int32_t object, int32_t type, int32_t subtype, Action action);
+    // A code entry that runs the action (a time line's moment, say); its
+    // code id.
+    int32_t Code(Action action) { return CodeFor(std::move(action)); }
+    // A code entry of bytecode, which the interpreter reads as it runs (a
+    // C++ action is done with its code record once it is called); its
+    // code id. The built-ins and variables it names join the data file's
+    // lists.
+    int32_t Bytecode(const runnerprogram::ScriptText& script);
+    void OnBytecode(int32_t object, int32_t type, int32_t subtype, const runnerprogram::ScriptText& script);
     // Rooms run in the order they are made; the first starts the game.
     int32_t Room(const char* name, bool persistent = false);
     // A placed instance; ids count up from 100001.
