@@ -9,6 +9,7 @@
 #include "engine/Code/Code_Function.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
+#include "engine/Room/Layer_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/ScriptObjects/CInstance.h"
 
@@ -147,6 +148,7 @@ void Game::Run(const Check& check) {
     harness.Frames(3);
     EXPECT_TRUE(m_acted || !m_act) << "the director never acted";
     ExpectListsSound("step and draw");
+    ExpectLayersSound("step and draw");
     check("step and draw");
 
     Call("game_save", {"sweep.sav"});
@@ -154,11 +156,13 @@ void Game::Run(const Check& check) {
     Call("room_goto", {static_cast<int32_t>(d.rooms.size()) - 1});
     harness.Frames(2);
     ExpectListsSound("room change");
+    ExpectLayersSound("room change");
     check("room change");
 
     Call("game_load", {"sweep.sav"});
     harness.Frames(2);
     ExpectListsSound("load");
+    ExpectLayersSound("load");
     check("load");
 }
 
@@ -216,6 +220,36 @@ void Game::ExpectListsSound(const char* after) {
         EXPECT_EQ(def->instances.count, static_cast<int32_t>(listedOwn.size()));
         EXPECT_EQ(def->instances_all.count, static_cast<int32_t>(listedAll.size()));
     }
+}
+
+void Game::ExpectLayersSound(const char* after) {
+    CRoomData* room = Run_Room();
+    if (room == nullptr) return;
+    std::set<CInstance*> inRoom;
+    for (const RoomInstanceList* list : {&room->instances, &room->deactivated})
+        for (CInstance* in = list->first; in != nullptr; in = in->depthNext)
+            inRoom.insert(in);
+    for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next) {
+        EXPECT_EQ(Layer_FindById(room, layer->id), layer) << "after the " << after << ", layer " << layer->id;
+        if (layer->prev != nullptr) EXPECT_LE(layer->prev->depth, layer->depth) << "after the " << after;
+        int32_t count = 0;
+        for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next, ++count) {
+            EXPECT_EQ(e->layer, layer) << "after the " << after << ", element " << e->id;
+            EXPECT_EQ(Layer_FindElement(room, e->id, nullptr), e) << "after the " << after << ", element " << e->id;
+            if (e->kind != LAYER_ELEMENT_INSTANCE) continue;
+            CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
+            if (in == nullptr) continue;
+            EXPECT_EQ(inRoom.count(in), 1u) << "after the " << after << ", layer " << layer->id << " holds element "
+                                            << e->id << " of an instance the room does not have";
+            if (inRoom.count(in) != 0) EXPECT_EQ(in->layerId, layer->id) << "after the " << after;
+        }
+        EXPECT_EQ(count, layer->elements.count) << "after the " << after << ", layer " << layer->id;
+    }
+    for (CInstance* in : inRoom)
+        if ((in->instanceFlags & INSTANCE_ON_LAYER) != 0)
+            EXPECT_NE(Layer_FindById(room, in->layerId), nullptr)
+                << "after the " << after << ", instance " << in->id << " stands on layer " << in->layerId
+                << ", which the room does not have";
 }
 
 } // namespace sweep

@@ -5,7 +5,8 @@
 // makes its holder, deletes the resource from an event while the holder
 // holds it, and then the game runs on: a step and a draw, a save, a room
 // change, a load of that save, and the game's end. After each the case
-// checks its holder, and the object lists are checked against the room.
+// checks its holder, and the object lists and the layers are checked
+// against the room.
 //
 //   sweep::Game g;
 //   const int32_t o = g.Object("oHeld");
@@ -105,6 +106,13 @@ public:
     // holds exactly its active instances and the object-wide list exactly
     // those of it and its descendants (by the parent chain as it stands).
     static void ExpectListsSound(const char* after);
+
+    // The running room's layers against their elements and the room: each
+    // layer is found by its id and in depth order, each element is found by
+    // its id and names its layer, an instance element's instance is one of
+    // the room's and stands on that layer, and an instance that says it
+    // stands on a layer names one the room has.
+    static void ExpectLayersSound(const char* after);
 
     // The object index of the director (made by Run, after the case's).
     int32_t director = -1;
