@@ -204,15 +204,22 @@ void RoomDrawLayerDepth(const CRoomLayer* layer) {
 // while that one still stands there; else the walk ends. A record taken
 // away goes back to its pool and may already stand elsewhere, and a walk
 // that followed it would draw another layer's elements, or none of the rest.
+// A layer the code moved to another depth (layer_depth) no longer stands
+// where it stood: the walk goes on from the layer that came next, and meets
+// the moved one again if its new place lies ahead, as an instance moved to
+// a layer ahead is drawn again there; following the moved layer instead
+// would pass over every layer between its old place and its new one.
 struct LayerStep {
     explicit LayerStep(CRoomLayer* layer)
-        : at(layer), id(layer->id), prev(layer->prev), prevId(layer->prev != nullptr ? layer->prev->id : -1) {}
+        : at(layer), id(layer->id), depth(layer->depth), prev(layer->prev),
+          prevId(layer->prev != nullptr ? layer->prev->id : -1) {}
     CRoomLayer* Next(CRoomData* room) const {
-        if (Layer_FindById(room, id) == at) return at->prev;
+        if (Layer_FindById(room, id) == at && at->depth == depth) return at->prev;
         return prev != nullptr && Layer_FindById(room, prevId) == prev ? prev : nullptr;
     }
     CRoomLayer* at;
     int32_t id;
+    int32_t depth;
     CRoomLayer* prev;
     int32_t prevId;
 };

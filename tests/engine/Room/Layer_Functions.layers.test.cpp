@@ -160,6 +160,26 @@ const LayerCase kLayerCases[] = {
              }
          };
      }},
+    {"layer_depth of the layer being drawn, from its instance's draw event",
+     [](Game& g, Log& log) -> Game::Check {
+         const int32_t drawer = g.Object("oDrawer");
+         g.On(drawer, kDraw, 0, [&g, &log](CInstance* self) {
+             log.Add("draw", self);
+             if (g.harness.FrameCount() == 1 && self->layerId == kFar) Game::Call("layer_depth", {kFar, -200}, self);
+         });
+         const int32_t room = LayeredRoom(g, {100001}, {100002});
+         const int32_t near = g.Place(room, drawer, 10, 10), far = g.Place(room, drawer, 30, 10);
+         return [&g, &log, near, far](const char* after) {
+             if (!InTheCasesRoom(after)) return;
+             EXPECT_EQ(Game::Real("layer_get_depth", {kFar}), -200.0);
+             if (std::string(after) != "step and draw") return;
+             // The walk goes on from the layer that came next before the
+             // move, and so meets the moved one again where it stands now,
+             // in front: drawn twice in that frame, and none passed over.
+             EXPECT_EQ(log.Count("draw " + std::to_string(near)), g.harness.FrameCount()) << log.Text();
+             EXPECT_EQ(log.Count("draw " + std::to_string(far)), g.harness.FrameCount() + 1) << log.Text();
+         };
+     }},
     {"layer_destroy of a layer of the room the layer built-ins target, which then starts",
      [](Game& g, Log& log) -> Game::Check {
          (void)log;
