@@ -15,6 +15,7 @@
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
+#include "support/ResourceSweep.h"
 
 using builtintest::Call;
 using builtintest::CallReal;
@@ -272,6 +273,157 @@ TEST_F(LayerElements, TheTileDrawersReadTheirArgumentsFirstToLast) {
     EXPECT_NE(tile.find("draw_tile argument 3 "), std::string::npos) << tile;
     const std::string tilemap = CallShowing("draw_tilemap", {Real(map), none, none}).text;
     EXPECT_NE(tilemap.find("draw_tilemap argument 2 "), std::string::npos) << tilemap;
+}
+
+// --- elements destroyed or moved while in use -------------------------------------------
+
+constexpr int32_t kSweepCreate = 0, kSweepDestroy = 1, kSweepDraw = 8;
+constexpr int32_t kAssetsLayer = 30, kOtherLayer = 31;
+
+struct ElementLog {
+    std::vector<std::string> lines;
+    int32_t Count(const std::string& prefix) const {
+        int32_t n = 0;
+        for (const std::string& l : lines)
+            n += l.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        return n;
+    }
+    std::string Text() const {
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "; ";
+        return text;
+    }
+};
+
+// A room with an assets layer holding the sprite elements "spA" and "spB"
+// (of a sprite without a picture) and an empty one farther; the drawers
+// placed in it stand on the assets layer, ahead of the sprites.
+struct ElementRoom {
+    int32_t room = 0;
+    int32_t drawer = 0;
+};
+ElementRoom BuildElementRoom(sweep::Game& g, ElementLog& log) {
+    kkfixture::Sprite box;
+    box.name = "sprSweepBox";
+    box.width = box.height = 8;
+    box.bboxRight = box.bboxBottom = 7;
+    box.frames = {-1};
+    g.d.sprites.push_back(box);
+    ElementRoom r;
+    r.drawer = g.Object("oDrawer");
+    g.On(r.drawer, kSweepCreate, 0,
+         [](CInstance* self) { sweep::Game::Call("layer_add_instance", {kAssetsLayer, self->id}, self); });
+    g.On(r.drawer, kSweepDestroy, 0,
+         [&log](CInstance* self) { log.lines.push_back("destroy " + std::to_string(self->id)); });
+    r.room = g.Room("rElements");
+    kkfixture::Layer assets;
+    assets.name = "Assets";
+    assets.id = kAssetsLayer;
+    assets.type = 3;
+    assets.sprites = {{"spA", 0, 10, 10}, {"spB", 0, 20, 10}};
+    kkfixture::Layer other;
+    other.name = "Other";
+    other.id = kOtherLayer;
+    other.type = 3;
+    other.depth = 100;
+    g.RoomEntry(r.room).layers = {assets, other};
+    return r;
+}
+
+double SpriteElement(const char* name) {
+    return sweep::Game::Real("layer_sprite_get_id", {kAssetsLayer, name});
+}
+
+struct ElementCase {
+    const char* what;
+    std::function<sweep::Game::Check(sweep::Game& g, ElementLog& log)> build;
+};
+
+const ElementCase kElementCases[] = {
+    {"layer_sprite_destroy of the element after the drawing instance, from its draw event",
+     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+         const ElementRoom r = BuildElementRoom(g, log);
+         g.On(r.drawer, kSweepDraw, 0, [&g, &log](CInstance* self) {
+             log.lines.push_back("draw");
+             const double a = SpriteElement("spA");
+             if (g.harness.FrameCount() == 1 && a >= 0) sweep::Game::Call("layer_sprite_destroy", {a}, self);
+         });
+         g.Place(r.room, r.drawer, 40, 40);
+         return [](const char* after) {
+             // A saved game keeps no element names: found by name only
+             // before it.
+             if (std::string(after) != "step and draw") return;
+             EXPECT_EQ(SpriteElement("spA"), -1.0);
+             EXPECT_GE(SpriteElement("spB"), 0.0);
+         };
+     }},
+    {"layer_element_move of the element after the drawing instance to a layer still to come",
+     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+         const ElementRoom r = BuildElementRoom(g, log);
+         g.On(r.drawer, kSweepDraw, 0, [&g](CInstance* self) {
+             const double a = SpriteElement("spA");
+             if (g.harness.FrameCount() == 1 && a >= 0) sweep::Game::Call("layer_element_move", {a, kOtherLayer}, self);
+         });
+         g.Place(r.room, r.drawer, 40, 40);
+         return [](const char* after) {
+             if (std::string(after) != "step and draw") return;
+             EXPECT_EQ(SpriteElement("spA"), -1.0);
+             EXPECT_GE(sweep::Game::Real("layer_sprite_get_id", {kOtherLayer, "spA"}), 0.0);
+             EXPECT_GE(SpriteElement("spB"), 0.0);
+         };
+     }},
+    {"layer_destroy_instances of the drawing instance's own layer, from its draw event",
+     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+         const ElementRoom r = BuildElementRoom(g, log);
+         g.On(r.drawer, kSweepDraw, 0, [&g, &log](CInstance* self) {
+             log.lines.push_back("draw " + std::to_string(self->id));
+             if (g.harness.FrameCount() == 1) sweep::Game::Call("layer_destroy_instances", {kAssetsLayer}, self);
+         });
+         const int32_t a = g.Place(r.room, r.drawer, 40, 40), b = g.Place(r.room, r.drawer, 50, 40);
+         return [&log, a, b](const char* after) {
+             EXPECT_EQ(log.Count("destroy "), 2) << log.Text();
+             if (std::string(after) == "room change") return;
+             EXPECT_EQ(sweep::Game::Real("instance_exists", {a}), 0.0);
+             EXPECT_EQ(sweep::Game::Real("instance_exists", {b}), 0.0);
+             if (std::string(after) != "step and draw") return;
+             EXPECT_GE(SpriteElement("spA"), 0.0);
+             EXPECT_EQ(log.Count("draw "), 3) << log.Text(); // both in frame 0, the first in frame 1
+         };
+     }},
+    {"a background, a sprite and a tile element destroyed by id, then saved and loaded",
+     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+         const ElementRoom r = BuildElementRoom(g, log);
+         static double made[3];
+         g.Place(r.room, r.drawer, 40, 40);
+         g.Act([](CInstance* self) {
+             made[0] = sweep::Game::Real("layer_background_create", {kOtherLayer, 0}, self);
+             made[1] = sweep::Game::Real("layer_sprite_create", {kOtherLayer, 5, 5, 0}, self);
+             made[2] = sweep::Game::Real("layer_tile_create", {kOtherLayer, 5, 5, 0, 0, 0, 4, 4}, self);
+             sweep::Game::Call("layer_background_destroy", {made[0]}, self);
+             sweep::Game::Call("layer_sprite_destroy", {made[1]}, self);
+             sweep::Game::Call("layer_tile_destroy", {made[2]}, self);
+         });
+         return [](const char* after) {
+             if (std::string(after) == "room change") return;
+             EXPECT_EQ(sweep::Game::Real("layer_background_exists", {kOtherLayer, made[0]}), 0.0);
+             EXPECT_EQ(sweep::Game::Real("layer_sprite_exists", {kOtherLayer, made[1]}), 0.0);
+             EXPECT_EQ(sweep::Game::Real("layer_tile_exists", {kOtherLayer, made[2]}), 0.0);
+             // A getter of a destroyed element answers its default.
+             EXPECT_EQ(sweep::Game::Real("layer_sprite_get_xscale", {made[1]}), 1.0);
+         };
+     }},
+};
+
+TEST(ElementInUse, EachHolderOfADestroyedOrMovedElementStaysSound) {
+    for (const ElementCase& c : kElementCases) {
+        SCOPED_TRACE(c.what);
+        ElementLog log;
+        sweep::Game g;
+        const sweep::Game::Check check = c.build(g, log);
+        g.Run(check);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 } // namespace
