@@ -1,6 +1,7 @@
 // Tilemaps: cells by position and by room pixel (edges, outside, layer
 // offsets), the tile-count test with masks, resizing, cells that lie in the
-// loaded data image, animation frames, and the cell-word helpers.
+// loaded data image, animation frames, and the cell-word helpers; and
+// tilemaps destroyed, resized or cleared while the room draw walks them.
 #include <gtest/gtest.h>
 
 #include "engine/Code/Code_Function.h"
@@ -10,6 +11,9 @@
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
+#include "support/ResourceSweep.h"
+#include "engine/Room/Room_Draw.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 using builtintest::Call;
 using builtintest::CallCatching;
@@ -248,3 +252,121 @@ TEST_F(TilemapTest, BuiltinsReadTheirArgumentsFirstToLast) {
     for (const auto& c : cases)
         ExpectArgumentsReadInOrder(c.name, BuiltinCaller::Reals(c.args), nullptr, c.keep);
 }
+
+// --- tilemaps destroyed or changed while in use -----------------------------------------
+
+namespace {
+
+constexpr int32_t kTilesLayer = 40;
+constexpr int32_t kSweepCreateEvent = 0, kSweepDrawEvent = 8;
+
+// A tile set of four 8 x 8 tiles on one 16 x 16 page, and a room whose
+// tiles layer holds a 4 x 2 tilemap of it, every cell a tile; the drawer
+// placed in the room stands on that layer, ahead of the tilemap, and does
+// what the case says from its draw event in the second frame.
+int32_t BuildTilemapRoom(sweep::Game& g, std::function<void(CInstance*, double map)> draw) {
+    g.d.texturePages = {{kkfixture::RawPageImage(16, 16, std::vector<uint32_t>(256, 0xFF00FF00u)), 0, 0}};
+    kkfixture::TexturePageEntry page;
+    page.width = page.height = page.targetWidth = page.targetHeight = 16;
+    page.untrimmedWidth = page.untrimmedHeight = 16;
+    g.d.texturePageEntries = {page};
+    kkfixture::Background tiles;
+    tiles.name = "tsSweep";
+    tiles.pageEntry = 0;
+    tiles.tileWidth = tiles.tileHeight = 8;
+    tiles.columns = 2;
+    tiles.tileCount = 4;
+    g.d.backgrounds = {tiles};
+    const int32_t drawer = g.Object("oDrawer");
+    g.On(drawer, kSweepCreateEvent, 0,
+         [](CInstance* self) { sweep::Game::Call("layer_add_instance", {kTilesLayer, self->id}, self); });
+    g.On(drawer, kSweepDrawEvent, 0, [&g, draw](CInstance* self) {
+        if (g.harness.FrameCount() == 1) draw(self, sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer}));
+    });
+    const int32_t room = g.Room("rTiles");
+    kkfixture::Layer layer;
+    layer.name = "Tiles";
+    layer.id = kTilesLayer;
+    layer.type = 4;
+    layer.tileset = 0;
+    layer.width = 4;
+    layer.height = 2;
+    layer.cells = {1, 2, 3, 1, 2, 3, 1, 2};
+    g.RoomEntry(room).layers = {layer};
+    g.Place(room, drawer, 40, 40);
+    return room;
+}
+
+// The tiles the draw of the first frame drew (the room draw counts them
+// afresh each frame), seen from the step of the second.
+void CountFirstFrameTiles(sweep::Game& g, uint32_t& drawn) {
+    g.Act([&drawn](CInstance*) { drawn = RoomDraw_Stats().tilesDrawn; });
+}
+
+struct TilemapCase {
+    const char* what;
+    std::function<sweep::Game::Check(sweep::Game& g, uint32_t& drawnBefore)> build;
+};
+
+const TilemapCase kTilemapCases[] = {
+    {"layer_tilemap_destroy of the tilemap the draw comes to next",
+     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, drawnBefore);
+         BuildTilemapRoom(g, [](CInstance* self, double map) {
+             sweep::Game::Call("layer_tilemap_destroy", {map}, self);
+             // Drawn from a draw event, a tilemap that is gone draws nothing.
+             sweep::Game::Call("draw_tilemap", {map, 0, 0}, self);
+         });
+         return [&drawnBefore](const char* after) {
+             if (std::string(after) == "room change") return;
+             EXPECT_EQ(sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer}), -1.0);
+             if (std::string(after) != "step and draw") return;
+             EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+             EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 0u);
+         };
+     }},
+    {"tilemap_set_width and tilemap_set_height of the tilemap the draw comes to next",
+     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, drawnBefore);
+         BuildTilemapRoom(g, [](CInstance* self, double map) {
+             sweep::Game::Call("tilemap_set_width", {map, 1}, self);
+             sweep::Game::Call("tilemap_set_height", {map, 1}, self);
+         });
+         return [&drawnBefore](const char* after) {
+             if (std::string(after) == "room change") return;
+             const double map = sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer});
+             EXPECT_EQ(sweep::Game::Real("tilemap_get_width", {map}), 1.0);
+             EXPECT_EQ(sweep::Game::Real("tilemap_get", {map, 0, 0}), 1.0);
+             if (std::string(after) != "step and draw") return;
+             EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+             EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 1u);
+         };
+     }},
+    {"tilemap_clear of the tilemap the draw comes to next",
+     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, drawnBefore);
+         BuildTilemapRoom(g, [](CInstance* self, double map) { sweep::Game::Call("tilemap_clear", {map, 0}, self); });
+         return [&drawnBefore](const char* after) {
+             if (std::string(after) == "room change") return;
+             if (std::string(after) == "step and draw") {
+                 EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+                 EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 0u);
+             }
+             const double map = sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer});
+             EXPECT_EQ(sweep::Game::Real("tilemap_get", {map, 1, 1}), 0.0);
+         };
+     }},
+};
+
+TEST(TilemapInUse, ATilemapDestroyedResizedOrClearedWhileDrawnStaysSound) {
+    for (const TilemapCase& c : kTilemapCases) {
+        SCOPED_TRACE(c.what);
+        uint32_t drawnBefore = 0;
+        sweep::Game g;
+        const sweep::Game::Check check = c.build(g, drawnBefore);
+        g.Run(check);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+} // namespace
