@@ -220,6 +220,32 @@ const ObjectCase kObjectCases[] = {
              EXPECT_EQ(log.Count("hit"), 0) << log.Text();
          };
      }},
+    {"object_delete from a collision event of the object's pair, while the pair is walked",
+     [](Game& g, Log& log) -> Game::Check {
+         const int32_t box = BoxSprite(g);
+         const int32_t held = g.Object("oHeld");
+         const int32_t other = g.Object("oOther");
+         for (int32_t o : {held, other})
+             g.d.objects[static_cast<size_t>(o)].sprite = box;
+         g.On(held, kDestroy, 0, [&log](CInstance* self) { log.Add("destroy", self); });
+         g.On(other, kCollision, held, [&g, &log, held](CInstance* self) {
+             log.Add("hit", self);
+             if (g.harness.FrameCount() == 1 && Game::Real("object_exists", {held}) == 1.0)
+                 EXPECT_EQ(Game::Real("object_delete", {held}, self), 1.0);
+         });
+         const int32_t room = g.Room("rFirst");
+         g.Place(room, held, 10, 10);
+         g.Place(room, held, 12, 10);
+         g.Place(room, other, 11, 12);
+         return [&log, held](const char* after) {
+             EXPECT_EQ(Game::Real("object_exists", {held}), 0.0);
+             if (std::string(after) != "step and draw") return;
+             // Frame 0 met both; frame 1 the first, whose event deleted
+             // the object and destroyed both.
+             EXPECT_EQ(log.Count("hit"), 3) << log.Text();
+             EXPECT_EQ(log.Count("destroy"), 2) << log.Text();
+         };
+     }},
     {"object_delete while the object's instances are walked and changed",
      [](Game& g, Log& log) -> Game::Check {
          const int32_t base = g.Object("oBase");
