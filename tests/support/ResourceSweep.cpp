@@ -67,7 +67,8 @@ int32_t Game::Object(const char* name, int32_t parent, bool persistent) {
 }
 
 int32_t Game::CodeFor(Action action) {
-    const int32_t code = harness.Code([action = std::move(action)](CInstance* self, CInstance*) { action(self); });
+    const int32_t code =
+        harness.Code([action = std::move(action)](CInstance* self, CInstance*) { action(self); });
     d.code.resize(static_cast<size_t>(code) + 1);
     d.code[static_cast<size_t>(code)] = GameHarness::CodeName(code);
     return code;
@@ -101,7 +102,8 @@ int32_t Game::Bytecode(const runnerprogram::ScriptText& script) {
     return code;
 }
 
-void Game::OnBytecode(int32_t object, int32_t type, int32_t subtype, const runnerprogram::ScriptText& script) {
+void Game::OnBytecode(int32_t object, int32_t type, int32_t subtype,
+                      const runnerprogram::ScriptText& script) {
     d.objects[static_cast<size_t>(object)].events.push_back({type, subtype, Bytecode(script)});
 }
 
@@ -192,7 +194,8 @@ std::vector<CInstance*> Game::LiveOf(int32_t object) {
     std::vector<CInstance*> out;
     if (CRoomData* room = Run_Room())
         for (CInstance* in = room->instances.first; in != nullptr; in = in->depthNext)
-            if (in->objectIndex == object && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0)
+            if (in->objectIndex == object &&
+                (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0)
                 out.push_back(in);
     return out;
 }
@@ -213,10 +216,10 @@ void Game::ExpectListsSound(const char* after) {
             if (of != nullptr && InChain(of, def)) all.insert(in);
         }
         const std::set<CInstance*> listedOwn = Listed(def->instances), listedAll = Listed(def->instances_all);
-        EXPECT_EQ(listedOwn, own) << "after the " << after << ", object " << i << " lists " << Ids(listedOwn, inRoom)
-                                  << "as its own, and has " << Ids(own, inRoom);
-        EXPECT_EQ(listedAll, all) << "after the " << after << ", object " << i << " lists " << Ids(listedAll, inRoom)
-                                  << "object-wide, and has " << Ids(all, inRoom);
+        EXPECT_EQ(listedOwn, own) << "after the " << after << ", object " << i << " lists "
+                                  << Ids(listedOwn, inRoom) << "as its own, and has " << Ids(own, inRoom);
+        EXPECT_EQ(listedAll, all) << "after the " << after << ", object " << i << " lists "
+                                  << Ids(listedAll, inRoom) << "object-wide, and has " << Ids(all, inRoom);
         EXPECT_EQ(def->instances.count, static_cast<int32_t>(listedOwn.size()));
         EXPECT_EQ(def->instances_all.count, static_cast<int32_t>(listedAll.size()));
     }
@@ -231,25 +234,32 @@ void Game::ExpectLayersSound(const char* after) {
             inRoom.insert(in);
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next) {
         EXPECT_EQ(Layer_FindById(room, layer->id), layer) << "after the " << after << ", layer " << layer->id;
-        if (layer->prev != nullptr) EXPECT_LE(layer->prev->depth, layer->depth) << "after the " << after;
+        if (layer->prev != nullptr) {
+            EXPECT_LE(layer->prev->depth, layer->depth) << "after the " << after;
+        }
         int32_t count = 0;
         for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next, ++count) {
             EXPECT_EQ(e->layer, layer) << "after the " << after << ", element " << e->id;
-            EXPECT_EQ(Layer_FindElement(room, e->id, nullptr), e) << "after the " << after << ", element " << e->id;
+            EXPECT_EQ(Layer_FindElement(room, e->id, nullptr), e)
+                << "after the " << after << ", element " << e->id;
             if (e->kind != LAYER_ELEMENT_INSTANCE) continue;
             CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
             if (in == nullptr) continue;
-            EXPECT_EQ(inRoom.count(in), 1u) << "after the " << after << ", layer " << layer->id << " holds element "
-                                            << e->id << " of an instance the room does not have";
-            if (inRoom.count(in) != 0) EXPECT_EQ(in->layerId, layer->id) << "after the " << after;
+            EXPECT_EQ(inRoom.count(in), 1u)
+                << "after the " << after << ", layer " << layer->id << " holds element " << e->id
+                << " of an instance the room does not have";
+            if (inRoom.count(in) != 0) {
+                EXPECT_EQ(in->layerId, layer->id) << "after the " << after;
+            }
         }
         EXPECT_EQ(count, layer->elements.count) << "after the " << after << ", layer " << layer->id;
     }
-    for (CInstance* in : inRoom)
-        if ((in->instanceFlags & INSTANCE_ON_LAYER) != 0)
-            EXPECT_NE(Layer_FindById(room, in->layerId), nullptr)
-                << "after the " << after << ", instance " << in->id << " stands on layer " << in->layerId
-                << ", which the room does not have";
+    for (CInstance* in : inRoom) {
+        if ((in->instanceFlags & INSTANCE_ON_LAYER) == 0) continue;
+        EXPECT_NE(Layer_FindById(room, in->layerId), nullptr)
+            << "after the " << after << ", instance " << in->id << " stands on layer " << in->layerId
+            << ", which the room does not have";
+    }
 }
 
 } // namespace sweep

@@ -89,9 +89,9 @@ public:
 
     // Loads the game, runs the frames that make the holder and delete the
     // resource, and then the step and draw, the save, a room change (to
-    // an empty room Run adds after the case's), the load and the end, with the case's check after each (but the end,
-    // after which the harness's runtime is gone). The check is told what
-    // came just before it: "step and draw", "room change" or "load".
+    // an empty room Run adds after the case's), the load and the end, with the case's check after each (but
+    // the end, after which the harness's runtime is gone). The check is told what came just before it: "step
+    // and draw", "room change" or "load".
     void Run(const Check& check);
 
     // A built-in by name, as a script calls it, with self; its result.

@@ -32,7 +32,9 @@ struct Log {
     void Add(const std::string& what, const CInstance* self) {
         lines.push_back(what + " " + std::to_string(self != nullptr ? self->id : -1));
     }
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     int32_t Count(const std::string& prefix) const {
         return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.compare(0, prefix.size(), prefix) == 0;
@@ -106,8 +108,9 @@ const ObjectCase kObjectCases[] = {
          g.On(held, kDestroy, 0, [&log](CInstance* self) { log.Add("destroy", self); });
          g.On(held, kStep, 0, [&g, &log, held](CInstance* self) {
              log.Add("step", self);
-             if (g.harness.FrameCount() == 1 && Game::Real("object_exists", {held}) == 1.0)
+             if (g.harness.FrameCount() == 1 && Game::Real("object_exists", {held}) == 1.0) {
                  EXPECT_EQ(Game::Real("object_delete", {held}, self), 1.0);
+             }
          });
          const int32_t room = g.Room("rFirst");
          g.Place(room, held, 10, 10);
@@ -216,7 +219,9 @@ const ObjectCase kObjectCases[] = {
              log.lines.clear();
          });
          return [&log, child](const char* after) {
-             if (BackInTheCasesRoom(after)) EXPECT_EQ(Game::Real("instance_number", {child}), 1.0);
+             if (BackInTheCasesRoom(after)) {
+                 EXPECT_EQ(Game::Real("instance_number", {child}), 1.0);
+             }
              EXPECT_EQ(log.Count("hit"), 0) << log.Text();
          };
      }},
@@ -230,8 +235,9 @@ const ObjectCase kObjectCases[] = {
          g.On(held, kDestroy, 0, [&log](CInstance* self) { log.Add("destroy", self); });
          g.On(other, kCollision, held, [&g, &log, held](CInstance* self) {
              log.Add("hit", self);
-             if (g.harness.FrameCount() == 1 && Game::Real("object_exists", {held}) == 1.0)
+             if (g.harness.FrameCount() == 1 && Game::Real("object_exists", {held}) == 1.0) {
                  EXPECT_EQ(Game::Real("object_delete", {held}, self), 1.0);
+             }
          });
          const int32_t room = g.Room("rFirst");
          g.Place(room, held, 10, 10);
@@ -289,7 +295,9 @@ const ObjectCase kObjectCases[] = {
          // object whose instance is on its way to the next room.
          g.On(cleaner, kCleanUp, 0, [&log, keeper](CInstance* self) {
              log.Add("clean-up", self);
-             if (Game::Real("object_exists", {keeper}) == 1.0) EXPECT_EQ(Game::Real("object_delete", {keeper}), 1.0);
+             if (Game::Real("object_exists", {keeper}) == 1.0) {
+                 EXPECT_EQ(Game::Real("object_delete", {keeper}), 1.0);
+             }
          });
          const int32_t room = g.Room("rFirst");
          const int32_t k = g.Place(room, keeper, 10, 10);
@@ -301,7 +309,9 @@ const ObjectCase kObjectCases[] = {
              }
              // The save was made while the object stood: the load refuses
              // a save naming an object that is gone, and the game stays.
-             if (std::string(after) == "load") EXPECT_EQ(Room_Current(), 1);
+             if (std::string(after) == "load") {
+                 EXPECT_EQ(Room_Current(), 1);
+             }
              EXPECT_EQ(log.Count("clean-up"), 1) << log.Text();
              EXPECT_EQ(Game::Real("object_exists", {keeper}), 0.0);
              EXPECT_FALSE(InstanceExists(k));
@@ -315,7 +325,9 @@ const ObjectCase kObjectCases[] = {
          const int32_t room = g.Room("rFirst");
          const int32_t a = g.Place(room, first, 10, 10);
          g.RoomCode(room, [first](CInstance*) {
-             if (Game::Real("object_exists", {first}) == 1.0) EXPECT_EQ(Game::Real("object_delete", {first}), 1.0);
+             if (Game::Real("object_exists", {first}) == 1.0) {
+                 EXPECT_EQ(Game::Real("object_delete", {first}), 1.0);
+             }
          });
          return [&log, first, a](const char* after) {
              (void)after;

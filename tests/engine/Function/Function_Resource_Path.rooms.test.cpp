@@ -115,12 +115,16 @@ const PathCase kPathCases[] = {
          });
          g.On(walker, kOther, kEndOfPath, [&walk](CInstance*) {
              ++walk.ends;
-             if (Game::Real("path_exists", {kWalked}) == 1.0) EXPECT_EQ(Game::Real("path_delete", {kWalked}), 1.0);
+             if (Game::Real("path_exists", {kWalked}) == 1.0) {
+                 EXPECT_EQ(Game::Real("path_delete", {kWalked}), 1.0);
+             }
          });
          walk.id = g.Place(g.Room("rFirst"), walker, 0, 0);
          return [&walk](const char* after) {
              EXPECT_EQ(Game::Real("path_exists", {kWalked}), 0.0);
-             if (std::string(after) == "step and draw") EXPECT_EQ(walk.ends, 1);
+             if (std::string(after) == "step and draw") {
+                 EXPECT_EQ(walk.ends, 1);
+             }
          };
      }},
 };

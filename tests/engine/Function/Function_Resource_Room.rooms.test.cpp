@@ -27,7 +27,8 @@ int32_t Count(int32_t object) {
 
 std::string Name(int32_t room) {
     ScriptValue v = Game::Call("room_get_name", {room});
-    std::string name = v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+    std::string name =
+        v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
     ScriptValue_Release(&v);
     return name;
 }

@@ -111,7 +111,9 @@ const TimeLineCase kTimeLineCases[] = {
          return [&log](const char* after) {
              EXPECT_EQ(Game::Real("timeline_size", {kLine}), 1.0);
              EXPECT_EQ(Game::Real("timeline_max_moment", {kLine}), 2.0);
-             if (std::string(after) == "step and draw") EXPECT_EQ(log.Count("next moment"), 1) << log.Text();
+             if (std::string(after) == "step and draw") {
+                 EXPECT_EQ(log.Count("next moment"), 1) << log.Text();
+             }
          };
      }},
     {"timeline_delete from another instance's step while an instance runs it",
@@ -130,7 +132,9 @@ const TimeLineCase kTimeLineCases[] = {
              const auto deleted = std::find(log.lines.begin(), log.lines.end(), "deleted");
              ASSERT_NE(deleted, log.lines.end()) << log.Text();
              EXPECT_EQ(std::count(deleted, log.lines.end(), "moment"), 0) << log.Text();
-             if (std::string(after) != "room change") EXPECT_EQ(Index(Instance_FindById(r)), kLine);
+             if (std::string(after) != "room change") {
+                 EXPECT_EQ(Index(Instance_FindById(r)), kLine);
+             }
          };
      }},
 };

@@ -59,7 +59,8 @@ kkfixture::Layer InstanceLayer(const char* name, int32_t id, int32_t depth, std:
 // The first room, its two instance layers holding the ids given.
 int32_t LayeredRoom(Game& g, const std::vector<int32_t>& nearIds, const std::vector<int32_t>& farIds) {
     const int32_t room = g.Room("rLayered");
-    g.RoomEntry(room).layers = {InstanceLayer("Near", kNear, -100, nearIds), InstanceLayer("Far", kFar, 100, farIds)};
+    g.RoomEntry(room).layers = {InstanceLayer("Near", kNear, -100, nearIds),
+                                InstanceLayer("Far", kFar, 100, farIds)};
     return room;
 }
 
@@ -104,7 +105,9 @@ const LayerCase kLayerCases[] = {
              EXPECT_EQ(survivor->instanceFlags & INSTANCE_DEACTIVATED, 0u);
              // The load puts every instance on a layer, of its depth for
              // one that stood on none.
-             if (std::string(after) == "step and draw") EXPECT_EQ(survivor->instanceFlags & INSTANCE_ON_LAYER, 0u);
+             if (std::string(after) == "step and draw") {
+                 EXPECT_EQ(survivor->instanceFlags & INSTANCE_ON_LAYER, 0u);
+             }
          };
      }},
     {"layer_destroy of its own layer from an instance's draw event while the draw walks the layer",
@@ -113,8 +116,10 @@ const LayerCase kLayerCases[] = {
          g.On(drawer, kDestroy, 0, [&log](CInstance* self) { log.Add("destroy", self); });
          g.On(drawer, kDraw, 0, [&g, &log](CInstance* self) {
              log.Add("draw", self);
-             if (g.harness.FrameCount() == 1 && self->layerId == kNear && Game::Real("layer_exists", {kNear}) == 1.0)
+             if (g.harness.FrameCount() == 1 && self->layerId == kNear &&
+                 Game::Real("layer_exists", {kNear}) == 1.0) {
                  EXPECT_EQ(Game::Real("layer_destroy", {kNear}, self), -1.0);
+             }
          });
          const int32_t room = LayeredRoom(g, {100001, 100002}, {100003});
          const int32_t a = g.Place(room, drawer, 10, 10), b = g.Place(room, drawer, 20, 10);
@@ -165,7 +170,8 @@ const LayerCase kLayerCases[] = {
          const int32_t drawer = g.Object("oDrawer");
          g.On(drawer, kDraw, 0, [&g, &log](CInstance* self) {
              log.Add("draw", self);
-             if (g.harness.FrameCount() == 1 && self->layerId == kFar) Game::Call("layer_depth", {kFar, -200}, self);
+             if (g.harness.FrameCount() == 1 && self->layerId == kFar)
+                 Game::Call("layer_depth", {kFar, -200}, self);
          });
          const int32_t room = LayeredRoom(g, {100001}, {100002});
          const int32_t near = g.Place(room, drawer, 10, 10), far = g.Place(room, drawer, 30, 10);
@@ -186,7 +192,8 @@ const LayerCase kLayerCases[] = {
          const int32_t placed = g.Object("oPlaced");
          LayeredRoom(g, {}, {});
          const int32_t second = g.Room("rTarget");
-         g.RoomEntry(second).layers = {InstanceLayer("Gone", 20, 0, {100001}), InstanceLayer("Kept", 21, 10, {})};
+         g.RoomEntry(second).layers = {InstanceLayer("Gone", 20, 0, {100001}),
+                                       InstanceLayer("Kept", 21, 10, {})};
          const int32_t p = g.Place(second, placed, 10, 10);
          g.Act([second](CInstance*) {
              Game::Call("layer_set_target_room", {second});
