@@ -262,4 +262,49 @@ void Game::ExpectLayersSound(const char* after) {
     }
 }
 
+void Log::Add(const std::string& what, const CInstance* self) {
+    lines.push_back(what + " " + std::to_string(self != nullptr ? self->id : -1));
+}
+
+bool Log::Has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int32_t Log::Count(const std::string& prefix) const {
+    return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.compare(0, prefix.size(), prefix) == 0;
+    }));
+}
+
+std::string Log::Text() const {
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "; ";
+    return text;
+}
+
+int32_t BoxSprite(Game& g) {
+    kkfixture::Sprite s;
+    s.name = "sprSweepBox";
+    s.width = s.height = 8;
+    s.bboxRight = s.bboxBottom = 7;
+    s.frames = {-1};
+    g.d.sprites.push_back(s);
+    return static_cast<int32_t>(g.d.sprites.size()) - 1;
+}
+
+void RunCases(const std::vector<Case>& cases, const std::function<void()>& afterEach) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Log log;
+            Game g;
+            const Game::Check check = c.build(g, log);
+            g.Run(check);
+        }
+        if (afterEach) afterEach();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 } // namespace sweep

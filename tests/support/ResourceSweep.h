@@ -16,6 +16,9 @@
 //   g.Act([&](CInstance* self) { g.Call("object_delete", {o}); });
 //   g.Run([&](const char* after) { EXPECT_...; });
 //
+// A family's table test lists its cases, each building its game and
+// answering its check, and runs them with RunCases.
+//
 // Must stay true: a case's game is its own (the harness gives each fresh
 // tables) and everything it made goes at its end, as the runner ends a
 // game.
@@ -23,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,5 +128,37 @@ private:
     // A code entry that runs the action.
     int32_t CodeFor(Action action);
 };
+
+// What a case's events did, one line each, and the numbers it keeps
+// between its events and its check.
+struct Log {
+    std::vector<std::string> lines;
+    std::map<std::string, double> kept;
+    // "<what> <id>" (-1 without an instance).
+    void Add(const std::string& what, const CInstance* self);
+    bool Has(const std::string& line) const;
+    // Lines that begin with the prefix.
+    int32_t Count(const std::string& prefix) const;
+    std::string Text() const;
+};
+
+// Whether a check comes in the case's own rooms: the room change goes to
+// an empty room of its own, and the load comes back.
+inline bool InTheCasesRoom(const char* after) {
+    return std::string(after) != "room change";
+}
+
+// An 8 x 8 box sprite without a picture (a mask for collisions, a sprite
+// for layer elements), added to the game; its index.
+int32_t BoxSprite(Game& g);
+
+struct Case {
+    const char* what;
+    // Builds the case's game; answers its check.
+    std::function<Game::Check(Game& g, Log& log)> build;
+};
+// Runs each case in a game and a log of its own; `afterEach` puts back
+// what a case changed outside its game.
+void RunCases(const std::vector<Case>& cases, const std::function<void()>& afterEach = {});
 
 } // namespace sweep

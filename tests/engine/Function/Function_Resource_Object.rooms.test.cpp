@@ -24,58 +24,15 @@ namespace {
 
 constexpr int32_t kDestroy = 1, kStep = 3, kCollision = 4, kCleanUp = 12;
 
+using sweep::BoxSprite;
 using sweep::Game;
-
-// The log of what the case's events did, one line each.
-struct Log {
-    std::vector<std::string> lines;
-    void Add(const std::string& what, const CInstance* self) {
-        lines.push_back(what + " " + std::to_string(self != nullptr ? self->id : -1));
-    }
-    bool Has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    int32_t Count(const std::string& prefix) const {
-        return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.compare(0, prefix.size(), prefix) == 0;
-        }));
-    }
-    std::string Text() const {
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "; ";
-        return text;
-    }
-};
-
-// An 8 x 8 box sprite without a picture, for collisions.
-int32_t BoxSprite(Game& g) {
-    kkfixture::Sprite s;
-    s.name = "sprSweepBox";
-    s.width = s.height = 8;
-    s.bboxRight = s.bboxBottom = 7;
-    s.frames = {-1};
-    g.d.sprites.push_back(s);
-    return static_cast<int32_t>(g.d.sprites.size()) - 1;
-}
+using sweep::Log;
 
 bool InstanceExists(int32_t id) {
     return Game::Real("instance_exists", {id}) == 1.0;
 }
 
-// The room change goes to an empty room; the load comes back to the room
-// the save was made in.
-bool BackInTheCasesRoom(const char* after) {
-    return std::string(after) != "room change";
-}
-
-struct ObjectCase {
-    const char* what;
-    // Builds the case's game and answers its check.
-    std::function<Game::Check(Game& g, Log& log)> build;
-};
-
-const ObjectCase kObjectCases[] = {
+const std::vector<sweep::Case> kObjectCases = {
     {"object_delete of an object with live instances destroys them with their events",
      [](Game& g, Log& log) -> Game::Check {
          const int32_t base = g.Object("oBase");
@@ -146,7 +103,7 @@ const ObjectCase kObjectCases[] = {
              EXPECT_EQ(Game::Real("object_get_parent", {child}), -1.0);
              EXPECT_EQ(Game::Real("object_get_parent", {grandchild}), child);
              EXPECT_EQ(Game::Real("object_is_ancestor", {grandchild, held}), 0.0);
-             if (!BackInTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_TRUE(InstanceExists(c));
              EXPECT_TRUE(InstanceExists(gc));
              EXPECT_EQ(Game::Real("instance_number", {base}), 1.0);
@@ -219,7 +176,7 @@ const ObjectCase kObjectCases[] = {
              log.lines.clear();
          });
          return [&log, child](const char* after) {
-             if (BackInTheCasesRoom(after)) {
+             if (sweep::InTheCasesRoom(after)) {
                  EXPECT_EQ(Game::Real("instance_number", {child}), 1.0);
              }
              EXPECT_EQ(log.Count("hit"), 0) << log.Text();
@@ -279,7 +236,7 @@ const ObjectCase kObjectCases[] = {
          });
          return [&log, base, other, into, from](const char* after) {
              EXPECT_EQ(log.Count("with"), 1) << log.Text();
-             if (!BackInTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_TRUE(InstanceExists(from));
              EXPECT_FALSE(InstanceExists(into));
              EXPECT_EQ(Game::Real("instance_number", {other}), 1.0);
@@ -359,7 +316,7 @@ const ObjectCase kObjectCases[] = {
          });
          return [top, old, now, under](const char* after) {
              EXPECT_EQ(Game::Real("object_get_parent", {under}), static_cast<double>(under - 1));
-             if (!BackInTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_EQ(Game::Real("instance_number", {old}), 1.0);
              EXPECT_EQ(Game::Real("instance_number", {now}), 1.0);
              EXPECT_EQ(Game::Real("instance_number", {top}), 2.0);
@@ -396,7 +353,7 @@ const ObjectCase kObjectCases[] = {
              Game::Call("object_set_parent", {c, -1});
          });
          return [a, b](const char* after) {
-             if (!BackInTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_EQ(Game::Real("instance_number", {a}), 1.0);
              EXPECT_EQ(Game::Real("instance_number", {b}), 1.0);
          };
@@ -404,14 +361,7 @@ const ObjectCase kObjectCases[] = {
 };
 
 TEST(ObjectInUse, EachHolderOfADeletedOrReparentedDefinitionStaysSound) {
-    for (const ObjectCase& c : kObjectCases) {
-        SCOPED_TRACE(c.what);
-        Log log;
-        Game g;
-        const Game::Check check = c.build(g, log);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kObjectCases);
 }
 
 } // namespace

@@ -20,13 +20,9 @@ constexpr int32_t kWalked = 0, kOtherPath = 1;
 
 using sweep::Game;
 
-struct Walk {
-    int32_t id = 0;
-    int32_t ends = 0;
-};
-
-CInstance* Walker(const Walk& walk) {
-    return Instance_FindById(walk.id);
+// The walker, by the id the case keeps.
+CInstance* Walker(const sweep::Log& log) {
+    return Instance_FindById(static_cast<int32_t>(log.kept.at("walker")));
 }
 
 int32_t PathIndex(const CInstance* in) {
@@ -35,7 +31,7 @@ int32_t PathIndex(const CInstance* in) {
 
 // Two paths along y = 0 and y = 50, a hundred pixels long, and a walker
 // that starts along the first as it is made, two pixels a frame.
-void Build(Game& g, Walk& walk) {
+void Build(Game& g, sweep::Log& log) {
     g.d.paths = {"pWalked", "pOther"};
     const int32_t walker = g.Object("oWalker");
     g.On(walker, kCreate, 0, [](CInstance* self) {
@@ -45,66 +41,61 @@ void Build(Game& g, Walk& walk) {
         }
         Game::Call("path_start", {kWalked, 2, 0, 1}, self);
     });
-    g.On(walker, kOther, kEndOfPath, [&walk](CInstance*) { ++walk.ends; });
-    walk.id = g.Place(g.Room("rFirst"), walker, 0, 0);
+    g.On(walker, kOther, kEndOfPath, [&log](CInstance* self) { log.Add("end", self); });
+    log.kept["walker"] = g.Place(g.Room("rFirst"), walker, 0, 0);
 }
 
-struct PathCase {
-    const char* what;
-    std::function<Game::Check(Game& g, Walk& walk)> build;
-};
-
-const PathCase kPathCases[] = {
+const std::vector<sweep::Case> kPathCases = {
     {"path_delete while an instance walks the path",
-     [](Game& g, Walk& walk) -> Game::Check {
-         Build(g, walk);
-         g.Act([&walk](CInstance*) {
-             EXPECT_EQ(Walker(walk)->x, 2.0f) << "the walker is not on its path";
+     [](Game& g, sweep::Log& log) -> Game::Check {
+         Build(g, log);
+         g.Act([&log](CInstance*) {
+             EXPECT_EQ(Walker(log)->x, 2.0f) << "the walker is not on its path";
              EXPECT_EQ(Game::Real("path_delete", {kWalked}), 1.0);
              // A path added now takes an index of its own.
              EXPECT_EQ(Game::Real("path_add", {}), 2.0);
          });
-         return [&walk](const char* after) {
+         return [&log](const char* after) {
              EXPECT_EQ(Game::Real("path_exists", {kWalked}), 0.0);
              if (std::string(after) == "room change") return;
              // Still naming the index, it stands where the path left it.
-             EXPECT_EQ(PathIndex(Walker(walk)), kWalked);
-             EXPECT_EQ(Walker(walk)->x, 2.0f);
-             EXPECT_EQ(walk.ends, 0);
+             EXPECT_EQ(PathIndex(Walker(log)), kWalked);
+             EXPECT_EQ(Walker(log)->x, 2.0f);
+             EXPECT_EQ(log.Count("end"), 0);
          };
      }},
     {"path_clear_points while an instance walks the path",
-     [](Game& g, Walk& walk) -> Game::Check {
-         Build(g, walk);
+     [](Game& g, sweep::Log& log) -> Game::Check {
+         Build(g, log);
          g.Act([](CInstance*) { Game::Call("path_clear_points", {kWalked}); });
-         return [&walk](const char* after) {
+         return [&log](const char* after) {
              EXPECT_EQ(Game::Real("path_get_number", {kWalked}), 0.0);
              if (std::string(after) == "room change") return;
-             EXPECT_EQ(Walker(walk)->x, 2.0f);
-             EXPECT_EQ(walk.ends, 0);
+             EXPECT_EQ(Walker(log)->x, 2.0f);
+             EXPECT_EQ(log.Count("end"), 0);
          };
      }},
     {"path_assign over the walked path, and path_delete_point of its last point",
-     [](Game& g, Walk& walk) -> Game::Check {
-         Build(g, walk);
+     [](Game& g, sweep::Log& log) -> Game::Check {
+         Build(g, log);
          g.Act([](CInstance*) {
              Game::Call("path_assign", {kWalked, kOtherPath});
              Game::Call("path_delete_point", {kOtherPath, 1});
          });
-         return [&walk](const char* after) {
+         return [&log](const char* after) {
              EXPECT_EQ(Game::Real("path_get_point_y", {kWalked, 0}), 50.0);
              EXPECT_EQ(Game::Real("path_get_number", {kOtherPath}), 1.0);
              if (std::string(after) != "step and draw") return;
              // The walk goes on along the points the path has now, from
              // where it started (a path is walked relative to its first
              // point).
-             EXPECT_EQ(PathIndex(Walker(walk)), kWalked);
-             EXPECT_GT(Walker(walk)->x, 2.0f);
-             EXPECT_EQ(Walker(walk)->y, 0.0f);
+             EXPECT_EQ(PathIndex(Walker(log)), kWalked);
+             EXPECT_GT(Walker(log)->x, 2.0f);
+             EXPECT_EQ(Walker(log)->y, 0.0f);
          };
      }},
     {"path_delete from the walker's own end of path event",
-     [](Game& g, Walk& walk) -> Game::Check {
+     [](Game& g, sweep::Log& log) -> Game::Check {
          g.d.paths = {"pShort"};
          const int32_t walker = g.Object("oWalker");
          g.On(walker, kCreate, 0, [](CInstance* self) {
@@ -113,31 +104,24 @@ const PathCase kPathCases[] = {
              // Around and around: the end comes in the second frame.
              Game::Call("path_start", {kWalked, 2, 1, 1}, self);
          });
-         g.On(walker, kOther, kEndOfPath, [&walk](CInstance*) {
-             ++walk.ends;
+         g.On(walker, kOther, kEndOfPath, [&log](CInstance* self) {
+             log.Add("end", self);
              if (Game::Real("path_exists", {kWalked}) == 1.0) {
                  EXPECT_EQ(Game::Real("path_delete", {kWalked}), 1.0);
              }
          });
-         walk.id = g.Place(g.Room("rFirst"), walker, 0, 0);
-         return [&walk](const char* after) {
+         log.kept["walker"] = g.Place(g.Room("rFirst"), walker, 0, 0);
+         return [&log](const char* after) {
              EXPECT_EQ(Game::Real("path_exists", {kWalked}), 0.0);
              if (std::string(after) == "step and draw") {
-                 EXPECT_EQ(walk.ends, 1);
+                 EXPECT_EQ(log.Count("end"), 1);
              }
          };
      }},
 };
 
 TEST(PathInUse, AnInstanceOnADeletedClearedOrReplacedPathStaysSound) {
-    for (const PathCase& c : kPathCases) {
-        SCOPED_TRACE(c.what);
-        Walk walk;
-        Game g;
-        const Game::Check check = c.build(g, walk);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kPathCases);
 }
 
 } // namespace

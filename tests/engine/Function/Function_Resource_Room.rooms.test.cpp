@@ -33,14 +33,9 @@ std::string Name(int32_t room) {
     return name;
 }
 
-struct RoomCase {
-    const char* what;
-    std::function<Game::Check(Game& g)> build;
-};
-
-const RoomCase kRoomCases[] = {
+const std::vector<sweep::Case> kRoomCases = {
     {"room_assign over the running room's resource, then a restart",
-     [](Game& g) -> Game::Check {
+     [](Game& g, sweep::Log&) -> Game::Check {
          const int32_t here = g.Object("oHere");
          const int32_t there = g.Object("oThere");
          const int32_t first = g.Room("rFirst");
@@ -66,7 +61,7 @@ const RoomCase kRoomCases[] = {
          };
      }},
     {"room_assign over a stored persistent room's resource, then back to it",
-     [](Game& g) -> Game::Check {
+     [](Game& g, sweep::Log&) -> Game::Check {
          const int32_t kept = g.Object("oKept");
          const int32_t mover = g.Object("oMover");
          const int32_t there = g.Object("oThere");
@@ -96,7 +91,7 @@ const RoomCase kRoomCases[] = {
          };
      }},
     {"room_instance_add, room_set_width and room_tile_clear of the running room, then a restart",
-     [](Game& g) -> Game::Check {
+     [](Game& g, sweep::Log&) -> Game::Check {
          const int32_t added = g.Object("oAdded");
          const int32_t first = g.Room("rFirst");
          kkfixture::Tile tile;
@@ -124,7 +119,7 @@ const RoomCase kRoomCases[] = {
          };
      }},
     {"room_duplicate of the running room, then into the copy",
-     [](Game& g) -> Game::Check {
+     [](Game& g, sweep::Log&) -> Game::Check {
          const int32_t here = g.Object("oHere");
          const int32_t first = g.Room("rFirst");
          g.Place(first, here, 10, 10);
@@ -142,13 +137,7 @@ const RoomCase kRoomCases[] = {
 };
 
 TEST(RoomInUse, ARunningOrStoredRoomWhoseResourceIsReplacedOrEditedStaysSound) {
-    for (const RoomCase& c : kRoomCases) {
-        SCOPED_TRACE(c.what);
-        Game g;
-        const Game::Check check = c.build(g);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kRoomCases);
 }
 
 } // namespace

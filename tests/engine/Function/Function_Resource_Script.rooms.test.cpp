@@ -21,19 +21,7 @@ constexpr int32_t kCreate = 0;
 constexpr int32_t kLine = 0;
 
 using sweep::Game;
-
-struct Log {
-    std::vector<std::string> lines;
-    int32_t Count(const std::string& line) const {
-        return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
-    }
-    std::string Text() const {
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "; ";
-        return text;
-    }
-};
+using sweep::Log;
 
 // The game's one time line, with its moments: step and code.
 int32_t TimeLine(Game& g, const std::vector<kkfixture::Description::TimeLineMoment>& moments) {
@@ -58,11 +46,6 @@ int32_t Index(CInstance* in) {
     return in != nullptr && in->pathTimeline != nullptr ? in->pathTimeline->timelineIndex : -2;
 }
 
-struct TimeLineCase {
-    const char* what;
-    std::function<Game::Check(Game& g, Log& log)> build;
-};
-
 // A moment of bytecode that calls the built-in on the time line (and the
 // step, for timeline_moment_clear), then goes on.
 runnerprogram::ScriptText CallOnLine(const char* name, int32_t line, int32_t step = -1) {
@@ -74,7 +57,7 @@ runnerprogram::ScriptText CallOnLine(const char* name, int32_t line, int32_t ste
     return s.Call("timeline_exists", {line});
 }
 
-const TimeLineCase kTimeLineCases[] = {
+const std::vector<sweep::Case> kTimeLineCases = {
     {"timeline_delete from the code of its running moment",
      [](Game& g, Log& log) -> Game::Check {
          const int32_t remove = g.Bytecode(CallOnLine("timeline_delete", kLine));
@@ -140,14 +123,7 @@ const TimeLineCase kTimeLineCases[] = {
 };
 
 TEST(TimeLineInUse, AnInstanceRunningADeletedClearedOrCutTimeLineStaysSound) {
-    for (const TimeLineCase& c : kTimeLineCases) {
-        SCOPED_TRACE(c.what);
-        Log log;
-        Game g;
-        const Game::Check check = c.build(g, log);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kTimeLineCases);
 }
 
 } // namespace

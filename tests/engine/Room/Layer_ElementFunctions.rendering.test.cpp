@@ -280,22 +280,6 @@ TEST_F(LayerElements, TheTileDrawersReadTheirArgumentsFirstToLast) {
 constexpr int32_t kSweepCreate = 0, kSweepDestroy = 1, kSweepDraw = 8;
 constexpr int32_t kAssetsLayer = 30, kOtherLayer = 31;
 
-struct ElementLog {
-    std::vector<std::string> lines;
-    int32_t Count(const std::string& prefix) const {
-        int32_t n = 0;
-        for (const std::string& l : lines)
-            n += l.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-        return n;
-    }
-    std::string Text() const {
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "; ";
-        return text;
-    }
-};
-
 // A room with an assets layer holding the sprite elements "spA" and "spB"
 // (of a sprite without a picture) and an empty one farther; the drawers
 // placed in it stand on the assets layer, ahead of the sprites.
@@ -303,19 +287,14 @@ struct ElementRoom {
     int32_t room = 0;
     int32_t drawer = 0;
 };
-ElementRoom BuildElementRoom(sweep::Game& g, ElementLog& log) {
-    kkfixture::Sprite box;
-    box.name = "sprSweepBox";
-    box.width = box.height = 8;
-    box.bboxRight = box.bboxBottom = 7;
-    box.frames = {-1};
-    g.d.sprites.push_back(box);
+ElementRoom BuildElementRoom(sweep::Game& g, sweep::Log& log) {
+    sweep::BoxSprite(g);
     ElementRoom r;
     r.drawer = g.Object("oDrawer");
     g.On(r.drawer, kSweepCreate, 0,
          [](CInstance* self) { sweep::Game::Call("layer_add_instance", {kAssetsLayer, self->id}, self); });
     g.On(r.drawer, kSweepDestroy, 0,
-         [&log](CInstance* self) { log.lines.push_back("destroy " + std::to_string(self->id)); });
+         [&log](CInstance* self) { log.Add("destroy", self); });
     r.room = g.Room("rElements");
     kkfixture::Layer assets;
     assets.name = "Assets";
@@ -335,17 +314,12 @@ double SpriteElement(const char* name) {
     return sweep::Game::Real("layer_sprite_get_id", {kAssetsLayer, name});
 }
 
-struct ElementCase {
-    const char* what;
-    std::function<sweep::Game::Check(sweep::Game& g, ElementLog& log)> build;
-};
-
-const ElementCase kElementCases[] = {
+const std::vector<sweep::Case> kElementCases = {
     {"layer_sprite_destroy of the element after the drawing instance, from its draw event",
-     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
          const ElementRoom r = BuildElementRoom(g, log);
          g.On(r.drawer, kSweepDraw, 0, [&g, &log](CInstance* self) {
-             log.lines.push_back("draw");
+             log.Add("draw", self);
              const double a = SpriteElement("spA");
              if (g.harness.FrameCount() == 1 && a >= 0) sweep::Game::Call("layer_sprite_destroy", {a}, self);
          });
@@ -359,7 +333,7 @@ const ElementCase kElementCases[] = {
          };
      }},
     {"layer_element_move of the element after the drawing instance to a layer still to come",
-     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
          const ElementRoom r = BuildElementRoom(g, log);
          g.On(r.drawer, kSweepDraw, 0, [&g](CInstance* self) {
              const double a = SpriteElement("spA");
@@ -374,10 +348,10 @@ const ElementCase kElementCases[] = {
          };
      }},
     {"layer_destroy_instances of the drawing instance's own layer, from its draw event",
-     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
          const ElementRoom r = BuildElementRoom(g, log);
          g.On(r.drawer, kSweepDraw, 0, [&g, &log](CInstance* self) {
-             log.lines.push_back("draw " + std::to_string(self->id));
+             log.Add("draw", self);
              if (g.harness.FrameCount() == 1) sweep::Game::Call("layer_destroy_instances", {kAssetsLayer}, self);
          });
          const int32_t a = g.Place(r.room, r.drawer, 40, 40), b = g.Place(r.room, r.drawer, 50, 40);
@@ -392,19 +366,22 @@ const ElementCase kElementCases[] = {
          };
      }},
     {"a background, a sprite and a tile element destroyed by id, then saved and loaded",
-     [](sweep::Game& g, ElementLog& log) -> sweep::Game::Check {
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
          const ElementRoom r = BuildElementRoom(g, log);
-         static double made[3];
          g.Place(r.room, r.drawer, 40, 40);
-         g.Act([](CInstance* self) {
-             made[0] = sweep::Game::Real("layer_background_create", {kOtherLayer, 0}, self);
-             made[1] = sweep::Game::Real("layer_sprite_create", {kOtherLayer, 5, 5, 0}, self);
-             made[2] = sweep::Game::Real("layer_tile_create", {kOtherLayer, 5, 5, 0, 0, 0, 4, 4}, self);
-             sweep::Game::Call("layer_background_destroy", {made[0]}, self);
-             sweep::Game::Call("layer_sprite_destroy", {made[1]}, self);
-             sweep::Game::Call("layer_tile_destroy", {made[2]}, self);
+         g.Act([&log](CInstance* self) {
+             double& bg = log.kept["background"];
+             double& sp = log.kept["sprite"];
+             double& tile = log.kept["tile"];
+             bg = sweep::Game::Real("layer_background_create", {kOtherLayer, 0}, self);
+             sp = sweep::Game::Real("layer_sprite_create", {kOtherLayer, 5, 5, 0}, self);
+             tile = sweep::Game::Real("layer_tile_create", {kOtherLayer, 5, 5, 0, 0, 0, 4, 4}, self);
+             sweep::Game::Call("layer_background_destroy", {bg}, self);
+             sweep::Game::Call("layer_sprite_destroy", {sp}, self);
+             sweep::Game::Call("layer_tile_destroy", {tile}, self);
          });
-         return [](const char* after) {
+         return [&log](const char* after) {
+             const double made[3] = {log.kept["background"], log.kept["sprite"], log.kept["tile"]};
              if (std::string(after) == "room change") return;
              EXPECT_EQ(sweep::Game::Real("layer_background_exists", {kOtherLayer, made[0]}), 0.0);
              EXPECT_EQ(sweep::Game::Real("layer_sprite_exists", {kOtherLayer, made[1]}), 0.0);
@@ -416,14 +393,7 @@ const ElementCase kElementCases[] = {
 };
 
 TEST(ElementInUse, EachHolderOfADestroyedOrMovedElementStaysSound) {
-    for (const ElementCase& c : kElementCases) {
-        SCOPED_TRACE(c.what);
-        ElementLog log;
-        sweep::Game g;
-        const sweep::Game::Check check = c.build(g, log);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kElementCases);
 }
 
 } // namespace

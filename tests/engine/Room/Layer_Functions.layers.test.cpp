@@ -27,24 +27,7 @@ constexpr int32_t kNear = 10, kFar = 11;
 constexpr int32_t kDestroyingScript = 5;
 
 using sweep::Game;
-
-struct Log {
-    std::vector<std::string> lines;
-    void Add(const std::string& what, const CInstance* self) {
-        lines.push_back(what + " " + std::to_string(self != nullptr ? self->id : -1));
-    }
-    int32_t Count(const std::string& prefix) const {
-        return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.compare(0, prefix.size(), prefix) == 0;
-        }));
-    }
-    std::string Text() const {
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "; ";
-        return text;
-    }
-};
+using sweep::Log;
 
 kkfixture::Layer InstanceLayer(const char* name, int32_t id, int32_t depth, std::vector<int32_t> instances) {
     kkfixture::Layer l;
@@ -68,16 +51,7 @@ bool Exists(int32_t id) {
     return Game::Real("instance_exists", {id}) == 1.0;
 }
 
-bool InTheCasesRoom(const char* after) {
-    return std::string(after) != "room change";
-}
-
-struct LayerCase {
-    const char* what;
-    std::function<Game::Check(Game& g, Log& log)> build;
-};
-
-const LayerCase kLayerCases[] = {
+const std::vector<sweep::Case> kLayerCases = {
     {"layer_destroy of a layer with active and inactive instances",
      [](Game& g, Log& log) -> Game::Check {
          const int32_t active = g.Object("oActive");
@@ -98,7 +72,7 @@ const LayerCase kLayerCases[] = {
          return [&log, a, b](const char* after) {
              EXPECT_EQ(Game::Real("layer_exists", {kNear}), 0.0);
              EXPECT_EQ(log.Count("destroy "), 1) << log.Text();
-             if (!InTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_FALSE(Exists(a));
              ASSERT_TRUE(Exists(b));
              const CInstance* survivor = Instance_FindById(b);
@@ -126,7 +100,7 @@ const LayerCase kLayerCases[] = {
          const int32_t far = g.Place(room, drawer, 30, 10);
          return [&g, &log, a, b, far](const char* after) {
              EXPECT_EQ(Game::Real("layer_exists", {kNear}), 0.0);
-             if (!InTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_FALSE(Exists(a));
              EXPECT_FALSE(Exists(b));
              EXPECT_TRUE(Exists(far));
@@ -156,7 +130,7 @@ const LayerCase kLayerCases[] = {
          });
          return [&log, a, far](const char* after) {
              EXPECT_EQ(Game::Real("layer_exists", {kNear}), 0.0);
-             if (!InTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_FALSE(Exists(a));
              EXPECT_TRUE(Exists(far));
              if (std::string(after) == "step and draw") {
@@ -176,7 +150,7 @@ const LayerCase kLayerCases[] = {
          const int32_t room = LayeredRoom(g, {100001}, {100002});
          const int32_t near = g.Place(room, drawer, 10, 10), far = g.Place(room, drawer, 30, 10);
          return [&g, &log, near, far](const char* after) {
-             if (!InTheCasesRoom(after)) return;
+             if (!sweep::InTheCasesRoom(after)) return;
              EXPECT_EQ(Game::Real("layer_get_depth", {kFar}), -200.0);
              if (std::string(after) != "step and draw") return;
              // The walk goes on from the layer that came next before the
@@ -214,15 +188,9 @@ const LayerCase kLayerCases[] = {
 };
 
 TEST(LayerInUse, EachHolderOfADestroyedOrMovedLayerStaysSound) {
-    for (const LayerCase& c : kLayerCases) {
-        SCOPED_TRACE(c.what);
-        Log log;
-        Game g;
-        const Game::Check check = c.build(g, log);
-        g.Run(check);
-        RoomDraw_Hooks().runScript = nullptr;
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    // A case sets the room draw's layer-script hook; the next game's start
+    // sets it again, and other tests of the program find it as it was.
+    sweep::RunCases(kLayerCases, [] { RoomDraw_Hooks().runScript = nullptr; });
 }
 
 } // namespace

@@ -299,57 +299,52 @@ int32_t BuildTilemapRoom(sweep::Game& g, std::function<void(CInstance*, double m
 
 // The tiles the draw of the first frame drew (the room draw counts them
 // afresh each frame), seen from the step of the second.
-void CountFirstFrameTiles(sweep::Game& g, uint32_t& drawn) {
-    g.Act([&drawn](CInstance*) { drawn = RoomDraw_Stats().tilesDrawn; });
+void CountFirstFrameTiles(sweep::Game& g, sweep::Log& log) {
+    g.Act([&log](CInstance*) { log.kept["tiles"] = RoomDraw_Stats().tilesDrawn; });
 }
 
-struct TilemapCase {
-    const char* what;
-    std::function<sweep::Game::Check(sweep::Game& g, uint32_t& drawnBefore)> build;
-};
-
-const TilemapCase kTilemapCases[] = {
+const std::vector<sweep::Case> kTilemapCases = {
     {"layer_tilemap_destroy of the tilemap the draw comes to next",
-     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
-         CountFirstFrameTiles(g, drawnBefore);
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, log);
          BuildTilemapRoom(g, [](CInstance* self, double map) {
              sweep::Game::Call("layer_tilemap_destroy", {map}, self);
              // Drawn from a draw event, a tilemap that is gone draws nothing.
              sweep::Game::Call("draw_tilemap", {map, 0, 0}, self);
          });
-         return [&drawnBefore](const char* after) {
+         return [&log](const char* after) {
              if (std::string(after) == "room change") return;
              EXPECT_EQ(sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer}), -1.0);
              if (std::string(after) != "step and draw") return;
-             EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+             EXPECT_EQ(log.kept["tiles"], 8.0) << "the tilemap was not drawn whole";
              EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 0u);
          };
      }},
     {"tilemap_set_width and tilemap_set_height of the tilemap the draw comes to next",
-     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
-         CountFirstFrameTiles(g, drawnBefore);
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, log);
          BuildTilemapRoom(g, [](CInstance* self, double map) {
              sweep::Game::Call("tilemap_set_width", {map, 1}, self);
              sweep::Game::Call("tilemap_set_height", {map, 1}, self);
          });
-         return [&drawnBefore](const char* after) {
+         return [&log](const char* after) {
              if (std::string(after) == "room change") return;
              const double map = sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer});
              EXPECT_EQ(sweep::Game::Real("tilemap_get_width", {map}), 1.0);
              EXPECT_EQ(sweep::Game::Real("tilemap_get", {map, 0, 0}), 1.0);
              if (std::string(after) != "step and draw") return;
-             EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+             EXPECT_EQ(log.kept["tiles"], 8.0) << "the tilemap was not drawn whole";
              EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 1u);
          };
      }},
     {"tilemap_clear of the tilemap the draw comes to next",
-     [](sweep::Game& g, uint32_t& drawnBefore) -> sweep::Game::Check {
-         CountFirstFrameTiles(g, drawnBefore);
+     [](sweep::Game& g, sweep::Log& log) -> sweep::Game::Check {
+         CountFirstFrameTiles(g, log);
          BuildTilemapRoom(g, [](CInstance* self, double map) { sweep::Game::Call("tilemap_clear", {map, 0}, self); });
-         return [&drawnBefore](const char* after) {
+         return [&log](const char* after) {
              if (std::string(after) == "room change") return;
              if (std::string(after) == "step and draw") {
-                 EXPECT_EQ(drawnBefore, 8u) << "the tilemap was not drawn whole";
+                 EXPECT_EQ(log.kept["tiles"], 8.0) << "the tilemap was not drawn whole";
                  EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 0u);
              }
              const double map = sweep::Game::Real("layer_tilemap_get_id", {kTilesLayer});
@@ -359,14 +354,7 @@ const TilemapCase kTilemapCases[] = {
 };
 
 TEST(TilemapInUse, ATilemapDestroyedResizedOrClearedWhileDrawnStaysSound) {
-    for (const TilemapCase& c : kTilemapCases) {
-        SCOPED_TRACE(c.what);
-        uint32_t drawnBefore = 0;
-        sweep::Game g;
-        const sweep::Game::Check check = c.build(g, drawnBefore);
-        g.Run(check);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
+    sweep::RunCases(kTilemapCases);
 }
 
 } // namespace
