@@ -284,13 +284,8 @@ std::string Log::Text() const {
 }
 
 int32_t BoxSprite(Game& g) {
-    kkfixture::Sprite s;
-    s.name = "sprSweepBox";
-    s.width = s.height = 8;
-    s.bboxRight = s.bboxBottom = 7;
-    s.frames = {-1};
-    g.d.sprites.push_back(s);
-    return static_cast<int32_t>(g.d.sprites.size()) - 1;
+    runnerprogram::BoxSprite(g.d, false);
+    return 0;
 }
 
 void RunCases(const std::vector<Case>& cases, const std::function<void()>& afterEach) {

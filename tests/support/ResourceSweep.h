@@ -148,8 +148,8 @@ inline bool InTheCasesRoom(const char* after) {
     return std::string(after) != "room change";
 }
 
-// An 8 x 8 box sprite without a picture (a mask for collisions, a sprite
-// for layer elements), added to the game; its index.
+// The game's sprites and pages become one 8 x 8 box sprite (a mask for
+// collisions, a picture for layer elements); its index.
 int32_t BoxSprite(Game& g);
 
 struct Case {
