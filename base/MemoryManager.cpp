@@ -115,6 +115,9 @@ constinit int64_t g_headedBlocks = 0;
 using OutOfMemoryCallback = void (*)(const char*, bool);
 constinit OutOfMemoryCallback g_outOfMemory = nullptr;
 
+// The smallest headed allocation that fails on this thread (0: none do).
+constinit thread_local size_t t_failFrom = 0;
+
 // Built on first use and never destroyed, so allocations made while other
 // static objects are torn down still find a working lock.
 Mutex& Lock() {
@@ -482,7 +485,7 @@ void* Allocate(size_t size, const char* file, int line, bool zero) {
         // The whole block: Resize copies a pool block's full size.
         if (block && zero) std::memset(block, 0, kClassBlock[c]);
     } else {
-        block = AllocateHeaded(size);
+        block = t_failFrom != 0 && size >= t_failFrom ? nullptr : AllocateHeaded(size);
         if (block && zero) std::memset(block, 0, size);
     }
     if (!block) ReportFailure(size);
@@ -576,6 +579,10 @@ CBucketBase* PageOwner(const void* address) {
 void Enable() {
     Lock();
     g_poolsEnabled.store(true, std::memory_order_relaxed);
+}
+
+void FailAllocationsFrom(size_t size) {
+    t_failFrom = size;
 }
 
 void SetOutOfMemoryCallback(void (*callback)(const char* message, bool fatal)) {

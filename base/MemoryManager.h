@@ -53,6 +53,11 @@ void SetReportSink(void (*sink)(bool release, const char* text));
 void Enable();
 // Out-of-memory callback: receives the message and a fatal flag.
 void SetOutOfMemoryCallback(void (*callback)(const char* message, bool fatal));
+// Failure on demand, for tests of what a failed allocation leaves: on the
+// calling thread every allocation of at least `size` bytes outside the
+// pools fails as an exhausted heap's would (reported, null given back);
+// 0 ends it. Other threads allocate as ever.
+void FailAllocationsFrom(size_t size);
 // Bytes currently held in headed blocks (the reported statistic).
 int64_t TotalHeadedBytes();
 // Number of headed blocks currently held.

@@ -714,6 +714,12 @@ int32_t DecompressOgg(AudioSound* sound) {
     }
     const int64_t expected = total * 2 * info->channels;
     auto* data = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(expected), __FILE__, __LINE__, false));
+    if (data == nullptr) {
+        // The channel closes the decoder as it goes.
+        g_ReleaseConsole->Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n",
+                                 static_cast<int>(expected), ShownName(sound->name).c_str());
+        return 0;
+    }
     int64_t got = 0;
     while (got < expected) {
         int bitstream = 0;

@@ -7,8 +7,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "base/MemoryManager.h"
 #include "tests/support/FilesTestSupport.h"
 
 namespace {
@@ -116,6 +118,27 @@ TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
     Audio_Tick();
     EXPECT_FALSE(Audio_IsPlaying(v)) << "a stream that does not open frees its voice";
     EXPECT_TRUE(console.Has("ov_open_callbacks error")) << console.text;
+}
+
+std::string g_allocationFailure;
+void NoteAllocationFailure(const char* message, bool) {
+    g_allocationFailure = message;
+}
+
+// A decoded sound whose buffer the memory manager cannot give is told by
+// its size and name and left without a buffer; the next one decodes.
+TEST_F(AudioStreams, ASoundDecodedOnLoadWithoutMemoryForItIsToldAndLeftWithoutABuffer) {
+    const std::vector<uint8_t> ogg = OggSine(22050, 44100, 440.0);
+    kktest::ReleaseConsoleCapture console;
+    MemoryManager::SetOutOfMemoryCallback(NoteAllocationFailure);
+    MemoryManager::FailAllocationsFrom(22050 * 2);
+    const int32_t sound = AddSound(ogg, 103, "jingle.ogg");
+    MemoryManager::FailAllocationsFrom(0);
+    MemoryManager::SetOutOfMemoryCallback(nullptr);
+    EXPECT_EQ(Audio_GetSound(sound)->bufferId, 0);
+    EXPECT_TRUE(console.Has("ERROR: failed to allocate buffer of 44100 bytes for sound jingle.ogg\n")) << console.text;
+    EXPECT_EQ(g_allocationFailure, "Memory allocation failed: Attempting to allocate 44100 bytes\n");
+    EXPECT_GT(Audio_GetSound(AddSound(ogg, 103, "jingle.ogg"))->bufferId, 0);
 }
 
 // The stream's identification header says another rate; the page's CRC is
