@@ -29,9 +29,13 @@ void UnitStep(float direction, float* dx, float* dy) {
     *dy = -static_cast<float>(std::sin(static_cast<double>(a)));
 }
 
-int32_t StepCount(float maxdist) {
+// A distance past what a count holds is as many steps as one can take: the
+// walk ends at contact (or once free) long before. No number takes none.
+int64_t StepCount(float maxdist) {
     if (maxdist <= 0.0f) return 1000;
-    return static_cast<int32_t>(std::rint(maxdist));
+    if (std::isnan(maxdist)) return 0;
+    const float steps = std::rint(maxdist);
+    return steps < 9.2e18f ? static_cast<int64_t>(steps) : INT64_MAX;
 }
 
 float RoundHalfEven(float v) {
@@ -46,11 +50,11 @@ bool Motion_FreeAt(CInstance* self, float x, float y, bool all) {
 
 void Motion_MoveContact(CInstance* self, float direction, float maxdist, bool all) {
     if (self == nullptr) return;
-    const int32_t steps = StepCount(maxdist);
+    const int64_t steps = StepCount(maxdist);
     if (!Motion_FreeAt(self, self->x, self->y, all)) return;
     float dx = 0.0f, dy = 0.0f;
     UnitStep(direction, &dx, &dy);
-    for (int32_t i = 0; i < steps; ++i) {
+    for (int64_t i = 0; i < steps; ++i) {
         const float nx = self->x + dx;
         const float ny = self->y + dy;
         if (!Motion_FreeAt(self, nx, ny, all)) break;
@@ -60,10 +64,10 @@ void Motion_MoveContact(CInstance* self, float direction, float maxdist, bool al
 
 void Motion_MoveOutside(CInstance* self, float direction, float maxdist, bool all) {
     if (self == nullptr) return;
-    const int32_t steps = StepCount(maxdist);
+    const int64_t steps = StepCount(maxdist);
     float dx = 0.0f, dy = 0.0f;
     UnitStep(direction, &dx, &dy);
-    for (int32_t made = 0; made < steps && !Motion_FreeAt(self, self->x, self->y, all); ++made)
+    for (int64_t made = 0; made < steps && !Motion_FreeAt(self, self->x, self->y, all); ++made)
         self->SetPosition(self->x + dx, self->y + dy);
 }
 

@@ -3,6 +3,8 @@
 // point, and following a path to each of its end actions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Base/Common.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Motion/Motion.h"
@@ -81,6 +83,28 @@ TEST_F(Motion, ContactStopsTouchingAndCountsRoundedSteps) {
     CInstance* short_ = Mover(0, 40);
     call.Run("move_contact_solid", {0, 2.5}, short_); // 2.5 rounds to 2
     EXPECT_FLOAT_EQ(short_->x, 2.0f);
+}
+
+// A distance past what a step count holds walks until contact, or until
+// free, as an unlimited one does; one that is no number takes no step.
+TEST_F(Motion, DistancesBeyondAnyCountWalkToTheEnd) {
+    Spawn(wall, 100, 0);   // 100 .. 115
+    Spawn(wall, 300, 200); // 300 .. 315
+    const struct {
+        const char* builtin;
+        float x, y, maxdist;
+        float expected;
+    } cases[] = {
+        {"move_contact_solid", 0, 0, 2147483648.0f, 84},
+        {"move_contact_solid", 0, 0, 1e30f, 84},
+        {"move_contact_solid", 0, 0, std::nanf(""), 0},
+        {"move_outside_solid", 300, 200, 4294967296.0f, 316},
+    };
+    for (const auto& c : cases) {
+        CInstance* in = Mover(c.x, c.y);
+        call.Run(c.builtin, {0, c.maxdist}, in);
+        EXPECT_FLOAT_EQ(in->x, c.expected) << c.builtin << " " << c.maxdist;
+    }
 }
 
 TEST_F(Motion, ContactFromInsideStaysOrMovesOut) {
