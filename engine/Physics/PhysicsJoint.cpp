@@ -41,6 +41,8 @@ float JointTimeStep() {
     return w != nullptr ? 1.0f / static_cast<float>(w->update_speed) : 0.0f;
 }
 
+// A joint of a body to itself is refused with -1 and no message of its
+// own: the library asserts that a joint's two bodies differ.
 bool JointUsable(CInstancePhysics* a, CInstancePhysics* b) {
     if (a == nullptr || b == nullptr || a->body == nullptr || b->body == nullptr || a->body == b->body) return false;
     a->body->SetAwake(true);
@@ -251,7 +253,7 @@ double PhysicsJoint_GetValue(PhysicsJointRecord* r, int32_t value) {
     case 19: return k == PHYSICS_JOINT_REVOLUTE ? rev()->GetLowerLimit() * 180.0f / kPhysicsPi : 0.0;
     case 20: return k == PHYSICS_JOINT_REVOLUTE ? rev()->GetUpperLimit() * 180.0f / kPhysicsPi : 0.0;
     case 21: return k == PHYSICS_JOINT_REVOLUTE ? (rev()->IsLimitEnabled() ? 1.0 : 0.0) : 0.0;
-    case 22: return k == PHYSICS_JOINT_ROPE ? dis()->GetMaxLength() / s : 0.0;
+    case 22: return k == PHYSICS_JOINT_ROPE ? r->rope_length / s : 0.0;
     case 23: return k == PHYSICS_JOINT_FRICTION ? fri()->GetMaxTorque() : 0.0;
     case 24: return k == PHYSICS_JOINT_FRICTION ? fri()->GetMaxForce() : 0.0;
     default: return 0.0;
@@ -310,6 +312,7 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* r, int32_t value, double to) {
         if (k == PHYSICS_JOINT_ROPE) {
             dis()->SetMaxLength(v * s);
             dis()->SetLength(v * s);
+            r->rope_length = v * s;
         }
         break;
     case 23:
@@ -346,7 +349,9 @@ int32_t PhysicsJoint_Rope(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePh
     def.maxLength = b2Max(maxLength, b2_linearSlop);
     def.length = def.maxLength;
     def.collideConnected = collide;
-    return PhysicsJoint_Create(w, def, PHYSICS_JOINT_ROPE);
+    const int32_t id = PhysicsJoint_Create(w, def, PHYSICS_JOINT_ROPE);
+    PhysicsJoint_Find(id)->rope_length = maxLength;
+    return id;
 }
 
 int32_t PhysicsJoint_Revolute(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePhysics* b, b2Vec2 anchor,

@@ -5,8 +5,9 @@
 // What must stay true: a record never outlives its library joint (bodies and
 // worlds take their joints out of the table before the library destroys
 // them); a rope is the library's distance joint with a minimum length of 0
-// and keeps kind 10; spring frequency and damping ratio are kept as given
-// and handed to the library as stiffness and damping.
+// and keeps kind 10 and its maximum length as given (the library holds it
+// at its slop or more); spring frequency and damping ratio are kept as
+// given and handed to the library as stiffness and damping.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -35,6 +36,7 @@ struct PhysicsJointRecord {
     int32_t kind = 0;
     float frequency = 0.0f;
     float damping_ratio = 0.0f;
+    float rope_length = 0.0f; // metres
 };
 
 int32_t PhysicsJoint_Create(CRoomPhysicsWorld* world, const b2JointDef& def, int32_t kind, float frequency = 0.0f,

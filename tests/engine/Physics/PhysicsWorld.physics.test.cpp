@@ -898,6 +898,15 @@ TEST_F(PhysicsJoints, ARopeHoldsBodiesAtMostItsLengthApart) {
     EXPECT_EQ(PhysicsJoint_Find(int32_t(j))->kind, PHYSICS_JOINT_ROPE);
     EXPECT_NEAR(Value(j, 22), 150.0, 1e-3);
     EXPECT_EQ(Value(j, 15), 0.0); // a rope is no distance joint to the built-ins
+    // Its length reads back as given, also where the library holds it at
+    // its slop.
+    const double slack = calls.Real("physics_joint_rope_create", {100001, 100002, 100, 100, 200, 100, 0, 0});
+    EXPECT_EQ(Value(slack, 22), 0.0);
+    calls.Run("physics_joint_set_value", {slack, 22, 64});
+    EXPECT_NEAR(Value(slack, 22), 64.0, 1e-4);
+    calls.Run("physics_joint_set_value", {slack, 22, 0});
+    EXPECT_EQ(Value(slack, 22), 0.0);
+    calls.Run("physics_joint_delete", {slack});
     Body(a)->body->SetType(b2_staticBody);
     Body(b)->SetLinearVelocity(20.0f, 0.0f);
     float farthest = 0.0f;
