@@ -74,12 +74,16 @@ int32_t Debug_SourceLine(const VMLineEntry* entry, const char* text, char** outN
         }
         while (*end == ' ' || *end == '\t')
             ++end;
-        // A number too large for a line is held at the largest one.
+        // The number may carry a sign; one too large for a line is held at
+        // the largest (or smallest) one.
+        const bool negative = *end == '-';
+        if (*end == '-' || *end == '+') ++end;
         int64_t number = 0;
         while (*end >= '0' && *end <= '9') {
-            number = std::min<int64_t>(number * 10 + (*end++ - '0'), INT32_MAX);
+            number = std::min<int64_t>(number * 10 + (*end++ - '0'), int64_t{1} << 32);
         }
-        return static_cast<int32_t>(std::min<int64_t>(int64_t{lines} + number - 1, INT32_MAX));
+        if (negative) number = -number;
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{lines} + number - 1, INT32_MIN, INT32_MAX));
     }
     return lines + 1;
 }
@@ -179,6 +183,8 @@ void VM_Disassemble(const char* name, const VMBuffer* buffer, tagIConsole* conso
             }
             case VM_INT32: {
                 const int32_t v = OperandI32(o);
+                // An index that names no built-in has no name to print (the
+                // table has no entry to read one from): it prints as a number.
                 BuiltinFunction* entry = opcode == OP_CALL && v >= 0 && v < Builtin_Count() ? Builtin_Entry(v) : nullptr;
                 if (entry != nullptr)
                     b.Printf("%s", entry->name);

@@ -63,6 +63,11 @@ TEST(LineInfo, EntriesLinesAndTheirTexts) {
     // the largest line, never an overflow.
     const VMLineEntry late{0, 40};
     EXPECT_EQ(Debug_SourceLine(&late, "a\n #line f 99999999999999999999\nb", nullptr), INT32_MAX);
+    EXPECT_EQ(Debug_SourceLine(&late, "a\n #line f -99999999999999999999\nb", nullptr), INT32_MIN);
+    // The marker's number is a signed decimal: one line counted, then
+    // the number, less one.
+    EXPECT_EQ(Debug_SourceLine(&late, "a\n #line f -3\nb", nullptr), -3);
+    EXPECT_EQ(Debug_SourceLine(&late, "a\n #line f +5\nb", nullptr), 5);
 
     // A line longer than 255 bytes comes back as its first 255.
     const std::string longLine(300, 'x');
