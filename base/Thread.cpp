@@ -51,7 +51,17 @@ Thread::~Thread() {
 }
 
 bool Thread::Start(Function function, void* userData, const char* name, int priority) {
-    if (m_joinable || !function) return false;
+    if (!function) return false;
+    if (m_joinable) {
+        // A record serves one thread at a time: a second would share its
+        // stop request and running flag. One that has ended is joined, and
+        // the record serves the next.
+        if (m_running.load()) {
+            m_lastError = EBUSY;
+            return false;
+        }
+        Join();
+    }
     m_function = function;
     m_userData = userData;
     m_priority = priority;

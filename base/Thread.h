@@ -23,6 +23,8 @@ public:
 
     // Priority: 0 below normal, 1 normal, 2 time critical, anything else
     // leaves the default. The name (first 15 characters) is shown by the OS.
+    // False, with the reason in LastError, when no thread was made: EBUSY
+    // while the record's last thread still runs.
     bool Start(Function function, void* userData, const char* name, int priority);
     void Join();
 

@@ -224,7 +224,9 @@ std::string BuildDump() {
     return out;
 }
 
-// Written beside the target and renamed over it, so a reader never sees half a dump.
+// Written beside the target and renamed over it, as every file the runner
+// writes is: a crash or a full disk in the middle of a dump leaves the last
+// whole dump, never half of one.
 void WriteDump() {
     const std::string& name = g_state.dumpFile;
     g_DebugConsole->Output("Dumping profile data to %s\n", name.c_str());

@@ -93,9 +93,24 @@ TEST(Thread, StopRequestEndsTheLoop) {
         Thread_Sleep(1);
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start(SpinUntilStopped, &turns, nullptr, 1)) << "one thread per record";
+    EXPECT_EQ(thread.LastError(), EBUSY);
+    EXPECT_TRUE(thread.IsRunning()) << "the first thread runs on";
     thread.RequestStop();
     thread.Join();
     EXPECT_FALSE(thread.IsRunning());
+}
+
+// A record whose thread has ended starts the next one, joined or not.
+TEST(Thread, ARecordWhoseThreadEndedStartsAnother) {
+    Seen first, second;
+    Thread thread;
+    ASSERT_TRUE(thread.Start(Observe, &first, "GC Thread", 1));
+    while (thread.IsRunning())
+        Thread_Sleep(1);
+    EXPECT_TRUE(thread.Start(Observe, &second, "GC Thread", 1));
+    thread.Join();
+    EXPECT_EQ(second.userData, &second);
+    EXPECT_EQ(thread.LastError(), 0);
 }
 
 struct Shared {
