@@ -196,7 +196,8 @@ ScriptArray* ScriptArray_Copy(ScriptArray* array, ScriptValue* writer) {
 ScriptValue* ScriptValue_ResizeCells(ScriptValue* block, int32_t count, size_t bytes, const char* file, int line) {
     const auto from = reinterpret_cast<uintptr_t>(block);
     auto* cells = static_cast<ScriptValue*>(MemoryManager::Resize(block, bytes, file, line));
-    if (from != 0 && reinterpret_cast<uintptr_t>(cells) != from) TakeOwnersAlong(cells, count, from);
+    // A failed resize leaves the cells where they were.
+    if (cells != nullptr && from != 0 && reinterpret_cast<uintptr_t>(cells) != from) TakeOwnersAlong(cells, count, from);
     return cells;
 }
 

@@ -6,6 +6,7 @@
 // array holds the elements, its slot count is the length and its slot
 // capacity the cells allocated. Cells at or beyond the length are unset; an
 // unset cell inside the length is a hole.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +24,11 @@ namespace {
 
 constexpr uint32_t kElementAttributes = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
 
-// The most cells an element store holds (2^27 - 1): its growth by half and
-// its length stay within 32-bit counts, where an index up to 2^32 - 1 would
-// wrap the length into a negative one.
-constexpr uint32_t kMaxElementCells = 0x7FFFFFF;
+// The most cells an element store holds (2^31 - 1): its length and its
+// capacity are 32-bit counts, which an index from 2^31 - 1 on would wrap
+// into a negative length. A store that cannot be made (past that, or
+// without the memory for its cells) stores nothing and says so.
+constexpr uint32_t kMaxElementCells = 0x7FFFFFFF;
 
 KKObjectBase* NewElementStore(int32_t capacity) {
     KKObjectBase* store = KKObjectBase::Allocate(capacity, VALUE_UNSET, true);
@@ -37,15 +39,19 @@ KKObjectBase* NewElementStore(int32_t capacity) {
 }
 
 // Grows the slot array to n cells; new cells are unset. Cells that move
-// with the block take their ownership of script arrays along.
-void GrowStore(KKObjectBase* store, int32_t n) {
+// with the block take their ownership of script arrays along. False, with
+// the store as it was, when the memory manager cannot give the cells.
+bool GrowStore(KKObjectBase* store, int32_t n) {
     const int32_t old = store->slotCapacity;
-    if (n <= old) return;
-    store->slotArray = ScriptValue_ResizeCells(store->slotArray, old, static_cast<size_t>(n) * sizeof(ScriptValue),
-                                               "Files/Javascript/JS_ArrayObject", __LINE__);
+    if (n <= old) return true;
+    ScriptValue* cells = ScriptValue_ResizeCells(store->slotArray, old, static_cast<size_t>(n) * sizeof(ScriptValue),
+                                                 "Files/Javascript/JS_ArrayObject", __LINE__);
+    if (cells == nullptr) return false;
+    store->slotArray = cells;
     for (int32_t i = old; i < n; ++i)
         JS_SetUnset(&store->slotArray[i]);
     store->slotCapacity = n;
+    return true;
 }
 
 void WriteNumber(ScriptValue* out, double x) {
@@ -139,7 +145,7 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
         }
         store->slotCapacity = n; // the block itself never shrinks
     } else if (n > c) {
-        GrowStore(store, n);
+        if (!GrowStore(store, n)) return;
         for (int32_t i = c; i < n; ++i)
             ScriptValue_SetUndefined(&store->slotArray[i]);
     }
@@ -147,12 +153,15 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
 }
 
 bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* value) {
-    if (index >= kMaxElementCells) return true; // beyond any element store: nothing is stored
+    if (index >= kMaxElementCells) return false;
     const int32_t i = static_cast<int32_t>(index);
     GC_PushContext(store);
     if (i >= store->slotCapacity) {
-        const int32_t grown = store->slotCapacity * 3 / 2;
-        GrowStore(store, grown > i ? grown : i + 1);
+        const int64_t grown = std::min<int64_t>(int64_t{store->slotCapacity} * 3 / 2, kMaxElementCells);
+        if (!GrowStore(store, grown > i ? static_cast<int32_t>(grown) : i + 1)) {
+            GC_PopContext();
+            return false;
+        }
     }
     if (i >= store->slotCount) {
         for (int32_t k = store->slotCount; k < i; ++k)
@@ -242,9 +251,10 @@ int JS_ArrayDefineOwnProperty(KKObjectBase* array, const char* name, ScriptValue
     self.obj = array;
     self.kind = VALUE_OBJECT;
     ScriptValue_SetReal(&key, JS_IndexOfName(name));
-    JS_PutElement(&self, &key, cell);
+    const bool stored = JS_PutElement(&self, &key, cell);
     self.kind = VALUE_UNDEFINED;
-    return JS_DEFINE_DONE;
+    if (stored) return JS_DEFINE_DONE;
+    return throwFlag ? JS_DEFINE_THROW : JS_DEFINE_REFUSED;
 }
 
 bool JS_ArrayDefineByName(KKObjectBase* array, const ScriptValue* value, const char* name) {
@@ -346,6 +356,10 @@ void JS_ForInIteratorInit(JS_ForInIterator* it, KKObjectBase* object, uint32_t m
     it->origin = nullptr;
     delete it->prototypeIterator;
     it->prototypeIterator = nullptr;
+    // Only the variable map decides, never the slot count: an object keeps
+    // its named properties, its hidden cells and so its element store in
+    // that map with a slot count of 0, so a walk that ended on a count of 0
+    // would list nothing of any plain object or Array.
     if (object == nullptr || object->variableMap == nullptr) it->state = 2;
 }
 

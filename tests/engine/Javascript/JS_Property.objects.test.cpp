@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MemoryManager.h"
 #include "engine/Code/Code_Variable.h"
 #include "tests/engine/Javascript/JsTestSupport.h"
 
@@ -260,6 +261,35 @@ TEST_F(JsProperty, ElementStorePutAtFiveOfAnEmptyStore) {
     EXPECT_EQ(Get(a, "length").real, 6);
     EXPECT_TRUE(Names(a, JS_PROP_ENUMERABLE, true).empty());
     EXPECT_EQ(Names(a, 0, false), (std::vector<std::string>{"length", "0", "1", "2", "3", "4", "5"}));
+}
+
+std::string g_storeFailure;
+void NoteStoreFailure(const char* message, bool) {
+    g_storeFailure = message;
+}
+
+// An element store takes an index up to 2^31 - 2, where its 32-bit length
+// ends, asking the memory manager for its cells; a store past that, or one
+// whose cells cannot be had, stores nothing and says so.
+TEST_F(JsProperty, ElementStoresHoldWhatTheirLengthCountsAndRefuseTheRest) {
+    KKObjectBase* a = Array({1});
+    KKObjectBase* store = JS_ElementStoreOf(a);
+    MemoryManager::SetOutOfMemoryCallback(NoteStoreFailure);
+    MemoryManager::FailAllocationsFrom(size_t{1} << 30);
+    EXPECT_FALSE(JS_ElementStorePut(store, 0x7FFFFFF, Ref(Real(2))));
+    EXPECT_EQ(g_storeFailure, "Memory allocation failed: Attempting to allocate 2147483648 bytes\n");
+    g_storeFailure.clear();
+    EXPECT_FALSE(JS_ElementStorePut(store, 0x7FFFFFFF, Ref(Real(2))));
+    EXPECT_EQ(g_storeFailure, "") << "past the length's count nothing is asked for";
+    MemoryManager::FailAllocationsFrom(0);
+    MemoryManager::SetOutOfMemoryCallback(nullptr);
+    EXPECT_EQ(Get(a, "length").real, 1);
+    EXPECT_EQ(store->slotArray[0].real, 1);
+    ScriptValue cell = Real(2);
+    EXPECT_EQ(JS_FindDefineHook(a)(a, "2147483647", &cell, true), JS_DEFINE_THROW);
+    EXPECT_EQ(JS_FindDefineHook(a)(a, "2147483647", &cell, false), JS_DEFINE_REFUSED);
+    EXPECT_TRUE(JS_ElementStorePut(store, 1, Ref(Real(2))));
+    EXPECT_EQ(Get(a, "length").real, 2);
 }
 
 TEST_F(JsProperty, ArrayIndicesLengthAndDeletes) {
