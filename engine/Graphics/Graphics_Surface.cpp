@@ -434,6 +434,10 @@ bool Surface_CopyPart(int32_t dest, float x, float y, int32_t src, int32_t left,
                       int32_t height) {
     const SurfaceRecord* s = Surface_Get(src);
     if (s == nullptr || !Surface_Exists(dest)) return false;
+    // A refused target is not set and, short of a fatal error, pushed
+    // nothing: drawing on would put the source's pixels on whatever target
+    // is current, and the reset would pop the entry of a target the game
+    // set.
     if (!Surface_SetTarget(0, dest)) return false;
     StateManager::PushState();
     // The destination takes the source's pixels as they are (alpha too).
