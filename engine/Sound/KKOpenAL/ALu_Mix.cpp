@@ -22,8 +22,26 @@ constexpr uint32_t kFractionMask = (1u << kFractionBits) - 1u;
 
 bool HasData(const OALBuffer* b) { return b && b->data && b->lengthFrames > 0; }
 
-OALBuffer* NextQueued(const OALSource* s, const OALBuffer* b) {
-    return b->queueOwner == s ? b->queueNext : nullptr;
+// A source on a buffer without data goes on to the next queued one that
+// has some, the buffers it leaves counted as processed, and stops with
+// none left. A looping source stops there: it would come round to the
+// same empty buffer for ever.
+bool PassEmptyBuffers(OALSource* s) {
+    const OALBuffer* b = s->currentBuffer;
+    if (HasData(b)) return true;
+    OALBuffer* next = nullptr;
+    if (!s->looping) {
+        int32_t passed = b->queueOwner == s ? 1 : 0;
+        next = Mix_NextWithData(s, b, &passed);
+        s->buffersProcessed += passed;
+    }
+    if (next == nullptr) {
+        s->samplePosition = 0;
+        s->state = AL_STOPPED;
+        return false;
+    }
+    s->currentBuffer = next;
+    return true;
 }
 
 // A looping position past the end comes round to the loop start.
@@ -192,7 +210,8 @@ void Audio_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
     g_Playing.clear();
     int maxChannels = 1;
     for (OALSource* s : c->sources) {
-        if (s->state != AL_PLAYING || !HasData(s->currentBuffer) || (s->listenerMask & device->listenerMask) == 0)
+        if (s->state != AL_PLAYING || !s->currentBuffer || (s->listenerMask & device->listenerMask) == 0 ||
+            !PassEmptyBuffers(s))
             continue;
         g_Playing.push_back(s);
         maxChannels = std::max(maxChannels, OAL_ChannelCount(s->currentBuffer->format));
@@ -213,14 +232,8 @@ void Audio_AdvanceSources(ALCdevice_struct* device, int32_t frames) {
     if (!c || frames <= 0) return;
     std::lock_guard<Mutex> hold(c->lock);
     for (OALSource* s : c->sources) {
+        if (s->state != AL_PLAYING || !s->currentBuffer || !PassEmptyBuffers(s)) continue;
         OALBuffer* b = s->currentBuffer;
-        if (s->state != AL_PLAYING || !b) continue;
-        if (!HasData(b)) {
-            // A buffer that never got data plays as an empty sound.
-            s->samplePosition = 0;
-            s->state = AL_STOPPED;
-            continue;
-        }
         const int32_t n = s->framesMixedFirstBlock > 0 ? s->framesMixedFirstBlock : frames;
         const uint64_t step = Mix_Step(s->pitchFactor, s->pitch, b->frequency, device->frequency);
         const uint64_t total = static_cast<uint64_t>(n) * step + s->sampleFraction;
@@ -231,9 +244,10 @@ void Audio_AdvanceSources(ALCdevice_struct* device, int32_t frames) {
                 p = Wrap(p, b);
                 continue;
             }
-            OALBuffer* next = NextQueued(s, b);
-            if (b->queueOwner == s) ++s->buffersProcessed;
-            if (!HasData(next)) {
+            int32_t passed = b->queueOwner == s ? 1 : 0;
+            OALBuffer* next = Mix_NextWithData(s, b, &passed);
+            s->buffersProcessed += passed;
+            if (next == nullptr) {
                 p = 0;
                 s->state = AL_STOPPED;
                 break;

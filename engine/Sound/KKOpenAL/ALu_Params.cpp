@@ -139,6 +139,9 @@ float ConeGain(const OALSource* s, const float* toListener, const float* directi
     const float inner = s->coneInnerAngle;
     const float outer = s->coneOuterAngle;
     if (inner <= angle && angle <= outer) {
+        // Equal angles leave the ramp between the cones no width (0 over
+        // 0): the one angle on it is the inner cone's edge, at its gain 1,
+        // where a gain that is no number would reach every channel.
         if (outer == inner) return 1.0f;
         return 1.0f + (angle - inner) / (outer - inner) * (s->coneOuterGain - 1.0f);
     }

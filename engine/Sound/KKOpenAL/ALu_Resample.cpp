@@ -323,8 +323,8 @@ template <typename T, int C> int32_t MixVoiceOf(const MixVoice& v) {
             if (s->looping) {
                 p = Wrap(p, b);
             } else {
-                const OALBuffer* next = b->queueOwner == s ? b->queueNext : nullptr;
-                if (!HasData(next)) return false;
+                const OALBuffer* next = Mix_NextWithData(s, b);
+                if (next == nullptr) return false;
                 p = p - b->lengthFrames + static_cast<uint64_t>(next->loopStart);
                 b = next;
             }
@@ -371,6 +371,13 @@ template <typename T, int C> int32_t MixVoiceOf(const MixVoice& v) {
 
 } // namespace resample
 } // namespace
+
+OALBuffer* Mix_NextWithData(const OALSource* s, const OALBuffer* b, int32_t* passed) {
+    OALBuffer* next = b->queueOwner == s ? b->queueNext : nullptr;
+    for (; next != nullptr && !resample::HasData(next); next = next->queueOwner == s ? next->queueNext : nullptr)
+        if (passed != nullptr) ++*passed;
+    return next;
+}
 
 int32_t Mix_Voice(const MixVoice& v) {
     using namespace resample;

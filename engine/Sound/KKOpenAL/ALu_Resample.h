@@ -50,6 +50,12 @@ struct MixVoice {
 // Audio_AdvanceSources moves it.
 int32_t Mix_Voice(const MixVoice& voice);
 
+// The buffer a source goes on to after `b`: the next of its queue that
+// holds data, or null. An empty buffer plays as nothing and is passed
+// over; `passed`, when given, counts those.
+struct OALBuffer;
+OALBuffer* Mix_NextWithData(const OALSource* source, const OALBuffer* b, int32_t* passed = nullptr);
+
 // The kernel forms; Auto takes AVX2 where the processor has it. Tests
 // force each form to compare them.
 enum class MixIsa : uint8_t { Auto, Scalar, Sse2, Avx2 };

@@ -147,6 +147,35 @@ TEST_F(Mixer, SingleBufferEndingMidBlockStops) {
     EXPECT_EQ(Record(s)->samplePosition, 0u);
 }
 
+// A queued buffer that holds no data plays as nothing: the source goes on
+// to the next one that holds some, at the head of the queue as between
+// two buffers, and each one passed counts as processed.
+TEST_F(Mixer, QueuedBuffersWithoutDataArePassedOver) {
+    const std::vector<float> halves(100, 0.5f), quarters(100, 0.25f);
+    int32_t empty[2] = {0, 0};
+    OAL_GenBuffers(2, empty);
+    const int32_t queue[4] = {empty[0], NewBuffer(halves, AL_FORMAT_MONO_FLOAT32, 48000), empty[1],
+                              NewBuffer(quarters, AL_FORMAT_MONO_FLOAT32, 48000)};
+    const int32_t s = NewSource();
+    OAL_Sourcei(s, AL_NO_SPATIALISATION, 1);
+    OAL_SourceQueueBuffers(s, 4, queue);
+    OAL_SourcePlay(s);
+    device->Render(150);
+    EXPECT_EQ(device->Sample(0), 0.5f);
+    EXPECT_EQ(device->Sample(2 * 99), 0.5f);
+    EXPECT_EQ(device->Sample(2 * 100), 0.25f);
+    EXPECT_EQ(device->Sample(2 * 149), 0.25f);
+    EXPECT_EQ(State(s), AL_PLAYING);
+    EXPECT_EQ(Offset(s), 50);
+    int32_t processed = 0;
+    OAL_GetSourcei(s, AL_BUFFERS_PROCESSED, &processed);
+    EXPECT_EQ(processed, 3);
+    device->Render(100);
+    EXPECT_EQ(device->Sample(2 * 199), 0.25f);
+    EXPECT_EQ(device->Sample(2 * 200), 0.0f);
+    EXPECT_EQ(State(s), AL_STOPPED);
+}
+
 TEST_F(Mixer, LoopingWrapsToTheLoopStart) {
     std::vector<float> ramp;
     for (int k = 0; k < 10; ++k) ramp.push_back(static_cast<float>(k) / 16.0f);
