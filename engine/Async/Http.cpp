@@ -114,21 +114,27 @@ bool UnsafeInAddress(unsigned char c) {
     return c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}[]", c) != nullptr;
 }
 
+// Characters a request line cannot carry at all: controls, the space and
+// DEL end or break the line.
+bool BreaksRequestLine(unsigned char c) {
+    return c <= 0x20 || c == 0x7F;
+}
+
 // The address in its canonical form: in its path every unsafe character is
 // percent-encoded ("%20" for a space); escapes already there are kept, and
-// from a "?" or "#" on it stands as given.
+// from a "?" or "#" on it stands as given but for what no request line can
+// carry, which is percent-encoded there too (the server reads the same
+// query).
 std::string CanonicalAddress(const std::string& url) {
     const size_t scheme = url.find("://");
     const size_t path = url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
     if (path == std::string::npos) return url;
     std::string out = url.substr(0, path);
+    bool query = false;
     for (size_t i = path; i < url.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c == '?' || c == '#') {
-            out.append(url, i, std::string::npos);
-            break;
-        }
-        if (UnsafeInAddress(c)) {
+        query = query || c == '?' || c == '#';
+        if (query ? BreaksRequestLine(c) : UnsafeInAddress(c)) {
             char escape[4];
             std::snprintf(escape, sizeof escape, "%%%02X", c);
             out += escape;

@@ -583,7 +583,9 @@ TEST_F(Http, AnEmptyBufferOfAnyKindGrowsToTakeTheWholeResponse) {
 
 // The address goes out in its canonical form: spaces and unsafe characters
 // of the path percent-encoded, escapes already there kept; what follows a
-// "?" stands as given. The event keeps the address the game gave.
+// "?" stands as given but for what no request line can carry (a space, a
+// tab, trailing spaces too), which reaches the server percent-encoded.
+// The event keeps the address the game gave.
 TEST_F(Http, AddressesGoOutInTheirCanonicalForm) {
     struct Case {
         std::string path, sent;
@@ -594,6 +596,9 @@ TEST_F(Http, AddressesGoOutInTheirCanonicalForm) {
         {"/%41{|}^`", "/%41%7B%7C%7D%5E%60"},
         {"/caf\xC3\xA9", "/caf%C3%A9"},
         {"/p?q=<a>", "/p?q=<a>"},
+        {"/p?q=a b", "/p?q=a%20b"},
+        {"/p?q=a\tb c ", "/p?q=a%09b%20c%20"},
+        {"/p?q=caf\xC3\xA9", "/p?q=caf\xC3\xA9"},
     };
     size_t done = 0;
     for (const Case& c : cases) {
