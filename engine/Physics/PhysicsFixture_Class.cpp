@@ -14,20 +14,19 @@ std::map<int32_t, std::unique_ptr<CPhysicsFixtureDef>>& TemplateTable() {
 }
 int32_t g_nextFixtureId = 0;
 
-// The bound of every shape point and box half size, in metres. Far out,
-// where the squared distances between shapes overflow a float (from about
-// 2e19 m), the library's time of impact asserts
-// (b2SeparationFunction::Initialize, `0 < count && count < 3`), and a point
-// that is no number fails b2CollideEdgeAndCircle's `den > 0.0f`; points are
-// kept well inside that.
-constexpr float kMaxCoordinate = 1.0e6f;
-// The bound of a circle's radius, in metres. The library asserts nothing of
-// a radius when it makes the shape, but the contacts of a circle from about
-// 3e9 m are computed so coarsely (its surface points lie hundreds of metres
-// apart in a float) that the bodies touching it end at positions that are
-// no number, where b2CollideEdgeAndCircle's `den > 0.0f` asserts; radii
-// are kept well inside that.
-constexpr float kMaxRadius = 1.0e8f;
+// The bound of every shape point and box half size, in metres: the power
+// of ten below the first fault. The library's time of impact asserts
+// (b2SeparationFunction::Initialize, `0 < count && count < 3`) as bodies
+// move against the face of a box of half size 3e9 m, whose far corners lie
+// thousands of metres apart in a float; and a point that is no number
+// fails b2CollideEdgeAndCircle's `den > 0.0f`.
+constexpr float kMaxCoordinate = 1.0e9f;
+// The bound of a circle's radius, in metres, the power of ten below the
+// first fault. The library asserts nothing of a radius when it makes the
+// shape, but a circle's contacts are computed from surface points that lie
+// a float's step of its radius apart, and from about 1e15 m the fast bodies
+// that strike it end at positions that are no number.
+constexpr float kMaxRadius = 1.0e14f;
 
 // The bound of a body's position, in metres: bodies this far apart still
 // have squared distances that fit a float, which the time of impact needs

@@ -5,11 +5,12 @@
 // What must stay true: a template's shape is checked before it is handed
 // to the library, so the library's assertions are never reached through a
 // template: polygons of 3 to 8 points whose hull has area, as the library
-// makes it; circles of any radius up to 100,000 km, and boxes of any size
+// makes it; circles of any radius up to 1e14 m, and boxes of any size
 // (a polygon's mass, which asserts an area, is computed only when it has
 // one); edges of any length, chains whose neighbouring points lie more than
-// the library's 5 mm slop apart; points within a million metres, which keep
-// the world's sums finite. A shape the library takes is bound.
+// the library's 5 mm slop apart; points and box half sizes within 1e9 m,
+// short of where the library's time of impact asserts. A shape the library
+// takes is bound.
 #pragma once
 
 #include <box2d/box2d.h>
