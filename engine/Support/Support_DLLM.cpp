@@ -39,6 +39,10 @@ struct DLLFunction {
 };
 
 std::vector<std::unique_ptr<DLLFunction>> g_Functions;
+// Libraries loaded for a definition that failed, by resolved path: no
+// record holds them, but they stay loaded as a loaded library does, so the
+// next definition from one finds it and its start-up code runs once.
+std::vector<std::pair<std::string, HostLibrary*>> g_Unclaimed;
 bool g_CallsDisabled = false;
 int32_t g_Loads = 0;
 
@@ -176,13 +180,16 @@ int32_t DLL_Define(const char* library, const char* name, int32_t /*callKind*/, 
             }
     const std::string path = ResolveLibrary(library);
     HostLibrary* module = nullptr;
-    bool loadedNow = false;
+    bool recorded = false;
+    auto unclaimed = g_Unclaimed.end();
     if (!path.empty()) {
         for (const auto& f : g_Functions)
             if (f->libraryPath == path) module = f->module;
+        recorded = module != nullptr;
         if (module == nullptr) {
-            module = Load(path);
-            loadedNow = module != nullptr;
+            unclaimed = std::find_if(g_Unclaimed.begin(), g_Unclaimed.end(),
+                                     [&](const auto& kept) { return kept.first == path; });
+            module = unclaimed != g_Unclaimed.end() ? unclaimed->second : Load(path);
         }
     }
     if (module == nullptr) {
@@ -205,11 +212,11 @@ int32_t DLL_Define(const char* library, const char* name, int32_t /*callKind*/, 
         record->decorated = 1;
     }
     if (record->entry == nullptr) {
-        // A library loaded only for this failed definition is closed again:
-        // no record would hold it, so nothing would ever release it.
-        if (loadedNow) HostLibrary_Close(module);
+        if (!recorded && unclaimed == g_Unclaimed.end()) g_Unclaimed.emplace_back(path, module);
         return -1;
     }
+    // A record holds the library now.
+    if (unclaimed != g_Unclaimed.end()) g_Unclaimed.erase(unclaimed);
     const int32_t id = static_cast<int32_t>(g_Functions.size());
     record->argumentCount = argumentCount;
     for (int32_t i = 0; i < argumentCount; ++i)
@@ -282,6 +289,9 @@ void DLL_Reset() {
     for (auto& f : g_Functions)
         if (f->module != nullptr && std::find(open.begin(), open.end(), f->module) == open.end())
             open.push_back(f->module);
+    for (const auto& kept : g_Unclaimed)
+        open.push_back(kept.second);
+    g_Unclaimed.clear();
     for (HostLibrary* l : open)
         HostLibrary_Close(l);
     g_Functions.clear();

@@ -1,8 +1,10 @@
 /* A native library for the external-call tests: numbers, texts, a mix of
    both, many numbers, a call counter, the folder that was current while it
-   loaded and the callback registrations. */
+   loaded, a count of its start-ups in the process (KK_DLL_STARTS, which
+   outlives an unload) and the callback registrations. */
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -11,6 +13,10 @@ static char loadFolder[4096];
 
 __attribute__((constructor)) static void kk_remember_load_folder(void) {
     if (getcwd(loadFolder, sizeof loadFolder) == NULL) loadFolder[0] = 0;
+    const char* starts = getenv("KK_DLL_STARTS");
+    char count[16];
+    snprintf(count, sizeof count, "%d", (starts ? atoi(starts) : 0) + 1);
+    setenv("KK_DLL_STARTS", count, 1);
 }
 
 const char* kk_load_folder(void) { return loadFolder; }

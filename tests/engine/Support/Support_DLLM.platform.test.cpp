@@ -3,6 +3,7 @@
 // not match, freeing, "-ext", and the callbacks a library registers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -117,6 +118,23 @@ TEST_F(ExternalCalls, DefinitionErrors) {
     EXPECT_EQ(CallCatching("external_define0", {Str("win.dll"), Str("kk_calls"), Real(0)}).result.real, -1);
     EXPECT_EQ(release.Text(), "LoadLibraryA failed with error code 126\n");
     EXPECT_EQ(debug.Text(), "") << "a failed load prints one line, on the release console";
+}
+
+int StartsSoFar() {
+    const char* starts = std::getenv("KK_DLL_STARTS");
+    return starts ? std::atoi(starts) : 0;
+}
+
+// A library loaded for a definition that fails stays loaded: the next
+// definition from it finds it, and its start-up code has run once.
+TEST_F(ExternalCalls, ALibraryLoadedForAFailedDefinitionStaysLoaded) {
+    const int before = StartsSoFar();
+    EXPECT_EQ(CallCatching("external_define0", {Str(kLib), Str("kk_missing"), Real(0)}).result.real, -1);
+    EXPECT_EQ(StartsSoFar(), before + 1);
+    const double calls = CallReal("external_define0", {Str(kLib), Str("kk_calls"), Real(0)});
+    EXPECT_EQ(CallReal("external_call0", {Real(calls)}), 0);
+    EXPECT_EQ(StartsSoFar(), before + 1) << "its start-up code ran once";
+    EXPECT_EQ(DLL_LoadCount(), 1);
 }
 
 // The definers read their arguments first to last: of two arguments that
