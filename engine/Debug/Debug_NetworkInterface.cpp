@@ -447,7 +447,8 @@ bool Debug_StepCheck(VMFrame* f) {
     if (f->source == g_link.stepSource && line == g_link.stepLine) return false;
     // Over (1) runs on through deeper calls; out (2) through deeper calls
     // and the rest of the starting source; into (0), and any other mode,
-    // stops at the next line.
+    // stops at the next line: the mode is the debugger's request, and the
+    // link runs on only where a mode asks it to.
     const int32_t depth = DepthOf(f);
     bool stop = true;
     if (g_link.stepMode == 2)
