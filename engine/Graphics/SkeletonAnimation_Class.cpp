@@ -349,7 +349,8 @@ int32_t CSkeletonSprite::GetAtlasPageTexture(int32_t n) const {
 
 // --- CSkeletonInstance ----------------------------------------------------------------------
 
-CSkeletonInstance::CSkeletonInstance(const CSkeletonSprite* sprite) : m_sprite(sprite) {
+CSkeletonInstance::CSkeletonInstance(const CSkeletonSprite* sprite)
+    : m_sprite(sprite), m_keep(sprite != nullptr ? sprite->weak_from_this().lock() : nullptr) {
     if (sprite != nullptr && sprite->Data() != nullptr) Init();
 }
 

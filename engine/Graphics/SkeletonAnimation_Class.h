@@ -31,7 +31,7 @@ struct SkeletonPageRecord {
     uint32_t width, height;
 };
 
-class CSkeletonSprite {
+class CSkeletonSprite : public std::enable_shared_from_this<CSkeletonSprite> {
 public:
     CSkeletonSprite() = default;
     ~CSkeletonSprite();
@@ -176,6 +176,9 @@ private:
     void PoseAt(const ImagePlacement& at);
 
     const CSkeletonSprite* m_sprite;
+    // What m_sprite points at, kept alive while this record lives (empty
+    // for a skeleton no sprite shares).
+    std::shared_ptr<const CSkeletonSprite> m_keep;
     float m_lastFrame = 0.0f;
     int32_t m_direction = 0;
     bool m_dirty = false;

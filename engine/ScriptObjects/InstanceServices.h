@@ -61,6 +61,9 @@ public:
     virtual const SpriteGeometry& Geometry() const = 0;
     // A fresh skeleton state for a skeleton sprite, else null.
     virtual ISkeletonInstance* NewSkeletonInstance() { return nullptr; }
+    // Whether the state was made from the skeleton the sprite has now (a
+    // sprite without skeletons of its own takes every state for its own).
+    virtual bool OwnsSkeletonState(const ISkeletonInstance*) const { return true; }
     virtual bool PrecisePoint(const ImagePlacement&, int32_t, int32_t) { return false; }
     virtual bool PreciseRectangle(const ImagePlacement&, int32_t, int32_t, int32_t, int32_t) { return false; }
     virtual bool PreciseLine(const ImagePlacement&, double, double, double, double) { return false; }

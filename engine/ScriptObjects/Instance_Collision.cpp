@@ -405,8 +405,10 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
 bool CInstance::CollisionInstance(CInstance* other, bool precise) {
     ProfileMark mark(Profiler::Collision_Instance);
     if (other == this || other == nullptr || Destroyed(this) || Destroyed(other)) return false;
-    bool selfSkeleton = skeleton != nullptr && maskIndex < 0;
-    bool otherSkeleton = other->skeleton != nullptr && other->maskIndex < 0;
+    // A state its sprite no longer has goes first (GetSkeleton).
+    bool selfSkeleton = skeleton != nullptr && maskIndex < 0 && GetSkeleton() != nullptr;
+    bool otherSkeleton =
+        other->skeleton != nullptr && other->maskIndex < 0 && other->GetSkeleton() != nullptr;
     if (selfSkeleton) return CollisionSkeleton(this, other, precise);
     if (otherSkeleton) return CollisionSkeleton(other, this, precise);
 

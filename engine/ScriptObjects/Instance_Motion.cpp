@@ -254,9 +254,15 @@ void CInstance::SetMaskIndex(int32_t index) {
 
 ISkeletonInstance* CInstance::GetSkeleton() {
     ISprite* sprite = g_services->GetSprite(spriteIndex);
-    if (sprite != nullptr && sprite->Geometry().kind == SPRITE_KIND_SKELETON && skeleton == nullptr) {
-        skeleton = sprite->NewSkeletonInstance();
+    const bool skeletal = sprite != nullptr && sprite->Geometry().kind == SPRITE_KIND_SKELETON;
+    // A state made from a skeleton its sprite no longer has goes (the
+    // sprite deleted, replaced or loaded anew): the instance animates what
+    // its sprite is now, and shows and meets nothing without one.
+    if (skeleton != nullptr && !(skeletal && sprite->OwnsSkeletonState(skeleton))) {
+        Instance_FreeSkeleton(skeleton);
+        skeleton = nullptr;
     }
+    if (skeletal && skeleton == nullptr) skeleton = sprite->NewSkeletonInstance();
     return skeleton;
 }
 
@@ -271,7 +277,8 @@ double CInstance::GetImageNumber() {
 }
 
 double CInstance::GetImageIndex() {
-    ISprite* sprite = skeleton != nullptr ? g_services->GetSprite(spriteIndex) : nullptr;
+    ISprite* sprite =
+        skeleton != nullptr && GetSkeleton() != nullptr ? g_services->GetSprite(spriteIndex) : nullptr;
     if (sprite != nullptr) {
         float n = static_cast<float>(GetImageNumber());
         if (n > 0.0f) {

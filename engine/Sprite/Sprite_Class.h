@@ -168,6 +168,7 @@ public:
     // --- ISprite -------------------------------------------------------------------------------
     const SpriteGeometry& Geometry() const override;
     ISkeletonInstance* NewSkeletonInstance() override;
+    bool OwnsSkeletonState(const ISkeletonInstance* state) const override;
 
     // --- skeleton sprites ----------------------------------------------------------------------
     // The skeleton data of a kind-2 sprite (null for other kinds, and for a
@@ -267,7 +268,11 @@ private:
     bool m_masksBuilt = false;
     std::vector<std::vector<uint8_t>> m_byteMasks;
     mutable SpriteGeometry m_geometry;
-    std::unique_ptr<CSkeletonSprite> m_skeleton;
+    // Shared with the instance records made from it: a record keeps the
+    // skeleton it was made from after the sprite is deleted or loaded anew
+    // (by its owner's own events while it is posed, say), until the
+    // instance lets it go.
+    std::shared_ptr<CSkeletonSprite> m_skeleton;
     // Vector sprites.
     TPageEntry* PageEntryAt(int32_t i);
     struct ShapeMask {

@@ -26,7 +26,7 @@ const std::string& Skeleton_LastLoadError() {
 }
 
 void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
-    m_skeleton = std::make_unique<CSkeletonSprite>();
+    m_skeleton = std::make_shared<CSkeletonSprite>();
     if (m_skeleton->LoadFromPayload(body, available)) return;
     ++g_skeletonLoadErrors;
     g_lastSkeletonLoadError = name + " - " + m_skeleton->LastError();
@@ -37,7 +37,7 @@ void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
 }
 
 bool CSprite::LoadSkeletonFile(const char* path) {
-    auto skeleton = std::make_unique<CSkeletonSprite>();
+    auto skeleton = std::make_shared<CSkeletonSprite>();
     if (!skeleton->LoadFromFile(path)) return false;
     const std::string keepName = name;
     const int32_t keepIndex = index;
@@ -53,6 +53,12 @@ bool CSprite::LoadSkeletonFile(const char* path) {
 ISkeletonInstance* CSprite::NewSkeletonInstance() {
     if (kind != SPRITE_SKELETON || m_skeleton == nullptr) return nullptr;
     return new CSkeletonInstance(m_skeleton.get());
+}
+
+bool CSprite::OwnsSkeletonState(const ISkeletonInstance* state) const {
+    const auto* record = dynamic_cast<const CSkeletonInstance*>(state);
+    return kind == SPRITE_SKELETON && m_skeleton != nullptr && record != nullptr &&
+           record->Sprite() == m_skeleton.get();
 }
 
 bool CSprite::FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list) {

@@ -201,8 +201,8 @@ void Expect(const Case& c) {
     // Without a window no error dialog can be answered: the errors a case
     // expects go to the console and the game goes on.
     const runnerprogram::Outcome run = runnerprogram::Run(Game(c), Tag(c.name), c.files, "", {"-noerrors"});
-    EXPECT_EQ(run.code, c.exitCode) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.code, c.exitCode);
     EXPECT_EQ(Printed(run.log), c.expected) << run.log;
     EXPECT_EQ(Errors(run.out), c.errors) << run.out;
 }
