@@ -400,6 +400,8 @@ CSkeletonInstance* CSkeletonInstance::CopyFrom(const CSkeletonInstance& other) {
         again.attachment = std::make_unique<skel::Attachment>(*r.attachment);
         again.region = r.region;
         again.pageName = r.pageName;
+        again.sprite = r.sprite;
+        again.frame = r.frame;
         copy->m_runtime.push_back(std::move(again));
     }
     for (size_t i = 0; i < other.m_skeleton->slots.size(); ++i) {
@@ -439,6 +441,7 @@ void CSkeletonInstance::Update(float f, float x, float y, float xscale, float ys
                                CInstance* instance, CSprite* sprite) {
     const CSkeletonHold hold; // the owner's events may free this record
     if (m_skeleton == nullptr) return;
+    ForgetGoneSpriteFrames();
     skel::Skeleton& s = *m_skeleton;
     skel::Bone& root = s.bones[0];
     const float sx = m_rootScaleX * xscale, sy = m_rootScaleY * yscale;
@@ -615,13 +618,27 @@ std::string CSkeletonInstance::GetSlotAttachment(const char* slotName) const {
     return a != nullptr ? a->name : std::string();
 }
 
+// The frame's texture went with its sprite (deleted, replaced or assigned
+// over): its texture index may already name another texture that took its
+// place, whose image the attachment would show.
+void CSkeletonInstance::ForgetGoneSpriteFrames() {
+    for (RuntimeAttachment& r : m_runtime) {
+        if (r.attachment->texture < 0) continue;
+        CSprite* sprite = Sprite_Get(r.sprite);
+        const TPageEntry* entry = sprite != nullptr && sprite->HasPageEntries() && sprite->frameCount > 0
+                                      ? sprite->FrameEntry(r.frame % sprite->frameCount)
+                                      : nullptr;
+        if (entry == nullptr || entry->texture != r.attachment->texture) r.attachment->texture = -1;
+    }
+}
+
 bool CSkeletonInstance::CreateAttachmentFromSprite(const char* name, CSprite* sprite, int32_t frame, float xorigin,
                                                    float yorigin, float xscale, float yscale, float rotation,
                                                    uint32_t colour, float alpha) {
     if (m_skeleton == nullptr || sprite == nullptr) return false;
-    TPageEntry* entry = sprite->HasPageEntries() && sprite->frameCount > 0
-                            ? sprite->FrameEntry(std::max(frame, 0) % sprite->frameCount)
-                            : nullptr;
+    const int32_t shown = sprite->frameCount > 0 ? std::max(frame, 0) % sprite->frameCount : 0;
+    TPageEntry* entry =
+        sprite->HasPageEntries() && sprite->frameCount > 0 ? sprite->FrameEntry(shown) : nullptr;
     const TextureEntry* texture = entry != nullptr ? Texture_GetEntry(entry->texture) : nullptr;
     if (entry == nullptr || texture == nullptr) {
         g_ReleaseConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n", sprite->name.c_str());
@@ -632,6 +649,8 @@ bool CSkeletonInstance::CreateAttachmentFromSprite(const char* name, CSprite* sp
                                  sprite->name.c_str());
     RuntimeAttachment r;
     r.pageName = sprite->name;
+    r.sprite = sprite->index;
+    r.frame = shown;
     skel::AtlasRegion& region = r.region;
     region.name = name;
     region.width = entry->width, region.height = entry->height;

@@ -187,7 +187,11 @@ private:
         std::unique_ptr<skel::Attachment> attachment;
         skel::AtlasRegion region;
         std::string pageName;
+        int32_t sprite = -1, frame = 0; // the sprite frame it was made from
     };
+    // Attachments made from a sprite frame that no longer draws from the
+    // texture they took show nothing from now on.
+    void ForgetGoneSpriteFrames();
     std::vector<RuntimeAttachment> m_runtime;
     std::unique_ptr<skel::Skeleton> m_skeleton;
     skel::SkeletonBounds m_bounds;

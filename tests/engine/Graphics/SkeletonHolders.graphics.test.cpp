@@ -126,4 +126,46 @@ TEST(SkeletonHolders, AnInstanceLetsGoOfASkeletonSpriteThatIsDeletedOrReplaced) 
         programsweep::Expect(c);
 }
 
+// spr_red (index 2): a 4 x 4 red sprite on a page of its own.
+void AddSkeletonAndRedSprites(kkfixture::Description& d) {
+    AddSkeletonSprite(d);
+    d.texturePages.push_back({kkfixture::RawPageImage(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu)), 0, 0});
+    kkfixture::TexturePageEntry e;
+    e.width = e.height = e.targetWidth = e.targetHeight = e.untrimmedWidth = e.untrimmedHeight = 4;
+    e.page = 1;
+    d.texturePageEntries.push_back(e);
+    kkfixture::Sprite red;
+    red.name = "spr_red";
+    red.width = red.height = 4;
+    red.bboxRight = red.bboxBottom = 3;
+    red.frames = {1};
+    d.sprites.push_back(red);
+}
+
+TEST(SkeletonHolders, AnAttachmentMadeFromASpriteShowsNothingOnceTheSpriteIsGone) {
+    if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    programsweep::Case c;
+    c.name = "an attachment's sprite deleted";
+    c.setup = AddSkeletonAndRedSprites;
+    // The instance shows the game's white copy of spr_box in the slot where
+    // the red region was: 8 x 8 about (24, 16), its origin (4, 4) off the
+    // root bone at (20, 20), up being up.
+    programsweep::ScriptText create;
+    create.Call("variable_instance_set", {programsweep::Arg::Builtin("id"), "sprite_index", kSkeleton})
+        .Call("skeleton_attachment_create", {"copy", SkeletonSweepVar("spr"), 0, 4, 4, 1, 1, 0})
+        .Call("skeleton_attachment_set", {"base", "copy"});
+    c.holderEvents.push_back({0, 0, create});
+    c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
+        .Store("h", "instance_create_depth", {20, 20, 0, programsweep::kKeeper});
+    // The red copy made after the deletion takes the texture the white one
+    // let go of.
+    c.remove.Call("sprite_delete", {SkeletonSweepVar("spr")}).Store("red", "sprite_duplicate", {2});
+    programsweep::Show(c.check, "pixel", "surface_getpixel",
+                        {programsweep::Arg::Builtin("application_surface"), 24, 16});
+    // The load makes the instance's skeleton state afresh, without the
+    // attachments made at run time.
+    c.expected = programsweep::Throughout({"pixel 0"});
+    programsweep::Expect(c);
+}
+
 } // namespace
