@@ -715,7 +715,13 @@ void ParticleSystems_UpdateAll() {
 
 // --- rooms and the process --------------------------------------------------------------------
 
-void ParticleSystems_OnRoomEnd(CRoomData* room) {
+namespace {
+
+// Takes every system off the room's layers, keeping for the room that
+// takes them next the name of each one's layer (unless it was made
+// automatically or has none); when the room ends, the systems made for it
+// go with it.
+void ParticleLeaveRoom(CRoomData* room, bool roomEnds) {
     g_particleSavedLayers.assign(g_particleSystems.size(), std::string());
     for (size_t i = 0; i < g_particleSystems.size(); ++i) {
         ParticleSystem* s = g_particleSystems[i].get();
@@ -729,12 +735,18 @@ void ParticleSystems_OnRoomEnd(CRoomData* room) {
             }
         }
         s->layerElement = -1;
-        if (s->destroyAtRoomEnd) {
+        if (roomEnds && s->destroyAtRoomEnd) {
             ParticleSystem_Destroy(static_cast<int32_t>(i));
         } else {
             g_particleSavedLayers[i] = layerName;
         }
     }
+}
+
+} // namespace
+
+void ParticleSystems_OnRoomEnd(CRoomData* room) {
+    ParticleLeaveRoom(room, true);
 }
 
 void ParticleSystems_OnRoomStart(CRoomData* room) {
@@ -754,6 +766,14 @@ void ParticleSystems_OnRoomStart(CRoomData* room) {
         s->layerElement = id;
     }
     g_particleSavedLayers.clear();
+}
+
+void ParticleSystems_BeforeLoad() {
+    if (ParticleVersion2()) ParticleLeaveRoom(Run_Room(), false);
+}
+
+void ParticleSystems_AfterLoad() {
+    if (ParticleVersion2()) ParticleSystems_OnRoomStart(Run_Room());
 }
 
 void Particles_Reset() {

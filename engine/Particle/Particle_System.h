@@ -136,6 +136,12 @@ void ParticleSystem_DrawAtDepth(float depth);
 // the next room's layer of the same name, or their depth.
 void ParticleSystems_OnRoomEnd(CRoomData* room);
 void ParticleSystems_OnRoomStart(CRoomData* room);
+// A load builds the rooms again without the systems' elements, and ends no
+// room: around it the systems leave the current room as at its end (none
+// made for the room goes) and take their places in the loaded one as at a
+// room start (version-2 runtime).
+void ParticleSystems_BeforeLoad();
+void ParticleSystems_AfterLoad();
 // Every type and system destroyed (the runner's pre-initialisation).
 void Particles_Reset();
 // Exit: systems, types and the built-in shape textures.

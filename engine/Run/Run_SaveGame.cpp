@@ -23,6 +23,7 @@
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/IO/IO_VirtualButtons.h"
+#include "engine/Particle/Particle_System.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/Room/Room_Save.h"
@@ -361,7 +362,9 @@ void Game_ApplyQueuedLoad() {
             buffer->Seek(0, at.cameras);
             CameraManager::ReadFromBuffer(buffer);
             buffer->Seek(0, at.rooms);
+            ParticleSystems_BeforeLoad();
             Rooms_LoadState(buffer, state.room);
+            ParticleSystems_AfterLoad();
             buffer->Seek(0, at.keys);
             IO_LoadVirtualButtons(buffer);
             buffer->Seek(0, at.end);
