@@ -467,6 +467,7 @@ void ParticleSystem_Clear(int32_t index) {
 
 void ParticleSystem_Destroy(int32_t index) {
     if (!ParticleSystem_Exists(index)) return;
+    Deferred_RemoveParticleDepthChange(index);
     ParticleSystem_Clear(index);
     g_particleSystems[static_cast<size_t>(index)].reset();
 }

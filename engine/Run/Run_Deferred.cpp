@@ -79,6 +79,9 @@ void Deferred_AddParticleDepthChange(int32_t particleSystem) {
         return;
     Push(g_particleDepths, particleSystem);
 }
+void Deferred_RemoveParticleDepthChange(int32_t particleSystem) {
+    std::erase(g_particleDepths, particleSystem);
+}
 InstanceSpan Deferred_Activations() {
     return InstanceSpan{g_activations.data(), static_cast<int32_t>(g_activations.size())};
 }

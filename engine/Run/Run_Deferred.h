@@ -22,6 +22,9 @@ void Deferred_AddActivation(CInstance* instance);
 void Deferred_AddObjectChange(CInstance* instance);
 void Deferred_AddDepthChange(CInstance* instance);
 void Deferred_AddParticleDepthChange(int32_t particleSystem);
+// A destroyed system leaves the list: a system made later in its slot is
+// not moved for it.
+void Deferred_RemoveParticleDepthChange(int32_t particleSystem);
 InstanceSpan Deferred_Activations();
 InstanceSpan Deferred_ObjectChanges();
 InstanceSpan Deferred_DepthChanges();

@@ -78,6 +78,21 @@ TEST(ParticleSystemHolders, ALayerHoldsASystemUntilItGoesAndALoadPutsItBackOnIts
                                              {"count 0", kNoFx, "elements 0"});
     }
     {
+        // A depth change waits for the step's end; the system destroyed
+        // before it, the change goes with it and does not move the system
+        // that took its slot meanwhile off its layer.
+        programsweep::Case& c =
+            AddParticleCase(cases, "a system moved to a depth and destroyed before the move");
+        c.hold.Store("layer", "layer_create", {10, "Fx"}).Store("system", "part_system_create", {});
+        c.remove.Call("part_system_depth", {ParticleSweepVar("system"), 75})
+            .Call("part_system_destroy", {ParticleSweepVar("system")})
+            .Store("next", "part_system_create_layer", {ParticleSweepVar("layer"), 1});
+        programsweep::Show(c.remove, "slot", "variable_global_get", {"next"});
+        ShowFxElements(c.check);
+        c.expected = programsweep::Throughout({"elements 1"});
+        c.expected.insert(c.expected.begin() + 2, "slot 0");
+    }
+    {
         // A load takes the room's layers away and builds them again
         // without the systems' elements; each system goes back onto the
         // layer of its name, as at a room start, and goes on drawing.
