@@ -139,7 +139,9 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
         c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
             .Store("font", "font_add_sprite", {SpriteSweepVar("spr"), 65, 0, 0});
         c.remove.Call("sprite_delete", {SpriteSweepVar("spr")});
-        c.draw.Call("draw_set_font", {SpriteSweepVar("font")}).Call("draw_text", {20, 20, "AA"});
+        c.draw.Call("draw_set_font", {SpriteSweepVar("font")})
+            .Call("draw_set_colour", {0xFFFFFF})
+            .Call("draw_text", {20, 20, "AA"});
         ShowPixel(c.check, "pixel", 21, 21);
         programsweep::Show(c.check, "width", "string_width", {"AA"});
         c.expected = programsweep::Throughout({"pixel 0", "width 16"});
