@@ -55,8 +55,8 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
         return cases.back();
     };
     {
-        // Drawn and masked with: it draws nothing and meets nothing, and
-        // keeps the index it was given.
+        // Drawn and masked with: it draws nothing and meets nothing, keeps
+        // the index it was given, and its box shrinks to its place.
         programsweep::Case& c = add("an instance's sprite and mask deleted");
         HoldWithKeeper(c.hold);
         c.remove.Call("sprite_delete", {SpriteSweepVar("spr")});
@@ -65,7 +65,8 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
                             {SpriteSweepVar("h"), "image_number"});
         ShowPixel(c.check, "pixel", 9, 9);
         programsweep::Show(c.check, "hit", "collision_point", {9, 9, programsweep::kKeeper, 0, 0});
-        c.expected = programsweep::Throughout({"index 1", "frames 0", "pixel 0", "hit -4"});
+        programsweep::Show(c.check, "box", "variable_instance_get", {SpriteSweepVar("h"), "bbox_right"});
+        c.expected = programsweep::Throughout({"index 1", "frames 0", "pixel 0", "hit -4", "box 8"});
     }
     {
         // Its mask alone deleted: it still draws its sprite, and meets
@@ -100,6 +101,18 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
         programsweep::Show(c.check, "hit", "collision_point", {5, 5, programsweep::kKeeper, 0, 0});
         programsweep::Show(c.check, "left", "variable_instance_get", {SpriteSweepVar("h"), "bbox_left"});
         c.expected = programsweep::Throughout({"pixel 16777215", "hit 100002", "left 4"});
+    }
+    {
+        // Its mask's origin moved: the box moves with it (8 x 8 from
+        // (4, 4)), the image stays.
+        programsweep::Case& c = add("an instance's mask given a new origin");
+        c.hold.Store("mask", "sprite_duplicate", {programsweep::kBox});
+        HoldWithKeeper(c.hold, "mask");
+        c.remove.Call("sprite_set_offset", {SpriteSweepVar("mask"), 4, 4});
+        programsweep::Show(c.check, "hit", "collision_point", {5, 5, programsweep::kKeeper, 0, 0});
+        programsweep::Show(c.check, "left", "variable_instance_get", {SpriteSweepVar("h"), "bbox_left"});
+        ShowPixel(c.check, "pixel", 9, 9);
+        c.expected = programsweep::Throughout({"hit 100002", "left 4", "pixel 16777215"});
     }
     {
         // A sprite element keeps the index and draws nothing; the load
