@@ -120,6 +120,34 @@ std::string DriverStep(const std::vector<Phase>& phases) {
     return step + "exit.i\n";
 }
 
+// The lines the run printed from "-- hold" on.
+std::vector<std::string> Printed(const std::string& log) {
+    std::vector<std::string> out;
+    const size_t from = log.find("-- hold\n");
+    if (from == std::string::npos) return out;
+    std::istringstream lines(log.substr(from));
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The texts of the errors the run reported, in order.
+std::vector<std::string> Errors(const std::string& out) {
+    std::vector<std::string> errors;
+    const std::string mark = "ERROR!!! :: ";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+        size_t from = at + mark.size();
+        // A report framed with its event names the event first; its text
+        // comes after the object's line and two empty ones.
+        if (out.compare(from, 1, "#") == 0) {
+            const size_t text = out.find(":\n\n\n", from);
+            if (text != std::string::npos) from = text + 4;
+        }
+        errors.push_back(out.substr(from, out.find('\n', from) - from));
+    }
+    return errors;
+}
+
 } // namespace
 
 ScriptText& Show(ScriptText& script, const char* label, const char* name, const std::vector<Arg>& args) {
@@ -168,32 +196,6 @@ kkfixture::Description Game(const Case& c) {
         d.bytecode.push_back(Assembled(c.holderEvents[i].script.Text()));
     }
     return d;
-}
-
-std::vector<std::string> Printed(const std::string& log) {
-    std::vector<std::string> out;
-    const size_t from = log.find("-- hold\n");
-    if (from == std::string::npos) return out;
-    std::istringstream lines(log.substr(from));
-    for (std::string line; std::getline(lines, line);)
-        out.push_back(line);
-    return out;
-}
-
-std::vector<std::string> Errors(const std::string& out) {
-    std::vector<std::string> errors;
-    const std::string mark = "ERROR!!! :: ";
-    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
-        size_t from = at + mark.size();
-        // A report framed with its event names the event first; its text
-        // comes after the object's line and two empty ones.
-        if (out.compare(from, 1, "#") == 0) {
-            const size_t text = out.find(":\n\n\n", from);
-            if (text != std::string::npos) from = text + 4;
-        }
-        errors.push_back(out.substr(from, out.find('\n', from) - from));
-    }
-    return errors;
 }
 
 void Expect(const Case& c) {

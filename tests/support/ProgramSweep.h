@@ -18,7 +18,8 @@
 // corner), an object without events that draws itself (oHolder, index 1),
 // the same made persistent (oKeeper, index 2), and the two rooms, 64 x 64
 // and black. A case names what it prints with Show, so each check's lines
-// read "<label> <value>".
+// read "<label> <value>". The run has no window to answer an error dialog:
+// an error is printed and the game goes on, unless it is fatal.
 //
 //   programsweep::Case c;
 //   c.name = "a deleted sprite";
@@ -85,11 +86,7 @@ std::vector<std::string> Throughout(const std::vector<std::string>& lines);
 
 // The sweep's data file for the case.
 kkfixture::Description Game(const Case& c);
-// The lines the run printed from "-- hold" on, and the texts of the
-// errors it reported.
-std::vector<std::string> Printed(const std::string& log);
-std::vector<std::string> Errors(const std::string& out);
-// Runs the case and checks its end and its lines.
+// Runs the case and checks its end, its lines and its errors.
 void Expect(const Case& c);
 
 } // namespace programsweep
