@@ -63,21 +63,6 @@ std::string Tag(const std::string& name) {
     return out.substr(0, 40);
 }
 
-// spr_box on one page of its own.
-void SweepArt(kkfixture::Description& d) {
-    d.texturePages = {{kkfixture::RawPageImage(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)), 0, 0}};
-    kkfixture::TexturePageEntry whole;
-    whole.width = whole.height = whole.targetWidth = whole.targetHeight = 8;
-    whole.untrimmedWidth = whole.untrimmedHeight = 8;
-    d.texturePageEntries = {whole};
-    kkfixture::Sprite box;
-    box.name = "spr_box";
-    box.width = box.height = 8;
-    box.bboxRight = box.bboxBottom = 7;
-    box.frames = {0};
-    d.sprites = {box};
-}
-
 // The driver (code entries 0 to 2), the holders (their events from entry 3
 // on) and the two rooms, the driver placed in the first.
 void SweepObjectsAndRooms(kkfixture::Description& d, const Case& c) {
@@ -174,7 +159,7 @@ kkfixture::Description Game(const Case& c) {
     d.header.formatVersion = 17;
     d.header.runtimeMajor = 2;
     d.header.windowWidth = d.header.windowHeight = kRoomSize;
-    SweepArt(d);
+    runnerprogram::BoxSprite(d, false);
     SweepObjectsAndRooms(d, c);
     if (c.setup) c.setup(d);
 
