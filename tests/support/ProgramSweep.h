@@ -1,7 +1,11 @@
 // The sweep of a resource taken away while something holds it, through the
-// runner program (RunnerProgram.h) on a small data file of the version-2
-// runtime. A persistent driver instance steps through the same phases in
-// every case:
+// runner program itself (RunnerProgram.h: a process of its own, started as
+// a player starts it, the data file's events bytecode) on a small data file
+// of the version-2 runtime, where ResourceSweep.h runs the game in the test
+// process: a case here reads what the program drew (the software device's
+// frame) and what it printed, a save goes through a file, and the game's
+// end is the program's own shutdown. A persistent driver instance steps
+// through the same phases in every case:
 //
 //   step 1  "-- hold"    the case makes its holders
 //   step 2  "-- remove"  the case deletes, frees or replaces the resource
