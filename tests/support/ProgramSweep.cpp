@@ -135,6 +135,27 @@ std::vector<std::string> Errors(const std::string& out) {
 
 } // namespace
 
+Case& AddCase(std::vector<Case>& cases, const char* name) {
+    cases.emplace_back();
+    cases.back().name = name;
+    return cases.back();
+}
+
+int32_t AddRedSprite(kkfixture::Description& d) {
+    kkfixture::TexturePageEntry e;
+    e.width = e.height = e.targetWidth = e.targetHeight = e.untrimmedWidth = e.untrimmedHeight = 4;
+    e.page = static_cast<int16_t>(d.texturePages.size());
+    d.texturePages.push_back({kkfixture::RawPageImage(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu)), 0, 0});
+    kkfixture::Sprite red;
+    red.name = "spr_red";
+    red.width = red.height = 4;
+    red.bboxRight = red.bboxBottom = 3;
+    red.frames = {static_cast<int32_t>(d.texturePageEntries.size())};
+    d.texturePageEntries.push_back(e);
+    d.sprites.push_back(red);
+    return static_cast<int32_t>(d.sprites.size()) - 1;
+}
+
 ScriptText& Show(ScriptText& script, const char* label, const char* name, const std::vector<Arg>& args) {
     return script.Call("$PRINT", {(std::string(label) + " ").c_str()}).Print(name, args);
 }

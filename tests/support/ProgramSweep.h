@@ -79,6 +79,12 @@ struct Case {
     std::vector<runnerprogram::SideFile> files = {};
 };
 
+// A new case of the table, named.
+Case& AddCase(std::vector<Case>& cases, const char* name);
+// spr_red, a 4 x 4 red sprite on a page of its own, after the sprites the
+// description has; its index.
+int32_t AddRedSprite(kkfixture::Description& d);
+
 // Prints "<label> <value>" and a line end, the value name(args...) as text.
 ScriptText& Show(ScriptText& script, const char* label, const char* name, const std::vector<Arg>& args);
 // The lines a case prints when its check prints these at each of the three

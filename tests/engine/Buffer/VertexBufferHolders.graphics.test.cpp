@@ -45,13 +45,7 @@ programsweep::ScriptText& SubmitTriangle(programsweep::ScriptText& s) {
 
 programsweep::ScriptText& ShowTrianglePixel(programsweep::ScriptText& s) {
     return programsweep::Show(s, "pixel", "surface_getpixel",
-                               {programsweep::Arg::Builtin("application_surface"), 3, 3});
-}
-
-programsweep::Case& AddVertexCase(std::vector<programsweep::Case>& cases, const char* name) {
-    cases.emplace_back();
-    cases.back().name = name;
-    return cases.back();
+                              {programsweep::Arg::Builtin("application_surface"), 3, 3});
 }
 
 TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
@@ -59,7 +53,7 @@ TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
     std::vector<programsweep::Case> cases;
     {
         // The next submit stops the game with the error.
-        programsweep::Case& c = AddVertexCase(cases, "the format of a submitted buffer deleted");
+        programsweep::Case& c = programsweep::AddCase(cases, "the format of a submitted buffer deleted");
         MakeTriangle(c.hold);
         SubmitTriangle(c.draw);
         c.remove.Call("vertex_format_delete", {VertexSweepVar("format")});
@@ -72,7 +66,8 @@ TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
         // A frozen buffer's submit does not look its format up: without
         // the format there is no way to read its vertices, and nothing of
         // it is drawn.
-        programsweep::Case& c = AddVertexCase(cases, "the format of a submitted frozen buffer deleted");
+        programsweep::Case& c =
+            programsweep::AddCase(cases, "the format of a submitted frozen buffer deleted");
         MakeTriangle(c.hold).Call("vertex_freeze", {VertexSweepVar("buffer")});
         SubmitTriangle(c.draw);
         programsweep::Show(c.hold, "frozen", "vertex_get_number", {VertexSweepVar("buffer")});
@@ -83,7 +78,7 @@ TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
     }
     {
         // The next write stops the game with the error.
-        programsweep::Case& c = AddVertexCase(cases, "the format of a buffer being written deleted");
+        programsweep::Case& c = programsweep::AddCase(cases, "the format of a buffer being written deleted");
         MakeFormat(c.hold)
             .Store("buffer", "vertex_create_buffer", {})
             .Call("vertex_begin", {VertexSweepVar("buffer"), VertexSweepVar("format")});
@@ -97,7 +92,7 @@ TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
     {
         // What it drew before it went stays drawn; the next submit stops
         // the game.
-        programsweep::Case& c = AddVertexCase(cases, "a frozen buffer submitted every frame deleted");
+        programsweep::Case& c = programsweep::AddCase(cases, "a frozen buffer submitted every frame deleted");
         MakeTriangle(c.hold).Call("vertex_freeze", {VertexSweepVar("buffer")});
         SubmitTriangle(c.draw);
         c.remove.Call("vertex_delete_buffer", {VertexSweepVar("buffer")});
@@ -108,7 +103,7 @@ TEST(VertexBufferHolders, ASubmitOrAWriteFindsWhatWasDeletedGone) {
     {
         // A buffer made from a byte buffer holds a copy of its bytes.
         programsweep::Case& c =
-            AddVertexCase(cases, "the byte buffer a vertex buffer was made from deleted");
+            programsweep::AddCase(cases, "the byte buffer a vertex buffer was made from deleted");
         MakeTriangle(c.hold)
             .Store("bytes", "buffer_create_from_vertex_buffer", {VertexSweepVar("buffer"), 1, 1})
             .Call("vertex_delete_buffer", {VertexSweepVar("buffer")})

@@ -44,7 +44,7 @@ std::vector<uint8_t> RedImage() {
 
 programsweep::ScriptText& ShowBackgroundPixel(programsweep::ScriptText& s, int x, int y) {
     return programsweep::Show(s, "pixel", "surface_getpixel",
-                               {programsweep::Arg::Builtin("application_surface"), x, y});
+                              {programsweep::Arg::Builtin("application_surface"), x, y});
 }
 
 // global.map: a 4 x 4 tile map on the layer "Tiles" with tile 1 in its first
@@ -64,10 +64,9 @@ programsweep::ScriptText& FindTileMap(programsweep::ScriptText& s) {
 }
 
 programsweep::Case& AddBackgroundCase(std::vector<programsweep::Case>& cases, const char* name) {
-    cases.emplace_back();
-    cases.back().name = name;
-    cases.back().setup = AddTileSet;
-    return cases.back();
+    programsweep::Case& c = programsweep::AddCase(cases, name);
+    c.setup = AddTileSet;
+    return c;
 }
 
 TEST(BackgroundHolders, ATileMapOrATileDrawsWhatItsBackgroundIsNow) {
@@ -114,8 +113,8 @@ TEST(BackgroundHolders, ATileMapOrATileDrawsWhatItsBackgroundIsNow) {
         c.remove.Call("background_delete", {0});
         programsweep::Show(c.check, "exists", "tile_exists", {BackgroundSweepVar("tile")});
         ShowBackgroundPixel(c.check, 9, 9);
-        c.expected = programsweep::Expected({"exists 1", "pixel 0"}, {"exists 1", "pixel 0"},
-                                             {"exists 0", "pixel 0"});
+        c.expected =
+            programsweep::Expected({"exists 1", "pixel 0"}, {"exists 1", "pixel 0"}, {"exists 0", "pixel 0"});
     }
     for (const programsweep::Case& c : cases)
         programsweep::Expect(c);

@@ -17,7 +17,7 @@ TEST(ShaderHolders, AShaderLeftSetStaysSetToTheGamesEnd) {
     c.draw.Call("draw_sprite", {programsweep::kBox, 0, 40, 40});
     programsweep::Show(c.check, "current", "shader_current", {});
     programsweep::Show(c.check, "pixel", "surface_getpixel",
-                        {programsweep::Arg::Builtin("application_surface"), 41, 41});
+                       {programsweep::Arg::Builtin("application_surface"), 41, 41});
     c.expected = programsweep::Throughout({"current 0", "pixel 16777215"});
     programsweep::Expect(c);
 }

@@ -64,7 +64,7 @@ programsweep::ScriptText& HoldAnimated(programsweep::ScriptText& s) {
 programsweep::ScriptText& CheckAnimated(programsweep::ScriptText& s) {
     programsweep::Show(s, "frames", "variable_instance_get", {SkeletonSweepVar("h"), "image_number"});
     programsweep::Show(s, "pixel", "surface_getpixel",
-                        {programsweep::Arg::Builtin("application_surface"), 20, 20});
+                       {programsweep::Arg::Builtin("application_surface"), 20, 20});
     return programsweep::Show(s, "hit", "collision_point", {20, 20, programsweep::kKeeper, 1, 0});
 }
 
@@ -72,10 +72,9 @@ TEST(SkeletonHolders, AnInstanceLetsGoOfASkeletonSpriteThatIsDeletedOrReplaced) 
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     std::vector<programsweep::Case> cases;
     const auto add = [&](const char* name) -> programsweep::Case& {
-        cases.emplace_back();
-        cases.back().name = name;
-        cases.back().setup = AddSkeletonSprite;
-        return cases.back();
+        programsweep::Case& c = programsweep::AddCase(cases, name);
+        c.setup = AddSkeletonSprite;
+        return c;
     };
     // Once its skeleton sprite is gone, the instance shows nothing and
     // meets nothing: its animation has no frames.
@@ -126,27 +125,14 @@ TEST(SkeletonHolders, AnInstanceLetsGoOfASkeletonSpriteThatIsDeletedOrReplaced) 
         programsweep::Expect(c);
 }
 
-// spr_red (index 2): a 4 x 4 red sprite on a page of its own.
-void AddSkeletonAndRedSprites(kkfixture::Description& d) {
-    AddSkeletonSprite(d);
-    d.texturePages.push_back({kkfixture::RawPageImage(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu)), 0, 0});
-    kkfixture::TexturePageEntry e;
-    e.width = e.height = e.targetWidth = e.targetHeight = e.untrimmedWidth = e.untrimmedHeight = 4;
-    e.page = 1;
-    d.texturePageEntries.push_back(e);
-    kkfixture::Sprite red;
-    red.name = "spr_red";
-    red.width = red.height = 4;
-    red.bboxRight = red.bboxBottom = 3;
-    red.frames = {1};
-    d.sprites.push_back(red);
-}
-
 TEST(SkeletonHolders, AnAttachmentMadeFromASpriteShowsNothingOnceTheSpriteIsGone) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     programsweep::Case c;
     c.name = "an attachment's sprite deleted";
-    c.setup = AddSkeletonAndRedSprites;
+    c.setup = [](kkfixture::Description& d) {
+        AddSkeletonSprite(d);
+        programsweep::AddRedSprite(d); // index 2
+    };
     // The instance shows the game's white copy of spr_box in the slot where
     // the red region was: 8 x 8 about (24, 16), its origin (4, 4) off the
     // root bone at (20, 20), up being up.
@@ -161,7 +147,7 @@ TEST(SkeletonHolders, AnAttachmentMadeFromASpriteShowsNothingOnceTheSpriteIsGone
     // let go of.
     c.remove.Call("sprite_delete", {SkeletonSweepVar("spr")}).Store("red", "sprite_duplicate", {2});
     programsweep::Show(c.check, "pixel", "surface_getpixel",
-                        {programsweep::Arg::Builtin("application_surface"), 24, 16});
+                       {programsweep::Arg::Builtin("application_surface"), 24, 16});
     // The load makes the instance's skeleton state afresh, without the
     // attachments made at run time.
     c.expected = programsweep::Throughout({"pixel 0"});

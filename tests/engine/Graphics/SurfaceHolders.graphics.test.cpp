@@ -19,18 +19,12 @@ programsweep::Arg ApplicationSurface() {
 const char* const kInUse = "Surface in use via surface_set_target(). It can not be freed until it has been "
                            "removed from the surface stack.";
 
-programsweep::Case& AddSurfaceCase(std::vector<programsweep::Case>& cases, const char* name) {
-    cases.emplace_back();
-    cases.back().name = name;
-    return cases.back();
-}
-
 TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     std::vector<programsweep::Case> cases;
     {
         // Refused with the message: the surface stays and takes the draw.
-        programsweep::Case& c = AddSurfaceCase(cases, "the draw target freed");
+        programsweep::Case& c = programsweep::AddCase(cases, "the draw target freed");
         c.hold.Store("s", "surface_create", {8, 8});
         c.remove.Call("surface_set_target", {SurfaceSweepVar("s")})
             .Call("surface_free", {SurfaceSweepVar("s")})
@@ -42,7 +36,7 @@ TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
         c.errors = {kInUse};
     }
     {
-        programsweep::Case& c = AddSurfaceCase(cases, "a target of another slot freed");
+        programsweep::Case& c = programsweep::AddCase(cases, "a target of another slot freed");
         c.hold.Store("s", "surface_create", {8, 8}).Store("other", "surface_create", {8, 8});
         c.remove.Call("surface_set_target", {SurfaceSweepVar("s")})
             .Call("surface_set_target_ext", {1, SurfaceSweepVar("other")})
@@ -54,7 +48,7 @@ TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
     }
     {
         // Resizing a target is a runtime error that ends the game.
-        programsweep::Case& c = AddSurfaceCase(cases, "the draw target resized");
+        programsweep::Case& c = programsweep::AddCase(cases, "the draw target resized");
         c.hold.Store("s", "surface_create", {8, 8});
         c.remove.Call("surface_set_target", {SurfaceSweepVar("s")})
             .Call("surface_resize", {SurfaceSweepVar("s"), 16, 16})
@@ -68,7 +62,7 @@ TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
     {
         // The room renderer's own: never freed, and resized at the next
         // frame.
-        programsweep::Case& c = AddSurfaceCase(cases, "the application surface freed and resized");
+        programsweep::Case& c = programsweep::AddCase(cases, "the application surface freed and resized");
         c.remove.Call("surface_free", {ApplicationSurface()})
             .Call("surface_resize", {ApplicationSurface(), 32, 32});
         programsweep::Show(c.check, "exists", "surface_exists", {ApplicationSurface()});
@@ -78,7 +72,7 @@ TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
     {
         // The draw waiting in the batch is drawn before the surface goes.
         programsweep::Case& c =
-            AddSurfaceCase(cases, "a surface freed while a draw of it waits in the batch");
+            programsweep::AddCase(cases, "a surface freed while a draw of it waits in the batch");
         c.hold.Store("s", "surface_create", {8, 8}).Store("into", "surface_create", {8, 8});
         c.remove.Call("surface_set_target", {SurfaceSweepVar("s")})
             .Call("draw_clear", {255})
@@ -93,7 +87,7 @@ TEST(SurfaceHolders, ATargetKeepsItsSurfaceAndWhatDrewFromAFreedOneStaysDrawn) {
     }
     {
         // A sprite made from a surface holds a copy of its pixels.
-        programsweep::Case& c = AddSurfaceCase(cases, "a surface a sprite was made from freed");
+        programsweep::Case& c = programsweep::AddCase(cases, "a surface a sprite was made from freed");
         c.hold.Store("s", "surface_create", {8, 8})
             .Call("surface_set_target", {SurfaceSweepVar("s")})
             .Call("draw_clear", {255})

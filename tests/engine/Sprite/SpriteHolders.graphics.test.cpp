@@ -16,22 +16,7 @@ programsweep::Arg SpriteSweepVar(const char* name) {
 // The application surface's pixel at (x, y) as the last frame left it.
 programsweep::ScriptText& ShowPixel(programsweep::ScriptText& s, const char* label, int x, int y) {
     return programsweep::Show(s, label, "surface_getpixel",
-                               {programsweep::Arg::Builtin("application_surface"), x, y});
-}
-
-// spr_red (index 1): a 4 x 4 red sprite on a page of its own.
-void AddRedSprite(kkfixture::Description& d) {
-    d.texturePages.push_back({kkfixture::RawPageImage(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu)), 0, 0});
-    kkfixture::TexturePageEntry e;
-    e.width = e.height = e.targetWidth = e.targetHeight = e.untrimmedWidth = e.untrimmedHeight = 4;
-    e.page = 1;
-    d.texturePageEntries.push_back(e);
-    kkfixture::Sprite red;
-    red.name = "spr_red";
-    red.width = red.height = 4;
-    red.bboxRight = red.bboxBottom = 3;
-    red.frames = {1};
-    d.sprites.push_back(red);
+                              {programsweep::Arg::Builtin("application_surface"), x, y});
 }
 
 // A persistent instance at (8, 8) drawing the game's own copy of spr_box
@@ -49,20 +34,14 @@ programsweep::ScriptText& HoldWithKeeper(programsweep::ScriptText& s, const char
 TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     std::vector<programsweep::Case> cases;
-    const auto add = [&](const char* name) -> programsweep::Case& {
-        cases.emplace_back();
-        cases.back().name = name;
-        return cases.back();
-    };
     {
         // Drawn and masked with: it draws nothing and meets nothing, keeps
         // the index it was given, and its box shrinks to its place.
-        programsweep::Case& c = add("an instance's sprite and mask deleted");
+        programsweep::Case& c = programsweep::AddCase(cases, "an instance's sprite and mask deleted");
         HoldWithKeeper(c.hold);
         c.remove.Call("sprite_delete", {SpriteSweepVar("spr")});
         programsweep::Show(c.check, "index", "variable_instance_get", {SpriteSweepVar("h"), "sprite_index"});
-        programsweep::Show(c.check, "frames", "variable_instance_get",
-                            {SpriteSweepVar("h"), "image_number"});
+        programsweep::Show(c.check, "frames", "variable_instance_get", {SpriteSweepVar("h"), "image_number"});
         ShowPixel(c.check, "pixel", 9, 9);
         programsweep::Show(c.check, "hit", "collision_point", {9, 9, programsweep::kKeeper, 0, 0});
         programsweep::Show(c.check, "box", "variable_instance_get", {SpriteSweepVar("h"), "bbox_right"});
@@ -71,7 +50,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // Its mask alone deleted: it still draws its sprite, and meets
         // nothing.
-        programsweep::Case& c = add("an instance's mask deleted");
+        programsweep::Case& c = programsweep::AddCase(cases, "an instance's mask deleted");
         c.hold.Store("mask", "sprite_duplicate", {programsweep::kBox});
         HoldWithKeeper(c.hold, "mask");
         c.remove.Call("sprite_delete", {SpriteSweepVar("mask")});
@@ -80,10 +59,10 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
         c.expected = programsweep::Throughout({"pixel 16777215", "hit -4"});
     }
     {
-        // Assigned over: the instance draws and meets with the new image,
-        // 4 x 4 from its corner at (8, 8).
-        programsweep::Case& c = add("an instance's sprite assigned over");
-        c.setup = AddRedSprite;
+        // Assigned over by spr_red (index 1): the instance draws and meets
+        // with the new image, 4 x 4 from its corner at (8, 8).
+        programsweep::Case& c = programsweep::AddCase(cases, "an instance's sprite assigned over");
+        c.setup = [](kkfixture::Description& d) { programsweep::AddRedSprite(d); };
         HoldWithKeeper(c.hold);
         c.remove.Call("sprite_assign", {SpriteSweepVar("spr"), 1});
         ShowPixel(c.check, "inside", 9, 9);
@@ -94,7 +73,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     }
     {
         // Its origin moved: the image and the box move with it.
-        programsweep::Case& c = add("an instance's sprite given a new origin");
+        programsweep::Case& c = programsweep::AddCase(cases, "an instance's sprite given a new origin");
         HoldWithKeeper(c.hold);
         c.remove.Call("sprite_set_offset", {SpriteSweepVar("spr"), 4, 4});
         ShowPixel(c.check, "pixel", 5, 5);
@@ -105,7 +84,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // Its mask's origin moved: the box moves with it (8 x 8 from
         // (4, 4)), the image stays.
-        programsweep::Case& c = add("an instance's mask given a new origin");
+        programsweep::Case& c = programsweep::AddCase(cases, "an instance's mask given a new origin");
         c.hold.Store("mask", "sprite_duplicate", {programsweep::kBox});
         HoldWithKeeper(c.hold, "mask");
         c.remove.Call("sprite_set_offset", {SpriteSweepVar("mask"), 4, 4});
@@ -117,7 +96,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // A sprite element keeps the index and draws nothing; the load
         // brings it back so, and it goes with its room.
-        programsweep::Case& c = add("a layer's sprite element");
+        programsweep::Case& c = programsweep::AddCase(cases, "a layer's sprite element");
         c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
             .Store("layer", "layer_create", {10, "Art"})
             .Store("el", "layer_sprite_create", {SpriteSweepVar("layer"), 8, 8, SpriteSweepVar("spr")});
@@ -135,7 +114,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // A background element whose sprite does not exist fills the view
         // with its blend colour.
-        programsweep::Case& c = add("a layer's background element");
+        programsweep::Case& c = programsweep::AddCase(cases, "a layer's background element");
         c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
             .Store("layer", "layer_create", {10, "Back"})
             .Store("el", "layer_background_create", {SpriteSweepVar("layer"), SpriteSweepVar("spr")})
@@ -148,7 +127,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // A sprite font keeps its glyphs' measures and draws nothing of a
         // sprite that is gone.
-        programsweep::Case& c = add("a sprite font's sprite");
+        programsweep::Case& c = programsweep::AddCase(cases, "a sprite font's sprite");
         c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
             .Store("font", "font_add_sprite", {SpriteSweepVar("spr"), 65, 0, 0});
         c.remove.Call("sprite_delete", {SpriteSweepVar("spr")});
@@ -162,7 +141,7 @@ TEST(SpriteHolders, EachHolderOfADeletedOrChangedSpriteDoesWhatItsRulesSay) {
     {
         // A particle type draws its shape again (a square of the built-in
         // texture over the particle). The driver draws the system.
-        programsweep::Case& c = add("a particle type's sprite");
+        programsweep::Case& c = programsweep::AddCase(cases, "a particle type's sprite");
         c.hold.Store("spr", "sprite_duplicate", {programsweep::kBox})
             .Store("system", "part_system_create", {})
             .Store("type", "part_type_create", {})
