@@ -154,6 +154,15 @@ void COggSyncThread::CopyGains() {
         if (c->pending) c->gainTarget = c->pending->gain;
 }
 
+bool COggSyncThread::Holds(const AudioSound* sound) {
+    std::lock_guard<Mutex> hold(lock);
+    // The thread's own copy of a slot's sound is always taken from the
+    // pending one, which is never cleared.
+    for (auto& c : channels)
+        if (c->pending == sound) return true;
+    return false;
+}
+
 void COggSyncThread::SyncPass() {
     std::unique_lock<Mutex> hold(lock);
     if (!m_started) return;

@@ -42,6 +42,10 @@ public:
     double Position();
     // The main thread copies each slot's sound gain for the thread to ramp to.
     void CopyGains();
+    // Whether a slot holds the sound. A slot keeps its sound for every later
+    // start of the group (the thread opens it again, the gain copy reads it),
+    // so a sound a slot holds must live as long as the group.
+    bool Holds(const AudioSound* sound);
     void SyncPass();
 
     // What the sync-group overlay shows: the sounds added so far (slot
