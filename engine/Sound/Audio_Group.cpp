@@ -19,6 +19,7 @@
 #include "engine/IO/LoadGame.h"
 #include "engine/Option/Option_Main.h"
 #include "engine/Sound/Audio_Main.h"
+#include "engine/Sound/Audio_Ogg.h"
 #include "engine/Sound/Audio_Sound.h"
 #include "engine/Sound/KKOpenAL/OAL.h"
 #include "engine/Support/LoadSave.h"
@@ -55,13 +56,15 @@ void AudioGroupPrintState(const AudioGroup& g, const char* what) {
 bool AudioGroupQueryLoaded(int32_t group) { return AudioGroup_IsLoaded(group); }
 int32_t AudioGroupDeclared() { return AudioGroup_Count(); }
 
+// A sync group is no voice, but its thread decodes its sounds from the
+// group's data as a stream channel does: the data waits for it too.
 bool AudioGroupHasActiveVoice(int32_t group) {
     for (auto& v : Audio_Voices()) {
         if (!v->active) continue;
         const AudioSound* s = Audio_GetSound(v->soundId);
         if (s && v->soundId < kAudioBufferSoundBase && s->group == group) return true;
     }
-    return false;
+    return Audio_Ogg().SyncGroupsDecode(group);
 }
 
 int32_t AudioGroupLoadThread(Thread* thread) {
@@ -225,6 +228,9 @@ bool AudioGroup_Unload(int32_t index) {
     g->state = AUDIOGROUP_UNLOADING;
     AudioGroupPrintState(*g, "Unloading...");
     Audio_GroupStopAll(index);
+    // A sync group that plays a sound of the group is silenced with them:
+    // its slots cannot be stopped one by one.
+    Audio_Ogg().StopSyncGroupsOf(index);
     return true;
 }
 

@@ -178,6 +178,12 @@ public:
     void PauseSyncGroup(int32_t index);
     void ResumeSyncGroup(int32_t index);
     bool IsSyncGroupPlaying(int32_t index);
+    // Stops every sync group that holds a sound of the audio group (a
+    // group's unload, which also stops its voices).
+    void StopSyncGroupsOf(int32_t audioGroup);
+    // Whether a sync group that holds a sound of the audio group may still
+    // read that sound's data.
+    bool SyncGroupsDecode(int32_t audioGroup);
     double GetSyncGroupPos(int32_t index);
     void SetDebugGroup(int32_t index) { debugGroup = index; }
     COggSyncThread* SyncGroup(int32_t index);

@@ -88,6 +88,7 @@ void COggSyncThread::RequestStart() {
     if (m_soundCount == 0) return;
     m_startRequest = true;
     m_playing = true;
+    m_decoding = true;
 }
 
 void COggSyncThread::RequestStop() {
@@ -161,6 +162,18 @@ bool COggSyncThread::Holds(const AudioSound* sound) {
     for (auto& c : channels)
         if (c->pending == sound) return true;
     return false;
+}
+
+bool COggSyncThread::HoldsSoundOf(int32_t audioGroup) {
+    std::lock_guard<Mutex> hold(lock);
+    for (auto& c : channels)
+        if (c->pending != nullptr && c->pending->group == audioGroup) return true;
+    return false;
+}
+
+bool COggSyncThread::Decoding() {
+    std::lock_guard<Mutex> hold(lock);
+    return m_decoding;
 }
 
 void COggSyncThread::SyncPass() {
@@ -330,6 +343,10 @@ void COggSyncThread::Run() {
         if (resume && state == AL_PAUSED) OAL_SourcePlay(m_source);
 
         std::unique_lock<Mutex> hold(lock);
+        // Told under the lock once this pass's decoding is over, so a main
+        // thread that reads false knows the slots' data is no longer read
+        // (until a later start).
+        m_decoding = m_activeSlots > 0 || m_startRequest;
         ++m_passesDone;
         m_wake.notify_all();
         const int64_t left = 16000 - (SyncNowMicros() - begin);
@@ -341,6 +358,7 @@ void COggSyncThread::Run() {
     for (auto& c : channels) Ogg_CloseChannel(*c);
     std::lock_guard<Mutex> hold(lock);
     m_started = false;
+    m_decoding = false;
     m_wake.notify_all();
 }
 
@@ -392,6 +410,17 @@ void COggAudio::PauseSyncGroup(int32_t index) {
 
 void COggAudio::ResumeSyncGroup(int32_t index) {
     if (COggSyncThread* g = SyncGroup(index)) g->RequestResume();
+}
+
+void COggAudio::StopSyncGroupsOf(int32_t audioGroup) {
+    for (auto& g : m_groups)
+        if (g && g->HoldsSoundOf(audioGroup)) g->RequestStop();
+}
+
+bool COggAudio::SyncGroupsDecode(int32_t audioGroup) {
+    for (auto& g : m_groups)
+        if (g && g->HoldsSoundOf(audioGroup) && g->Decoding()) return true;
+    return false;
 }
 
 bool COggAudio::IsSyncGroupPlaying(int32_t index) {

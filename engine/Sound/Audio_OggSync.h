@@ -46,6 +46,11 @@ public:
     // start of the group (the thread opens it again, the gain copy reads it),
     // so a sound a slot holds must live as long as the group.
     bool Holds(const AudioSound* sound);
+    // Whether a slot holds a sound of the audio group.
+    bool HoldsSoundOf(int32_t audioGroup);
+    // Whether the thread may still read its slots' sounds: from a start
+    // request until a pass that has stopped ends with nothing to decode.
+    bool Decoding();
     void SyncPass();
 
     // What the sync-group overlay shows: the sounds added so far (slot
@@ -80,6 +85,7 @@ private:
     bool m_exit = false;
     bool m_started = false;
     bool m_startRequest = false, m_stopRequest = false, m_pauseRequest = false, m_resumeRequest = false;
+    bool m_decoding = false;
     int64_t m_position = 0;
     std::atomic<int64_t> m_queuedPosition{0};
     std::atomic<int32_t> m_starvations{0};

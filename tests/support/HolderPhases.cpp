@@ -39,7 +39,8 @@ void Game::Frame(const Hooks& hooks) {
 }
 
 void Game::RunPhases(const Hooks& hooks, const std::function<void(const char* phase)>& check) {
-    Frame(hooks);
+    for (int32_t i = 0; i < hooks.stepFrames; ++i)
+        Frame(hooks);
     check(kStep);
     if (hooks.draw) {
         hooks.draw();

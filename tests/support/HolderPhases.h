@@ -29,6 +29,9 @@ namespace holders {
 struct Hooks {
     // After every frame the phases run (the audio engine's tick).
     std::function<void()> frame;
+    // The frames of the step: a holder that lets go over a few frames (a
+    // voice's soft stop takes three ticks) is checked once they have run.
+    int32_t stepFrames = 1;
     // The family's drawing; none when the family draws nothing.
     std::function<void()> draw;
     // A room with a physics world refuses game_save (a fatal error): such
