@@ -137,8 +137,33 @@ void SlotLoadFromBytes(int32_t slot, const uint8_t* bytes, uint32_t size, bool m
     s->hardware = HardwareLoad(bytes, size, name);
 }
 
+// A play slot is never given back, but once its sound lets go of it (the
+// sound deleted, replaced, or loaded again into a new slot) nothing can
+// name it any more: its sources would play on for good with nothing to stop
+// them, and its buffer reads the sound's own bytes, which go with the
+// sound. So its hardware sound is stopped and freed; the slot stays taken.
+void ReleaseSlotOf(const LegacySound& snd) {
+    SoundSlot* slot = SlotAt(snd.slot);
+    if (slot == nullptr || !slot->hardware) return;
+    for (int32_t source : slot->hardware->sources)
+        OAL_SourceStop(source);
+    HardwareFree(*slot->hardware);
+    slot->hardware.reset();
+}
+
+// The same for a sound that goes, whose music stops with it when it is the
+// music playing.
+void ReleaseSound(const LegacySound& snd) {
+    ReleaseSlotOf(snd);
+    if (g_LegacyMusic.current.empty() || g_LegacyMusic.current != snd.fileName) return;
+    g_LegacyMusic.current.clear();
+    g_LegacyMusic.playing.clear();
+    MciMusic_Stop();
+}
+
 // The decision of how a sound is played (see the header).
 void LegacyLoad(LegacySound& snd) {
+    ReleaseSlotOf(snd);
     if (snd.kind != 0 && snd.extension.rfind(".mp3", 0) == 0) {
         snd.slot = SlotAlloc(snd.kind);
         return;
@@ -308,12 +333,14 @@ int32_t Sound_Add(const char* file, int32_t kind, bool preload) {
 bool Sound_Replace(int32_t index, const char* file, int32_t kind, bool preload) {
     if (index < 0 || index >= static_cast<int32_t>(g_LegacySounds.size())) return false;
     auto& slot = g_LegacySounds[static_cast<size_t>(index)];
+    if (slot) ReleaseSound(*slot);
     slot = std::make_unique<LegacySound>();
     return LegacyLoadFromFile(*slot, file, kind, preload);
 }
 
 bool Sound_Delete(int32_t index) {
     if (!LegacyAt(index)) return false;
+    ReleaseSound(*g_LegacySounds[static_cast<size_t>(index)]);
     g_LegacySounds[static_cast<size_t>(index)].reset();
     g_LegacyNames[static_cast<size_t>(index)].clear();
     return true;
