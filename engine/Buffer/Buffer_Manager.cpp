@@ -21,6 +21,10 @@ namespace {
 // reader ever holds a pointer into an array that a growth has moved.
 std::mutex g_bufferAllocLock;
 std::vector<Buffer_Standard*> g_bufferSlots;
+// The serial of each slot's buffer (see Buffer_Serial), in step with the
+// slots; 0 counts as none.
+std::vector<uint64_t> g_bufferSerials;
+uint64_t g_lastBufferSerial = 0;
 // Marks a slot that is reserved and not yet filled.
 char g_bufferReservedMark;
 Buffer_Standard* const kBufferReserved = reinterpret_cast<Buffer_Standard*>(&g_bufferReservedMark);
@@ -45,6 +49,8 @@ int32_t Buffer_AllocIndex() {
 void Buffer_StoreSlot(int32_t index, Buffer_Standard* buffer) {
     std::lock_guard<std::mutex> lock(g_bufferAllocLock);
     g_bufferSlots[static_cast<size_t>(index)] = buffer;
+    if (g_bufferSerials.size() < g_bufferSlots.size()) g_bufferSerials.resize(g_bufferSlots.size(), 0);
+    g_bufferSerials[static_cast<size_t>(index)] = ++g_lastBufferSerial;
 }
 
 int32_t Buffer_Insert(Buffer_Standard* buffer) {
@@ -627,6 +633,18 @@ Buffer_Standard* Buffer_Get(int32_t index) {
     return buffer == kBufferReserved ? nullptr : buffer;
 }
 
+uint64_t Buffer_Serial(int32_t index) {
+    std::lock_guard<std::mutex> lock(g_bufferAllocLock);
+    if (index < 0 || static_cast<size_t>(index) >= g_bufferSlots.size()) return 0;
+    const Buffer_Standard* buffer = g_bufferSlots[static_cast<size_t>(index)];
+    if (buffer == nullptr || buffer == kBufferReserved) return 0;
+    return g_bufferSerials[static_cast<size_t>(index)];
+}
+
+bool Buffer_IsSame(int32_t index, uint64_t serial) {
+    return serial != 0 && Buffer_Serial(index) == serial;
+}
+
 void Buffer_Delete(int32_t index) {
     Buffer_Standard* buffer = nullptr;
     {
@@ -665,6 +683,7 @@ void Buffer_FreeAll() {
     {
         std::lock_guard<std::mutex> lock(g_bufferAllocLock);
         slots.swap(g_bufferSlots);
+        g_bufferSerials.clear();
     }
     for (Buffer_Standard* buffer : slots)
         if (buffer != kBufferReserved) delete buffer;

@@ -25,6 +25,13 @@ int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment);
 int32_t Buffer_CreateFromBytes(const void* bytes, int32_t size);
 // The buffer of an index, or null for a free slot or an index outside.
 Buffer_Standard* Buffer_Get(int32_t index);
+// The serial of the buffer in the slot, 0 for a free slot. Every buffer the
+// table takes gets a new one, so a holder that keeps an index across game
+// code (an event's buffer, a queued load) tells its own buffer from one that
+// game code made in the same slot after deleting it.
+uint64_t Buffer_Serial(int32_t index);
+// Whether the slot still holds the buffer of that serial.
+bool Buffer_IsSame(int32_t index, uint64_t serial);
 // Destroys the buffer (pending loads or not) and frees the slot.
 void Buffer_Delete(int32_t index);
 // As buffer_delete: nothing for a free slot; a buffer with pending

@@ -43,6 +43,10 @@ namespace game_save {
 // game_load made for it (-1 none), deleted once applied.
 int32_t g_queued = -1;
 int32_t g_ownBuffer = -1;
+// The queued buffer's serial: game code may delete the buffer before the
+// step applies the load, and make another that takes its slot; that one is
+// neither loaded nor deleted here.
+uint64_t g_queuedSerial = 0;
 
 // A camera record after its id: six matrices, nine floats, six words.
 constexpr int32_t kCameraRecordBytes = (6 * 16 + 9 + 6) * 4;
@@ -222,7 +226,7 @@ bool CheckAll(IBuffer* buffer, RunnerStateRecord& state, SectionStarts& at, std:
 }
 
 void ForgetOwnBuffer() {
-    if (g_ownBuffer != -1) Buffer_Delete(g_ownBuffer);
+    if (g_ownBuffer != -1 && Buffer_IsSame(g_ownBuffer, g_queuedSerial)) Buffer_Delete(g_ownBuffer);
     g_ownBuffer = -1;
 }
 
@@ -318,6 +322,7 @@ bool Game_LoadFromBuffer(int32_t index) {
         return false;
     }
     g_queued = index;
+    g_queuedSerial = Buffer_Serial(index);
     Game_DebugMessage("Load game");
     return true;
 }
@@ -337,7 +342,7 @@ void Game_ApplyQueuedLoad() {
     if (g_queued == -1) return;
     const int32_t index = g_queued;
     g_queued = -1;
-    Buffer_Standard* buffer = Buffer_Get(index);
+    Buffer_Standard* buffer = Buffer_IsSame(index, g_queuedSerial) ? Buffer_Get(index) : nullptr;
     if (buffer != nullptr) {
         const int32_t start = buffer->Tell();
         RunnerStateRecord state;

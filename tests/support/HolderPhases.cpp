@@ -7,6 +7,7 @@
 #include "engine/Run/Run_SaveGame.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Runner/StartUp.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace holders {
 
@@ -17,8 +18,11 @@ constexpr const char* kSaveName = "holders.sav";
 } // namespace
 
 Game::Game() {
+    object = harness.Object("oHolder");
     first = harness.Room("rFirst");
     second = harness.Room("rSecond");
+    harness.Place(first, object, 10, 10);
+    harness.Place(second, object, 10, 10);
 }
 
 Game::~Game() = default;
@@ -31,6 +35,12 @@ void Game::Start() {
 
 int32_t Game::Room() const {
     return Room_Current();
+}
+
+CInstance* Game::Holder() {
+    for (CInstance* in : harness.Instances())
+        if (in->objectIndex == object) return in;
+    return nullptr;
 }
 
 void Game::Frame(const Hooks& hooks) {

@@ -56,14 +56,16 @@ public:
     Game& operator=(const Game&) = delete;
 
     // Objects, events and placed instances are made on `harness` before
-    // Start; the two rooms exist already.
+    // Start; the two rooms and oHolder exist already.
     GameHarness harness;
     int32_t first = -1;
     int32_t second = -1;
+    int32_t object = -1;
 
     void Start();
-    // The room that is running.
+    // The room that is running, and its oHolder instance.
     int32_t Room() const;
+    CInstance* Holder();
     // One frame, then the family's frame hook.
     void Frame(const Hooks& hooks);
     // Every phase in order, check(phase) after each one.

@@ -1,0 +1,224 @@
+// Buffers deleted or resized while something holds them: a buffer sound
+// made from one, a play queue it waits on, a vertex buffer made from one,
+// an asynchronous load into one and a save from one, and a game load
+// queued from one. Each case deletes (or resizes) the buffer through its
+// built-in, then the game runs its step, the room changes, the game saves
+// and loads, and the game ends, and after each the holder must be as the
+// buffer's end leaves it.
+#include "tests/engine/Sound/AudioEngineKit.h"
+#include "tests/engine/Sound/AudioEventLog.h"
+
+#include <functional>
+
+#include "engine/Buffer/Buffer_Manager.h"
+#include "engine/Buffer/Buffer_Vertex.h"
+#include "engine/Object/Instance_Lifecycle.h"
+#include "engine/ScriptObjects/CInstance.h"
+#include "engine/Sound/Audio_BufferSound.h"
+#include "tests/support/BuiltinCallSupport.h"
+#include "tests/support/FilesTestSupport.h"
+#include "tests/support/HolderPhases.h"
+
+namespace {
+
+using audiokit::Sine;
+
+ScriptValue Num(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+ScriptValue Txt(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
+constexpr const char* kInUse = "Cannot delete buffer, it's in use by 1 others";
+
+class BufferDeletedWhileHeld : public AudioEngineOn<filestest::FilePlaces> {
+protected:
+    void SetUp() override {
+        AudioEngineOn<filestest::FilePlaces>::SetUp();
+        Async_SetEventSink(audioevents::Record);
+    }
+    void TearDown() override {
+        AudioEngineOn<filestest::FilePlaces>::TearDown();
+        Async_Clear();
+        Async_SetEventSink(nullptr);
+        Buffer_FreeAll();
+        DS_FreeAll();
+    }
+    // A buffer of 0.1 s of 16-bit samples.
+    int32_t Samples() {
+        const std::vector<int16_t> pcm = Sine(4410, 44100, 440.0, 0.5);
+        return Buffer_CreateFromBytes(pcm.data(), static_cast<int32_t>(pcm.size() * 2));
+    }
+    holders::Hooks Hooks() {
+        holders::Hooks h;
+        // The game's frame with the asynchronous events of its step, and
+        // the sound's tick.
+        h.frame = [this] {
+            Render(4410);
+            Tick();
+        };
+        // The runner's end: the sounds go with the engine, the buffers last.
+        h.end = [this] {
+            TearDownEngine();
+            Async_Clear();
+            Buffer_FreeAll();
+            manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
+            StartOn(manual);
+        };
+        return h;
+    }
+    BuiltinCaller calls;
+};
+
+struct Held {
+    int32_t buffer = -1, sound = -1, voice = -1, vertices = -1, request = -1, other = -1;
+    holders::Game* game = nullptr;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Held&)> make;
+    std::function<void(Held&)> remove;
+    std::function<void(Held&, const char* phase)> check;
+};
+
+bool AtEnd(const char* phase) {
+    return std::string(phase) == holders::kEnd;
+}
+
+TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
+    const std::vector<uint8_t> stored = {1, 2, 3, 4, 5, 6, 7, 8};
+    filestest::WriteAll(Save("stored.bin"), std::string(stored.begin(), stored.end()));
+    // The holder keeps the buffer: its delete is refused with the error and
+    // a resize leaves the holder's samples as they were taken.
+    // (The refusal is a runtime error: it ends the game unless errors are
+    // caught, as they are here.)
+    const auto deleteShows = [&](const Held& h) {
+        return valuetest::ErrorMessageOf([&] { calls.Run("buffer_delete", {double(h.buffer)}); });
+    };
+    const auto refused = [&](Held& h) {
+        EXPECT_EQ(deleteShows(h), kInUse);
+        calls.Run("buffer_resize", {double(h.buffer), 2});
+    };
+    const auto playsOn = [&](Held& h, const char* phase) {
+        if (AtEnd(phase)) return;
+        ASSERT_NE(Buffer_Get(h.buffer), nullptr) << phase;
+        EXPECT_EQ(Buffer_Get(h.buffer)->Size(), 2) << phase;
+        EXPECT_TRUE(Audio_IsPlaying(h.voice)) << phase;
+    };
+    const std::vector<Case> cases = {
+        {"a looping buffer sound made from it",
+         [&](Held& h) {
+             h.buffer = Samples();
+             h.sound = static_cast<int32_t>(calls.Real("audio_create_buffer_sound", {double(h.buffer), 4, 44100, 0, 0, 0}));
+             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {double(h.sound), 1, 1}));
+         },
+         refused, playsOn},
+        {"a play queue it waits on",
+         [&](Held& h) {
+             h.buffer = Samples();
+             const double queue = calls.Real("audio_create_play_queue", {4, 44100, 0});
+             h.voice = static_cast<int32_t>(calls.Real("audio_queue_sound", {queue, double(h.buffer), 0, 0}));
+             calls.Run("audio_queue_sound", {queue, double(h.buffer), 0, 0});
+             calls.Run("audio_play_sound", {queue, 1, 0});
+         },
+         [&](Held& h) { EXPECT_EQ(deleteShows(h), "Cannot delete buffer, it's in use by 2 others"); },
+         [&](Held& h, const char* phase) {
+             if (AtEnd(phase)) return;
+             ASSERT_NE(Buffer_Get(h.buffer), nullptr) << phase;
+             // Each played-out buffer gives its count back; then it can go.
+             if (std::string(phase) == holders::kSaveAndLoad) {
+                 EXPECT_EQ(Buffer_Get(h.buffer)->refCount, 0) << phase;
+                 EXPECT_EQ(deleteShows(h), "") << phase;
+                 EXPECT_EQ(Buffer_Get(h.buffer), nullptr) << phase;
+             }
+         }},
+        {"a vertex buffer made from it",
+         [&](Held& h) {
+             h.buffer = Buffer_CreateFromBytes(stored.data(), static_cast<int32_t>(stored.size()));
+             calls.Run("vertex_format_begin", {});
+             calls.Run("vertex_format_add_position", {});
+             const double format = calls.Real("vertex_format_end", {});
+             h.vertices = static_cast<int32_t>(calls.Real("vertex_create_buffer_from_buffer", {double(h.buffer), format}));
+         },
+         [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
+         [&](Held& h, const char* phase) {
+             if (AtEnd(phase)) return;
+             // It keeps the copy it took.
+             EXPECT_EQ(Buffer_Get(h.buffer), nullptr) << phase;
+             EXPECT_EQ(calls.Real("vertex_get_number", {double(h.vertices)}), 1.0) << phase;
+             const VertexBuffer* v = VertexBuffer_Get(h.vertices);
+             ASSERT_NE(v, nullptr) << phase;
+             EXPECT_TRUE(std::equal(stored.begin(), stored.end(), v->data.begin())) << phase;
+         }},
+        {"an asynchronous load into it",
+         [&](Held& h) {
+             h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {16, 0, 1}));
+             h.request = static_cast<int32_t>(
+                 calls.Call("buffer_load_async", {Num(h.buffer), Txt("stored.bin"), Num(0), Num(-1)}).real);
+         },
+         [&](Held& h) { EXPECT_EQ(deleteShows(h), kInUse); },
+         [&](Held& h, const char* phase) {
+             if (AtEnd(phase)) return;
+             // The load reaches it at the step and gives it back.
+             const Buffer_Standard* b = Buffer_Get(h.buffer);
+             ASSERT_NE(b, nullptr) << phase;
+             EXPECT_EQ(b->refCount, 0) << phase;
+             EXPECT_EQ(b->CopyOut(0, 8), stored) << phase;
+         }},
+        {"an asynchronous save from it",
+         [&](Held& h) {
+             h.buffer = Buffer_CreateFromBytes(stored.data(), static_cast<int32_t>(stored.size()));
+             calls.Call("buffer_save_async", {Num(h.buffer), Txt("copy.bin"), Num(0), Num(8)});
+         },
+         [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
+         [&](Held&, const char* phase) {
+             // The save wrote the bytes it took at the call.
+             EXPECT_EQ(filestest::ReadAll(Save("default/copy.bin")), std::string(stored.begin(), stored.end()))
+                 << phase;
+         }},
+        {"a game load queued from it, another buffer made in its place",
+         [&](Held& h) {
+             h.game->Holder()->x = 10;
+             h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {1024, 1, 1}));
+             calls.Run("game_save_buffer", {double(h.buffer)});
+             calls.Run("buffer_seek", {double(h.buffer), 0, 0});
+             EXPECT_EQ(calls.Real("game_load_buffer", {double(h.buffer)}), 1.0);
+         },
+         [&](Held& h) {
+             EXPECT_EQ(deleteShows(h), "");
+             // A save of another moment, in a buffer that takes the slot.
+             h.game->Holder()->x = 20;
+             h.other = static_cast<int32_t>(calls.Real("buffer_create", {1024, 1, 1}));
+             ASSERT_EQ(h.other, h.buffer);
+             calls.Run("game_save_buffer", {double(h.other)});
+             calls.Run("buffer_seek", {double(h.other), 0, 0});
+             h.game->Holder()->x = 30;
+         },
+         [&](Held& h, const char* phase) {
+             if (std::string(phase) != holders::kStep) return;
+             // The load's buffer is gone: nothing is loaded, and the buffer
+             // in its slot is game code's own.
+             ASSERT_NE(h.game->Holder(), nullptr) << phase;
+             EXPECT_EQ(h.game->Holder()->x, 30.0f) << phase;
+             ASSERT_NE(Buffer_Get(h.other), nullptr) << phase;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holders::Game g;
+        g.Start();
+        Held h;
+        h.game = &g;
+        c.make(h);
+        c.remove(h);
+        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
+    }
+}
+
+} // namespace
