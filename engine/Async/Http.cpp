@@ -41,6 +41,9 @@ struct HttpEntry final : HttpReqContext {
     std::string error; // set by the worker on a failed transfer
     std::string filePath; // http_get_file's name
     int32_t responseBuffer = -1; // http_request's empty buffer that takes the response
+    // That buffer's serial: game code may delete it while the request runs
+    // and make another in its slot, which is not the request's to fill.
+    uint64_t responseSerial = 0;
 };
 
 struct Worker {
@@ -267,7 +270,8 @@ int32_t ResultToBuffer(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
     const int32_t received = entry->received.load();
     double position = 0;
-    Buffer_Standard* buffer = Buffer_Get(entry->responseBuffer);
+    Buffer_Standard* buffer =
+        Buffer_IsSame(entry->responseBuffer, entry->responseSerial) ? Buffer_Get(entry->responseBuffer) : nullptr;
     if (buffer != nullptr && received > 0 && Succeeded(entry))
         position = CopyResponseInto(buffer, entry->body.data(), received);
     *map = DsMap_CreateEmpty();
@@ -509,6 +513,7 @@ KK_BUILTIN(F_http_request) {
     ScriptValue_SetReal(&result, Async_PeekNextId());
     auto* entry = new HttpEntry(url, responseBuffer >= 0 ? ResultToBuffer : ResultToText, HttpKind::Request);
     entry->responseBuffer = responseBuffer;
+    entry->responseSerial = Buffer_Serial(responseBuffer);
     entry->method = method.c_str();
     entry->headerText = headers;
     if (body.size() > entry->body.size()) entry->body.resize(body.size());

@@ -8,8 +8,16 @@
 #include "tests/engine/Sound/AudioEngineKit.h"
 #include "tests/engine/Sound/AudioEventLog.h"
 
-#include <functional>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "engine/Async/Http.h"
 #include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Buffer/Buffer_Vertex.h"
 #include "engine/Object/Instance_Lifecycle.h"
@@ -33,6 +41,47 @@ ScriptValue Txt(const char* text) {
     ScriptValue_SetString(&v, text);
     return v;
 }
+
+// An HTTP server on loopback that answers one request with "hello".
+class OneAnswer {
+public:
+    OneAnswer() {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t size = sizeof a;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size);
+        m_port = ntohs(a.sin_port);
+        listen(m_listen, 1);
+        m_thread = std::thread([this] {
+            const int h = accept(m_listen, nullptr, nullptr);
+            if (h < 0) return;
+            std::string request;
+            char chunk[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(h, chunk, sizeof chunk, 0);
+                if (n <= 0) break;
+                request.append(chunk, static_cast<size_t>(n));
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+            send(h, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(h);
+        });
+    }
+    ~OneAnswer() {
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/answer"; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
 
 constexpr const char* kInUse = "Cannot delete buffer, it's in use by 1 others";
 
@@ -78,6 +127,7 @@ protected:
 struct Held {
     int32_t buffer = -1, sound = -1, voice = -1, vertices = -1, request = -1, other = -1;
     holders::Game* game = nullptr;
+    std::shared_ptr<OneAnswer> server;
 };
 
 struct Case {
@@ -207,6 +257,29 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              ASSERT_NE(h.game->Holder(), nullptr) << phase;
              EXPECT_EQ(h.game->Holder()->x, 30.0f) << phase;
              ASSERT_NE(Buffer_Get(h.other), nullptr) << phase;
+         }},
+        {"an HTTP request whose response goes into it, another buffer made in its place",
+         [&](Held& h) {
+             h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {0, 1, 1}));
+             h.server = std::make_shared<OneAnswer>();
+             h.request = static_cast<int32_t>(
+                 calls.Call("http_request", {Txt(h.server->Url().c_str()), Txt("GET"), Num(-1), Num(h.buffer)}).real);
+         },
+         [&](Held& h) {
+             EXPECT_EQ(deleteShows(h), "");
+             h.other = static_cast<int32_t>(calls.Real("buffer_create", {0, 1, 1}));
+             ASSERT_EQ(h.other, h.buffer);
+             // The response is in before the step that tells it.
+             Http_JoinAll();
+             audioevents::Log().clear();
+         },
+         [&](Held& h, const char* phase) {
+             if (std::string(phase) != holders::kStep) return;
+             ASSERT_EQ(audioevents::Log().size(), 1u) << phase;
+             EXPECT_EQ(audioevents::Log()[0].real["id"], h.request) << phase;
+             // Game code's own buffer in the slot takes nothing.
+             EXPECT_EQ(Buffer_Get(h.other)->Tell(), 0) << phase;
+             EXPECT_EQ(Buffer_Get(h.other)->Size(), 0) << phase;
          }},
     };
     for (const Case& c : cases) {
