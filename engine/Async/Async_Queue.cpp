@@ -22,6 +22,9 @@ struct MapEventData {
     int32_t map;
     int32_t subtype;
     int32_t buffer;
+    // The buffer's serial: its handler may delete it and make another that
+    // takes its slot, which is the handler's own and stays.
+    uint64_t bufferSerial;
 };
 
 int32_t MapEventResult(HttpReqContext*, void* user, int32_t* map) {
@@ -35,7 +38,7 @@ void FreeMapEventData(HttpReqContext* entry) {
     auto* data = static_cast<MapEventData*>(entry->user);
     if (data == nullptr) return;
     if (data->map >= 0) DsMap_Destroy(data->map);
-    if (data->buffer >= 0) Buffer_Delete(data->buffer);
+    if (data->buffer >= 0 && Buffer_IsSame(data->buffer, data->bufferSerial)) Buffer_Delete(data->buffer);
     delete data;
     entry->user = nullptr;
 }
@@ -103,7 +106,7 @@ void Async_PostDSMapEvent(int32_t map, int32_t subtype) {
 }
 
 void Async_PostDSMapEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype) {
-    auto* data = new MapEventData{map, subtype, buffer};
+    auto* data = new MapEventData{map, subtype, buffer, Buffer_Serial(buffer)};
     auto* entry = new HttpReqContext(nullptr, 0, MapEventResult, FreeMapEventData, data, true);
     entry->status = ASYNC_DONE;
 }

@@ -24,6 +24,7 @@
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/Sound/Audio_BufferSound.h"
 #include "tests/support/BuiltinCallSupport.h"
+#include "tests/support/BuiltinTestSupport.h"
 #include "tests/support/FilesTestSupport.h"
 #include "tests/support/HolderPhases.h"
 
@@ -280,6 +281,31 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              // Game code's own buffer in the slot takes nothing.
              EXPECT_EQ(Buffer_Get(h.other)->Tell(), 0) << phase;
              EXPECT_EQ(Buffer_Get(h.other)->Size(), 0) << phase;
+         }},
+        {"an event that owns it (a recording's), its handler deleting it and making another",
+         [&](Held& h) {
+             h.buffer = Samples();
+             const int32_t map = DsMap_CreateEmpty();
+             DsMap_AddReal(map, "buffer_id", h.buffer);
+             Async_PostDSMapEventWithBuffer(map, h.buffer, 73);
+             static Held* handled;
+             handled = &h;
+             Async_SetEventSink([](int32_t subtype, int32_t map) {
+                 audioevents::Record(subtype, map);
+                 Held& held = *handled;
+                 EXPECT_EQ(held.buffer, static_cast<int32_t>(audioevents::Log().back().real["buffer_id"]));
+                 builtintest::CallCatching("buffer_delete", {Num(held.buffer)});
+                 held.other = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Num(4), Num(1), Num(1)}));
+             });
+         },
+         [](Held&) {},
+         [&](Held& h, const char* phase) {
+             if (std::string(phase) != holders::kStep) return;
+             Async_SetEventSink(audioevents::Record);
+             // The event's buffer went with the handler's delete; the one
+             // the handler made in its slot is its own and stays.
+             ASSERT_EQ(h.other, h.buffer) << phase;
+             EXPECT_NE(Buffer_Get(h.other), nullptr) << phase;
          }},
     };
     for (const Case& c : cases) {
