@@ -137,10 +137,12 @@ void kkSocket::DeliverPacket(int32_t length, const uint8_t* bytes) {
     const int32_t buffer = Buffer_Create(size, 0, 1);
     if (buffer < 0) return;
     if (size > 0) std::memcpy(Buffer_Get(buffer)->Data(), payload, static_cast<size_t>(size));
+    const uint64_t serial = Buffer_Serial(buffer);
     NetEvent_Data(id, buffer, size);
     // As a script's own delete: a load the handler started into the buffer
-    // keeps it.
-    Buffer_DeleteUnlessInUse(buffer);
+    // keeps it. A handler that deleted it may have made another in its
+    // slot, which is the handler's and stays.
+    if (Buffer_IsSame(buffer, serial)) Buffer_DeleteUnlessInUse(buffer);
 }
 
 bool kkSocket::ReadStream(kkServer* server) {

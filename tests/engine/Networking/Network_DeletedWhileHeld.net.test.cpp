@@ -1,0 +1,217 @@
+// Sockets destroyed while something holds them, against peers of ours on
+// loopback: a socket with data it has not sent, one with data waiting to
+// be read, one whose connect is still under way, a server with a client,
+// and a socket that its own data event destroys; and an event's buffer
+// that its handler deletes and makes again. Each case does its deed, then
+// the game runs its step, the room changes, the game saves and loads, and
+// the game ends, and after each the holder must be as the deed leaves it.
+#include "tests/engine/Networking/NetTestSupport.h"
+
+#include <functional>
+
+#include "engine/Networking/kkServer.h"
+#include "support/FilesTestSupport.h"
+#include "support/HolderPhases.h"
+
+using namespace nettest;
+
+namespace {
+
+class NetworkDeletedWhileHeld : public filestest::FilePlaces {
+protected:
+    void SetUp() override {
+        filestest::FilePlaces::SetUp();
+        g_ConnectTimeout = 50000;
+        g_NonBlockingConnect = false;
+        Events().clear();
+    }
+    void TearDown() override {
+        Network_End();
+        Async_SetEventSink(nullptr);
+        g_NonBlockingConnect = false;
+        Buffer_FreeAll();
+        DS_FreeAll();
+        Events().clear();
+        filestest::FilePlaces::TearDown();
+    }
+    double Call(const char* name, std::vector<ScriptValue> args) {
+        builtintest::Outcome o = builtintest::CallCatching(name, args);
+        const double r = o.result.Kind() == VALUE_REAL ? o.result.real : -999;
+        ScriptValue_Release(&o.result);
+        for (ScriptValue& v : args)
+            ScriptValue_Release(&v);
+        return r;
+    }
+    // A raw socket of the game connected to a peer of ours.
+    int32_t ConnectRaw(Peer& peer) {
+        const int32_t port = FreePort();
+        peer.Listen(port);
+        const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+        EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
+        EXPECT_TRUE(peer.Accept());
+        return s;
+    }
+    // Network steps (the game's own step polls too) until the condition
+    // holds or three seconds pass.
+    template <typename F> bool StepUntil(F done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            Network_Step();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    holders::Hooks Hooks() {
+        holders::Hooks h;
+        // The runner's end of the network: every socket and server closed.
+        h.end = [] { Network_End(); };
+        return h;
+    }
+};
+
+struct Held {
+    Peer peer;
+    int32_t socket = -1, server = -1, client = -1, buffer = -1, made = -1;
+    size_t events = 0;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Held&)> make;
+    std::function<void(Held&)> deed;
+    std::function<void(Held&, const char* phase)> check;
+};
+
+int32_t BufferOfBytes(const std::vector<uint8_t>& bytes) {
+    return Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+bool Over(const char* phase) {
+    return std::string(phase) == holders::kEnd;
+}
+
+TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
+    const auto destroy = [&](Held& h) {
+        h.events = Events().size();
+        Call("network_destroy", {Real(h.socket)});
+    };
+    // The entry is gone and nothing more is heard from it.
+    const auto gone = [&](Held& h, const char* phase) {
+        EXPECT_EQ(SocketTable_Entry(h.socket), nullptr) << phase;
+        EXPECT_EQ(Events().size(), h.events) << phase;
+    };
+    const std::vector<Case> cases = {
+        {"a server's client with data it has not sent",
+         [&](Held& h) {
+             const int32_t port = FreePort();
+             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+             ASSERT_TRUE(h.peer.Connect(port));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             h.socket = static_cast<int32_t>(Events().back().Real("socket"));
+             // The peer reads nothing: the system takes part of the packet,
+             // the rest waits for the socket's later steps.
+             const int32_t big = BufferOfBytes(Bytes(8 << 20));
+             EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(big), Real(8 << 20)}), (8 << 20) + 12);
+             ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
+         },
+         destroy,
+         [&](Held& h, const char* phase) {
+             gone(h, phase);
+             // The peer meets the end of the stream after what was sent.
+             if (Over(phase)) EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
+         }},
+        {"a socket with data waiting to be read",
+         [&](Held& h) {
+             h.socket = ConnectRaw(h.peer);
+             h.peer.Send(Bytes(64));
+         },
+         destroy, gone},
+        {"a socket whose connect is under way",
+         [&](Held& h) {
+             Call("network_set_config", {Real(1), Real(1)});
+             const int32_t port = FreePort();
+             h.peer.Listen(port);
+             h.socket = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
+             EXPECT_EQ(Call("network_connect_raw", {Real(h.socket), Text("127.0.0.1"), Real(port)}), 0);
+         },
+         destroy, gone},
+        {"a server with a client",
+         [&](Held& h) {
+             const int32_t port = FreePort();
+             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+             ASSERT_TRUE(h.peer.Connect(port));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             h.client = static_cast<int32_t>(Events().back().Real("socket"));
+         },
+         [&](Held& h) {
+             h.socket = h.server;
+             destroy(h);
+         },
+         [&](Held& h, const char* phase) {
+             gone(h, phase);
+             if (Over(phase)) return;
+             // The client's entry stays, no longer a server's, for the game
+             // to destroy.
+             ASSERT_NE(SocketTable_Entry(h.client), nullptr) << phase;
+             EXPECT_EQ(SocketTable_Entry(h.client)->clientOfServer, 0) << phase;
+         }},
+        {"a socket that its own data event destroys",
+         [&](Held& h) {
+             h.socket = ConnectRaw(h.peer);
+             static int32_t target;
+             target = h.socket;
+             Async_SetEventSink([](int32_t subtype, int32_t map) {
+                 RecordEvent(subtype, map);
+                 builtintest::CallCatching("network_destroy", {Real(target)});
+             });
+             h.peer.Send(Bytes(8));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             h.peer.Send(Bytes(8));
+         },
+         [](Held&) {},
+         [&](Held& h, const char* phase) {
+             EXPECT_EQ(SocketTable_Entry(h.socket), nullptr) << phase;
+             EXPECT_EQ(Events().size(), 1u) << phase << ": nothing heard after its end";
+         }},
+        {"a data event's buffer, deleted by its handler, which makes another",
+         [&](Held& h) {
+             h.socket = ConnectRaw(h.peer);
+             static Held* handled;
+             handled = &h;
+             Async_SetEventSink([](int32_t subtype, int32_t map) {
+                 RecordEvent(subtype, map);
+                 handled->buffer = static_cast<int32_t>(Events().back().Real("buffer"));
+                 builtintest::CallCatching("buffer_delete", {Real(handled->buffer)});
+                 handled->made = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
+             });
+             h.peer.Send(Bytes(8));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+         },
+         [](Held&) {},
+         [&](Held& h, const char* phase) {
+             if (Over(phase)) return;
+             // The event's own buffer went with the handler's delete; the
+             // one it made in that slot is the handler's and stays.
+             ASSERT_EQ(h.made, h.buffer) << phase;
+             EXPECT_NE(Buffer_Get(h.made), nullptr) << phase;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holders::Game g;
+        g.Start();
+        Events().clear();
+        Async_SetEventSink(RecordEvent);
+        Held h;
+        c.make(h);
+        c.deed(h);
+        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
+        Async_SetEventSink(nullptr);
+        g_NonBlockingConnect = false;
+        Buffer_FreeAll();
+        DS_FreeAll();
+    }
+}
+
+} // namespace
