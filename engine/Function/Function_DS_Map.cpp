@@ -298,6 +298,15 @@ CDS_Map* DsMap_Get(int32_t index) {
     return DS_Maps().Get(index);
 }
 
+uint64_t DsMap_Serial(int32_t index) {
+    DsMutexGuard guard(DsMutex());
+    return DS_Maps().Serial(index);
+}
+
+bool DsMap_IsSame(int32_t index, uint64_t serial) {
+    return serial != 0 && DsMap_Serial(index) == serial;
+}
+
 void DsMap_AddReal(int32_t map, const char* key, double value) {
     ScriptValue v;
     ScriptValue_SetReal(&v, value);

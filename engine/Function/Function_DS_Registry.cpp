@@ -15,6 +15,7 @@
 #include "engine/Support/Support_DS_Map.h"
 
 double g_DsPrecision = 0.00000001;
+uint64_t g_DsLastSerial = 0;
 
 DsTable<CDS_List> g_DsLists;
 DsTable<CDS_Map> g_DsMaps;

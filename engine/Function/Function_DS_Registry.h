@@ -125,29 +125,43 @@ void DS_SetPrecision(double precision);
 // The non-fatal missing-structure error.
 [[gnu::cold]] void DS_ReportMissing();
 
+// The last serial handed to a structure, of any kind (see DsTable::Serial).
+extern uint64_t g_DsLastSerial;
+
 // One kind's table. Slots are a memory-manager block zero-filled as it grows.
 template <typename T> struct DsTable {
     int32_t capacity = 0;
     T** items = nullptr;
     int32_t count = 0;
+    // The serial of each slot's structure, in step with items.
+    uint64_t* serials = nullptr;
 
     T* Get(int32_t index) const {
         return static_cast<uint32_t>(index) < static_cast<uint32_t>(count) ? items[index] : nullptr;
     }
     bool InTable(int32_t index) const { return index >= 0 && index < count; }
+    // The serial of the structure an index names, 0 when it names none.
+    // Every structure the table takes gets a new one, so a holder that
+    // keeps an index across game code (the map of an event, a nested
+    // structure) tells its own from one that game code made in the same
+    // slot after destroying it.
+    uint64_t Serial(int32_t index) const { return Get(index) != nullptr ? serials[index] : 0; }
 
-    // The lowest empty slot, else a new one at count (growing by 16).
+    // The lowest empty slot, else a new one at count (growing by 16); the
+    // slot's next structure gets a new serial.
     int32_t AllocIndex() {
         for (int32_t i = 0; i < count; ++i)
-            if (items[i] == nullptr) return i;
+            if (items[i] == nullptr) return Reserve(i);
         if (count >= capacity) {
             const int32_t grown = count + kDsTableGrowth;
             items = static_cast<T**>(MemoryManager::Resize(items, sizeof(T*) * static_cast<size_t>(grown),
                                                            "Files/Function/Function_Data_Structures", __LINE__));
             std::memset(static_cast<void*>(items + capacity), 0, sizeof(T*) * static_cast<size_t>(grown - capacity));
+            serials = static_cast<uint64_t*>(MemoryManager::Resize(serials, sizeof(uint64_t) * static_cast<size_t>(grown),
+                                                                   "Files/Function/Function_Data_Structures", __LINE__));
             capacity = grown;
         }
-        return count++;
+        return Reserve(count++);
     }
     int32_t Store(T* structure) {
         const int32_t index = AllocIndex();
@@ -159,6 +173,10 @@ template <typename T> struct DsTable {
         T* structure = Get(index);
         if (structure != nullptr) items[index] = nullptr;
         return structure;
+    }
+    int32_t Reserve(int32_t index) {
+        serials[index] = ++g_DsLastSerial;
+        return index;
     }
     int32_t CountLive() const {
         int32_t live = 0;

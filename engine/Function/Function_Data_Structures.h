@@ -97,6 +97,11 @@ struct DsMapSeed {
 int32_t DsMap_Create(int32_t n, const DsMapSeed* entries);
 // The map of an index or null; reports nothing.
 CDS_Map* DsMap_Get(int32_t index);
+// The serial of the map an index names, 0 for none (DsTable::Serial): a
+// holder of a map's index across game code (an event's map) tells its own
+// map from one game code made in its slot.
+uint64_t DsMap_Serial(int32_t index);
+bool DsMap_IsSame(int32_t index, uint64_t serial);
 void DsMap_AddReal(int32_t map, const char* key, double value);
 void DsMap_AddInt(int32_t map, const char* key, int32_t value);
 void DsMap_AddInt64(int32_t map, const char* key, int64_t value);

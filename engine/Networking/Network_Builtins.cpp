@@ -32,6 +32,9 @@ constexpr int32_t kMaxServerClients = 1014;
 constexpr int32_t kEventMapBuckets = 8;
 
 int32_t g_eventMap = -1;
+// The map's serial: a handler may destroy the map and make one of its own,
+// which takes the slot and is not the layer's to clear.
+uint64_t g_eventMapSerial = 0;
 
 // The network built-ins' errors are reported and the game goes on: the
 // script gets the built-in's failure result.
@@ -62,10 +65,12 @@ const uint8_t* BufferBytes(int32_t index, int32_t size) {
 // A map a script destroyed is made again: the event names a live map, and
 // the adds do not go to an index that no longer holds one.
 int32_t PrepareEventMap() {
-    if (g_eventMap >= 0 && DsMap_Get(g_eventMap) != nullptr)
+    if (g_eventMap >= 0 && DsMap_IsSame(g_eventMap, g_eventMapSerial)) {
         DsMap_Clear(g_eventMap);
-    else
+    } else {
         g_eventMap = DsMap_CreateEmptyWithBuckets(kEventMapBuckets);
+        g_eventMapSerial = DsMap_Serial(g_eventMap);
+    }
     return g_eventMap;
 }
 

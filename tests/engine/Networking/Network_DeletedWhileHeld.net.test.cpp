@@ -196,6 +196,33 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              ASSERT_EQ(h.made, h.buffer) << phase;
              EXPECT_NE(Buffer_Get(h.made), nullptr) << phase;
          }},
+        {"the events' map, destroyed by a handler, which makes a map of its own",
+         [&](Held& h) {
+             h.socket = ConnectRaw(h.peer);
+             static Held* handled;
+             handled = &h;
+             Async_SetEventSink([](int32_t subtype, int32_t map) {
+                 RecordEvent(subtype, map);
+                 if (handled->made >= 0) return;
+                 builtintest::CallCatching("ds_map_destroy", {Real(map)});
+                 handled->made = static_cast<int32_t>(builtintest::CallReal("ds_map_create", {}));
+                 builtintest::CallCatching("ds_map_add", {Real(handled->made), Text("mine"), Real(7)});
+             });
+             h.peer.Send(Bytes(8));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             ASSERT_EQ(h.made, Events()[0].map) << "the new map takes the slot";
+         },
+         [&](Held& h) {
+             // The next event's map is one of the layer's own.
+             h.peer.Send(Bytes(8));
+             ASSERT_TRUE(StepUntil([] { return Events().size() == 2; }));
+         },
+         [&](Held& h, const char* phase) {
+             if (Over(phase)) return;
+             EXPECT_NE(Events()[1].map, h.made) << phase;
+             EXPECT_EQ(builtintest::CallReal("ds_map_size", {Real(h.made)}), 1.0) << phase;
+             EXPECT_EQ(builtintest::CallReal("ds_map_find_value", {Real(h.made), Text("mine")}), 7.0) << phase;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
