@@ -50,8 +50,17 @@ void Fire(int32_t subtype, int32_t map) {
     g_currentLoad = saved;
 }
 
-void DestroyMapIfLive(int32_t map) {
-    if (map >= 0 && DsMap_Get(map) != nullptr) DsMap_Destroy(map);
+// An event's map goes after its handler, unless the handler destroyed it
+// itself: then the slot may hold a map the handler made, which is its own.
+void DestroyMapIfSame(int32_t map, uint64_t serial) {
+    if (map >= 0 && DsMap_IsSame(map, serial)) DsMap_Destroy(map);
+}
+
+// Fires the event, then lets its map go.
+void FireAndDestroy(int32_t subtype, int32_t map) {
+    const uint64_t serial = DsMap_Serial(map);
+    if (subtype > 59) Fire(subtype, map);
+    DestroyMapIfSame(map, serial);
 }
 
 } // namespace
@@ -95,10 +104,11 @@ HttpReqContext::HttpReqContext(const char* text, int32_t bufferSize, AsyncResult
     if (text != nullptr) url = text;
     id = g_nextId++;
     headerMap = DsMap_CreateEmpty();
+    headerMapSerial = DsMap_Serial(headerMap);
 }
 
 HttpReqContext::~HttpReqContext() {
-    DestroyMapIfLive(headerMap);
+    DestroyMapIfSame(headerMap, headerMapSerial);
 }
 
 void Async_PostDSMapEvent(int32_t map, int32_t subtype) {
@@ -145,15 +155,13 @@ void Async_Step() {
             DsMap_AddKeyString(map, "url", entry->url.c_str());
             DsMap_AddKeyReal(map, "contentLength", entry->contentLength.load());
             DsMap_AddKeyReal(map, "sizeDownloaded", entry->received.load());
-            Fire(kAsyncEventHttp, map);
-            DestroyMapIfLive(map);
+            FireAndDestroy(kAsyncEventHttp, map);
             entry = entry->next;
         } else if (status == ASYNC_DONE) {
             Async_Unlink(entry);
             int32_t map = -1;
             const int32_t subtype = entry->result != nullptr ? entry->result(entry, entry->user, &map) : 0;
-            if (subtype > 59) Fire(subtype, map);
-            DestroyMapIfLive(map);
+            FireAndDestroy(subtype, map);
             if (entry->cleanup != nullptr) entry->cleanup(entry);
             delete entry;
             entry = g_head;

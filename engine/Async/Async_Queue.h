@@ -57,6 +57,9 @@ struct HttpReqContext {
     int32_t id = 0;
     int32_t httpStatus = 200;
     int32_t headerMap = -1;
+    // The header map's serial: a handler may destroy the map and make one of
+    // its own in its slot, which the entry's end leaves alone.
+    uint64_t headerMapSerial = 0;
     std::vector<uint8_t> body; // the request body before sending, the response after
     std::atomic<int32_t> received{0};
     std::atomic<int32_t> contentLength{-1};

@@ -402,7 +402,7 @@ void Http_DetachWorkers() {
         // Map indices are reused by the next game; the worker must not write
         // into one of its maps.
         DsMutexGuard guard(DsMutex());
-        if (DsMap_Get(entry->headerMap) != nullptr) DsMap_Destroy(entry->headerMap);
+        if (DsMap_IsSame(entry->headerMap, entry->headerMapSerial)) DsMap_Destroy(entry->headerMap);
         entry->headerMap = -1;
     }
 }
