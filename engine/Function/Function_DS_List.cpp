@@ -96,6 +96,7 @@ void Mark(ScriptValue& result, int argc, ScriptValue* args, uint32_t mark) {
     ScriptValue* element = list->GetValue(Arg_GetInt32(args, 1));
     if (element == nullptr) return;
     element->kind |= mark;
+    list->NoteMarked(*element);
     Unmarked(result, *element);
 }
 

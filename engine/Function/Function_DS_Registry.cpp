@@ -125,8 +125,50 @@ bool DS_MarkedIndex(const ScriptValue& value, int32_t* index) {
     return true;
 }
 
-void DS_DestroyMarked(const ScriptValue& value) {
+namespace {
+
+// The record key of what a marked value names, and that structure's serial
+// now (0 when none).
+uint64_t NestedKey(const ScriptValue& marked, uint64_t* serial) {
+    // The value read as an integer as every built-in reads one: a real
+    // truncated to its low 32 bits, a text as the number it spells.
+    const int32_t index = ScriptValue_ToInt32(&marked);
+    const bool map = (marked.kind & DS_MARK_MAP) != 0;
+    {
+        DsMutexGuard guard(DsMutex());
+        *serial = map ? g_DsMaps.Serial(index) : g_DsLists.Serial(index);
+    }
+    return (static_cast<uint64_t>(map ? 1 : 0) << 32) | static_cast<uint32_t>(index);
+}
+
+} // namespace
+
+void DsNested::Note(const ScriptValue& marked) {
+    uint64_t serial = 0;
+    const uint64_t key = NestedKey(marked, &serial);
+    if (serial == 0) {
+        if (m_links) m_links->erase(key);
+        return;
+    }
+    if (!m_links) m_links = std::make_unique<std::unordered_map<uint64_t, uint64_t>>();
+    (*m_links)[key] = serial;
+}
+
+bool DsNested::Owns(const ScriptValue& marked) const {
+    if (!m_links) return true;
+    uint64_t serial = 0;
+    const auto found = m_links->find(NestedKey(marked, &serial));
+    return found == m_links->end() || found->second == serial;
+}
+
+void DsNested::CopyFrom(const DsNested& other) {
+    if (&other == this) return;
+    m_links = other.m_links ? std::make_unique<std::unordered_map<uint64_t, uint64_t>>(*other.m_links) : nullptr;
+}
+
+void DS_DestroyMarked(const ScriptValue& value, const DsNested* owner) {
     DsMutexGuard guard(DsMutex());
+    if (owner != nullptr && !owner->Owns(value)) return;
     // The value read as an integer as every built-in reads one: a real
     // truncated to its low 32 bits, a text as the number it spells.
     const int32_t index = ScriptValue_ToInt32(&value);

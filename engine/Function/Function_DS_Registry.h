@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/Code/ScriptValue.h"
 #include "base/MemoryManager.h"
@@ -219,10 +221,32 @@ inline DsTable<CDS_Priority>& DS_Priorities() {
     return g_DsPriorities;
 }
 
+// The nested structures a list or map owns through its marks, each by the
+// serial of the structure its mark named when the marked value came into
+// the container or the mark was set on it. A container destroys what a
+// mark names only while the index still names that structure: one that
+// game code destroyed itself, and a newer one that has since taken its
+// slot, are not the container's. A mark with no record (it named nothing
+// when it came) destroys whatever its index names, as marks always have.
+class DsNested {
+public:
+    // Records the structure the marked value names now.
+    void Note(const ScriptValue& marked);
+    // Whether what the marked value names is this container's to destroy.
+    bool Owns(const ScriptValue& marked) const;
+    void CopyFrom(const DsNested& other);
+    void Clear() { m_links.reset(); }
+
+private:
+    // (kind << 32 | index) -> serial; made when the first mark comes.
+    std::unique_ptr<std::unordered_map<uint64_t, uint64_t>> m_links;
+};
+
 // The index a marked value names: its number truncated; false for a value
 // that holds no number.
 bool DS_MarkedIndex(const ScriptValue& value, int32_t* index);
 // Destroys the structure that a marked value names, its number read with
 // ScriptValue_ToInt32 (the map mark wins over the list mark), unless it is
-// missing or is being cleared. Takes DsMutex.
-void DS_DestroyMarked(const ScriptValue& value);
+// missing, is being cleared, or is not the owner's (DsNested). Takes
+// DsMutex.
+void DS_DestroyMarked(const ScriptValue& value, const DsNested* owner = nullptr);

@@ -31,6 +31,10 @@ bool HoldsObject(const ScriptValue& v) {
 
 } // namespace
 
+void CDS_List::NoteIfMarked(const ScriptValue& element) {
+    if ((element.kind & DS_MARKS) != 0) m_nested.Note(element);
+}
+
 CDS_List::~CDS_List() {
     Clear();
     if (m_items != nullptr) MemoryManager::Release(m_items);
@@ -56,6 +60,7 @@ void CDS_List::Add(const ScriptValue& value) {
     } else {
         DsSlots_Assign(m_items[m_count], value);
     }
+    NoteIfMarked(m_items[m_count]);
     ++m_count;
 }
 
@@ -67,6 +72,7 @@ void CDS_List::Insert(int32_t position, const ScriptValue& value) {
     DsSlots_MoveBlock(m_items + position + 1, m_items + position, m_count - position);
     MakeDead(&m_items[position]);
     m_items[position] = copy;
+    NoteIfMarked(m_items[position]);
     ++m_count;
 }
 
@@ -83,6 +89,7 @@ void CDS_List::Replace(int32_t position, const ScriptValue& value) {
     ScriptValue copy(value);
     ScriptValue_Free(&m_items[position]);
     m_items[position] = copy;
+    NoteIfMarked(m_items[position]);
 }
 
 void CDS_List::Set(int32_t position, const ScriptValue& value, ScriptValue* previous) {
@@ -102,6 +109,7 @@ void CDS_List::Set(int32_t position, const ScriptValue& value, ScriptValue* prev
     // The old element is released whole: a pointer value that owns its
     // object takes the object with it, which would otherwise be lost.
     m_items[position] = copy;
+    NoteIfMarked(m_items[position]);
 }
 
 int32_t CDS_List::Find(const ScriptValue& value) const {
@@ -120,12 +128,14 @@ void CDS_List::Clear() {
     m_clearing = true;
     for (int32_t i = 0; i < m_count; ++i) {
         ScriptValue* element = &m_items[i];
-        if ((element->kind & DS_MARKS) != 0) DS_DestroyMarked(*element);
+        if ((element->kind & DS_MARKS) != 0) DS_DestroyMarked(*element, &m_nested);
         element->kind &= KIND_MASK;
         ScriptValue_Free(element);
     }
     m_count = 0;
-    if (outer) m_clearing = false;
+    if (!outer) return;
+    m_nested.Clear();
+    m_clearing = false;
 }
 
 void CDS_List::Assign(const CDS_List* source) {
@@ -141,6 +151,8 @@ void CDS_List::Assign(const CDS_List* source) {
     m_capacity = source->m_capacity;
     for (int32_t i = 0; i < source->m_capacity; ++i)
         m_items[i] = source->m_items[i];
+    // The copy names the source's nested structures, and owns them too.
+    m_nested.CopyFrom(source->m_nested);
 }
 
 void CDS_List::Sort(bool ascending) {

@@ -8,8 +8,9 @@
 //    a read or a copy has since lowered the capacity), and setting past the
 //    end makes them live again as they are;
 //  - a live element is a copy of what was stored, its kind word whole, marks
-//    included; a marked element owns the nested list or map it names, which
-//    Clear and the destructor destroy and nothing else does;
+//    included; a marked element owns the nested list or map it named when it
+//    came in or was marked (DsNested), which Clear and the destructor destroy
+//    and nothing else does;
 //  - the element storage never shrinks while the list lives.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "engine/Code/ScriptValue.h"
+#include "engine/Function/Function_DS_Registry.h"
 
 struct GCObjectList;
 class IGCRootVisitor;
@@ -48,6 +50,9 @@ public:
     int32_t Capacity() const { return m_capacity; }
     void Clear();
     bool Clearing() const { return m_clearing; }
+    // A mark was set on an element in place (ds_list_mark_as_list and
+    // _map): the structure it names now is the one the list owns.
+    void NoteMarked(const ScriptValue& element) { m_nested.Note(element); }
     void Assign(const CDS_List* source);
     void Sort(bool ascending);
     void Shuffle();
@@ -61,6 +66,7 @@ public:
 
 private:
     void GrowTo(int32_t slots);
+    void NoteIfMarked(const ScriptValue& element);
 
     int32_t m_count = 0;
     int32_t m_capacity = 0;
@@ -68,4 +74,5 @@ private:
     // Slots of storage in m_items; at least m_capacity.
     int32_t m_allocated = 0;
     bool m_clearing = false;
+    DsNested m_nested;
 };

@@ -312,6 +312,7 @@ void CDS_Map::Append(const ScriptValue& key, const ScriptValue& value, uint32_t 
     node.used = 1;
     LinkAtTail(i);
     ++m_count;
+    if ((value.kind & DS_MARKS) != 0) m_nested.Note(value);
 }
 
 // Backward-shift deletion: every entry after the hole that may move towards
@@ -360,6 +361,7 @@ bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value) {
         return false;
     }
     DsSlots_Assign(Slot(static_cast<uint32_t>(s)).entry.value, value);
+    if ((value.kind & DS_MARKS) != 0) m_nested.Note(value);
     return true;
 }
 
@@ -375,6 +377,7 @@ void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue*
     if (previous != nullptr) *previous = entry.value;
     DsSlots_Assign(entry.key, key);
     DsSlots_Assign(entry.value, value);
+    if ((value.kind & DS_MARKS) != 0) m_nested.Note(value);
 }
 
 void CDS_Map::Delete(const ScriptValue& key) {
@@ -408,17 +411,21 @@ void CDS_Map::Clear() {
     bool marked = false;
     ForEachSlot([&marked](const DsMapEntry& entry) { marked |= (entry.value.kind & DS_MARKS) != 0; });
     if (marked)
-        ForEach([](const DsMapEntry& entry) {
-            if ((entry.value.kind & DS_MARKS) != 0) DS_DestroyMarked(entry.value);
+        ForEach([this](const DsMapEntry& entry) {
+            if ((entry.value.kind & DS_MARKS) != 0) DS_DestroyMarked(entry.value, &m_nested);
         });
     FreeAll();
-    if (outer) m_clearing = false;
+    if (!outer) return;
+    m_nested.Clear();
+    m_clearing = false;
 }
 
 void CDS_Map::Assign(const CDS_Map* source) {
     if (source == this || source == nullptr) return;
     FreeAll();
     source->ForEach([this](const DsMapEntry& entry) { Append(entry.key, entry.value, DsMap_KeyHash(entry.key)); });
+    // The copy names the source's nested structures, and owns them too.
+    m_nested.CopyFrom(source->m_nested);
 }
 
 // The walk (find_first, find_next, find_last, find_previous) steps from the

@@ -41,6 +41,7 @@
 #include <string>
 
 #include "engine/Code/ScriptValue.h"
+#include "engine/Function/Function_DS_Registry.h"
 
 struct GCObjectList;
 class IGCRootVisitor;
@@ -235,6 +236,8 @@ private:
     uint32_t m_spreadBits = 0;
     int32_t m_count = 0;
     bool m_clearing = false;
+    // The nested structures the map's marked values own.
+    DsNested m_nested;
 
     Node** m_segments = nullptr;
     uint32_t m_indexMask = 0;

@@ -86,7 +86,42 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
         Ds("ds_list_add", {Real(h.outer), Real(h.inner)});
         Ds("ds_list_mark_as_map", {Real(h.outer), Real(0)});
     };
+    // The inner structure is destroyed from the inside and a structure of
+    // its kind made in its slot: the outer one's end leaves that one alone.
+    const auto newerStays = [](int32_t kind) {
+        return [kind](Held& h, const char* phase) {
+            if (Finished(phase)) return;
+            ASSERT_EQ(h.newer, h.inner) << phase;
+            EXPECT_TRUE(Exists(h.newer, kind)) << phase;
+        };
+    };
     const std::vector<Case> cases = {
+        {"a list marked in a map, the list destroyed and another made, then the map destroyed", listInMap,
+         [](Held& h) {
+             Ds("ds_list_destroy", {Real(h.inner)});
+             h.newer = Ds("ds_list_create", {});
+             Ds("ds_map_destroy", {Real(h.outer)});
+         },
+         newerStays(DS_KIND_LIST)},
+        {"a map marked in a list, the map destroyed and another made, then the list cleared", mapInList,
+         [](Held& h) {
+             Ds("ds_map_destroy", {Real(h.inner)});
+             h.newer = Ds("ds_map_create", {});
+             Ds("ds_list_clear", {Real(h.outer)});
+         },
+         newerStays(DS_KIND_MAP)},
+        {"a decoded tree, its list destroyed and another made, then the tree destroyed",
+         [](Held& h) {
+             h.outer = Ds("json_decode", {Str("{\"items\": [1, 2]}")});
+             h.inner = Ds("ds_map_find_value", {Real(h.outer), Str("items")});
+             ASSERT_TRUE(Exists(h.inner, DS_KIND_LIST));
+         },
+         [](Held& h) {
+             Ds("ds_list_destroy", {Real(h.inner)});
+             h.newer = Ds("ds_list_create", {});
+             Ds("ds_map_destroy", {Real(h.outer)});
+         },
+         newerStays(DS_KIND_LIST)},
         {"a list marked in a map, the map destroyed", listInMap,
          [](Held& h) { Ds("ds_map_destroy", {Real(h.outer)}); },
          [](Held& h, const char* phase) {
