@@ -1,10 +1,12 @@
 // Sockets destroyed while something holds them, against peers of ours on
-// loopback: a socket with data it has not sent, one with data waiting to
+// loopback: a server's client with a packet it has not sent, a packet
+// waiting to go out whose buffer is deleted, a socket with data waiting to
 // be read, one whose connect is still under way, a server with a client,
-// and a socket that its own data event destroys; and an event's buffer
-// that its handler deletes and makes again. Each case does its deed, then
-// the game runs its step, the room changes, the game saves and loads, and
-// the game ends, and after each the holder must be as the deed leaves it.
+// and a socket that its own data event destroys; and a data event's buffer
+// and the events' map, which a handler destroys and makes again. Each case
+// does its deed, then the game runs its step, the room changes, the game
+// saves and loads, and the game ends, and after each the holder must be as
+// the deed leaves it.
 #include "tests/engine/Networking/NetTestSupport.h"
 
 #include <functional>
@@ -120,6 +122,30 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              gone(h, phase);
              // The peer meets the end of the stream after what was sent.
              if (Over(phase)) EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
+         }},
+        {"a packet waiting in a server client's outbox, its buffer deleted",
+         [&](Held& h) {
+             const int32_t port = FreePort();
+             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+             ASSERT_TRUE(h.peer.Connect(port));
+             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             h.socket = static_cast<int32_t>(Events().back().Real("socket"));
+             h.buffer = BufferOfBytes(Bytes(8 << 20, 3));
+             EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(h.buffer), Real(8 << 20)}), (8 << 20) + 12);
+             ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
+         },
+         [&](Held& h) { Call("buffer_delete", {Real(h.buffer)}); },
+         [&](Held& h, const char* phase) {
+             if (std::string(phase) != holders::kStep) return;
+             // The outbox holds its own bytes: the peer, reading at last,
+             // gets the whole packet.
+             std::vector<uint8_t> got;
+             StepUntil([&] {
+                 const std::vector<uint8_t> more = h.peer.Receive((8 << 20) + 12 - got.size(), 5);
+                 got.insert(got.end(), more.begin(), more.end());
+                 return got.size() >= size_t{(8 << 20) + 12};
+             });
+             EXPECT_TRUE(got == Framed(Bytes(8 << 20, 3))) << phase;
          }},
         {"a socket with data waiting to be read",
          [&](Held& h) {
