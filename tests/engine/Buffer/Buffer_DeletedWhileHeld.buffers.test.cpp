@@ -1,10 +1,12 @@
 // Buffers deleted or resized while something holds them: a buffer sound
 // made from one, a play queue it waits on, a vertex buffer made from one,
-// an asynchronous load into one and a save from one, and a game load
-// queued from one. Each case deletes (or resizes) the buffer through its
-// built-in, then the game runs its step, the room changes, the game saves
-// and loads, and the game ends, and after each the holder must be as the
-// buffer's end leaves it.
+// an asynchronous load into one and a save from one, a game load queued
+// from one, an HTTP request whose response goes into one, and an event
+// that owns one. Each case deletes (or resizes) the buffer through its
+// built-in (game code may then make another that takes its slot), then the
+// game runs its step, the room changes, the game saves and loads, and the
+// game ends, and after each the holder must be as the buffer's end leaves
+// it.
 #include "tests/engine/Sound/AudioEngineKit.h"
 #include "tests/engine/Sound/AudioEventLog.h"
 

@@ -1,11 +1,12 @@
 // Data structures destroyed while something holds them: a list marked in
-// a map and a map marked in a list, destroyed from the outside or from the
-// inside (and another structure made in the inner one's slot), a list
-// that nests itself, one that two lists name after a copy, a grid held in
-// a list as a number, a list kept as its written text, and an event's map
-// that its handler destroys. Each case does its deed, then the game runs
-// its step, the room changes, the game saves and loads, and the game ends,
-// and after each the holder must be as the deed leaves it.
+// a map, a map marked in a list and a decoded tree, destroyed or cleared
+// from the outside, or from the inside with another structure then made in
+// the inner one's slot; a list that nests itself, one that two lists name
+// after a copy, a grid held in a list as a number, a list kept as its
+// written text, and an event's map that its handler destroys and makes
+// again. Each case does its deed, then the game runs its step, the room
+// changes, the game saves and loads, and the game ends, and after each the
+// holder must be as the deed leaves it.
 #include <gtest/gtest.h>
 
 #include <functional>
