@@ -7,142 +7,73 @@
 // game runs its step, the room changes, the game saves and loads, and the
 // game ends, and after each the holder must be as the buffer's end leaves
 // it.
-#include "tests/engine/Sound/AudioEngineKit.h"
-#include "tests/engine/Sound/AudioEventLog.h"
+#include "tests/engine/Sound/AudioHolderKit.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <functional>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
 #include "engine/Async/Http.h"
-#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Buffer/Buffer_Vertex.h"
-#include "engine/Object/Instance_Lifecycle.h"
-#include "engine/ScriptObjects/CInstance.h"
 #include "engine/Sound/Audio_BufferSound.h"
-#include "tests/support/BuiltinCallSupport.h"
+#include "tests/engine/Networking/NetTestSupport.h"
 #include "tests/support/BuiltinTestSupport.h"
-#include "tests/support/FilesTestSupport.h"
-#include "tests/support/HolderPhases.h"
+#include "tests/support/ConversionTestSupport.h"
 
 namespace {
 
-using audiokit::Sine;
+using audioholders::Samples;
+using valuetest::Real;
+using valuetest::Str;
 
-ScriptValue Num(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-ScriptValue Txt(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
-
-// An HTTP server on loopback that answers one request with "hello".
+// An HTTP server of ours on loopback that answers one request with
+// "hello".
 class OneAnswer {
 public:
-    OneAnswer() {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size);
-        m_port = ntohs(a.sin_port);
-        listen(m_listen, 1);
+    OneAnswer() : m_port(nettest::FreePort()) {
+        m_peer.Listen(m_port);
         m_thread = std::thread([this] {
-            const int h = accept(m_listen, nullptr, nullptr);
-            if (h < 0) return;
-            std::string request;
-            char chunk[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = recv(h, chunk, sizeof chunk, 0);
-                if (n <= 0) break;
-                request.append(chunk, static_cast<size_t>(n));
+            if (!m_peer.Accept()) return;
+            const std::string end = "\r\n\r\n";
+            std::vector<uint8_t> request;
+            while (std::search(request.begin(), request.end(), end.begin(), end.end()) == request.end()) {
+                const std::vector<uint8_t> more = m_peer.Receive(4096, 100);
+                if (more.empty()) break;
+                request.insert(request.end(), more.begin(), more.end());
             }
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
-            send(h, reply.data(), reply.size(), MSG_NOSIGNAL);
-            close(h);
+            m_peer.Send(std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello"));
+            m_peer.Close();
         });
     }
-    ~OneAnswer() {
-        shutdown(m_listen, SHUT_RDWR);
-        close(m_listen);
-        m_thread.join();
-    }
+    ~OneAnswer() { m_thread.join(); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/answer"; }
 
 private:
-    int m_listen = -1;
-    int m_port = 0;
+    int32_t m_port;
+    nettest::Peer m_peer;
     std::thread m_thread;
 };
 
 constexpr const char* kInUse = "Cannot delete buffer, it's in use by 1 others";
 
-class BufferDeletedWhileHeld : public AudioEngineOn<filestest::FilePlaces> {
-protected:
-    void SetUp() override {
-        AudioEngineOn<filestest::FilePlaces>::SetUp();
-        Async_SetEventSink(audioevents::Record);
-    }
-    void TearDown() override {
-        AudioEngineOn<filestest::FilePlaces>::TearDown();
-        Async_Clear();
-        Async_SetEventSink(nullptr);
-        Buffer_FreeAll();
-        DS_FreeAll();
-    }
-    // A buffer of 0.1 s of 16-bit samples.
-    int32_t Samples() {
-        const std::vector<int16_t> pcm = Sine(4410, 44100, 440.0, 0.5);
-        return Buffer_CreateFromBytes(pcm.data(), static_cast<int32_t>(pcm.size() * 2));
-    }
-    holders::Hooks Hooks() {
-        holders::Hooks h;
-        // The game's frame with the asynchronous events of its step, and
-        // the sound's tick.
-        h.frame = [this] {
-            Render(4410);
-            Tick();
-        };
-        // The runner's end: the sounds go with the engine, the buffers last.
-        h.end = [this] {
-            TearDownEngine();
-            Async_Clear();
-            Buffer_FreeAll();
-            manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-            StartOn(manual);
-        };
-        return h;
-    }
-    BuiltinCaller calls;
-};
+using BufferDeletedWhileHeld = AudioHolders;
 
-struct Held {
+// The buffers' own part of the phases: their family draws nothing, and the
+// runner frees them last, after the sound and the queued events.
+holders::Hooks BufferHooks(holders::Hooks sound) {
+    sound.draw = nullptr;
+    sound.end = [soundEnd = sound.end] {
+        soundEnd();
+        Async_Clear();
+        Buffer_FreeAll();
+    };
+    return sound;
+}
+
+struct Held : holders::Held {
     int32_t buffer = -1, sound = -1, voice = -1, vertices = -1, request = -1, other = -1;
-    holders::Game* game = nullptr;
     std::shared_ptr<OneAnswer> server;
 };
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> remove;
-    std::function<void(Held&, const char* phase)> check;
-};
-
-bool AtEnd(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
 
 TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
     const std::vector<uint8_t> stored = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -159,12 +90,12 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
         calls.Run("buffer_resize", {double(h.buffer), 2});
     };
     const auto playsOn = [&](Held& h, const char* phase) {
-        if (AtEnd(phase)) return;
+        if (holders::Is(phase, holders::kEnd)) return;
         ASSERT_NE(Buffer_Get(h.buffer), nullptr) << phase;
         EXPECT_EQ(Buffer_Get(h.buffer)->Size(), 2) << phase;
         EXPECT_TRUE(Audio_IsPlaying(h.voice)) << phase;
     };
-    const std::vector<Case> cases = {
+    const std::vector<holders::Case<Held>> cases = {
         {"a looping buffer sound made from it",
          [&](Held& h) {
              h.buffer = Samples();
@@ -182,10 +113,10 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), "Cannot delete buffer, it's in use by 2 others"); },
          [&](Held& h, const char* phase) {
-             if (AtEnd(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              ASSERT_NE(Buffer_Get(h.buffer), nullptr) << phase;
              // Each played-out buffer gives its count back; then it can go.
-             if (std::string(phase) == holders::kSaveAndLoad) {
+             if (holders::Is(phase, holders::kSaveAndLoad)) {
                  EXPECT_EQ(Buffer_Get(h.buffer)->refCount, 0) << phase;
                  EXPECT_EQ(deleteShows(h), "") << phase;
                  EXPECT_EQ(Buffer_Get(h.buffer), nullptr) << phase;
@@ -201,7 +132,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
          [&](Held& h, const char* phase) {
-             if (AtEnd(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // It keeps the copy it took.
              EXPECT_EQ(Buffer_Get(h.buffer), nullptr) << phase;
              EXPECT_EQ(calls.Real("vertex_get_number", {double(h.vertices)}), 1.0) << phase;
@@ -213,11 +144,11 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          [&](Held& h) {
              h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {16, 0, 1}));
              h.request = static_cast<int32_t>(
-                 calls.Call("buffer_load_async", {Num(h.buffer), Txt("stored.bin"), Num(0), Num(-1)}).real);
+                 calls.Call("buffer_load_async", {Real(h.buffer), Str("stored.bin"), Real(0), Real(-1)}).real);
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), kInUse); },
          [&](Held& h, const char* phase) {
-             if (AtEnd(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The load reaches it at the step and gives it back.
              const Buffer_Standard* b = Buffer_Get(h.buffer);
              ASSERT_NE(b, nullptr) << phase;
@@ -227,7 +158,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
         {"an asynchronous save from it",
          [&](Held& h) {
              h.buffer = Buffer_CreateFromBytes(stored.data(), static_cast<int32_t>(stored.size()));
-             calls.Call("buffer_save_async", {Num(h.buffer), Txt("copy.bin"), Num(0), Num(8)});
+             calls.Call("buffer_save_async", {Real(h.buffer), Str("copy.bin"), Real(0), Real(8)});
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
          [&](Held&, const char* phase) {
@@ -254,7 +185,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              h.game->Holder()->x = 30;
          },
          [&](Held& h, const char* phase) {
-             if (std::string(phase) != holders::kStep) return;
+             if (!holders::Is(phase, holders::kStep)) return;
              // The load's buffer is gone: nothing is loaded, and the buffer
              // in its slot is game code's own.
              ASSERT_NE(h.game->Holder(), nullptr) << phase;
@@ -266,7 +197,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {0, 1, 1}));
              h.server = std::make_shared<OneAnswer>();
              h.request = static_cast<int32_t>(
-                 calls.Call("http_request", {Txt(h.server->Url().c_str()), Txt("GET"), Num(-1), Num(h.buffer)}).real);
+                 calls.Call("http_request", {Str(h.server->Url().c_str()), Str("GET"), Real(-1), Real(h.buffer)}).real);
          },
          [&](Held& h) {
              EXPECT_EQ(deleteShows(h), "");
@@ -277,7 +208,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              audioevents::Log().clear();
          },
          [&](Held& h, const char* phase) {
-             if (std::string(phase) != holders::kStep) return;
+             if (!holders::Is(phase, holders::kStep)) return;
              ASSERT_EQ(audioevents::Log().size(), 1u) << phase;
              EXPECT_EQ(audioevents::Log()[0].real["id"], h.request) << phase;
              // Game code's own buffer in the slot takes nothing.
@@ -296,13 +227,13 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
                  audioevents::Record(subtype, map);
                  Held& held = *handled;
                  EXPECT_EQ(held.buffer, static_cast<int32_t>(audioevents::Log().back().real["buffer_id"]));
-                 builtintest::CallCatching("buffer_delete", {Num(held.buffer)});
-                 held.other = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Num(4), Num(1), Num(1)}));
+                 builtintest::CallCatching("buffer_delete", {Real(held.buffer)});
+                 held.other = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
              });
          },
          [](Held&) {},
          [&](Held& h, const char* phase) {
-             if (std::string(phase) != holders::kStep) return;
+             if (!holders::Is(phase, holders::kStep)) return;
              Async_SetEventSink(audioevents::Record);
              // The event's buffer went with the handler's delete; the one
              // the handler made in its slot is its own and stays.
@@ -310,16 +241,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              EXPECT_NE(Buffer_Get(h.other), nullptr) << phase;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        Held h;
-        h.game = &g;
-        c.make(h);
-        c.remove(h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
-    }
+    holders::RunCases<Held>(cases, {[this] { return BufferHooks(Hooks()); }});
 }
 
 } // namespace

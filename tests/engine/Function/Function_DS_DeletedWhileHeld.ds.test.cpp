@@ -58,21 +58,10 @@ protected:
     }
 };
 
-struct Held {
+struct Held : holders::Held {
     double outer = -1, inner = -1, newer = -1, other = -1;
     std::string text;
 };
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> deed;
-    std::function<void(Held&, const char* phase)> check;
-};
-
-bool Finished(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
 
 TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
     const auto listInMap = [](Held& h) {
@@ -91,12 +80,12 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
     // its kind made in its slot: the outer one's end leaves that one alone.
     const auto newerStays = [](int32_t kind) {
         return [kind](Held& h, const char* phase) {
-            if (Finished(phase)) return;
+            if (holders::Is(phase, holders::kEnd)) return;
             ASSERT_EQ(h.newer, h.inner) << phase;
             EXPECT_TRUE(Exists(h.newer, kind)) << phase;
         };
     };
-    const std::vector<Case> cases = {
+    const std::vector<holders::Case<Held>> cases = {
         {"a list marked in a map, the list destroyed and another made, then the map destroyed", listInMap,
          [](Held& h) {
              Ds("ds_list_destroy", {Real(h.inner)});
@@ -163,7 +152,7 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
          },
          [](Held& h) { Ds("ds_grid_destroy", {Real(h.inner)}); },
          [](Held& h, const char* phase) {
-             if (Finished(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The list keeps a number, which names no grid any more.
              EXPECT_EQ(Ds("ds_list_find_value", {Real(h.outer), Real(0)}), h.inner) << phase;
              EXPECT_FALSE(Exists(h.inner, DS_KIND_GRID)) << phase;
@@ -182,7 +171,7 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
              Ds("ds_list_read", {Real(h.other), Str(h.text.c_str())});
          },
          [](Held& h, const char* phase) {
-             if (Finished(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              EXPECT_EQ(Ds("ds_list_size", {Real(h.other)}), 2.0) << phase;
              EXPECT_EQ(Ds("ds_list_find_value", {Real(h.other), Real(0)}), 1.0) << phase;
          }},
@@ -190,7 +179,7 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
          [](Held& h) { Ds("ds_list_clear", {Real(h.outer)}); },
          [](Held& h, const char* phase) {
              EXPECT_FALSE(Exists(h.inner, DS_KIND_MAP)) << phase << ": it went with the clear";
-             if (!Finished(phase)) EXPECT_TRUE(Exists(h.outer, DS_KIND_LIST)) << phase;
+             if (!holders::Is(phase, holders::kEnd)) EXPECT_TRUE(Exists(h.outer, DS_KIND_LIST)) << phase;
          }},
         {"an event's map, destroyed by its handler, which makes a map of its own",
          [](Held& h) {
@@ -207,25 +196,18 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
          },
          [](Held&) {},
          [](Held& h, const char* phase) {
-             if (Finished(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The event is told at the step; the map the handler made in
              // its map's slot is the handler's and stays.
              ASSERT_EQ(h.newer, h.inner) << phase;
              EXPECT_EQ(Ds("ds_map_find_value", {Real(h.newer), Str("mine")}), 7.0) << phase;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        Held h;
-        c.make(h);
-        c.deed(h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
-        Async_SetEventSink(nullptr);
-        DS_FreeAll();
-        Buffer_FreeAll();
-    }
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, {}, [] {
+                                        Async_SetEventSink(nullptr);
+                                        DS_FreeAll();
+                                        Buffer_FreeAll();
+                                    }});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // file reads on from it, and a writing handle writes it anew at its close.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -51,25 +52,14 @@ protected:
     }
 };
 
-struct Held {
+struct Held : holders::Held {
     double file = -1;
 };
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> deed;
-    std::function<void(Held&, const char* phase)> check;
-};
-
-bool Closing(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
 
 TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
     const std::string slot = Save("slot.txt");
     const auto deleted = [](Held&) { EXPECT_EQ(Call("file_delete", {Str("slot.txt")}), 1.0); };
-    const std::vector<Case> cases = {
+    const std::vector<holders::Case<Held>> cases = {
         {"a text file open for writing, deleted",
          [](Held& h) {
              h.file = Call("file_text_open_write", {Str("slot.txt")});
@@ -80,7 +70,7 @@ TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
          },
          deleted,
          [&](Held& h, const char* phase) {
-             if (!Closing(phase)) {
+             if (!holders::Is(phase, holders::kEnd)) {
                  // Nothing reaches the disk before the close.
                  EXPECT_FALSE(filestest::Exists(slot)) << phase;
                  Call("file_text_write_string", {Real(h.file), Str(".")});
@@ -99,7 +89,7 @@ TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
          [&](Held& h, const char* phase) {
              // It reads on from what it opened, one line a phase, and
              // writes nothing at its close.
-             if (!Closing(phase)) {
+             if (!holders::Is(phase, holders::kEnd)) {
                  EXPECT_NE(Text("file_text_read_string", {Real(h.file)}), "") << phase;
                  Call("file_text_readln", {Real(h.file)});
              } else {
@@ -113,7 +103,7 @@ TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
          },
          deleted,
          [&](Held& h, const char* phase) {
-             if (!Closing(phase)) {
+             if (!holders::Is(phase, holders::kEnd)) {
                  EXPECT_EQ(Call("file_bin_size", {Real(h.file)}), 3.0) << phase;
                  Call("file_bin_seek", {Real(h.file), Real(1)});
                  Call("file_bin_write_byte", {Real(h.file), Real('X')});
@@ -132,17 +122,10 @@ TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
          },
          [&](Held&, const char* phase) { EXPECT_EQ(filestest::ReadAll(slot), "once") << phase; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        Held h;
-        c.make(h);
-        c.deed(h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
-        FileBuiltins_End();
-        Call("file_delete", {Str("slot.txt")});
-    }
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, {}, [&] {
+                                        FileBuiltins_End();
+                                        std::remove(slot.c_str());
+                                    }});
 }
 
 } // namespace

@@ -232,6 +232,19 @@ inline ScriptValue Text(const char* s) {
     return v;
 }
 
+// A raw socket of the game connected to the peer, which accepted it.
+inline int32_t ConnectRaw(Peer& peer) {
+    const int32_t port = FreePort();
+    peer.Listen(port);
+    const int32_t s = static_cast<int32_t>(builtintest::CallReal("network_create_socket", {Real(0)}));
+    std::vector<ScriptValue> args = {Real(s), Text("127.0.0.1"), Real(port)};
+    EXPECT_EQ(builtintest::CallReal("network_connect_raw", args), 0);
+    for (ScriptValue& v : args)
+        ScriptValue_Release(&v);
+    EXPECT_TRUE(peer.Accept());
+    return s;
+}
+
 class NetFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -44,15 +44,6 @@ protected:
             ScriptValue_Release(&v);
         return r;
     }
-    // A raw socket of the game connected to a peer of ours.
-    int32_t ConnectRaw(Peer& peer) {
-        const int32_t port = FreePort();
-        peer.Listen(port);
-        const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
-        EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
-        EXPECT_TRUE(peer.Accept());
-        return s;
-    }
     // Network steps (the game's own step polls too) until the condition
     // holds or three seconds pass.
     template <typename F> bool StepUntil(F done) {
@@ -72,26 +63,19 @@ protected:
     }
 };
 
-struct Held {
+struct Held : holders::Held {
     Peer peer;
     int32_t socket = -1, server = -1, client = -1, buffer = -1, made = -1;
     size_t events = 0;
-};
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> deed;
-    std::function<void(Held&, const char* phase)> check;
 };
 
 int32_t BufferOfBytes(const std::vector<uint8_t>& bytes) {
     return Buffer_CreateFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-bool Over(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
+// The case whose socket hears, and what its data event's handler does.
+Held* g_handled = nullptr;
+void (*g_handle)(Held&, int32_t map) = nullptr;
 
 TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
     const auto destroy = [&](Held& h) {
@@ -103,40 +87,47 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
         EXPECT_EQ(SocketTable_Entry(h.socket), nullptr) << phase;
         EXPECT_EQ(Events().size(), h.events) << phase;
     };
-    const std::vector<Case> cases = {
-        {"a server's client with data it has not sent",
-         [&](Held& h) {
-             const int32_t port = FreePort();
-             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
-             ASSERT_TRUE(h.peer.Connect(port));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
-             h.socket = static_cast<int32_t>(Events().back().Real("socket"));
-             // The peer reads nothing: the system takes part of the packet,
-             // the rest waits for the socket's later steps.
-             const int32_t big = BufferOfBytes(Bytes(8 << 20));
-             EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(big), Real(8 << 20)}), (8 << 20) + 12);
-             ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
-         },
-         destroy,
+    // A raw server of the game with a peer of ours as its client.
+    const auto serverWithClient = [&](Held& h) {
+        const int32_t port = FreePort();
+        h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
+        ASSERT_TRUE(h.peer.Connect(port));
+        ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+        h.client = h.socket = static_cast<int32_t>(Events().back().Real("socket"));
+    };
+    // The client sends a packet from a buffer: the peer reads nothing, so
+    // the system takes part of it and the rest waits for the socket's
+    // later steps.
+    const auto packetWaiting = [&](Held& h) {
+        serverWithClient(h);
+        h.buffer = BufferOfBytes(Bytes(8 << 20));
+        EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(h.buffer), Real(8 << 20)}), (8 << 20) + 12);
+        ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
+    };
+    // A raw socket of the game that hears 8 bytes from the peer, its data
+    // event handled by `handle` (after the event is logged).
+    const auto hears = [&](Held& h, void (*handle)(Held&, int32_t map)) {
+        h.socket = ConnectRaw(h.peer);
+        g_handled = &h;
+        g_handle = handle;
+        Async_SetEventSink([](int32_t subtype, int32_t map) {
+            RecordEvent(subtype, map);
+            g_handle(*g_handled, map);
+        });
+        h.peer.Send(Bytes(8));
+        ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    };
+    const std::vector<holders::Case<Held>> cases = {
+        {"a server's client with data it has not sent", packetWaiting, destroy,
          [&](Held& h, const char* phase) {
              gone(h, phase);
              // The peer meets the end of the stream after what was sent.
-             if (Over(phase)) EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
+             if (holders::Is(phase, holders::kEnd)) EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
          }},
-        {"a packet waiting in a server client's outbox, its buffer deleted",
-         [&](Held& h) {
-             const int32_t port = FreePort();
-             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
-             ASSERT_TRUE(h.peer.Connect(port));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
-             h.socket = static_cast<int32_t>(Events().back().Real("socket"));
-             h.buffer = BufferOfBytes(Bytes(8 << 20, 3));
-             EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(h.buffer), Real(8 << 20)}), (8 << 20) + 12);
-             ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
-         },
+        {"a packet waiting in a server client's outbox, its buffer deleted", packetWaiting,
          [&](Held& h) { Call("buffer_delete", {Real(h.buffer)}); },
          [&](Held& h, const char* phase) {
-             if (std::string(phase) != holders::kStep) return;
+             if (!holders::Is(phase, holders::kStep)) return;
              // The outbox holds its own bytes: the peer, reading at last,
              // gets the whole packet.
              std::vector<uint8_t> got;
@@ -145,7 +136,7 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
                  got.insert(got.end(), more.begin(), more.end());
                  return got.size() >= size_t{(8 << 20) + 12};
              });
-             EXPECT_TRUE(got == Framed(Bytes(8 << 20, 3))) << phase;
+             EXPECT_TRUE(got == Framed(Bytes(8 << 20))) << phase;
          }},
         {"a socket with data waiting to be read",
          [&](Held& h) {
@@ -162,21 +153,14 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              EXPECT_EQ(Call("network_connect_raw", {Real(h.socket), Text("127.0.0.1"), Real(port)}), 0);
          },
          destroy, gone},
-        {"a server with a client",
-         [&](Held& h) {
-             const int32_t port = FreePort();
-             h.server = static_cast<int32_t>(Call("network_create_server_raw", {Real(0), Real(port), Real(5)}));
-             ASSERT_TRUE(h.peer.Connect(port));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
-             h.client = static_cast<int32_t>(Events().back().Real("socket"));
-         },
+        {"a server with a client", serverWithClient,
          [&](Held& h) {
              h.socket = h.server;
              destroy(h);
          },
          [&](Held& h, const char* phase) {
              gone(h, phase);
-             if (Over(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The client's entry stays, no longer a server's, for the game
              // to destroy.
              ASSERT_NE(SocketTable_Entry(h.client), nullptr) << phase;
@@ -184,15 +168,7 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
          }},
         {"a socket that its own data event destroys",
          [&](Held& h) {
-             h.socket = ConnectRaw(h.peer);
-             static int32_t target;
-             target = h.socket;
-             Async_SetEventSink([](int32_t subtype, int32_t map) {
-                 RecordEvent(subtype, map);
-                 builtintest::CallCatching("network_destroy", {Real(target)});
-             });
-             h.peer.Send(Bytes(8));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+             hears(h, [](Held& held, int32_t) { builtintest::CallCatching("network_destroy", {Real(held.socket)}); });
              h.peer.Send(Bytes(8));
          },
          [](Held&) {},
@@ -202,21 +178,15 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
          }},
         {"a data event's buffer, deleted by its handler, which makes another",
          [&](Held& h) {
-             h.socket = ConnectRaw(h.peer);
-             static Held* handled;
-             handled = &h;
-             Async_SetEventSink([](int32_t subtype, int32_t map) {
-                 RecordEvent(subtype, map);
-                 handled->buffer = static_cast<int32_t>(Events().back().Real("buffer"));
-                 builtintest::CallCatching("buffer_delete", {Real(handled->buffer)});
-                 handled->made = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
+             hears(h, [](Held& held, int32_t) {
+                 held.buffer = static_cast<int32_t>(Events().back().Real("buffer"));
+                 builtintest::CallCatching("buffer_delete", {Real(held.buffer)});
+                 held.made = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
              });
-             h.peer.Send(Bytes(8));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
          },
          [](Held&) {},
          [&](Held& h, const char* phase) {
-             if (Over(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The event's own buffer went with the handler's delete; the
              // one it made in that slot is the handler's and stays.
              ASSERT_EQ(h.made, h.buffer) << phase;
@@ -224,18 +194,12 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
          }},
         {"the events' map, destroyed by a handler, which makes a map of its own",
          [&](Held& h) {
-             h.socket = ConnectRaw(h.peer);
-             static Held* handled;
-             handled = &h;
-             Async_SetEventSink([](int32_t subtype, int32_t map) {
-                 RecordEvent(subtype, map);
-                 if (handled->made >= 0) return;
+             hears(h, [](Held& held, int32_t map) {
+                 if (held.made >= 0) return;
                  builtintest::CallCatching("ds_map_destroy", {Real(map)});
-                 handled->made = static_cast<int32_t>(builtintest::CallReal("ds_map_create", {}));
-                 builtintest::CallCatching("ds_map_add", {Real(handled->made), Text("mine"), Real(7)});
+                 held.made = static_cast<int32_t>(builtintest::CallReal("ds_map_create", {}));
+                 builtintest::CallCatching("ds_map_add", {Real(held.made), Text("mine"), Real(7)});
              });
-             h.peer.Send(Bytes(8));
-             ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
              ASSERT_EQ(h.made, Events()[0].map) << "the new map takes the slot";
          },
          [&](Held& h) {
@@ -244,27 +208,24 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              ASSERT_TRUE(StepUntil([] { return Events().size() == 2; }));
          },
          [&](Held& h, const char* phase) {
-             if (Over(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              EXPECT_NE(Events()[1].map, h.made) << phase;
              EXPECT_EQ(builtintest::CallReal("ds_map_size", {Real(h.made)}), 1.0) << phase;
              EXPECT_EQ(builtintest::CallReal("ds_map_find_value", {Real(h.made), Text("mine")}), 7.0) << phase;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        Events().clear();
-        Async_SetEventSink(RecordEvent);
-        Held h;
-        c.make(h);
-        c.deed(h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
-        Async_SetEventSink(nullptr);
-        g_NonBlockingConnect = false;
-        Buffer_FreeAll();
-        DS_FreeAll();
-    }
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); },
+                                    [] {
+                                        Events().clear();
+                                        Async_SetEventSink(RecordEvent);
+                                    },
+                                    {},
+                                    [] {
+                                        Async_SetEventSink(nullptr);
+                                        g_NonBlockingConnect = false;
+                                        Buffer_FreeAll();
+                                        DS_FreeAll();
+                                    }});
 }
 
 } // namespace

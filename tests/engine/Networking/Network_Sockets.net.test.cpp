@@ -14,18 +14,7 @@ using namespace nettest;
 
 namespace {
 
-class NetSockets : public NetFixture {
-protected:
-    // An engine socket connected raw to a peer of ours; the peer accepted it.
-    int32_t ConnectRaw(Peer& peer) {
-        const int32_t port = FreePort();
-        peer.Listen(port);
-        const int32_t s = static_cast<int32_t>(Call("network_create_socket", {Real(0)}));
-        EXPECT_EQ(Call("network_connect_raw", {Real(s), Text("127.0.0.1"), Real(port)}), 0);
-        EXPECT_TRUE(peer.Accept());
-        return s;
-    }
-};
+class NetSockets : public NetFixture {};
 
 std::vector<uint8_t> Greeting() {
     return std::vector<uint8_t>(kHandshakeGreeting, kHandshakeGreeting + kHandshakeGreetingSize);

@@ -37,7 +37,8 @@ protected:
         drawsTexels = false;
         BackEndFrame::SetUp();
     }
-    // Both rooms get a world, without gravity.
+    // Both rooms get a world, without gravity; an object that uses physics
+    // makes the collision pair list.
     static void Worlds(holders::Game& g) {
         for (const int32_t r : {g.first, g.second}) {
             CRoomData* room = g.harness.RoomResource(r);
@@ -46,7 +47,6 @@ protected:
             room->gravity_x = 0;
             room->gravity_y = 0;
         }
-        // An object that uses physics makes the collision pair list.
         Object_Find(g.harness.Object("oUsesPhysics"))->uses_physics = true;
     }
     int32_t Box() {
@@ -59,13 +59,15 @@ protected:
     static CInstancePhysics* Body(CInstance* in) {
         return in != nullptr ? dynamic_cast<CInstancePhysics*>(in->physics) : nullptr;
     }
+    // The world's debug drawing, and each body's.
     holders::Hooks Hooks() {
         holders::Hooks h;
         h.save = false;
         h.draw = [this] {
             if (CRoomPhysicsWorld* w = Physics_CurrentWorld()) w->DrawDebug(0xFF);
-            for (CInstance* in : game->harness.Instances())
-                if (Body(in) != nullptr) calls.Run("physics_draw_debug", {}, in);
+            if (CRoomData* room = Run_Room())
+                for (CInstance* in = room->instances.first; in != nullptr; in = in->depthNext)
+                    if (Body(in) != nullptr) calls.Run("physics_draw_debug", {}, in);
         };
         return h;
     }
@@ -74,158 +76,149 @@ protected:
         return calls.Reported(kNoJoint);
     }
     BuiltinCaller calls;
-    holders::Game* game = nullptr;
 };
 
-struct Held {
+struct Held : holders::Held {
     int32_t a = 100101, b = 100102, c = 100103;
     double joint = -1, gear = -1, other = -1;
     int32_t fixture = -1, number = -1;
     int32_t collisions = 0;
+    CInstance* Find(int32_t id) const { return game->harness.Find(id); }
 };
 
-struct Case {
+// A case, and the objects and placed instances of its game.
+struct PhysicsCase {
     const char* name;
-    // Objects and events of the case's game, before it starts.
-    std::function<void(holders::Game&, Held&)> setUp;
-    std::function<void(holders::Game&, Held&)> deed;
-    std::function<void(holders::Game&, Held&, const char* phase)> check;
+    std::function<void(Held&)> place;
+    std::function<void(Held&)> make;
+    std::function<void(Held&)> deed;
+    std::function<void(Held&, const char* phase)> check;
 };
 
 TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt) {
-    // Two boxes side by side in the first room, and a third.
-    const auto threeBoxes = [&](holders::Game& g, Held&) {
+    // Three boxes in a row in the first room, the first of the object given.
+    const auto boxes = [](Held& h, int32_t first, int32_t gap) {
+        holders::Game& g = *h.game;
         const int32_t o = g.harness.Object("oBox");
-        g.harness.Place(g.first, o, 100, 100, nullptr, nullptr, 100101);
-        g.harness.Place(g.first, o, 200, 100, nullptr, nullptr, 100102);
-        g.harness.Place(g.first, o, 300, 100, nullptr, nullptr, 100103);
+        g.harness.Place(g.first, first >= 0 ? first : o, 100, 100, nullptr, nullptr, h.a);
+        g.harness.Place(g.first, o, 100 + gap, 100, nullptr, nullptr, h.b);
+        g.harness.Place(g.first, o, 300, 100, nullptr, nullptr, h.c);
+        return o;
     };
-    const auto bindAll = [&](holders::Game& g, Held& h) {
+    const auto threeBoxes = [&](Held& h) { boxes(h, -1, 100); };
+    const auto bindAll = [&](Held& h) {
         h.fixture = Box();
-        for (const int32_t id : {h.a, h.b, h.c}) h.number = static_cast<int32_t>(Bind(h.fixture, g.harness.Find(id)));
+        for (const int32_t id : {h.a, h.b, h.c}) h.number = static_cast<int32_t>(Bind(h.fixture, h.Find(id)));
     };
-    const auto before = [](const char* phase) { return std::string(phase) != holders::kRoomChange &&
-                                                       std::string(phase) != holders::kEnd; };
-    const std::vector<Case> cases = {
+    // Before the room change: after it the first room's world is gone.
+    const auto before = [](const char* phase) {
+        return !holders::Is(phase, holders::kRoomChange) && !holders::Is(phase, holders::kEnd);
+    };
+    const std::vector<PhysicsCase> cases = {
         {"a fixture removed from its body", threeBoxes,
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
-             const int32_t second = static_cast<int32_t>(Bind(h.fixture, g.harness.Find(h.a)));
-             EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), double(second)}), 1.0);
+         [&](Held& h) {
+             bindAll(h);
+             h.other = Bind(h.fixture, h.Find(h.a));
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
+         [&](Held& h) { EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), h.other}), 1.0); },
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              // The body keeps its first fixture, and the removed one is no
              // longer found.
-             CInstancePhysics* body = Body(g.harness.Find(h.a));
+             CInstancePhysics* body = Body(h.Find(h.a));
              ASSERT_NE(body, nullptr) << phase;
              EXPECT_EQ(body->body->GetFixtureList()->GetNext(), nullptr) << phase;
-             EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), double(h.number + 1)}), 0.0) << phase;
+             EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), h.other}), 0.0) << phase;
          }},
         {"a fixture removed inside its body's collision event",
-         [&](holders::Game& g, Held& h) {
-             const int32_t o = g.harness.Object("oBox");
-             g.harness.Place(g.first, o, 100, 100, nullptr, nullptr, 100101);
-             g.harness.Place(g.first, o, 105, 100, nullptr, nullptr, 100102);
-             g.harness.Place(g.first, o, 300, 100, nullptr, nullptr, 100103);
-             g.harness.On(o, kCollision, o, [this, &h](CInstance* self, CInstance*) {
+         [&](Held& h) {
+             const int32_t o = boxes(h, -1, 5);
+             h.game->harness.On(o, kCollision, o, [this, &h](CInstance* self, CInstance*) {
                  ++h.collisions;
                  calls.Run("physics_remove_fixture", {double(self->id), double(h.number)});
              });
          },
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
+         [&](Held& h) {
+             bindAll(h);
              // A second fixture each, so a removal leaves a body.
-             for (const int32_t id : {h.a, h.b}) Bind(h.fixture, g.harness.Find(id));
+             for (const int32_t id : {h.a, h.b}) Bind(h.fixture, h.Find(id));
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
+         [](Held&) {},
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              EXPECT_GT(h.collisions, 0) << phase;
-             for (const int32_t id : {h.a, h.b}) EXPECT_NE(Body(g.harness.Find(id)), nullptr) << phase;
+             for (const int32_t id : {h.a, h.b}) EXPECT_NE(Body(h.Find(id)), nullptr) << phase;
          }},
-        {"a fixture template deleted after its bind", threeBoxes,
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
-             calls.Run("physics_fixture_delete", {double(h.fixture)});
-         },
-         [&](holders::Game& g, Held& h, const char* phase) {
+        {"a fixture template deleted after its bind", threeBoxes, bindAll,
+         [&](Held& h) { calls.Run("physics_fixture_delete", {double(h.fixture)}); },
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              // The bodies keep what the bind made of it.
-             EXPECT_NE(Body(g.harness.Find(h.a))->body->GetFixtureList(), nullptr) << phase;
+             EXPECT_NE(Body(h.Find(h.a))->body->GetFixtureList(), nullptr) << phase;
              EXPECT_EQ(PhysicsFixture_Find(h.fixture), nullptr) << phase;
          }},
         {"a joint deleted", threeBoxes,
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
+         [&](Held& h) {
+             bindAll(h);
              h.joint = calls.Real("physics_joint_distance_create", {double(h.a), double(h.b), 100, 100, 200, 100, 0});
-             calls.Run("physics_joint_delete", {h.joint});
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
+         [&](Held& h) { calls.Run("physics_joint_delete", {h.joint}); },
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              EXPECT_TRUE(JointGone(h.joint)) << phase;
-             EXPECT_EQ(Body(g.harness.Find(h.a))->body->GetJointList(), nullptr) << phase;
+             EXPECT_EQ(Body(h.Find(h.a))->body->GetJointList(), nullptr) << phase;
          }},
         {"a joint whose instance is destroyed", threeBoxes,
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
+         [&](Held& h) {
+             bindAll(h);
              h.joint = calls.Real("physics_joint_revolute_create", {double(h.a), double(h.b), 150, 100, 0, 0, 0, 0, 0, 0, 0});
-             Instance_DestroyWithEvents(g.harness.Find(h.b));
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
+         [&](Held& h) { Instance_DestroyWithEvents(h.Find(h.b)); },
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              EXPECT_TRUE(JointGone(h.joint)) << phase;
-             EXPECT_EQ(Body(g.harness.Find(h.a))->body->GetJointList(), nullptr) << phase;
+             EXPECT_EQ(Body(h.Find(h.a))->body->GetJointList(), nullptr) << phase;
          }},
         {"a gear joint whose geared joint's instance is destroyed", threeBoxes,
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
+         [&](Held& h) {
+             bindAll(h);
              h.joint = calls.Real("physics_joint_revolute_create", {double(h.c), double(h.a), 100, 100, 0, 0, 0, 0, 0, 0, 0});
              h.other = calls.Real("physics_joint_revolute_create", {double(h.c), double(h.b), 200, 100, 0, 0, 0, 0, 0, 0, 0});
              h.gear = calls.Real("physics_joint_gear_create", {double(h.a), double(h.b), h.joint, h.other, 1});
              ASSERT_GT(h.gear, 0.0);
-             Instance_DestroyWithEvents(g.harness.Find(h.c));
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
+         [&](Held& h) { Instance_DestroyWithEvents(h.Find(h.c)); },
+         [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              for (const double j : {h.joint, h.other, h.gear}) EXPECT_TRUE(JointGone(j)) << phase << " " << j;
-             for (const int32_t id : {h.a, h.b})
-                 EXPECT_EQ(Body(g.harness.Find(id))->body->GetJointList(), nullptr) << phase;
+             for (const int32_t id : {h.a, h.b}) EXPECT_EQ(Body(h.Find(id))->body->GetJointList(), nullptr) << phase;
          }},
         {"a joint to a persistent instance, the room changed",
-         [&](holders::Game& g, Held&) {
-             const int32_t o = g.harness.Object("oBox");
-             const int32_t keeper = g.harness.Object("oKeeper", -1, true);
-             g.harness.Place(g.first, keeper, 100, 100, nullptr, nullptr, 100101);
-             g.harness.Place(g.first, o, 200, 100, nullptr, nullptr, 100102);
-             g.harness.Place(g.first, o, 300, 100, nullptr, nullptr, 100103);
-         },
-         [&](holders::Game& g, Held& h) {
-             bindAll(g, h);
+         [&](Held& h) { boxes(h, h.game->harness.Object("oKeeper", -1, true), 100); },
+         [&](Held& h) {
+             bindAll(h);
              h.joint = calls.Real("physics_joint_distance_create", {double(h.a), double(h.b), 100, 100, 200, 100, 0});
          },
-         [&](holders::Game& g, Held& h, const char* phase) {
-             if (std::string(phase) != holders::kRoomChange) return;
+         [](Held&) {},
+         [&](Held& h, const char* phase) {
+             if (!holders::Is(phase, holders::kRoomChange)) return;
              // The joint went with the world of its room; the carried
              // instance lives on in the next room without it.
              EXPECT_TRUE(JointGone(h.joint)) << phase;
-             ASSERT_NE(g.harness.Find(h.a), nullptr) << phase;
-             if (CInstancePhysics* body = Body(g.harness.Find(h.a)))
-                 EXPECT_EQ(body->body->GetJointList(), nullptr) << phase;
+             ASSERT_NE(h.Find(h.a), nullptr) << phase;
+             if (CInstancePhysics* body = Body(h.Find(h.a))) EXPECT_EQ(body->body->GetJointList(), nullptr) << phase;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        game = &g;
-        Worlds(g);
-        Held h;
-        c.setUp(g, h);
-        g.Start();
-        Instance_SetLastId(200000);
-        c.deed(g, h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(g, h, phase); });
-        game = nullptr;
+    std::vector<holders::Case<Held>> run;
+    for (const PhysicsCase& c : cases) {
+        const auto place = c.place;
+        run.push_back({c.name, c.make, c.deed, c.check, [place](Held& h) {
+                           Worlds(*h.game);
+                           place(h);
+                       }});
     }
+    // Instances the cases make take ids above the placed ones.
+    holders::RunCases<Held>(run, {[this] { return Hooks(); }, [] { Instance_SetLastId(200000); }});
 }
 
 } // namespace

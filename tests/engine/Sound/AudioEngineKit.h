@@ -60,6 +60,18 @@ using soundenc::Wav16;
 // Keeps every line the debug console prints while it lives.
 using kktest::DebugConsoleCapture;
 
+// The output on a new manual device, for the legacy layer (the data file
+// chose it: the engine stays off); false when the device does not start.
+inline bool StartLegacyLayer(ALCdevice_manual*& device) {
+    g_CommandLine.noAudio = false;
+    g_Options.newAudio = false;
+    device = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
+    device->SetupChannels();
+    if (!OAL_StartupOnDevice(device)) return false;
+    OAL_GetError();
+    return true;
+}
+
 } // namespace audiokit
 
 // The engine on the manual device (or a device the test makes); sounds are

@@ -4,92 +4,21 @@
 // case frees the sound, then the game runs its step, the audio overlays
 // draw, the room changes, the game saves and loads, and the engine shuts
 // down, and after each the holder must be as its sound's end leaves it.
-#include "tests/engine/Sound/AudioEngineKit.h"
-#include "tests/engine/Sound/AudioEventLog.h"
+#include "tests/engine/Sound/AudioHolderKit.h"
 
-#include <functional>
-
-#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Sound/Audio_BufferSound.h"
-#include "engine/Sound/Audio_Debug.h"
 #include "engine/Sound/Audio_Emitter.h"
-#include "engine/Sound/Audio_Functions.h"
 #include "engine/Sound/Audio_Queue.h"
-#include "tests/support/BuiltinCallSupport.h"
-#include "tests/support/FilesTestSupport.h"
-#include "tests/support/HolderPhases.h"
 
 namespace {
 
 using audiokit::OggSine;
-using audiokit::Sine;
+using audioholders::Samples;
 
-void DrawNothingText(float, float, uint32_t, uint32_t, const char*) {}
-void DrawNothingRect(float, float, float, float, uint32_t) {}
-int32_t NoWidth(const char*) { return 8; }
-int32_t NoLine() { return 10; }
+using AudioBuffersDeleted = AudioHolders;
 
-class AudioBuffersDeleted : public AudioEngineOn<filestest::FilePlaces> {
-protected:
-    void SetUp() override {
-        AudioEngineOn<filestest::FilePlaces>::SetUp();
-        saved = AudioDebug_Canvas();
-        AudioDebug_Canvas() = {DrawNothingText, DrawNothingRect, NoWidth, NoLine};
-        Async_SetEventSink(audioevents::Record);
-    }
-    void TearDown() override {
-        AudioDebug_Canvas() = saved;
-        Audio_SyncGroupDebug(-1);
-        g_CommandLine.debugOverlayFlags = 0;
-        AudioEngineOn<filestest::FilePlaces>::TearDown();
-        Async_Clear();
-        Async_SetEventSink(nullptr);
-        Buffer_FreeAll();
-        DS_FreeAll();
-    }
-    // A data buffer of 0.1 s of 16-bit samples.
-    static int32_t Samples() {
-        const std::vector<int16_t> pcm = Sine(4410, 44100, 440.0, 0.5);
-        return Buffer_CreateFromBytes(pcm.data(), static_cast<int32_t>(pcm.size() * 2));
-    }
-    // One block mixed, every worker's pass, one tick.
-    void Step() {
-        Render(4410);
-        Audio_Ogg().SyncPasses();
-        Tick();
-    }
-    holders::Hooks Hooks(int32_t syncGroup) {
-        holders::Hooks h;
-        h.frame = [this] { Step(); };
-        h.draw = [syncGroup] {
-            Audio_SetDebug(true);
-            Audio_DrawDebug();
-            Audio_SyncGroupDebug(syncGroup);
-            Audio_DrawSyncDebug();
-            Audio_SyncGroupDebug(-1);
-        };
-        // The runner's end: the engine goes down with every record it holds;
-        // the next case starts it again.
-        h.end = [this] {
-            TearDownEngine();
-            manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-            StartOn(manual);
-        };
-        return h;
-    }
-    AudioDebugCanvas saved;
-    BuiltinCaller calls;
-};
-
-struct Held {
+struct Held : holders::Held {
     int32_t sound = -1, voice = -1, buffer = -1, other = -1, emitter = -1, group = -1;
-};
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> free;
-    std::function<void(Held&, const char* phase)> check;
 };
 
 TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
@@ -104,7 +33,7 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
         h.sound = Audio_CreateStream("theme.ogg");
         ASSERT_GE(h.sound, kAudioStreamBase);
     };
-    const std::vector<Case> cases = {
+    const std::vector<holders::Case<Held>> cases = {
         {"a looping buffer sound's voice",
          [&](Held& h) {
              bufferSound(h);
@@ -143,7 +72,7 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
          },
          [](Held& h, const char* phase) {
              EXPECT_EQ(Audio_FindVoiceOfSound(h.sound), nullptr) << phase;
-             if (phase == std::string(holders::kStep)) {
+             if (holders::Is(phase, holders::kStep)) {
                  // Each buffer is told once, as given back at the queue's end.
                  ASSERT_EQ(audioevents::Log().size(), 2u) << phase;
                  for (const audioevents::Event& e : audioevents::Log()) EXPECT_EQ(e.real.at("queue_shutdown"), 1.0);
@@ -168,35 +97,28 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
          [&](Held& h) {
              stream(h);
              h.group = Audio_CreateSyncGroup(true);
+             shownGroup = h.group;
              ASSERT_EQ(Audio_PlayInSyncGroup(h.group, h.sound), 0);
              Audio_StartSyncGroup(h.group);
          },
          [&](Held& h) { EXPECT_EQ(calls.Real("audio_destroy_stream", {double(h.sound)}), 1.0); },
          [&](Held& h, const char* phase) {
              EXPECT_EQ(Audio_GetSound(h.sound), nullptr) << phase << ": the id no longer names it";
-             const std::string p = phase;
-             if (p == holders::kEnd) return;
-             const bool held = p != holders::kSaveAndLoad;
+             if (holders::Is(phase, holders::kEnd)) return;
+             const bool held = !holders::Is(phase, holders::kSaveAndLoad);
              // The group plays on: the stream's record is kept while the
              // group holds it, and goes with the group, which the game
              // destroys after the room change.
              EXPECT_EQ(Audio_SyncGroupIsPlaying(h.group), held) << phase;
              EXPECT_EQ(static_cast<bool>(Audio_Streams()[static_cast<size_t>(h.sound - kAudioStreamBase)]), held)
                  << phase;
-             if (p == holders::kRoomChange) calls.Run("audio_destroy_sync_group", {double(h.group)});
+             if (holders::Is(phase, holders::kRoomChange)) calls.Run("audio_destroy_sync_group", {double(h.group)});
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        Held h;
-        c.make(h);
-        Step();
-        c.free(h);
-        g.RunPhases(Hooks(h.group), [&](const char* phase) { c.check(h, phase); });
-        Buffer_FreeAll();
-    }
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, [this] { Step(); }, [this] {
+                                        Buffer_FreeAll();
+                                        shownGroup = -1;
+                                    }});
 }
 
 } // namespace

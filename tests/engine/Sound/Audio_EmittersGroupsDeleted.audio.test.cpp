@@ -5,19 +5,13 @@
 // overlays draw, the room changes, the game saves and loads, and the engine
 // shuts down, and after each the holder must be as the end of its emitter
 // or group leaves it.
-#include "tests/engine/Sound/AudioEngineKit.h"
-#include "tests/engine/Sound/AudioEventLog.h"
+#include "tests/engine/Sound/AudioHolderKit.h"
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
-#include "engine/Sound/Audio_Debug.h"
 #include "engine/Sound/Audio_Emitter.h"
 #include "engine/Sound/Audio_Group.h"
-#include "tests/support/BuiltinCallSupport.h"
-#include "tests/support/FilesTestSupport.h"
-#include "tests/support/HolderPhases.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 namespace {
@@ -27,22 +21,14 @@ using audiokit::OggSine;
 using audiokit::Sine;
 using audiokit::Wav16;
 
-void SilentText(float, float, uint32_t, uint32_t, const char*) {}
-void SilentRect(float, float, float, float, uint32_t) {}
-int32_t EightWide(const char*) { return 8; }
-int32_t TenHigh() { return 10; }
-
 // Sound 0 (group 0) and sound 1 are WAV loops, sound 2 is compressed Ogg;
 // sounds 1 and 2 are group 1's, in "audiogroup1.dat".
 constexpr int32_t kClick = 0, kVoice = 1, kTheme = 2;
 
-class AudioEmittersGroupsDeleted : public AudioEngineOn<filestest::FilePlaces> {
+class AudioEmittersGroupsDeleted : public AudioHolders {
 protected:
     void SetUp() override {
-        AudioEngineOn<filestest::FilePlaces>::SetUp();
-        saved = AudioDebug_Canvas();
-        AudioDebug_Canvas() = {SilentText, SilentRect, EightWide, TenHigh};
-        Async_SetEventSink(audioevents::Record);
+        AudioHolders::SetUp();
         const std::vector<uint8_t> wav = Wav16(Sine(4410, 44100, 440.0, 0.5), 1, 44100);
         // A fifth of a second, so a loop comes round (and reads its data
         // again) within a case's frames.
@@ -67,15 +53,6 @@ protected:
         const std::vector<uint8_t> group = kkfixture::BuildAudioGroupFile({wav, ogg});
         filestest::WriteAll(Game("audiogroup1.dat"), std::string(group.begin(), group.end()));
     }
-    void TearDown() override {
-        AudioDebug_Canvas() = saved;
-        Audio_SyncGroupDebug(-1);
-        g_CommandLine.debugOverlayFlags = 0;
-        AudioEngineOn<filestest::FilePlaces>::TearDown();
-        Async_Clear();
-        Async_SetEventSink(nullptr);
-        DS_FreeAll();
-    }
     // The data file's sounds and groups, as its load reads them, with
     // group 1 loaded.
     void LoadSounds() {
@@ -92,48 +69,12 @@ protected:
         }
         ASSERT_EQ(AudioGroup_State(1), AUDIOGROUP_LOADED);
     }
-    void Step() {
-        Render(4410);
-        Audio_Ogg().SyncPasses();
-        Tick();
-    }
-    holders::Hooks Hooks(int32_t syncGroup) {
-        holders::Hooks h;
-        h.frame = [this] { Step(); };
-        h.stepFrames = 5;
-        h.draw = [syncGroup] {
-            Audio_SetDebug(true);
-            Audio_DrawDebug();
-            Audio_SyncGroupDebug(syncGroup);
-            Audio_DrawSyncDebug();
-            Audio_SyncGroupDebug(-1);
-        };
-        h.end = [this] {
-            TearDownEngine();
-            manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-            StartOn(manual);
-        };
-        return h;
-    }
     std::vector<uint8_t> dataFile;
-    AudioDebugCanvas saved;
-    BuiltinCaller calls;
 };
 
-struct Held {
+struct Held : holders::Held {
     int32_t voice = -1, source = 0, emitter = -1, sync = -1;
 };
-
-struct Case {
-    const char* name;
-    std::function<void(Held&)> make;
-    std::function<void(Held&)> remove;
-    std::function<void(Held&, const char* phase)> check;
-};
-
-bool IsEnd(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
 
 TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
     const auto freeEmitter = [&](Held& h) {
@@ -142,7 +83,7 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
     };
     const auto emitterLeft = [&](Held& h, const char* phase) {
         EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
-        if (IsEnd(phase)) return;
+        if (holders::Is(phase, holders::kEnd)) return;
         EXPECT_EQ(calls.Real("audio_emitter_exists", {double(h.emitter)}), 0.0) << phase;
         EXPECT_EQ(calls.Real("audio_play_sound_on", {double(h.emitter), double(kClick), 0, 1}), -1.0) << phase;
         for (const AudioVoice* v : Audio_GetEmitter(h.emitter)->voices)
@@ -152,21 +93,23 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
     // Unloaded within the step's frames; its sounds no longer play.
     const auto groupGone = [&](Held& h, const char* phase) {
         EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
-        if (IsEnd(phase)) return;
+        if (holders::Is(phase, holders::kEnd)) return;
         EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADED) << phase;
         EXPECT_LE(calls.Real("audio_play_sound", {double(kVoice), 1, 0}), 0.0) << phase;
     };
-    const std::vector<Case> cases = {
+    const std::vector<holders::Case<Held>> cases = {
         {"an emitter carrying a looping voice",
          [&](Held& h) {
              h.emitter = static_cast<int32_t>(calls.Real("audio_emitter_create", {}));
              h.voice = static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kClick, 1, 1}));
+             h.source = SourceOfVoice(h.voice);
          },
          freeEmitter, emitterLeft},
         {"an emitter carrying a stream's voice",
          [&](Held& h) {
              h.emitter = static_cast<int32_t>(calls.Real("audio_emitter_create", {}));
              h.voice = static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kTheme, 1, 1}));
+             h.source = SourceOfVoice(h.voice);
          },
          freeEmitter, emitterLeft},
         {"a group whose sound loops on a voice",
@@ -178,6 +121,7 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
         {"a group whose compressed sound plays in a sync group",
          [&](Held& h) {
              h.sync = static_cast<int32_t>(calls.Real("audio_create_sync_group", {1}));
+             shownGroup = h.sync;
              EXPECT_EQ(calls.Real("audio_play_in_sync_group", {double(h.sync), kTheme}), 0.0);
              calls.Run("audio_start_sync_group", {double(h.sync)});
          },
@@ -186,21 +130,11 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
              // The sync group is stopped with the group's voices, and the
              // group's data goes once the group's thread decodes no more.
              groupGone(h, phase);
-             if (!IsEnd(phase)) EXPECT_EQ(calls.Real("audio_sync_group_is_playing", {double(h.sync)}), 0.0) << phase;
+             if (!holders::Is(phase, holders::kEnd)) EXPECT_EQ(calls.Real("audio_sync_group_is_playing", {double(h.sync)}), 0.0) << phase;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        holders::Game g;
-        g.Start();
-        LoadSounds();
-        Held h;
-        c.make(h);
-        Step();
-        if (h.voice > kAudioVoiceBase) h.source = SourceOfVoice(h.voice);
-        c.remove(h);
-        g.RunPhases(Hooks(h.sync), [&](const char* phase) { c.check(h, phase); });
-    }
+    holders::RunCases<Held>(cases, {[this] { return Hooks(5); }, [this] { LoadSounds(); }, [this] { Step(); },
+                                    [this] { shownGroup = -1; }});
 }
 
 } // namespace

@@ -6,44 +6,23 @@
 // audio overlay draws, the room changes, the game saves and loads, and the
 // sound system goes down, and after each the holder must be as the deed
 // leaves it.
-#include "tests/engine/Sound/AudioEngineKit.h"
-#include "tests/engine/Sound/AudioEventLog.h"
+#include "tests/engine/Sound/AudioHolderKit.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "engine/Buffer/Buffer_Manager.h"
 #include "engine/Sound/Audio_BufferSound.h"
-#include "engine/Sound/Audio_Debug.h"
 #include "engine/Sound/Audio_Emitter.h"
 #include "engine/Sound/Audio_Queue.h"
-#include "engine/Sound/Legacy_Sound.h"
 #include "engine/Sound/Mci_Audio.h"
-#include "engine/Support/LoadSave.h"
-#include "tests/support/BuiltinCallSupport.h"
-#include "tests/support/FilesTestSupport.h"
-#include "tests/support/HolderPhases.h"
+#include "support/ConversionTestSupport.h"
 
 namespace {
 
 using audiokit::Sine;
 using audiokit::Wav16;
-
-void QuietText(float, float, uint32_t, uint32_t, const char*) {}
-void QuietRect(float, float, float, float, uint32_t) {}
-int32_t WidthOf(const char*) { return 8; }
-int32_t LineOf() { return 10; }
-
-ScriptValue R(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-ScriptValue R(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
+using valuetest::Real;
+using valuetest::Str;
 
 std::vector<std::string> g_musicCommands;
 
@@ -57,13 +36,10 @@ int Player(const char* command, char* answer, int size) {
     return 0;
 }
 
-class AudioSoundsDeleted : public AudioEngineOn<filestest::FilePlaces> {
+class AudioSoundsDeleted : public AudioHolders {
 protected:
     void SetUp() override {
-        AudioEngineOn<filestest::FilePlaces>::SetUp();
-        saved = AudioDebug_Canvas();
-        AudioDebug_Canvas() = {QuietText, QuietRect, WidthOf, LineOf};
-        Async_SetEventSink(audioevents::Record);
+        AudioHolders::SetUp();
         Mci_SetSender(Player);
         const std::vector<uint8_t> wav = Wav16(Sine(4410, 44100, 440.0, 0.5), 1, 44100);
         filestest::WriteAll(Game("click.wav"), std::string(wav.begin(), wav.end()));
@@ -71,72 +47,18 @@ protected:
         filestest::WriteAll(Game("theme.mp3"), "ID3");
     }
     void TearDown() override {
-        AudioDebug_Canvas() = saved;
-        g_CommandLine.debugOverlayFlags = 0;
         Mci_SetSender(nullptr);
-        AudioEngineOn<filestest::FilePlaces>::TearDown();
-        Async_Clear();
-        Async_SetEventSink(nullptr);
-        Buffer_FreeAll();
-        DS_FreeAll();
+        AudioHolders::TearDown();
     }
-    // The legacy layer in place of the engine, for a game whose data file
-    // chose it.
-    void StartLegacy() {
-        TearDownEngine();
-        g_Options.newAudio = false;
-        manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-        manual->SetupChannels();
-        ASSERT_TRUE(OAL_StartupOnDevice(manual));
-        OAL_GetError();
-        SoundSlot_ClearAll();
-    }
-    void Step() {
-        Render(4410);
-        Audio_Ogg().SyncPasses();
-        if (g_Options.newAudio) Tick();
-        else SoundHardware_Tick();
-    }
-    holders::Hooks Hooks() {
-        holders::Hooks h;
-        h.frame = [this] { Step(); };
-        h.stepFrames = 5;
-        h.draw = [] {
-            Audio_SetDebug(true);
-            Audio_DrawDebug();
-        };
-        // The runner's end: the legacy table and slots go, then the engine
-        // and the output; the next case starts the engine again.
-        h.end = [this] {
-            const bool legacy = !g_Options.newAudio;
-            Sound_DeleteAll();
-            SoundSlot_ClearAll();
-            if (legacy) {
-                OAL_Shutdown();
-                g_Options.newAudio = true;
-            } else {
-                TearDownEngine();
-            }
-            manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-            StartOn(manual);
-        };
-        return h;
-    }
-    int32_t State(int32_t source) {
-        int32_t v = 0;
-        OAL_GetSourcei(source, AL_SOURCE_STATE, &v);
-        return v;
-    }
-    AudioDebugCanvas saved;
-    BuiltinCaller calls;
 };
 
-struct Held {
+struct Held : holders::Held {
     int32_t sound = -1, voice = -1, emitter = -1, buffer = -1;
     int32_t sources[4] = {};
 };
 
-struct Case {
+// A case, and whether its game chose the legacy layer.
+struct SoundCase {
     const char* name;
     bool legacy;
     std::function<void(Held&)> make;
@@ -144,14 +66,10 @@ struct Case {
     std::function<void(Held&, const char* phase)> check;
 };
 
-bool Ended(const char* phase) {
-    return std::string(phase) == holders::kEnd;
-}
-
 TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
     const std::string click = Game("click.wav");
     const auto loopLegacy = [&](Held& h) {
-        h.sound = static_cast<int32_t>(calls.Call("sound_add", {R(click.c_str()), R(0.0), R(1.0)}).real);
+        h.sound = static_cast<int32_t>(calls.Call("sound_add", {Str(click.c_str()), Real(0), Real(1)}).real);
         ASSERT_EQ(h.sound, 0);
         calls.Run("sound_loop", {double(h.sound)});
         ASSERT_TRUE(SoundSlot_Sources(Sound_GetHardwareId(h.sound), h.sources));
@@ -159,30 +77,29 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
     };
     // Nothing is left that plays, and nothing can name it to stop it.
     const auto silent = [&](Held& h, const char* phase) {
-        if (Ended(phase)) return;
+        if (holders::Is(phase, holders::kEnd)) return;
         for (const int32_t s : h.sources) EXPECT_NE(State(s), AL_PLAYING) << phase;
     };
     const auto loopEngine = [&](Held& h) {
-        const std::vector<int16_t> pcm = Sine(4410, 44100, 440.0, 0.5);
-        h.buffer = Buffer_CreateFromBytes(pcm.data(), static_cast<int32_t>(pcm.size() * 2));
+        h.buffer = audioholders::Samples();
         h.sound = Audio_CreateBufferSound(h.buffer, 4, 44100, 0, 0, 0);
         h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {double(h.sound), 1, 1}));
         ASSERT_GT(h.voice, kAudioVoiceBase);
     };
-    const std::vector<Case> cases = {
+    const std::vector<SoundCase> cases = {
         {"a legacy sound looping on its sources, deleted", true, loopLegacy,
          [&](Held& h) { EXPECT_EQ(calls.Real("sound_delete", {double(h.sound)}), 1.0); },
          [&](Held& h, const char* phase) {
              silent(h, phase);
-             if (!Ended(phase)) EXPECT_EQ(calls.Real("sound_exists", {double(h.sound)}), 0.0) << phase;
+             if (!holders::Is(phase, holders::kEnd)) EXPECT_EQ(calls.Real("sound_exists", {double(h.sound)}), 0.0) << phase;
          }},
         {"a legacy sound looping on its sources, replaced", true, loopLegacy,
          [&](Held& h) {
-             EXPECT_EQ(calls.Call("sound_replace", {R(double(h.sound)), R(Game("bell.wav").c_str()), R(0.0), R(1.0)}).real, 1.0);
+             EXPECT_EQ(calls.Call("sound_replace", {Real(h.sound), Str(Game("bell.wav").c_str()), Real(0), Real(1)}).real, 1.0);
          },
          [&](Held& h, const char* phase) {
              silent(h, phase);
-             if (Ended(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // The new sound plays from sources of its own.
              int32_t fresh[4] = {};
              ASSERT_TRUE(SoundSlot_Sources(Sound_GetHardwareId(h.sound), fresh)) << phase;
@@ -197,14 +114,14 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          silent},
         {"a legacy sound that is the music playing, deleted", true,
          [&](Held& h) {
-             h.sound = static_cast<int32_t>(calls.Call("sound_add", {R(Game("theme.mp3").c_str()), R(1.0), R(1.0)}).real);
+             h.sound = static_cast<int32_t>(calls.Call("sound_add", {Str(Game("theme.mp3").c_str()), Real(1), Real(1)}).real);
              calls.Run("sound_loop", {double(h.sound)});
              ASSERT_EQ(calls.Real("sound_isplaying", {double(h.sound)}), 1.0);
              g_musicCommands.clear();
          },
          [&](Held& h) { EXPECT_EQ(calls.Real("sound_delete", {double(h.sound)}), 1.0); },
          [&](Held&, const char* phase) {
-             if (Ended(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              EXPECT_EQ(LegacyMusic_CurrentName(), "") << phase;
              EXPECT_NE(std::find(g_musicCommands.begin(), g_musicCommands.end(), "stop MediaFile1"),
                        g_musicCommands.end())
@@ -214,22 +131,21 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          [&](Held& h) { calls.Run("audio_stop_sound", {double(h.sound)}); },
          [&](Held& h, const char* phase) {
              EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
-             if (Ended(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              for (const auto& v : Audio_Voices())
                  EXPECT_FALSE(v->active && v->soundId == h.sound) << phase << ": released";
          }},
         {"a play queue with buffers waiting, stopped", false,
          [&](Held& h) {
              h.sound = Audio_CreatePlayQueue(4, 44100, 0);
-             const std::vector<int16_t> pcm = Sine(4410, 44100, 440.0, 0.5);
-             h.buffer = Buffer_CreateFromBytes(pcm.data(), static_cast<int32_t>(pcm.size() * 2));
+             h.buffer = audioholders::Samples();
              for (int i = 0; i < 3; ++i) h.voice = Audio_QueueSound(h.sound, h.buffer, 0, 0);
              calls.Run("audio_play_sound", {double(h.sound), 1, 0});
              audioevents::Log().clear();
          },
          [&](Held& h) { calls.Run("audio_stop_sound", {double(h.sound)}); },
          [&](Held& h, const char* phase) {
-             if (Ended(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              // Every buffer is told once, played out or given back.
              EXPECT_EQ(audioevents::Log().size(), 3u) << phase;
              EXPECT_EQ(Buffer_Get(h.buffer)->refCount, 0) << phase;
@@ -245,22 +161,16 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          [&](Held&) { calls.Run("audio_stop_all", {}); },
          [&](Held& h, const char* phase) {
              EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
-             if (Ended(phase)) return;
+             if (holders::Is(phase, holders::kEnd)) return;
              for (const AudioVoice* v : Audio_GetEmitter(h.emitter)->voices)
                  EXPECT_TRUE(v == nullptr || !v->active) << phase << ": a stopped voice left on the emitter";
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.legacy) StartLegacy();
-        holders::Game g;
-        g.Start();
-        Held h;
-        c.make(h);
-        Step();
-        c.deed(h);
-        g.RunPhases(Hooks(), [&](const char* phase) { c.check(h, phase); });
-    }
+    std::vector<holders::Case<Held>> run;
+    for (const SoundCase& c : cases)
+        run.push_back({c.name, c.make, c.deed, c.check, c.legacy ? [this](Held&) { StartLegacy(); }
+                                                                  : std::function<void(Held&)>()});
+    holders::RunCases<Held>(run, {[this] { return Hooks(5); }, {}, [this] { Step(); }});
 }
 
 } // namespace

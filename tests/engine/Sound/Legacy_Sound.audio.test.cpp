@@ -32,12 +32,7 @@ protected:
         // Other tests of this program empty the built-in table.
         if (Builtin_FindByName("sound_play") < 0) LegacySound_RegisterBuiltins();
         Timing_SetVirtualClock(true, 1000000);
-        g_CommandLine.noAudio = false;
-        g_Options.newAudio = false;
-        manual = new ALCdevice_manual(AL_FORMAT_STEREO16, 44100);
-        manual->SetupChannels();
-        ASSERT_TRUE(OAL_StartupOnDevice(manual));
-        OAL_GetError();
+        ASSERT_TRUE(audiokit::StartLegacyLayer(manual));
         SoundSlot_ClearAll();
         LoadSave_SetSandboxOff(true);
         folder.Write("click.wav", audiokit::Wav16(audiokit::Sine(4410, 44100, 440.0, 0.5), 1, 44100));
