@@ -270,8 +270,9 @@ int32_t ResultToBuffer(HttpReqContext* context, void*, int32_t* map) {
     auto* entry = static_cast<HttpEntry*>(context);
     const int32_t received = entry->received.load();
     double position = 0;
-    Buffer_Standard* buffer =
-        Buffer_IsSame(entry->responseBuffer, entry->responseSerial) ? Buffer_Get(entry->responseBuffer) : nullptr;
+    Buffer_Standard* buffer = Buffer_IsSame(entry->responseBuffer, entry->responseSerial)
+                                  ? Buffer_Get(entry->responseBuffer)
+                                  : nullptr;
     if (buffer != nullptr && received > 0 && Succeeded(entry))
         position = CopyResponseInto(buffer, entry->body.data(), received);
     *map = DsMap_CreateEmpty();

@@ -163,7 +163,8 @@ bool DsNested::Owns(const ScriptValue& marked) const {
 
 void DsNested::CopyFrom(const DsNested& other) {
     if (&other == this) return;
-    m_links = other.m_links ? std::make_unique<std::unordered_map<uint64_t, uint64_t>>(*other.m_links) : nullptr;
+    m_links =
+        other.m_links ? std::make_unique<std::unordered_map<uint64_t, uint64_t>>(*other.m_links) : nullptr;
 }
 
 void DS_DestroyMarked(const ScriptValue& value, const DsNested* owner) {

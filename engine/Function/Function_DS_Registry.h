@@ -159,8 +159,9 @@ template <typename T> struct DsTable {
             items = static_cast<T**>(MemoryManager::Resize(items, sizeof(T*) * static_cast<size_t>(grown),
                                                            "Files/Function/Function_Data_Structures", __LINE__));
             std::memset(static_cast<void*>(items + capacity), 0, sizeof(T*) * static_cast<size_t>(grown - capacity));
-            serials = static_cast<uint64_t*>(MemoryManager::Resize(serials, sizeof(uint64_t) * static_cast<size_t>(grown),
-                                                                   "Files/Function/Function_Data_Structures", __LINE__));
+            serials = static_cast<uint64_t*>(
+                MemoryManager::Resize(serials, sizeof(uint64_t) * static_cast<size_t>(grown),
+                                      "Files/Function/Function_Data_Structures", __LINE__));
             capacity = grown;
         }
         return Reserve(count++);

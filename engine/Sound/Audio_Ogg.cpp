@@ -657,7 +657,8 @@ void COggAudio::Update(std::vector<std::unique_ptr<AudioVoice>>& voices) {
         }
         // A sync group is no voice, so destroying the stream stops nothing
         // there: the group plays it on, and it is freed once the group goes.
-        for (auto& g : m_groups) used = used || (g && g->Holds(s));
+        for (auto& g : m_groups)
+            used = used || (g && g->Holds(s));
         if (!used) streams[i].reset();
     }
     for (size_t i = 0; i < m_groups.size(); ++i) {

@@ -41,7 +41,8 @@ public:
                 if (more.empty()) break;
                 request.insert(request.end(), more.begin(), more.end());
             }
-            m_peer.Send(std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello"));
+            m_peer.Send(
+                std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello"));
             m_peer.Close();
         });
     }
@@ -99,7 +100,8 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
         {"a looping buffer sound made from it",
          [&](Held& h) {
              h.buffer = Samples();
-             h.sound = static_cast<int32_t>(calls.Real("audio_create_buffer_sound", {double(h.buffer), 4, 44100, 0, 0, 0}));
+             h.sound = static_cast<int32_t>(
+                 calls.Real("audio_create_buffer_sound", {double(h.buffer), 4, 44100, 0, 0, 0}));
              h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {double(h.sound), 1, 1}));
          },
          refused, playsOn},
@@ -128,7 +130,8 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
              calls.Run("vertex_format_begin", {});
              calls.Run("vertex_format_add_position", {});
              const double format = calls.Real("vertex_format_end", {});
-             h.vertices = static_cast<int32_t>(calls.Real("vertex_create_buffer_from_buffer", {double(h.buffer), format}));
+             h.vertices = static_cast<int32_t>(
+                 calls.Real("vertex_create_buffer_from_buffer", {double(h.buffer), format}));
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
          [&](Held& h, const char* phase) {
@@ -144,7 +147,8 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          [&](Held& h) {
              h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {16, 0, 1}));
              h.request = static_cast<int32_t>(
-                 calls.Call("buffer_load_async", {Real(h.buffer), Str("stored.bin"), Real(0), Real(-1)}).real);
+                 calls.Call("buffer_load_async", {Real(h.buffer), Str("stored.bin"), Real(0), Real(-1)})
+                     .real);
          },
          [&](Held& h) { EXPECT_EQ(deleteShows(h), kInUse); },
          [&](Held& h, const char* phase) {
@@ -163,7 +167,8 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          [&](Held& h) { EXPECT_EQ(deleteShows(h), ""); },
          [&](Held&, const char* phase) {
              // The save wrote the bytes it took at the call.
-             EXPECT_EQ(filestest::ReadAll(Save("default/copy.bin")), std::string(stored.begin(), stored.end()))
+             EXPECT_EQ(filestest::ReadAll(Save("default/copy.bin")),
+                       std::string(stored.begin(), stored.end()))
                  << phase;
          }},
         {"a game load queued from it, another buffer made in its place",
@@ -196,8 +201,10 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
          [&](Held& h) {
              h.buffer = static_cast<int32_t>(calls.Real("buffer_create", {0, 1, 1}));
              h.server = std::make_shared<OneAnswer>();
-             h.request = static_cast<int32_t>(
-                 calls.Call("http_request", {Str(h.server->Url().c_str()), Str("GET"), Real(-1), Real(h.buffer)}).real);
+             const std::string url = h.server->Url();
+             const ScriptValue id =
+                 calls.Call("http_request", {Str(url.c_str()), Str("GET"), Real(-1), Real(h.buffer)});
+             h.request = static_cast<int32_t>(id.real);
          },
          [&](Held& h) {
              EXPECT_EQ(deleteShows(h), "");
@@ -228,7 +235,8 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
                  Held& held = *handled;
                  EXPECT_EQ(held.buffer, static_cast<int32_t>(audioevents::Log().back().real["buffer_id"]));
                  builtintest::CallCatching("buffer_delete", {Real(held.buffer)});
-                 held.other = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
+                 held.other = static_cast<int32_t>(
+                     builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
              });
          },
          [](Held&) {},

@@ -179,7 +179,9 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
          [](Held& h) { Ds("ds_list_clear", {Real(h.outer)}); },
          [](Held& h, const char* phase) {
              EXPECT_FALSE(Exists(h.inner, DS_KIND_MAP)) << phase << ": it went with the clear";
-             if (!holders::Is(phase, holders::kEnd)) EXPECT_TRUE(Exists(h.outer, DS_KIND_LIST)) << phase;
+             if (!holders::Is(phase, holders::kEnd)) {
+                 EXPECT_TRUE(Exists(h.outer, DS_KIND_LIST)) << phase;
+             }
          }},
         {"an event's map, destroyed by its handler, which makes a map of its own",
          [](Held& h) {
@@ -203,7 +205,10 @@ TEST_F(DsDeletedWhileHeld, EachHolderIsLeftAsTheStructuresEndLeavesIt) {
              EXPECT_EQ(Ds("ds_map_find_value", {Real(h.newer), Str("mine")}), 7.0) << phase;
          }},
     };
-    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, {}, [] {
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); },
+                                    {},
+                                    {},
+                                    [] {
                                         Async_SetEventSink(nullptr);
                                         DS_FreeAll();
                                         Buffer_FreeAll();

@@ -122,7 +122,10 @@ TEST_F(FileDeletedWhileOpen, EachHandleHoldsItsFileUntilItCloses) {
          },
          [&](Held&, const char* phase) { EXPECT_EQ(filestest::ReadAll(slot), "once") << phase; }},
     };
-    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, {}, [&] {
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); },
+                                    {},
+                                    {},
+                                    [&] {
                                         FileBuiltins_End();
                                         std::remove(slot.c_str());
                                     }});

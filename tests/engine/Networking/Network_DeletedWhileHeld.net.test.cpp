@@ -101,7 +101,8 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
     const auto packetWaiting = [&](Held& h) {
         serverWithClient(h);
         h.buffer = BufferOfBytes(Bytes(8 << 20));
-        EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(h.buffer), Real(8 << 20)}), (8 << 20) + 12);
+        EXPECT_EQ(Call("network_send_packet", {Real(h.socket), Real(h.buffer), Real(8 << 20)}),
+                  (8 << 20) + 12);
         ASSERT_TRUE(SocketTable_Entry(h.socket)->socket->HasOutbox());
     };
     // A raw socket of the game that hears 8 bytes from the peer, its data
@@ -122,7 +123,9 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
          [&](Held& h, const char* phase) {
              gone(h, phase);
              // The peer meets the end of the stream after what was sent.
-             if (holders::Is(phase, holders::kEnd)) EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
+             if (holders::Is(phase, holders::kEnd)) {
+                 EXPECT_LT(h.peer.Receive(16 << 20, 3000).size(), size_t{16 << 20}) << phase;
+             }
          }},
         {"a packet waiting in a server client's outbox, its buffer deleted", packetWaiting,
          [&](Held& h) { Call("buffer_delete", {Real(h.buffer)}); },
@@ -168,7 +171,9 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
          }},
         {"a socket that its own data event destroys",
          [&](Held& h) {
-             hears(h, [](Held& held, int32_t) { builtintest::CallCatching("network_destroy", {Real(held.socket)}); });
+             hears(h, [](Held& held, int32_t) {
+                 builtintest::CallCatching("network_destroy", {Real(held.socket)});
+             });
              h.peer.Send(Bytes(8));
          },
          [](Held&) {},
@@ -181,7 +186,8 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              hears(h, [](Held& held, int32_t) {
                  held.buffer = static_cast<int32_t>(Events().back().Real("buffer"));
                  builtintest::CallCatching("buffer_delete", {Real(held.buffer)});
-                 held.made = static_cast<int32_t>(builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
+                 held.made = static_cast<int32_t>(
+                     builtintest::CallReal("buffer_create", {Real(4), Real(1), Real(1)}));
              });
          },
          [](Held&) {},
@@ -211,7 +217,8 @@ TEST_F(NetworkDeletedWhileHeld, EachHolderIsLeftAsTheSocketsEndLeavesIt) {
              if (holders::Is(phase, holders::kEnd)) return;
              EXPECT_NE(Events()[1].map, h.made) << phase;
              EXPECT_EQ(builtintest::CallReal("ds_map_size", {Real(h.made)}), 1.0) << phase;
-             EXPECT_EQ(builtintest::CallReal("ds_map_find_value", {Real(h.made), Text("mine")}), 7.0) << phase;
+             EXPECT_EQ(builtintest::CallReal("ds_map_find_value", {Real(h.made), Text("mine")}), 7.0)
+                 << phase;
          }},
     };
     holders::RunCases<Held>(cases, {[this] { return Hooks(); },

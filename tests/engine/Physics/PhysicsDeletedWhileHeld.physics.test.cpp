@@ -55,7 +55,9 @@ protected:
         calls.Run("physics_fixture_set_density", {f, 1});
         return static_cast<int32_t>(f);
     }
-    double Bind(int32_t fixture, CInstance* in) { return calls.Real("physics_fixture_bind", {double(fixture), -1.0}, in); }
+    double Bind(int32_t fixture, CInstance* in) {
+        return calls.Real("physics_fixture_bind", {double(fixture), -1.0}, in);
+    }
     static CInstancePhysics* Body(CInstance* in) {
         return in != nullptr ? dynamic_cast<CInstancePhysics*>(in->physics) : nullptr;
     }
@@ -108,7 +110,8 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
     const auto threeBoxes = [&](Held& h) { boxes(h, -1, 100); };
     const auto bindAll = [&](Held& h) {
         h.fixture = Box();
-        for (const int32_t id : {h.a, h.b, h.c}) h.number = static_cast<int32_t>(Bind(h.fixture, h.Find(id)));
+        for (const int32_t id : {h.a, h.b, h.c})
+            h.number = static_cast<int32_t>(Bind(h.fixture, h.Find(id)));
     };
     // Before the room change: after it the first room's world is gone.
     const auto before = [](const char* phase) {
@@ -120,7 +123,9 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
              bindAll(h);
              h.other = Bind(h.fixture, h.Find(h.a));
          },
-         [&](Held& h) { EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), h.other}), 1.0); },
+         [&](Held& h) {
+             EXPECT_EQ(calls.Real("physics_remove_fixture", {double(h.a), h.other}), 1.0);
+         },
          [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              // The body keeps its first fixture, and the removed one is no
@@ -141,13 +146,15 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
          [&](Held& h) {
              bindAll(h);
              // A second fixture each, so a removal leaves a body.
-             for (const int32_t id : {h.a, h.b}) Bind(h.fixture, h.Find(id));
+             for (const int32_t id : {h.a, h.b})
+                 Bind(h.fixture, h.Find(id));
          },
          [](Held&) {},
          [&](Held& h, const char* phase) {
              if (!before(phase)) return;
              EXPECT_GT(h.collisions, 0) << phase;
-             for (const int32_t id : {h.a, h.b}) EXPECT_NE(Body(h.Find(id)), nullptr) << phase;
+             for (const int32_t id : {h.a, h.b})
+                 EXPECT_NE(Body(h.Find(id)), nullptr) << phase;
          }},
         {"a fixture template deleted after its bind", threeBoxes, bindAll,
          [&](Held& h) { calls.Run("physics_fixture_delete", {double(h.fixture)}); },
@@ -160,7 +167,8 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
         {"a joint deleted", threeBoxes,
          [&](Held& h) {
              bindAll(h);
-             h.joint = calls.Real("physics_joint_distance_create", {double(h.a), double(h.b), 100, 100, 200, 100, 0});
+             h.joint = calls.Real("physics_joint_distance_create",
+                                  {double(h.a), double(h.b), 100, 100, 200, 100, 0});
          },
          [&](Held& h) { calls.Run("physics_joint_delete", {h.joint}); },
          [&](Held& h, const char* phase) {
@@ -171,7 +179,8 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
         {"a joint whose instance is destroyed", threeBoxes,
          [&](Held& h) {
              bindAll(h);
-             h.joint = calls.Real("physics_joint_revolute_create", {double(h.a), double(h.b), 150, 100, 0, 0, 0, 0, 0, 0, 0});
+             h.joint = calls.Real("physics_joint_revolute_create",
+                                  {double(h.a), double(h.b), 150, 100, 0, 0, 0, 0, 0, 0, 0});
          },
          [&](Held& h) { Instance_DestroyWithEvents(h.Find(h.b)); },
          [&](Held& h, const char* phase) {
@@ -182,22 +191,28 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
         {"a gear joint whose geared joint's instance is destroyed", threeBoxes,
          [&](Held& h) {
              bindAll(h);
-             h.joint = calls.Real("physics_joint_revolute_create", {double(h.c), double(h.a), 100, 100, 0, 0, 0, 0, 0, 0, 0});
-             h.other = calls.Real("physics_joint_revolute_create", {double(h.c), double(h.b), 200, 100, 0, 0, 0, 0, 0, 0, 0});
-             h.gear = calls.Real("physics_joint_gear_create", {double(h.a), double(h.b), h.joint, h.other, 1});
+             h.joint = calls.Real("physics_joint_revolute_create",
+                                  {double(h.c), double(h.a), 100, 100, 0, 0, 0, 0, 0, 0, 0});
+             h.other = calls.Real("physics_joint_revolute_create",
+                                  {double(h.c), double(h.b), 200, 100, 0, 0, 0, 0, 0, 0, 0});
+             h.gear =
+                 calls.Real("physics_joint_gear_create", {double(h.a), double(h.b), h.joint, h.other, 1});
              ASSERT_GT(h.gear, 0.0);
          },
          [&](Held& h) { Instance_DestroyWithEvents(h.Find(h.c)); },
          [&](Held& h, const char* phase) {
              if (!before(phase)) return;
-             for (const double j : {h.joint, h.other, h.gear}) EXPECT_TRUE(JointGone(j)) << phase << " " << j;
-             for (const int32_t id : {h.a, h.b}) EXPECT_EQ(Body(h.Find(id))->body->GetJointList(), nullptr) << phase;
+             for (const double j : {h.joint, h.other, h.gear})
+                 EXPECT_TRUE(JointGone(j)) << phase << " " << j;
+             for (const int32_t id : {h.a, h.b})
+                 EXPECT_EQ(Body(h.Find(id))->body->GetJointList(), nullptr) << phase;
          }},
         {"a joint to a persistent instance, the room changed",
          [&](Held& h) { boxes(h, h.game->harness.Object("oKeeper", -1, true), 100); },
          [&](Held& h) {
              bindAll(h);
-             h.joint = calls.Real("physics_joint_distance_create", {double(h.a), double(h.b), 100, 100, 200, 100, 0});
+             h.joint = calls.Real("physics_joint_distance_create",
+                                  {double(h.a), double(h.b), 100, 100, 200, 100, 0});
          },
          [](Held&) {},
          [&](Held& h, const char* phase) {
@@ -206,7 +221,9 @@ TEST_F(PhysicsDeletedWhileHeld, EachHolderIsLeftAsItsFixtureOrJointsEndLeavesIt)
              // instance lives on in the next room without it.
              EXPECT_TRUE(JointGone(h.joint)) << phase;
              ASSERT_NE(h.Find(h.a), nullptr) << phase;
-             if (CInstancePhysics* body = Body(h.Find(h.a))) EXPECT_EQ(body->body->GetJointList(), nullptr) << phase;
+             if (CInstancePhysics* body = Body(h.Find(h.a))) {
+                 EXPECT_EQ(body->body->GetJointList(), nullptr) << phase;
+             }
          }},
     };
     std::vector<holders::Case<Held>> run;

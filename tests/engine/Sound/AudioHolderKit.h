@@ -23,8 +23,12 @@ namespace audioholders {
 
 inline void NoText(float, float, uint32_t, uint32_t, const char*) {}
 inline void NoRect(float, float, float, float, uint32_t) {}
-inline int32_t EightWide(const char*) { return 8; }
-inline int32_t TenHigh() { return 10; }
+inline int32_t EightWide(const char*) {
+    return 8;
+}
+inline int32_t TenHigh() {
+    return 10;
+}
 
 // A data buffer of 0.1 s of 16-bit samples.
 inline int32_t Samples() {

@@ -12,8 +12,8 @@
 
 namespace {
 
-using audiokit::OggSine;
 using audioholders::Samples;
+using audiokit::OggSine;
 
 using AudioBuffersDeleted = AudioHolders;
 
@@ -44,7 +44,9 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
              // Stopped at once; the data buffer no longer counts the sound.
              EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
              EXPECT_EQ(Audio_GetSound(h.sound), nullptr) << phase;
-             if (Buffer_Standard* b = Buffer_Get(h.buffer)) EXPECT_EQ(b->refCount, 0) << phase;
+             if (Buffer_Standard* b = Buffer_Get(h.buffer)) {
+                 EXPECT_EQ(b->refCount, 0) << phase;
+             }
          }},
         {"a buffer sound's voice on an emitter",
          [&](Held& h) {
@@ -55,8 +57,10 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
          [&](Held& h) { EXPECT_EQ(calls.Real("audio_free_buffer_sound", {double(h.sound)}), 1.0); },
          [](Held& h, const char* phase) {
              EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
-             if (const AudioEmitter* e = Audio_GetEmitter(h.emitter))
-                 for (const AudioVoice* v : e->voices) EXPECT_EQ(v, nullptr) << phase << ": the voice left it";
+             if (const AudioEmitter* e = Audio_GetEmitter(h.emitter)) {
+                 for (const AudioVoice* v : e->voices)
+                     EXPECT_EQ(v, nullptr) << phase << ": the voice left it";
+             }
          }},
         {"a play queue's voice with two buffers waiting",
          [](Held& h) {
@@ -75,10 +79,13 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
              if (holders::Is(phase, holders::kStep)) {
                  // Each buffer is told once, as given back at the queue's end.
                  ASSERT_EQ(audioevents::Log().size(), 2u) << phase;
-                 for (const audioevents::Event& e : audioevents::Log()) EXPECT_EQ(e.real.at("queue_shutdown"), 1.0);
+                 for (const audioevents::Event& e : audioevents::Log())
+                     EXPECT_EQ(e.real.at("queue_shutdown"), 1.0);
              }
              for (const int32_t b : {h.buffer, h.other})
-                 if (Buffer_Standard* data = Buffer_Get(b)) EXPECT_EQ(data->refCount, 0) << phase;
+                 if (Buffer_Standard* data = Buffer_Get(b)) {
+                     EXPECT_EQ(data->refCount, 0) << phase;
+                 }
          }},
         {"a stream's voice",
          [&](Held& h) {
@@ -91,7 +98,9 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
              EXPECT_EQ(Audio_GetSound(h.sound), nullptr) << phase;
              // Freed once its channel is idle.
              const size_t slot = static_cast<size_t>(h.sound - kAudioStreamBase);
-             if (slot < Audio_Streams().size()) EXPECT_FALSE(Audio_Streams()[slot]) << phase;
+             if (slot < Audio_Streams().size()) {
+                 EXPECT_FALSE(Audio_Streams()[slot]) << phase;
+             }
          }},
         {"a sync group that plays a stream",
          [&](Held& h) {
@@ -110,12 +119,17 @@ TEST_F(AudioBuffersDeleted, EachHolderOutlivesTheSoundItPlayed) {
              // group holds it, and goes with the group, which the game
              // destroys after the room change.
              EXPECT_EQ(Audio_SyncGroupIsPlaying(h.group), held) << phase;
-             EXPECT_EQ(static_cast<bool>(Audio_Streams()[static_cast<size_t>(h.sound - kAudioStreamBase)]), held)
+             EXPECT_EQ(static_cast<bool>(Audio_Streams()[static_cast<size_t>(h.sound - kAudioStreamBase)]),
+                       held)
                  << phase;
-             if (holders::Is(phase, holders::kRoomChange)) calls.Run("audio_destroy_sync_group", {double(h.group)});
+             if (holders::Is(phase, holders::kRoomChange))
+                 calls.Run("audio_destroy_sync_group", {double(h.group)});
          }},
     };
-    holders::RunCases<Held>(cases, {[this] { return Hooks(); }, {}, [this] { Step(); }, [this] {
+    holders::RunCases<Held>(cases, {[this] { return Hooks(); },
+                                    {},
+                                    [this] { Step(); },
+                                    [this] {
                                         Buffer_FreeAll();
                                         shownGroup = -1;
                                     }});

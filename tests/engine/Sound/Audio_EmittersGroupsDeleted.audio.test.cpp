@@ -85,9 +85,12 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
         EXPECT_FALSE(Audio_IsPlaying(h.voice)) << phase;
         if (holders::Is(phase, holders::kEnd)) return;
         EXPECT_EQ(calls.Real("audio_emitter_exists", {double(h.emitter)}), 0.0) << phase;
-        EXPECT_EQ(calls.Real("audio_play_sound_on", {double(h.emitter), double(kClick), 0, 1}), -1.0) << phase;
+        EXPECT_EQ(calls.Real("audio_play_sound_on", {double(h.emitter), double(kClick), 0, 1}), -1.0)
+            << phase;
         for (const AudioVoice* v : Audio_GetEmitter(h.emitter)->voices)
-            if (v != nullptr) EXPECT_NE(v->emitter, Audio_GetEmitter(h.emitter)) << phase << ": a voice left on it";
+            if (v != nullptr) {
+                EXPECT_NE(v->emitter, Audio_GetEmitter(h.emitter)) << phase << ": a voice left on it";
+            }
     };
     const auto unload = [&](Held&) { EXPECT_EQ(calls.Real("audio_group_unload", {1}), 1.0); };
     // Unloaded within the step's frames; its sounds no longer play.
@@ -101,23 +104,29 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
         {"an emitter carrying a looping voice",
          [&](Held& h) {
              h.emitter = static_cast<int32_t>(calls.Real("audio_emitter_create", {}));
-             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kClick, 1, 1}));
+             h.voice =
+                 static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kClick, 1, 1}));
              h.source = SourceOfVoice(h.voice);
          },
          freeEmitter, emitterLeft},
         {"an emitter carrying a stream's voice",
          [&](Held& h) {
              h.emitter = static_cast<int32_t>(calls.Real("audio_emitter_create", {}));
-             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kTheme, 1, 1}));
+             h.voice =
+                 static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), kTheme, 1, 1}));
              h.source = SourceOfVoice(h.voice);
          },
          freeEmitter, emitterLeft},
         {"a group whose sound loops on a voice",
-         [&](Held& h) { h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {kVoice, 1, 1})); }, unload,
-         groupGone},
+         [&](Held& h) {
+             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {kVoice, 1, 1}));
+         },
+         unload, groupGone},
         {"a group whose compressed sound streams on a voice",
-         [&](Held& h) { h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {kTheme, 1, 1})); }, unload,
-         groupGone},
+         [&](Held& h) {
+             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound", {kTheme, 1, 1}));
+         },
+         unload, groupGone},
         {"a group whose compressed sound plays in a sync group",
          [&](Held& h) {
              h.sync = static_cast<int32_t>(calls.Real("audio_create_sync_group", {1}));
@@ -130,7 +139,9 @@ TEST_F(AudioEmittersGroupsDeleted, EachHolderEndsWithItsEmitterOrGroup) {
              // The sync group is stopped with the group's voices, and the
              // group's data goes once the group's thread decodes no more.
              groupGone(h, phase);
-             if (!holders::Is(phase, holders::kEnd)) EXPECT_EQ(calls.Real("audio_sync_group_is_playing", {double(h.sync)}), 0.0) << phase;
+             if (!holders::Is(phase, holders::kEnd)) {
+                 EXPECT_EQ(calls.Real("audio_sync_group_is_playing", {double(h.sync)}), 0.0) << phase;
+             }
          }},
     };
     holders::RunCases<Held>(cases, {[this] { return Hooks(5); }, [this] { LoadSounds(); }, [this] { Step(); },

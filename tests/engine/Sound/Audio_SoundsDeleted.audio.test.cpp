@@ -78,7 +78,8 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
     // Nothing is left that plays, and nothing can name it to stop it.
     const auto silent = [&](Held& h, const char* phase) {
         if (holders::Is(phase, holders::kEnd)) return;
-        for (const int32_t s : h.sources) EXPECT_NE(State(s), AL_PLAYING) << phase;
+        for (const int32_t s : h.sources)
+            EXPECT_NE(State(s), AL_PLAYING) << phase;
     };
     const auto loopEngine = [&](Held& h) {
         h.buffer = audioholders::Samples();
@@ -91,11 +92,16 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          [&](Held& h) { EXPECT_EQ(calls.Real("sound_delete", {double(h.sound)}), 1.0); },
          [&](Held& h, const char* phase) {
              silent(h, phase);
-             if (!holders::Is(phase, holders::kEnd)) EXPECT_EQ(calls.Real("sound_exists", {double(h.sound)}), 0.0) << phase;
+             if (!holders::Is(phase, holders::kEnd)) {
+                 EXPECT_EQ(calls.Real("sound_exists", {double(h.sound)}), 0.0) << phase;
+             }
          }},
         {"a legacy sound looping on its sources, replaced", true, loopLegacy,
          [&](Held& h) {
-             EXPECT_EQ(calls.Call("sound_replace", {Real(h.sound), Str(Game("bell.wav").c_str()), Real(0), Real(1)}).real, 1.0);
+             EXPECT_EQ(
+                 calls.Call("sound_replace", {Real(h.sound), Str(Game("bell.wav").c_str()), Real(0), Real(1)})
+                     .real,
+                 1.0);
          },
          [&](Held& h, const char* phase) {
              silent(h, phase);
@@ -114,7 +120,8 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          silent},
         {"a legacy sound that is the music playing, deleted", true,
          [&](Held& h) {
-             h.sound = static_cast<int32_t>(calls.Call("sound_add", {Str(Game("theme.mp3").c_str()), Real(1), Real(1)}).real);
+             h.sound = static_cast<int32_t>(
+                 calls.Call("sound_add", {Str(Game("theme.mp3").c_str()), Real(1), Real(1)}).real);
              calls.Run("sound_loop", {double(h.sound)});
              ASSERT_EQ(calls.Real("sound_isplaying", {double(h.sound)}), 1.0);
              g_musicCommands.clear();
@@ -139,7 +146,8 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
          [&](Held& h) {
              h.sound = Audio_CreatePlayQueue(4, 44100, 0);
              h.buffer = audioholders::Samples();
-             for (int i = 0; i < 3; ++i) h.voice = Audio_QueueSound(h.sound, h.buffer, 0, 0);
+             for (int i = 0; i < 3; ++i)
+                 h.voice = Audio_QueueSound(h.sound, h.buffer, 0, 0);
              calls.Run("audio_play_sound", {double(h.sound), 1, 0});
              audioevents::Log().clear();
          },
@@ -156,7 +164,8 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
              loopEngine(h);
              calls.Run("audio_stop_sound", {double(h.voice)});
              h.emitter = static_cast<int32_t>(calls.Real("audio_emitter_create", {}));
-             h.voice = static_cast<int32_t>(calls.Real("audio_play_sound_on", {double(h.emitter), double(h.sound), 1, 1}));
+             h.voice = static_cast<int32_t>(
+                 calls.Real("audio_play_sound_on", {double(h.emitter), double(h.sound), 1, 1}));
          },
          [&](Held&) { calls.Run("audio_stop_all", {}); },
          [&](Held& h, const char* phase) {
@@ -168,8 +177,8 @@ TEST_F(AudioSoundsDeleted, EachHolderIsLeftAsItsSoundsEndLeavesIt) {
     };
     std::vector<holders::Case<Held>> run;
     for (const SoundCase& c : cases)
-        run.push_back({c.name, c.make, c.deed, c.check, c.legacy ? [this](Held&) { StartLegacy(); }
-                                                                  : std::function<void(Held&)>()});
+        run.push_back({c.name, c.make, c.deed, c.check,
+                       c.legacy ? [this](Held&) { StartLegacy(); } : std::function<void(Held&)>()});
     holders::RunCases<Held>(run, {[this] { return Hooks(5); }, {}, [this] { Step(); }});
 }
 
