@@ -7,10 +7,11 @@
 // built-ins registered as the runner's start-up registers them. Its fixture
 // is a FilePlaces, so the save goes to a save folder of the test's own.
 //
-// Where ResourceSweep.h loads a data file, this game is made in memory, so
-// a family keeps its own device and clock under the test's hand (the
-// manual audio device and its stream threads' passes, loopback peers, the
-// software back end) while its built-ins run from the test.
+// Where ResourceSweep.h loads a data file and ProgramSweep.h runs the runner
+// program, this game is made in memory, so a family keeps its own device
+// and clock under the test's hand (the manual audio device and its stream
+// threads' passes, loopback peers, the software back end) while its
+// built-ins run from the test.
 //
 // A family's table test lists its cases and runs them with RunCases:
 //
