@@ -63,8 +63,11 @@ KK_BUILTIN(F_TextureGetUVs) {
 KK_BUILTIN(F_TextureGlobalScale) {
     BuiltinArgs<1> a(argc, args);
     const int32_t scale = Arg_GetInt32(a, 0);
+    // A runtime error: the game ends with it. Where it goes on after one
+    // (errors captured, a chained game ended) the value is stored anyway.
     if (scale <= 0 || (scale & (scale - 1)) != 0)
-        Error_Report("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)", false);
+        VM_Error("%s",
+                 "texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
     ReadPNG_SetGlobalScale(scale);
 }
 KK_BUILTIN(F_TexturePreload) {

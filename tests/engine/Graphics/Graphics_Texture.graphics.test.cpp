@@ -7,6 +7,7 @@
 #include "engine/Code/ScriptValue.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
+#include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Graphics_API/WinMetro/VertexBuilderM.h"
@@ -503,13 +504,16 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
         });
         if (scale == 4.0)
             EXPECT_EQ(report, "");
-        else // a runtime error, reported with the event it came from
-            EXPECT_NE(report.find("ERROR in\naction number 1\n"), std::string::npos) << report;
+        else // the runtime error that ends the game, reported with the event it came from
+            EXPECT_NE(report.find("FATAL ERROR in\naction number 1\n"), std::string::npos) << report;
         if (scale != 4.0) {
             EXPECT_NE(report.find("texture global scale needs to be a positive power of 2 integer"),
                       std::string::npos)
                 << scale;
         }
+        // Where the game goes on after the error (a chained game ends its
+        // game instead), the value is stored all the same.
+        if (scale == 3.0) EXPECT_EQ(ReadPNG_GetGlobalScale(), 3);
     }
     graphicstest::CallCatching("texture_global_scale", {[] {
                                    ScriptValue v;
