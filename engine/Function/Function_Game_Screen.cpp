@@ -40,8 +40,8 @@ bool Screen_SaveToFile(const char* name) {
     std::string path;
     LoadSave_SavePath(path, relative.c_str());
     if (path.empty()) return false;
-    // The grab is clipped to the back buffer, so asking for everything gives
-    // the whole client area.
+    // The grab is cut to the view bounds, so asking for everything gives
+    // the back buffer over them (zero where they reach past it).
     std::unique_ptr<GRScreenGrab> grab = GR_GrabScreenBitmap(0, 0, INT_MAX, INT_MAX);
     if (grab == nullptr) return false;
     return Screen_WritePng(path, *grab);

@@ -111,7 +111,8 @@ int Texture_CurrentTargets(std::shared_ptr<CGfxRenderTargetView> out[4],
                            std::shared_ptr<CGfxDepthStencilView>* depth);
 // Reads a rectangle of the frame being drawn (the back-buffer texture)
 // through a staging copy: 32-bit pixels, red in bits 0-7, alpha in 24-31.
-// Empty when nothing could be read (no device, rectangle outside).
+// A rectangle partly outside the texture reads zero there; empty when
+// nothing could be read (no device, rectangle wholly outside).
 std::vector<uint32_t> Texture_ReadScreenPixels(int screenWidth, int screenHeight, int x, int y, int width,
                                                int height);
 // The same of the target being drawn into: colour target 0 of the current

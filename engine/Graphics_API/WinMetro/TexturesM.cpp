@@ -889,10 +889,10 @@ int Texture_CurrentTargets(std::shared_ptr<CGfxRenderTargetView> out[4], std::sh
 
 namespace {
 
-std::vector<uint32_t> ReadWholeRectangle(GRTexture* t, int x, int y, int width, int height) {
-    if (!t || x < 0 || y < 0 || width < 1 || height < 1 || int64_t{x} + width > t->width ||
-        int64_t{y} + height > t->height)
-        return {};
+// A rectangle that reaches past the texture is read clipped, the rest of it
+// zero (GR_D3D_ReadTexturePixels); one wholly outside reads nothing.
+std::vector<uint32_t> ReadRectangle(GRTexture* t, int x, int y, int width, int height) {
+    if (!t) return {};
     std::vector<uint8_t> block = GR_D3D_ReadTexturePixels(t, x, y, width, height);
     std::vector<uint32_t> pixels(block.size() / 4);
     if (!block.empty()) std::memcpy(pixels.data(), block.data(), block.size());
@@ -902,12 +902,12 @@ std::vector<uint32_t> ReadWholeRectangle(GRTexture* t, int x, int y, int width, 
 } // namespace
 
 std::vector<uint32_t> Texture_ReadScreenPixels(int, int, int x, int y, int width, int height) {
-    return ReadWholeRectangle(g_tex.backBuffer, x, y, width, height);
+    return ReadRectangle(g_tex.backBuffer, x, y, width, height);
 }
 
 std::vector<uint32_t> Texture_ReadTargetPixels(int x, int y, int width, int height) {
     GRTexture* target = g_tex.levels[g_tex.level].colour[0];
-    return ReadWholeRectangle(target ? target : g_tex.backBuffer, x, y, width, height);
+    return ReadRectangle(target ? target : g_tex.backBuffer, x, y, width, height);
 }
 
 bool Texture_CopyTexels(GRTexture* texture, std::vector<uint8_t>& out, int& width, int& height) {

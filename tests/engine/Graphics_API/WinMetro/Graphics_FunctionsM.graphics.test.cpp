@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -150,6 +151,31 @@ TEST_F(Frame, ScreenSizeAndGrabs) {
     EXPECT_EQ(grab->pixels[0], 0xFF102030u);
     EXPECT_FALSE(GR_GrabScreenBitmap(0, 0, 0, 10));
     EXPECT_FALSE(GR_GrabScreenBitmap(700, 0, 10, 10));
+    ASSERT_TRUE(GR_EndFrame(false));
+}
+
+// View bounds that reach past the 640 x 480 back buffer (a view at a
+// fractional x takes one column more; a view larger than the window) still
+// give the grab their size: what lies beyond the back buffer reads as zero.
+TEST_F(Frame, AGrabReachingPastTheBackBufferIsZeroFilledThere) {
+    ASSERT_TRUE(GR_StartFrame());
+    GR_D3D_Clear(0xFF102030u, 1.0f, 7);
+    struct Case {
+        float x, width, height;
+        int grabWidth, grabHeight;
+    };
+    for (const Case& c : {Case{0.5f, 640, 480, 641, 480}, Case{0, 1280, 960, 1280, 960}}) {
+        GR_SetViewArea(c.x, 0, c.width, c.height, 0);
+        auto grab = GR_GrabScreenBitmap(0, 0, INT_MAX, INT_MAX);
+        ASSERT_TRUE(grab) << c.width;
+        EXPECT_EQ(grab->width, c.grabWidth);
+        EXPECT_EQ(grab->height, c.grabHeight);
+        const size_t rowLength = static_cast<size_t>(grab->width);
+        const auto at = [&](size_t x, size_t y) { return grab->pixels[y * rowLength + x]; };
+        EXPECT_EQ(at(639, 479), 0xFF102030u);
+        EXPECT_EQ(at(640, 0), 0u);
+        if (c.grabHeight > 480) EXPECT_EQ(at(0, 480), 0u);
+    }
     ASSERT_TRUE(GR_EndFrame(false));
 }
 
