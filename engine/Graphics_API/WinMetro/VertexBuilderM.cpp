@@ -247,7 +247,9 @@ std::shared_ptr<CGfxInputLayout> CachedLayout(int pair, uint32_t key, const GRVe
 // The game's shader program when one is set that draws; null when the
 // built-in pairs draw (also for a game shader that did not compile or lost
 // its device shaders: the default pair's 36-byte layout would read any
-// other vertex wrongly).
+// other vertex wrongly, and a built-in pair drawn as a game shader's would
+// not be sent the matrices it transforms by, so even 36-byte vertices would
+// land where the last built-in draw's matrices put them).
 ShaderProgram* GameProgram() {
     ShaderProgram* program =
         Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
