@@ -231,8 +231,11 @@ void Gamepad_PostDiscovered() {
 
 void Gamepad_PollAll() {
     HostPads_Update();
-    if (!g_CommandLine.noDirectInput) DInput_Poll();
     const bool active = !g_gamepadHooks.windowActive || g_gamepadHooks.windowActive();
+    // The DirectInput-style pads belong to the main window while it is in
+    // the foreground: in the background their reads are refused, and their
+    // slots keep the values (and the connection) of their last read.
+    if (!g_CommandLine.noDirectInput && active) DInput_Poll();
     if (!XInput_IsLoaded() || !XInput_FeatureEnabled() || !active) return;
     for (int32_t i = 0; i < 4; ++i) {
         GamepadDevice* d = Gamepad_Device(i);

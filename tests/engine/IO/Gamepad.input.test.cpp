@@ -352,6 +352,38 @@ TEST_F(VirtualPads, PlainJoysticksTakeDirectInputSlotsUnderTheirRows) {
     EXPECT_STREQ(slotA->Description(), "Late stick");
 }
 
+// A plain joystick is read only while the game's window is in the
+// foreground: in the background its slot keeps the values, edges included,
+// of its last read, and a pad not read yet does not connect.
+TEST_F(VirtualPads, PlainJoysticksAreNotReadWhileTheWindowIsInTheBackground) {
+    const int index = AttachPlain("Plain stick", 0x1234, 0x5678);
+    ASSERT_GE(index, 0);
+    SDL_Joystick* js = Hold(index);
+    DInput_CreatePadPool();
+    DInput_Init();
+    GamepadDevice* slot = Gamepad_Device(4);
+    Gamepad_Hooks().windowActive = [] { return false; };
+    Gamepad_PollAll();
+    EXPECT_FALSE(slot->Connected()) << "not read in the background";
+    EXPECT_TRUE(g_Events.empty());
+    Gamepad_Hooks().windowActive = [] { return true; };
+    SDL_JoystickSetVirtualButton(js, 0, 1);
+    Gamepad_PollAll();
+    ASSERT_TRUE(slot->Connected());
+    EXPECT_TRUE(slot->ButtonPressed(0));
+
+    Gamepad_Hooks().windowActive = [] { return false; };
+    SDL_JoystickSetVirtualButton(js, 0, 0);
+    SDL_JoystickSetVirtualButton(js, 1, 1);
+    Gamepad_PollAll();
+    EXPECT_TRUE(slot->ButtonPressed(0)) << "the last read's values and edges stay";
+    EXPECT_FALSE(slot->ButtonDown(1));
+    Gamepad_Hooks().windowActive = [] { return true; };
+    Gamepad_PollAll();
+    EXPECT_TRUE(slot->ButtonReleased(0));
+    EXPECT_TRUE(slot->ButtonPressed(1));
+}
+
 TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
     Rumble rumble;
     SDL_VirtualJoystickDesc d;
