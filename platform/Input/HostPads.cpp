@@ -68,6 +68,12 @@ uint32_t PovOfHat(uint8_t hat) {
 } // namespace
 
 bool HostPads_Startup() {
+    // The devices are read as they stand whatever window has the focus:
+    // the older joystick interface reads them on demand, and a pad's slot
+    // read after the window comes back sees what is held then. Without this
+    // SDL drops presses (and moves away from the centre) while no window of
+    // ours has the keyboard focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SubsystemAlive()) return true;
     // SDL as a whole may have been ended with the window; its handles went
     // with it.

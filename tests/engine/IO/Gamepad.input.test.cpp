@@ -443,6 +443,49 @@ TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
     EXPECT_STREQ(pad->Description(), "");
 }
 
+// The devices are read as they stand whatever window has the focus: a
+// button pressed while no window of the game has it reads held through the
+// older joystick interface at once, and through a pad's slot at the first
+// read once the window is active again.
+TEST_F(VirtualPads, DevicesAreReadAsTheyStandWhileNoWindowOfTheGameHasTheFocus) {
+    ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("no focus", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    const int stick = AttachPlain("Plain stick", 0x1111, 0x2222);
+    ASSERT_GE(stick, 0);
+    SDL_Joystick* plain = Hold(stick);
+    Joystick_RegisterBuiltins();
+    BuiltinCaller call;
+    SDL_JoystickSetVirtualButton(plain, 0, 1);
+    EXPECT_EQ(call.Real("joystick_check_button", {1, 1}), 1.0);
+
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    ASSERT_GE(index, 0);
+    DInput_CreatePadPool();
+    DInput_Init();
+    GamepadDevice* pad = Gamepad_Device(0);
+    ASSERT_TRUE(pad->Connected());
+    Gamepad_Hooks().windowActive = [] { return false; };
+    SDL_JoystickSetVirtualButton(OpenedAt(index), SDL_CONTROLLER_BUTTON_A, 1);
+    Gamepad_PollAll();
+    Gamepad_Hooks().windowActive = [] { return true; };
+    Gamepad_PollAll();
+    EXPECT_TRUE(pad->ButtonPressed(XInput_MapButtonCode(0, 32769)));
+
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+    IO_PollHooks() = IOPollHooks{};
+    Window_MappingHooks().devicesChanged = nullptr;
+}
+
 // --- the built-ins -----------------------------------------------------------------------
 
 ScriptValue Text(const char* text) {
