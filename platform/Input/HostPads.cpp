@@ -13,6 +13,8 @@ struct HostJoy {
 namespace {
 
 bool g_padsStarted = false;
+// The longest rumble SDL keeps going without another request.
+constexpr uint32_t kRumbleHoldMs = 0xFFFF;
 SDL_GameController* g_Users[HOST_XPAD_USERS] = {};
 SDL_Joystick* g_System[2] = {};
 bool g_StandInSet[HOST_XPAD_USERS] = {};
@@ -200,9 +202,10 @@ uint32_t HostXPad_SetState(int user, uint16_t leftMotor, uint16_t rightMotor) {
     if (StandIn(user)) return HOST_XPAD_OK;
     SDL_GameController* pad = UserPad(user);
     if (!pad) return HOST_XPAD_NOT_CONNECTED;
-    // The levels hold until the next send, which comes every frame; the
-    // duration only stops a stalled game from rumbling for ever.
-    SDL_GameControllerRumble(pad, leftMotor, rightMotor, 1000);
+    // The levels hold until the next send, also while the pad is not read
+    // (the window inactive). SDL ends any rumble after at most 65,535 ms, so
+    // that is as long as levels can hold without a send.
+    SDL_GameControllerRumble(pad, leftMotor, rightMotor, kRumbleHoldMs);
     return HOST_XPAD_OK;
 }
 

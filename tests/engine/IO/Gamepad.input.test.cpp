@@ -443,6 +443,35 @@ TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
     EXPECT_STREQ(pad->Description(), "");
 }
 
+// The motors keep the levels last sent while the pad is not read (the
+// window inactive): the rumble asked for lasts past a second without reads.
+TEST_F(VirtualPads, TheMotorsKeepTheLastLevelsSentWhileThePadIsNotRead) {
+    Rumble rumble;
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Virtual pad";
+    d.userdata = &rumble;
+    d.Rumble = OnRumble;
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&d), 0);
+    DInput_CreatePadPool();
+    DInput_Init();
+    GamepadDevice* pad = Gamepad_Device(0);
+    ASSERT_TRUE(pad->Connected());
+    pad->SetVibration(0.5f, 1.0f);
+    Gamepad_PollAll();
+    ASSERT_EQ(rumble.low, 32767);
+    ASSERT_EQ(rumble.high, 65535);
+    Gamepad_Hooks().windowActive = [] { return false; };
+    SDL_Delay(1100);
+    Gamepad_PollAll();
+    EXPECT_EQ(rumble.low, 32767);
+    EXPECT_EQ(rumble.high, 65535);
+}
+
 // The devices are read as they stand whatever window has the focus: a
 // button pressed while no window of the game has it reads held through the
 // older joystick interface at once, and through a pad's slot at the first
