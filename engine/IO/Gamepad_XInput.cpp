@@ -3,6 +3,7 @@
 // connect only in a connection scan (start and device changes); per-frame
 // reads only disconnect them.
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/IO/Gamepad_Backends.h"
 #include "engine/IO/Gamepad_Class.h"
 #include "engine/IO/GameData_Header.h"
@@ -32,6 +33,12 @@ const char* SubtypeDescription(uint8_t subtype) {
 constexpr int32_t kButtonOfConstant[16] = {12, 13, 14, 15, 8, 9, 10, 11, 5, 4, 6, 7, 0, 1, 2, 3};
 constexpr int32_t kFirstConstant = 32769;
 constexpr int32_t kFirstAxisConstant = 32785;
+
+// A level as a motor speed, truncated to 16 bits; a level that is no number
+// (the clamp keeps it) gives 0, as the machine's conversion does.
+uint16_t MotorSpeed(float level) {
+    return static_cast<uint16_t>(Real_TruncToInt64(level * 65535.0f));
+}
 
 } // namespace
 
@@ -102,8 +109,7 @@ void XInput_PollPad(int32_t slot) {
     const float axes[4] = {static_cast<float>(state.thumbLX) / 32768.0f, static_cast<float>(state.thumbLY) / 32768.0f,
                            static_cast<float>(state.thumbRX) / 32768.0f, static_cast<float>(state.thumbRY) / 32768.0f};
     d->UpdateValues(buttons, axes);
-    HostXPad_SetState(slot, static_cast<uint16_t>(d->VibrationLeft() * 65535.0f),
-                      static_cast<uint16_t>(d->VibrationRight() * 65535.0f));
+    HostXPad_SetState(slot, MotorSpeed(d->VibrationLeft()), MotorSpeed(d->VibrationRight()));
 }
 
 int32_t XInput_MapButtonCode(int32_t slot, int32_t code) {

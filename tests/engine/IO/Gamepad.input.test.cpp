@@ -22,6 +22,7 @@
 #include "support/CaptureConsole.h"
 #include "support/FilesTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -461,6 +462,11 @@ TEST_F(VirtualPads, TheMotorsKeepTheLastLevelsSentWhileThePadIsNotRead) {
     DInput_Init();
     GamepadDevice* pad = Gamepad_Device(0);
     ASSERT_TRUE(pad->Connected());
+    // A level that is no number sends 0, as the machine's conversion gives.
+    pad->SetVibration(std::nanf(""), 0.25f);
+    Gamepad_PollAll();
+    EXPECT_EQ(rumble.low, 0);
+    EXPECT_EQ(rumble.high, 16383);
     pad->SetVibration(0.5f, 1.0f);
     Gamepad_PollAll();
     ASSERT_EQ(rumble.low, 32767);
