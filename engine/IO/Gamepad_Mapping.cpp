@@ -39,8 +39,9 @@ const char* PlatformWord(int32_t platform) {
 }
 
 // The decimal number at the start of text, as the runtime's reader takes it
-// (leading digits only, 0 when there are none; no overflow).
-int32_t LeadingInt(const char* text) {
+// (leading digits only, 0 when there are none; no overflow); end, when
+// given, receives where the number's text stops.
+int32_t LeadingInt(const char* text, const char** end = nullptr) {
     long long v = 0;
     bool negative = false;
     if (*text == '-' || *text == '+') negative = *text++ == '-';
@@ -48,6 +49,7 @@ int32_t LeadingInt(const char* text) {
         if (v < 0x7FFFFFFF) v = v * 10 + (*text - '0');
     }
     if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+    if (end != nullptr) *end = text;
     return static_cast<int32_t>(negative ? -v : v);
 }
 
@@ -78,11 +80,16 @@ void GamepadBinding::Parse(const char* value) {
         kind = GPB_BUTTON;
         index = LeadingInt(p + 1);
         break;
-    case 'h':
+    case 'h': {
+        // The mask follows the hat number and one separator ("h0.4"): the
+        // third character on for a one-digit hat, further on for a longer
+        // number, whose own digits are no mask.
         kind = GPB_HAT;
-        index = p[1] >= '0' && p[1] <= '9' ? p[1] - '0' : 0;
-        hatMask = p[1] != 0 && p[2] != 0 ? LeadingInt(p + 3) : 0;
+        const char* after = nullptr;
+        index = LeadingInt(p + 1, &after);
+        hatMask = *after != 0 ? LeadingInt(after + 1) : 0;
         break;
+    }
     default:
         g_ReleaseConsole->Output("Unable to parse gamepad mapping value - %s", value);
         break;

@@ -151,6 +151,15 @@ TEST_F(MappingList, StringsRoundTripFlagsAndLaterBindings) {
     EXPECT_EQ(m->ToString(),
               "abc,Pad,platform:Windows,lefttrigger:a2,dpup:b11,dpdown:h0.4,rightx:a10,");
     delete m;
+
+    // A hat's number is the whole integer after "h"; its mask follows it
+    // and one separator, so a printed mapping reads back the same.
+    m = Gamepad_ParseMapping("abc,Pad,dpup:h12.4,dpdown:h-1.2,dpleft:h3x8,");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->bindings[GPE_DPUP].index, 12);
+    EXPECT_EQ(m->bindings[GPE_DPUP].hatMask, 4);
+    EXPECT_EQ(m->ToString(), "abc,Pad,platform:Windows,dpup:h12.4,dpdown:h-1.2,dpleft:h3.8,");
+    delete m;
 }
 
 TEST_F(MappingList, CrLfFileWithCommentsAndPlatforms) {
