@@ -253,10 +253,13 @@ void Gamepad_InstallSystemEvents() {
 
 void Gamepad_RegisterBuiltins() {
     for (const auto& b : kBuiltins) Builtin_Register(b.name, b.callback, b.argc);
-    // Once per process: a restart keeps the list and the host layer.
+    // Every registration (each pass of the outer loop) lists the database,
+    // the game's mapping file and the variable again, newest first, so a
+    // chained game reads its own file; the list keeps what earlier passes
+    // listed. The host layer is loaded once per process.
+    Gamepad_LoadStartupMappings();
     static bool loaded = false;
     if (!loaded) {
-        Gamepad_LoadStartupMappings();
         XInput_Load();
         loaded = true;
     }

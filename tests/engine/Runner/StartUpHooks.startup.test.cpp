@@ -40,6 +40,7 @@
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Runner.h"
 #include "engine/Steam/Steam_Main.h"
+#include "engine/Support/LoadSave.h"
 #include "engine/Support/Support_DLLM.h"
 #include "engine/Variable/Variable_Table.h"
 #include "platform/Window.h"
@@ -242,6 +243,21 @@ TEST_F(ProgramStartUp, ANewPassStartsAtCirclePrecision24) {
     EndPass();
     Start(GameHarness::GameFolder() + "data.win", "");
     EXPECT_EQ(Call("draw_get_circle_precision", {}).real, 24.0);
+}
+
+// Each pass of the outer loop lists the pads' mapping sources again as it
+// registers the built-ins: a mapping file that a pass finds in its game's
+// save folder (a chained game's own) is read, ahead of the database rows.
+TEST_F(ProgramStartUp, EachPassReadsThePadMappingFileOfItsGame) {
+    std::string path;
+    LoadSave_SavePath(path, "gamecontrollerdb.txt");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << "abc,Pad,a:b3,\n";
+    EndPass();
+    Start(GameHarness::GameFolder() + "data.win", "");
+    const ScriptValue all = Call("gamepad_get_hardware_mappings", {});
+    ASSERT_EQ(all.Kind(), VALUE_STRING);
+    EXPECT_EQ(std::string(all.str->text).rfind("abc,Pad,platform:Windows,a:b3,\n", 0), 0u);
 }
 
 // Functions defined with external_define stay defined for the whole
