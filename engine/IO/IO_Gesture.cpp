@@ -356,13 +356,17 @@ public:
     }
 };
 
+// A tap follows the tap counting setting it began under, and so does the
+// double tap it makes: a change of the setting takes effect from the next
+// tap on.
 class CGestureTap : public CSingleFingerGesture {
 public:
-    CGestureTap(int32_t cls, int64_t now, int32_t device, GesturePoint start, GesturePoint current)
-        : CSingleFingerGesture(cls, now, device, start, current) {}
+    CGestureTap(int32_t cls, int64_t now, int32_t device, GesturePoint start, GesturePoint current,
+                bool countTaps)
+        : CSingleFingerGesture(cls, now, device, start, current), counting(countTaps) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
-        if (g_Settings.tapCount)
+        if (counting)
             Counting(now);
         else
             NotCounting(now);
@@ -386,16 +390,18 @@ private:
 
 public:
     int32_t tapCount = 0;
+    const bool counting;
 };
 
 class CGestureDoubleTap : public CGestureTap {
 public:
-    CGestureDoubleTap(int64_t now, int32_t device, GesturePoint at) : CGestureTap(2, now, device, at, at) {}
+    CGestureDoubleTap(int64_t now, int32_t device, GesturePoint at, bool countTaps)
+        : CGestureTap(2, now, device, at, at, countTaps) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
         if (Held(device)) {
             if (now - startTime <= g_Settings.dragTime && !MovedFar()) return;
-            if (!g_Settings.tapCount) {
+            if (!counting) {
                 Append(std::make_unique<CGestureDrag>(now, device, start));
                 QueueTap(1, start, start);
             }
@@ -426,7 +432,7 @@ void CGestureTap::Counting(int64_t now) {
         if (NearStart()) {
             startTime = now;
             state = 2;
-            if (tapCount == 1) Append(std::make_unique<CGestureDoubleTap>(now, device, current));
+            if (tapCount == 1) Append(std::make_unique<CGestureDoubleTap>(now, device, current, counting));
         } else {
             state = -1;
         }
@@ -449,7 +455,7 @@ void CGestureTap::NotCounting(int64_t now) {
     if (now - startTime <= g_Settings.doubleTapTime) {
         if (!Held(device)) return;
         if (NearStart()) {
-            Append(std::make_unique<CGestureDoubleTap>(now, device, current));
+            Append(std::make_unique<CGestureDoubleTap>(now, device, current, counting));
         } else {
             QueueTap(1, current, previous);
         }
@@ -470,7 +476,7 @@ public:
             if (now - startTime <= g_Settings.dragTime && !MovedFar()) return;
             Append(std::make_unique<CGestureDrag>(now, device, start));
         } else {
-            Append(std::make_unique<CGestureTap>(1, now, device, start, current));
+            Append(std::make_unique<CGestureTap>(1, now, device, start, current, g_Settings.tapCount));
         }
         state = -1;
     }

@@ -144,6 +144,27 @@ TEST_F(Gestures, WithoutTapCountingOnlyTheDoubleTapIsSent) {
     EXPECT_EQ(Value(seen[0], "tapcount"), 1);
 }
 
+// Tap counting changed while a tap waits for its double tap time changes
+// the taps after it: the waiting tap ends as it began.
+TEST_F(Gestures, TapCountingChangesFromTheNextTapOn) {
+    Down(100, 100);
+    Frame();
+    Up(100, 100);
+    ASSERT_EQ(Types(Frame()), std::vector<int32_t>{0}) << "a counted tap is sent on release";
+    Gesture_Settings().tapCount = false;
+    EXPECT_TRUE(Frame(200000).empty()) << "it ends quietly after the double tap time";
+
+    Down(300, 300);
+    Frame();
+    Up(300, 300);
+    EXPECT_TRUE(Frame().empty()) << "the next tap waits, uncounted";
+    Gesture_Settings().tapCount = true;
+    EXPECT_TRUE(Frame().empty()) << "and goes on waiting";
+    const auto seen = Frame(120000);
+    ASSERT_EQ(Types(seen), std::vector<int32_t>{0}) << "until the double tap time passed";
+    EXPECT_EQ(Value(seen[0], "tapcount"), 1);
+}
+
 TEST_F(Gestures, HeldTouchBecomesADragAfterTheDragTime) {
     Down(200, 200);
     Frame();
