@@ -200,6 +200,8 @@ struct GestureEvent {
     int32_t type = 0;
     int32_t map = -1;
     std::vector<int32_t> instances;
+    // The map's serial when it was queued (0 for maps kept here).
+    uint64_t serial = 0;
 };
 std::vector<GestureEvent> g_Events;
 
@@ -223,7 +225,8 @@ void FindInstances(int32_t subtype, int32_t x, int32_t y, std::vector<int32_t>& 
 }
 
 void Queue(int32_t type, int32_t map, const std::vector<int32_t>& instances) {
-    g_Events.push_back(GestureEvent{type, map, instances});
+    const uint64_t serial = g_MapHooks.create && g_MapHooks.serial ? g_MapHooks.serial(map) : 0;
+    g_Events.push_back(GestureEvent{type, map, instances, serial});
 }
 
 // --- gestures ------------------------------------------------------------------------------------
@@ -781,9 +784,15 @@ void StartTouches(int64_t now) {
     }
 }
 
+// A map that game code has destroyed already is not destroyed again, nor
+// is the map that may since have been given its index.
+bool StillOurs(const GestureEvent& e) {
+    return !g_MapHooks.create || !g_MapHooks.serial || g_MapHooks.serial(e.map) == e.serial;
+}
+
 void FreeEvents() {
     for (const GestureEvent& e : g_Events)
-        if (e.map >= 0) MapDestroy(e.map);
+        if (e.map >= 0 && StillOurs(e)) MapDestroy(e.map);
     g_Events.clear();
 }
 

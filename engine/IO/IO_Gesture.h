@@ -37,6 +37,10 @@ struct GestureMapHooks {
     int32_t (*create)() = nullptr;
     void (*addReal)(int32_t map, const char* key, double value) = nullptr;
     void (*destroy)(int32_t map) = nullptr;
+    // Tells the map at an index from a later one at the same index (0 when
+    // there is none): game code may destroy an event's map before the step
+    // that would, and the index may then hold a map of its own.
+    uint64_t (*serial)(int32_t map) = nullptr;
 };
 GestureMapHooks& Gesture_MapHooks();
 // A value of a map kept here; false when the map or key is unknown.

@@ -147,6 +147,10 @@ void GestureMapDestroy(int32_t map) {
     DsMap_Destroy(map);
 }
 
+uint64_t GestureMapSerial(int32_t map) {
+    return DsMap_Serial(map);
+}
+
 float DpiX() {
     float x = 96.0f, y = 96.0f;
     HostWindow_DisplayDpi(x, y);
@@ -233,6 +237,7 @@ void Runner_ConnectHooks() {
     maps.create = GestureMapCreate;
     maps.addReal = GestureMapAdd;
     maps.destroy = GestureMapDestroy;
+    maps.serial = GestureMapSerial;
     GestureHooks& gestures = Gesture_Hooks();
     gestures.dpiX = DpiX;
     gestures.dpiY = DpiY;

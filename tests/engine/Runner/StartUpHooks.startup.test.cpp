@@ -389,6 +389,33 @@ TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
     EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 0.0);
 }
 
+// A gesture's event map that game code destroys before the next frame is
+// not destroyed again there: the map made next at its index (the lowest
+// free one) is the game's own and stays.
+TEST_F(ProgramStartUp, AGestureEventMapDestroyedByTheGameLeavesTheNextMapAtItsIndexAlone) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Frame());
+    HostWindow* window = Window_Handle();
+    Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
+    Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
+    ASSERT_TRUE(Frame());
+    Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
+    Gesture_DispatchLog().clear();
+    ASSERT_TRUE(Frame());
+    int32_t map = -1;
+    for (const auto& [type, m] : Gesture_DispatchLog())
+        if (type == 0) map = m;
+    ASSERT_GE(map, 0) << "the release made a tap";
+    Call("ds_map_destroy", {Real(map)});
+    const ScriptValue own = Call("ds_map_create", {});
+    ASSERT_EQ(own.real, map) << "the lowest free index";
+    Call("ds_map_add", {Real(map), Text("mine"), Real(1)});
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("mine")}).real, 1.0);
+    Call("ds_map_destroy", {Real(map)});
+}
+
 // The pointer's GUI position is mapped by the matrix of the last GUI pass:
 // a GUI layout set between passes maps it only from the next pass on.
 TEST_F(ProgramStartUp, ThePointersGuiPositionIsTheLastGuiPasss) {
