@@ -846,6 +846,8 @@ bool Gesture_MapValue(int32_t map, const char* key, double* out) {
 void Gesture_Update() {
     if (!g_GameData.version2Runtime) return;
     FreeEvents();
+    // The log names this step's events only: their maps go with the next.
+    g_DispatchLog.clear();
     const int64_t now = Timing_Microseconds();
     TouchTrack_Update(now);
     std::vector<CGesture*> finished;

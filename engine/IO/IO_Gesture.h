@@ -58,7 +58,7 @@ GestureHooks& Gesture_Hooks();
 // The map of the gesture event being performed; -1 outside one.
 int32_t Gesture_EventDataMap();
 
-// Test seam: every event dispatched, in order, as (type, map).
+// Test seam: every event the last step dispatched, in order, as (type, map).
 std::vector<std::pair<int32_t, int32_t>>& Gesture_DispatchLog();
 
 void Gesture_Update();

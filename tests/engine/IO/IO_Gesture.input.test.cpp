@@ -268,6 +268,19 @@ TEST_F(Gestures, AFingerLiftedRightAfterThePinchIsFoundStillStartsAndEndsIt) {
     EXPECT_TRUE(TwoFinger(Frame()).empty());
 }
 
+// The log of dispatched events holds the last step's only, as the maps it
+// names go with the next step: a long run of touches does not grow it.
+TEST_F(Gestures, TheDispatchLogHoldsTheLastStepsEventsOnly) {
+    Down(100, 100);
+    Frame();
+    Up(100, 100);
+    ASSERT_EQ(Types(Frame()), std::vector<int32_t>{0});
+    Timing_AdvanceVirtualClock(kFrame);
+    IO_Update();
+    Gesture_Update();
+    EXPECT_TRUE(Gesture_DispatchLog().empty());
+}
+
 TEST_F(Gestures, OlderRuntimeRecognisesNothing) {
     g_GameData.version2Runtime = false;
     Down(100, 100);
