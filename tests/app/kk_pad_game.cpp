@@ -32,6 +32,7 @@
 #include "engine/Runner/RunnerProcess.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "game/system/code_table.h"
+#include "tests/support/VirtualController.h"
 
 namespace {
 
@@ -45,14 +46,7 @@ Run g_run;
 
 // A standard controller: every axis and button SDL's controller layout has.
 SDL_JoystickID Plug(const char* name) {
-    SDL_VirtualJoystickDesc d;
-    SDL_zero(d);
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = name;
-    const int index = SDL_JoystickAttachVirtualEx(&d);
+    const int index = VirtualController_Attach(name);
     if (index < 0) {
         std::printf("FAIL: %s could not be attached: %s\n", name, SDL_GetError());
         ++g_run.failures;

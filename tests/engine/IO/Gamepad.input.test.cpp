@@ -15,6 +15,7 @@
 #include "engine/Runner/RunnerProcess.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/GameHarness.h"
+#include "support/VirtualController.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -284,6 +285,11 @@ SDL_Joystick* OpenedAt(int index) {
     return j ? j : SDL_JoystickOpen(index);
 }
 
+// A standard controller, its rumble reported to `rumble` when given.
+int AttachController(Rumble* rumble = nullptr) {
+    return VirtualController_Attach("Virtual pad", rumble, rumble != nullptr ? OnRumble : nullptr);
+}
+
 struct VirtualPads : ::testing::Test {
     std::vector<SDL_Joystick*> extraOpen;
     void SetUp() override {
@@ -396,16 +402,7 @@ TEST_F(VirtualPads, PlainJoysticksAreNotReadWhileTheWindowIsInTheBackground) {
 
 TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
     Rumble rumble;
-    SDL_VirtualJoystickDesc d;
-    SDL_zero(d);
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Virtual pad";
-    d.userdata = &rumble;
-    d.Rumble = OnRumble;
-    const int index = SDL_JoystickAttachVirtualEx(&d);
+    const int index = AttachController(&rumble);
     ASSERT_GE(index, 0);
     DInput_CreatePadPool();
     DInput_Init();
@@ -457,16 +454,7 @@ TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
 // window inactive): the rumble asked for lasts past a second without reads.
 TEST_F(VirtualPads, TheMotorsKeepTheLastLevelsSentWhileThePadIsNotRead) {
     Rumble rumble;
-    SDL_VirtualJoystickDesc d;
-    SDL_zero(d);
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Virtual pad";
-    d.userdata = &rumble;
-    d.Rumble = OnRumble;
-    ASSERT_GE(SDL_JoystickAttachVirtualEx(&d), 0);
+    ASSERT_GE(AttachController(&rumble), 0);
     DInput_CreatePadPool();
     DInput_Init();
     GamepadDevice* pad = Gamepad_Device(0);
@@ -504,14 +492,7 @@ TEST_F(VirtualPads, DevicesAreReadAsTheyStandWhileNoWindowOfTheGameHasTheFocus) 
     SDL_JoystickSetVirtualButton(plain, 0, 1);
     EXPECT_EQ(call.Real("joystick_check_button", {1, 1}), 1.0);
 
-    SDL_VirtualJoystickDesc d;
-    SDL_zero(d);
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&d);
+    const int index = AttachController();
     ASSERT_GE(index, 0);
     DInput_CreatePadPool();
     DInput_Init();

@@ -220,6 +220,22 @@ protected:
         return r;
     }
     static int64_t Point(int x, int y) { return (static_cast<int64_t>(y) << 16) | x; }
+    // A quick touch at (100, 100) once the boot room has made its own room
+    // change: the map of the tap event its release sends, -1 when none.
+    int32_t TapMap() {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(Frame());
+        HostWindow* window = Window_Handle();
+        Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
+        Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
+        EXPECT_TRUE(Frame());
+        Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
+        EXPECT_TRUE(Frame());
+        int32_t map = -1;
+        for (const auto& [type, m] : Gesture_DispatchLog())
+            if (type == 0) map = m;
+        return map;
+    }
     std::filesystem::path home;
     bool started = false;
 };
@@ -368,18 +384,7 @@ TEST_F(ProgramStartUp, AGamePausedInTheBackgroundStepsOnlyWhileActive) {
 // A gesture's event map is a data-structure map the ds_map built-ins read,
 // destroyed at the next frame's gesture phase.
 TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(Frame()); // past the boot room's own room change
-    HostWindow* window = Window_Handle();
-    Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
-    Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
-    ASSERT_TRUE(Frame());
-    Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
-    Gesture_DispatchLog().clear();
-    ASSERT_TRUE(Frame());
-    int32_t map = -1;
-    for (const auto& [type, m] : Gesture_DispatchLog())
-        if (type == 0) map = m;
+    const int32_t map = TapMap();
     ASSERT_GE(map, 0) << "the release made a tap";
     EXPECT_EQ(Call("ds_exists", {Real(map), Real(1)}).real, 1.0);
     EXPECT_EQ(Call("ds_map_find_value", {Real(map), Text("tapcount")}).real, 1.0);
@@ -393,18 +398,7 @@ TEST_F(ProgramStartUp, GestureEventMapsAreDataStructureMapsUntilTheNextFrame) {
 // not destroyed again there: the map made next at its index (the lowest
 // free one) is the game's own and stays.
 TEST_F(ProgramStartUp, AGestureEventMapDestroyedByTheGameLeavesTheNextMapAtItsIndexAlone) {
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(Frame());
-    HostWindow* window = Window_Handle();
-    Window_MessageProc(window, WM_MOUSEMOVE, 0, Point(100, 100));
-    Window_MessageProc(window, WM_LBUTTONDOWN, 0, Point(100, 100));
-    ASSERT_TRUE(Frame());
-    Window_MessageProc(window, WM_LBUTTONUP, 0, Point(100, 100));
-    Gesture_DispatchLog().clear();
-    ASSERT_TRUE(Frame());
-    int32_t map = -1;
-    for (const auto& [type, m] : Gesture_DispatchLog())
-        if (type == 0) map = m;
+    const int32_t map = TapMap();
     ASSERT_GE(map, 0) << "the release made a tap";
     Call("ds_map_destroy", {Real(map)});
     const ScriptValue own = Call("ds_map_create", {});
