@@ -109,6 +109,25 @@ int32_t Search(const CRoomData* room, int32_t x, int32_t y, int32_t* outX, int32
     return -1;
 }
 
+// The window position scaled to the whole room, as when no view takes it.
+void MapWithoutView(const CRoomData* room, int32_t x, int32_t y, int32_t* outX, int32_t* outY) {
+    float ww, wh;
+    MappingSize(&ww, &wh);
+    int32_t left, top, right, bottom;
+    Window_GetDisplayRect(&left, &top, &right, &bottom);
+    const float ox = static_cast<float>(left), oy = static_cast<float>(top);
+    const float spanX = ww - 2 * ox, spanY = wh - 2 * oy;
+    // Without a room, or before the window has an area to scale from, the
+    // position is only moved by the display rectangle.
+    if (room == nullptr || spanX <= 0.0f || spanY <= 0.0f) {
+        *outX = static_cast<int32_t>(static_cast<float>(x) - ox);
+        *outY = static_cast<int32_t>(static_cast<float>(y) - oy);
+        return;
+    }
+    *outX = static_cast<int32_t>((static_cast<float>(x) - ox) * static_cast<float>(room->width) / spanX);
+    *outY = static_cast<int32_t>((static_cast<float>(y) - oy) * static_cast<float>(room->height) / spanY);
+}
+
 } // namespace
 
 WindowMappingHooks& Window_MappingHooks() {
@@ -237,26 +256,12 @@ void Window_MapRoomToView(int32_t index, float x, float y, int32_t* outX, int32_
 
 void Window_MapToRoom(int32_t x, int32_t y, int32_t* outX, int32_t* outY) {
     const CRoomData* room = Run_Room();
+    // The position as no view maps it comes first: a view tried with a port
+    // of no size writes nothing, and where only such views qualify the
+    // search would leave the outputs as the caller had them.
+    MapWithoutView(room, x, y, outX, outY);
     bool any = false;
-    if (room != nullptr) {
-        Search(room, x, y, outX, outY, &any);
-        if (any) return;
-    }
-    float ww, wh;
-    MappingSize(&ww, &wh);
-    int32_t left, top, right, bottom;
-    Window_GetDisplayRect(&left, &top, &right, &bottom);
-    const float ox = static_cast<float>(left), oy = static_cast<float>(top);
-    const float spanX = ww - 2 * ox, spanY = wh - 2 * oy;
-    // Without a room, or before the window has an area to scale from, the
-    // position is only moved by the display rectangle.
-    if (room == nullptr || spanX <= 0.0f || spanY <= 0.0f) {
-        *outX = static_cast<int32_t>(static_cast<float>(x) - ox);
-        *outY = static_cast<int32_t>(static_cast<float>(y) - oy);
-        return;
-    }
-    *outX = static_cast<int32_t>((static_cast<float>(x) - ox) * static_cast<float>(room->width) / spanX);
-    *outY = static_cast<int32_t>((static_cast<float>(y) - oy) * static_cast<float>(room->height) / spanY);
+    if (room != nullptr) Search(room, x, y, outX, outY, &any);
 }
 
 int32_t Window_ViewAtPosition(int32_t x, int32_t y) {

@@ -106,6 +106,26 @@ TEST_F(WindowMapping, TheHigherOverlappingViewWinsTheMouse) {
     EXPECT_EQ(y, 1000);
 }
 
+// A visible view whose port has no size maps nothing: the mouse is where
+// the window scaled to the room puts it, whatever the caller's outputs held.
+TEST_F(WindowMapping, AViewWithAPortOfNoSizeLeavesTheRoomMapping) {
+    Open(640, 480);
+    g_SurfaceW = 640, g_SurfaceH = 480;
+    CRoomData room;
+    room.width = 1280, room.height = 960;
+    room.views_enabled = true;
+    room.views[0].visible = true;
+    Run_SetRoom(&room);
+    Window_SetViewMapping(0, 0, 0, 0, 0, 0, 0, 640, 480, 0, 0, -1);
+    for (bool v2 : {false, true}) {
+        g_GameData.version2Runtime = v2;
+        int32_t x = 12345, y = 12345;
+        Window_MapToRoom(60, 50, &x, &y);
+        EXPECT_EQ(x, 120) << "version 2: " << v2;
+        EXPECT_EQ(y, 100) << "version 2: " << v2;
+    }
+}
+
 TEST_F(WindowMapping, RotatedViewAndRoomToView) {
     Open(640, 480);
     g_SurfaceW = 640, g_SurfaceH = 480;
