@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Base/Console.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "engine/IO/IO_Main.h"
@@ -128,25 +129,31 @@ void MapWithoutView(const CRoomData* room, int32_t x, int32_t y, int32_t* outX, 
     *outY = static_cast<int32_t>((static_cast<float>(y) - oy) * static_cast<float>(room->height) / spanY);
 }
 
+// The host's query fails only where there is no window at all (before the
+// window is made, after it is destroyed; a head-less run has its null
+// window); that is the system's invalid-window-handle failure.
+constexpr int32_t kInvalidWindowHandle = 1400;
+
+bool ClientRect(HostRect& r) {
+    if (HostWindow_GetClientRect(Window_State().handle, r)) return true;
+    if (g_ReleaseConsole != nullptr) g_ReleaseConsole->Output("GetClientRect failed (%d)\n", kInvalidWindowHandle);
+    return false;
+}
+
 } // namespace
 
 WindowMappingHooks& Window_MappingHooks() {
     return g_Hooks;
 }
 
-// No line when the size cannot be read: the host's query fails only where
-// there is no window, which is a head-less run, and games read the size
-// every frame.
 int32_t Window_GetClientWidth() {
     HostRect r;
-    if (!HostWindow_GetClientRect(Window_State().handle, r)) return 0;
-    return r.right - r.left;
+    return ClientRect(r) ? r.right - r.left : 0;
 }
 
 int32_t Window_GetClientHeight() {
     HostRect r;
-    if (!HostWindow_GetClientRect(Window_State().handle, r)) return 0;
-    return r.bottom - r.top;
+    return ClientRect(r) ? r.bottom - r.top : 0;
 }
 
 void Window_GetDisplayRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {

@@ -252,8 +252,15 @@ TEST_F(InputWindow, TheWindowsLinesGoToTheOutputConsole) {
     kktest::ReleaseConsoleCapture output;
     kktest::DebugConsoleCapture debug;
     Window_Destroy();
+    // With no window the client size cannot be read.
+    EXPECT_EQ(Window_GetClientWidth(), 0);
+    EXPECT_EQ(Window_GetClientHeight(), 0);
+    EXPECT_EQ(output.text, "GetClientRect failed (1400)\nGetClientRect failed (1400)\n");
     ASSERT_TRUE(Window_Create(640, 480, "input", true));
     EXPECT_TRUE(output.Has("AdjustWindowRectEx\nRegisterClassEx\nCreateWindowEx\n")) << output.text;
+    EXPECT_EQ(Window_GetClientWidth(), 640);
+    EXPECT_EQ(output.text.find("failed", output.text.find("AdjustWindowRectEx")), std::string::npos)
+        << "nothing fails once the window is there: " << output.text;
     Display_SetFullscreenWanted(true);
     Send(WM_NCACTIVATE, 1);
     Display_SetFullscreenWanted(false);
