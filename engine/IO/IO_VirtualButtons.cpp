@@ -1,6 +1,7 @@
 // Virtual buttons (see IO_VirtualButtons.h).
 #include "engine/IO/IO_VirtualButtons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -158,13 +159,15 @@ void IO_UpdateVirtualButtons() {
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float* m = g_virtualButtonHooks.windowToGui ? g_virtualButtonHooks.windowToGui() : kIdentity;
     uint32_t hits = 0;
+    // The mask has 32 bits; a loaded table may hold fewer records.
+    const int hittable = std::min(32, static_cast<int>(g_Buttons.size()));
     TouchPoint* touches = IO_TouchSnapshot();
     for (int t = 0; t < IO_TOUCH_POINTS; ++t) {
         if ((touches[t].flags & int32_t(0x80000000u)) == 0) continue;
         const float fx = static_cast<float>(touches[t].x), fy = static_cast<float>(touches[t].y);
         const int32_t gx = static_cast<int32_t>(m[0] * fx + m[4] * fy + m[12]);
         const int32_t gy = static_cast<int32_t>(m[1] * fx + m[5] * fy + m[13]);
-        for (int i = 0; i < 32; ++i) {
+        for (int i = 0; i < hittable; ++i) {
             const VirtualButton& b = g_Buttons[i];
             if (InUse(b) && b.x <= gx && gx < b.right && b.y <= gy && gy < b.bottom) hits |= 1u << i;
         }
@@ -172,7 +175,7 @@ void IO_UpdateVirtualButtons() {
     }
     const uint32_t changed = hits ^ g_PreviousHits;
     InputState& s = IO_Current();
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < hittable; ++i) {
         const VirtualButton& b = g_Buttons[i];
         if (!InUse(b)) continue;
         const bool inside = (hits >> i) & 1u, edge = (changed >> i) & 1u;
@@ -225,15 +228,14 @@ void IO_SaveVirtualButtons(IBuffer* buffer) {
     }
 }
 
-// A block with more records than the table has is refused whole, so a
-// damaged save changes nothing.
+// A block with more records than the table can hold is refused whole, so
+// a damaged save changes nothing.
 bool IO_LoadVirtualButtons(IBuffer* buffer) {
     int32_t tag = 0, count = 0;
     if (!SaveBuffer_ReadS32(buffer, &tag) || tag != kVirtualButtonSaveTag) return false;
     if (!SaveBuffer_ReadS32(buffer, &count) || count < 0 || count > IO_VIRTUAL_BUTTON_COUNT) return false;
-    std::vector<VirtualButton> loaded(IO_VIRTUAL_BUTTON_COUNT);
-    for (int32_t i = 0; i < IO_VIRTUAL_BUTTON_COUNT; ++i)
-        loaded[i].index = static_cast<int16_t>(i);
+    // The block's records are the whole table: its count is the table's.
+    std::vector<VirtualButton> loaded(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         VirtualButton& b = loaded[i];
         if (!buffer->Read(BUFFER_S16, &buffer->value)) return false;

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/Buffer/Buffer_Manager.h"
+#include "engine/Buffer/IBuffer.h"
 #include "engine/Code/Code_Constant.h"
+#include "engine/Code/Code_SaveValue.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Graphics_Colour.h"
@@ -58,6 +61,41 @@ TEST_F(VirtualButtons, OnlyTheFirstThirtyTwoButtonsCanBeHit) {
     EXPECT_TRUE(IO_KeyDown('Y'));
     IO_ClearVirtualButtons();
     EXPECT_EQ(IO_FindFreeVirtualKey(), 0) << "a room change leaves no button";
+}
+
+// A saved block replaces the table whole, its record count included: a
+// block of two records leaves a table of two.
+TEST_F(VirtualButtons, ASavedBlockReplacesTheTableWithItsCount) {
+    const int32_t id = Buffer_Create(64, 1, 1);
+    IBuffer* buffer = Buffer_Get(id);
+    ASSERT_NE(buffer, nullptr);
+    SaveBuffer_WriteS32(buffer, 852);
+    SaveBuffer_WriteS32(buffer, 2);
+    for (int16_t i = 0; i < 2; ++i) {
+        for (int16_t half : {int16_t(i == 0 ? VBUTTON_IN_USE : 0), i}) {
+            ScriptValue_SetReal(&buffer->value, half);
+            buffer->Write(BUFFER_S16, &buffer->value);
+        }
+        for (int32_t v : {0, 0, 100, 100, 100, 100, 0, 0, int32_t('Q'), 0})
+            SaveBuffer_WriteS32(buffer, v);
+    }
+    buffer->Seek(0, 0);
+    ASSERT_TRUE(IO_LoadVirtualButtons(buffer));
+    EXPECT_EQ(IO_AddVirtualKey(0, 0, 10, 10, 'R'), 2) << "record 1 was free";
+    EXPECT_EQ(IO_AddVirtualKey(0, 0, 10, 10, 'S'), -1) << "the table has two records";
+    EXPECT_EQ(IO_VirtualButtonRecord(2), nullptr);
+    Frame(true, 5, 5);
+    Frame(true, 5, 5);
+    EXPECT_TRUE(IO_KeyDown('Q'));
+    EXPECT_TRUE(IO_KeyDown('R'));
+    // A block of more records than the table holds is refused, the table kept.
+    buffer->Seek(0, 0);
+    SaveBuffer_WriteS32(buffer, 852);
+    SaveBuffer_WriteS32(buffer, 129);
+    buffer->Seek(0, 0);
+    EXPECT_FALSE(IO_LoadVirtualButtons(buffer));
+    EXPECT_NE(IO_VirtualButtonRecord(1), nullptr);
+    Buffer_Delete(id);
 }
 
 // The buttons read the pointer as it was when the frame began: a click
