@@ -278,6 +278,9 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     if (!headless) HostWindow_StartVideo();
     GfxDisplay_GetScreenSize(&sw, &sh);
     const int32_t screenW = static_cast<int32_t>(sw), screenH = static_cast<int32_t>(sh);
+    // The header's own size, before the screen cuts it: the size the game
+    // asked for, which the display gives back when it leaves full screen.
+    const int32_t headerW = width, headerH = height;
     const bool keepAspect = (flags & kInfoKeepAspect) != 0;
     const bool borderless = (flags & kInfoBorderless) != 0;
     if (width > screenW && screenW > 0) {
@@ -295,11 +298,11 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     g_State.requestedWidth = g_State.outerWidth = width;
     g_State.requestedHeight = g_State.outerHeight = height;
     g_State.style = borderless ? 2 : (flags & kInfoSizeable) ? 1 : 0;
-    g_State.headerWidth = width;
-    g_State.headerHeight = height;
+    g_State.headerWidth = headerW;
+    g_State.headerHeight = headerH;
     if (flags & kInfoFullscreen) {
-        g_State.restoreWidth = width;
-        g_State.restoreHeight = height;
+        g_State.restoreWidth = headerW;
+        g_State.restoreHeight = headerH;
     }
     Log("AdjustWindowRectEx\n");
     if (!borderless) {

@@ -10,6 +10,8 @@
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/IO/IO_Main.h"
+#include "engine/IO/LoadGame.h"
+#include "platform/Graphics/GfxDisplay.h"
 #include "platform/Window.h"
 #include "support/CaptureConsole.h"
 
@@ -216,6 +218,31 @@ TEST_F(InputWindow, FocusLossClearsKeysAndButtons) {
     EXPECT_FALSE(IO_MouseCheck(0, 1));
     Send(WM_ACTIVATEAPP, 1);
     EXPECT_TRUE(Window_HasFocus());
+}
+
+// A header larger than the screen shrinks to it (with keep-aspect the other
+// side in proportion); the header's own size stays the size the game asked
+// for.
+TEST_F(InputWindow, AHeaderLargerThanTheScreenShrinksToItAndKeepsItsOwnSize) {
+    struct Case {
+        uint32_t flags;
+        int32_t width, height;
+    } cases[] = {{0, 1000, 1080}, {0x10, 1000, 750}};
+    for (const Case& c : cases) {
+        Window_Destroy();
+        GfxNullDisplay screen;
+        screen.width = 1000, screen.height = 1080;
+        GfxDisplay_SetNullDisplay(screen);
+        const uint32_t saved = g_GameData.infoFlags;
+        g_GameData.infoFlags = c.flags;
+        ASSERT_TRUE(Window_Create(4000, 3000, "input", true));
+        g_GameData.infoFlags = saved;
+        GfxDisplay_SetNullDisplay(GfxNullDisplay());
+        EXPECT_EQ(Window_State().requestedWidth, c.width) << c.flags;
+        EXPECT_EQ(Window_State().requestedHeight, c.height) << c.flags;
+        EXPECT_EQ(Window_GetRequestedWidth(), 4000) << c.flags;
+        EXPECT_EQ(Window_GetRequestedHeight(), 3000) << c.flags;
+    }
 }
 
 TEST_F(InputWindow, FirstSizeIsSwallowedLaterOnesStartTheCountdown) {
