@@ -858,6 +858,12 @@ bool HostWindow_KeyState(uint32_t vk) {
     return vk < 256 && g_KeyDown[vk];
 }
 
+bool HostWindow_AsyncKeyState(uint32_t vk) {
+    bool down = false;
+    if (vk < 256 && g_Main && g_Main->sdl && HostX11_KeyDown(g_Main->sdl, vk, down)) return down;
+    return HostWindow_KeyState(vk);
+}
+
 bool HostWindow_NumLockOn() {
     if (g_KeyDown[VK_NUMLOCK]) return false;
     bool on = false;

@@ -211,6 +211,10 @@ bool HostWindow_DisplayDpi(float& x, float& y);
 // Whether the key (a virtual-key code, left/right variants included) is
 // down now, as the host last saw it.
 bool HostWindow_KeyState(uint32_t vk);
+// Whether the key is down on the keyboard now, whichever program has the
+// focus: the X server's own key map where the window is on one; elsewhere
+// (no display, head-less) the state above, which is all there is.
+bool HostWindow_AsyncKeyState(uint32_t vk);
 // Whether Num Lock is toggled on and its key not held.
 bool HostWindow_NumLockOn();
 // A key pressed or released into the system's input queue, as the keyboard

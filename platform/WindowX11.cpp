@@ -40,6 +40,7 @@ struct XCalls {
     Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
+    int (*queryKeymap)(Display*, char[32]) = nullptr;
 
     XCalls() {
         library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -60,6 +61,7 @@ struct XCalls {
         Bind("XQueryTree", queryTree);
         Bind("XGetWindowAttributes", getWindowAttributes);
         Bind("XSetInputFocus", setInputFocus);
+        Bind("XQueryKeymap", queryKeymap);
     }
     ~XCalls() {
         if (library != nullptr) dlclose(library);
@@ -282,6 +284,29 @@ bool HostX11_NumLockState(SDL_Window* window, bool& on) {
     XkbStateRec state{};
     if (mask == 0 || x.xkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
     on = (state.locked_mods & mask) != 0;
+    return true;
+}
+
+bool HostX11_KeyDown(SDL_Window* window, uint32_t vk, bool& down) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!OnX(window, display, xwindow)) return false;
+    const XCalls& x = KeptCalls();
+    if (!x.Ok() || x.keysymToKeycode == nullptr || x.queryKeymap == nullptr) return false;
+    // A generic modifier stands for both of its keys.
+    KeySym syms[2] = {KeySymOf(vk), NoSymbol};
+    if (vk == 0x10) syms[1] = XK_Shift_R;
+    if (vk == 0x11) syms[1] = XK_Control_R;
+    if (vk == 0x12) syms[1] = XK_Alt_R;
+    if (syms[0] == NoSymbol) return false;
+    char keys[32] = {};
+    x.queryKeymap(display, keys);
+    bool any = false;
+    for (KeySym sym : syms) {
+        const KeyCode code = sym != NoSymbol ? x.keysymToKeycode(display, sym) : 0;
+        if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) any = true;
+    }
+    down = any;
     return true;
 }
 

@@ -34,6 +34,11 @@ bool HostX11_SendKey(SDL_Window* window, uint32_t vk, bool down);
 // Whether Num Lock is locked on the window's X server; false when it
 // cannot tell (the answer is then left as it was).
 bool HostX11_NumLockState(SDL_Window* window, bool& on);
+// Whether the X server of the window holds the key of a virtual-key code
+// down now, whichever window has the keyboard (generic Shift, Ctrl and Alt:
+// either side); false when it cannot tell (the answer is then left as it
+// was): off X, without the X library, or for a code that names no key.
+bool HostX11_KeyDown(SDL_Window* window, uint32_t vk, bool& down);
 // Watches the window for its destruction by another program (not a request
 // to close it, which comes as an event): the X server's errors about it are
 // taken as the sign, and they, and every error after it, no longer end the

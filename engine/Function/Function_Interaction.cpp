@@ -47,7 +47,7 @@ KK_BUILTIN(F_KeyboardCheckReleased) {
 KK_BUILTIN(F_KeyboardCheckDirect) {
     BuiltinArgs<1> a(argc, args);
     const int32_t key = Arg_GetInt32(a, 0);
-    Bool(result, key >= 0 && key < 256 && HostWindow_KeyState(static_cast<uint32_t>(key)));
+    Bool(result, key >= 0 && key < 256 && HostWindow_AsyncKeyState(static_cast<uint32_t>(key)));
 }
 KK_BUILTIN(F_KeyboardClear) {
     BuiltinArgs<1> a(argc, args);

@@ -8,7 +8,11 @@
 //   - it stays down until keyboard_key_release, which makes it released
 //     there too;
 //   - keyboard_set_numlock switches Num Lock so that keyboard_get_numlock
-//     reads the new state, and switches it back.
+//     reads the new state, and switches it back;
+//   - with the keyboard taken from the game's window, a key pressed on it
+//     is down by keyboard_check_direct, which reads the keyboard itself,
+//     and not by keyboard_check, which reads the game's own input;
+//     released, it is up by both.
 // Each check is logged with its frame; the exit code is 1 when a check
 // failed or the run ended before all of them, else the program's own.
 // Its data file is written by tests/platform/SystemKeys.sh.
@@ -33,6 +37,7 @@ constexpr int kPatience = 600;
 
 BuiltinCell g_hasFocus{"window_has_focus", -1};
 BuiltinCell g_check{"keyboard_check", -1};
+BuiltinCell g_checkDirect{"keyboard_check_direct", -1};
 BuiltinCell g_checkPressed{"keyboard_check_pressed", -1};
 BuiltinCell g_checkReleased{"keyboard_check_released", -1};
 BuiltinCell g_keyPress{"keyboard_key_press", -1};
@@ -43,7 +48,8 @@ BuiltinCell g_gameEnd{"game_end", -1};
 
 VarCell* g_variables[] = {nullptr};
 BuiltinCell* g_builtins[] = {&g_hasFocus,   &g_check,       &g_checkPressed, &g_checkReleased, &g_keyPress,
-                             &g_keyRelease, &g_getNumlock, &g_setNumlock,   &g_gameEnd,       nullptr};
+                             &g_keyRelease, &g_getNumlock, &g_setNumlock,   &g_gameEnd,       &g_checkDirect,
+                             nullptr};
 const CompiledFunction kCodeTable[] = {
     {"vsl_Object_oTyper_Step_0", reinterpret_cast<void*>(&vsl_Object_oTyper_Step_0)},
 };
@@ -62,7 +68,13 @@ public:
         Bind("XCloseDisplay", m_close);
         Bind("XQueryKeymap", m_keymap);
         Bind("XKeysymToKeycode", m_keycode);
-        if (m_open && m_close && m_keymap && m_keycode) m_display = m_open(nullptr);
+        Bind("XSetInputFocus", m_setFocus);
+        Bind("XFlush", m_flush);
+        // Never closed, as the runner keeps it: closing the display calls its hook.
+        if (void* test = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL))
+            m_fakeKey = reinterpret_cast<decltype(m_fakeKey)>(dlsym(test, "XTestFakeKeyEvent"));
+        if (m_open && m_close && m_keymap && m_keycode && m_setFocus && m_flush && m_fakeKey)
+            m_display = m_open(nullptr);
     }
     ~ServerKeys() {
         if (m_display != nullptr) m_close(m_display);
@@ -78,6 +90,17 @@ public:
         m_keymap(m_display, keys);
         return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
     }
+    // The keyboard goes to no window at all (the root would hand its keys on
+    // to the window under the pointer, the game's): its keys are dropped.
+    void FocusAway() const {
+        m_setFocus(m_display, 0 /* None */, 0 /* RevertToNone */, 0 /* CurrentTime */);
+        m_flush(m_display);
+    }
+    // A key of the keyboard pressed or released, wherever the focus is.
+    void Key(unsigned long keysym, bool down) const {
+        m_fakeKey(m_display, m_keycode(m_display, keysym), down ? 1 : 0, 0);
+        m_flush(m_display);
+    }
 
 private:
     template <typename F> void Bind(const char* name, F& fn) {
@@ -89,10 +112,13 @@ private:
     int (*m_close)(void*) = nullptr;
     int (*m_keymap)(void*, char*) = nullptr;
     unsigned char (*m_keycode)(void*, unsigned long) = nullptr;
+    int (*m_setFocus)(void*, unsigned long, int, unsigned long) = nullptr;
+    int (*m_flush)(void*) = nullptr;
+    int (*m_fakeKey)(void*, unsigned int, int, unsigned long) = nullptr;
 };
 constexpr unsigned long kKeySym = 'k';
 
-enum class Phase { Focus, Pressed, Held, Released, NumLockSwitched, NumLockBack, Done };
+enum class Phase { Focus, Pressed, Held, Released, NumLockSwitched, NumLockBack, FocusAway, DirectDown, DirectUp, Done };
 
 struct Run {
     Phase phase = Phase::Focus;
@@ -167,6 +193,25 @@ void vsl_Object_oTyper_Step_0(CInstance* self, CInstance* other) {
     case Phase::NumLockBack:
         if (numLock != g_run.numLockBefore) break;
         Check(true, std::string("Num Lock reads ") + (numLock ? "on" : "off") + " again");
+        server.FocusAway();
+        Enter(Phase::FocusAway);
+        break;
+    case Phase::FocusAway:
+        if (Truthy(Call(self, other, g_hasFocus))) break;
+        Check(!ask(g_checkDirect), "the window has lost the focus and K is up");
+        server.Key(kKeySym, true);
+        Enter(Phase::DirectDown);
+        break;
+    case Phase::DirectDown:
+        if (!ask(g_checkDirect)) break;
+        Check(server.Down(kKeySym), "keyboard_check_direct sees K held on the keyboard");
+        Check(!ask(g_check), "keyboard_check does not see K without the focus");
+        server.Key(kKeySym, false);
+        Enter(Phase::DirectUp);
+        break;
+    case Phase::DirectUp:
+        if (ask(g_checkDirect)) break;
+        Check(!server.Down(kKeySym) && !ask(g_check), "K is up again");
         Enter(Phase::Done);
         Call(self, other, g_gameEnd);
         break;
