@@ -843,12 +843,12 @@ bool HostWindow_IsMinimized(const HostWindow* window) {
     return window->minimized;
 }
 
+// The desktop's layout figure, the same across and down; the monitor's own
+// (SDL's) is another thing, and no desktop lays text out by it.
 bool HostWindow_DisplayDpi(float& x, float& y) {
-    if (!g_VideoStarted) return false;
-    float diagonal = 0.0f, across = 0.0f, down = 0.0f;
-    if (SDL_GetDisplayDPI(0, &diagonal, &across, &down) != 0 || across <= 0.0f || down <= 0.0f) return false;
-    x = across;
-    y = down;
+    float dpi = 0.0f;
+    if (!g_Main || !g_Main->sdl || !HostX11_LogicalDpi(g_Main->sdl, dpi)) return false;
+    x = y = dpi;
     return true;
 }
 

@@ -203,8 +203,10 @@ void HostWindow_Raise(HostWindow* window);
 // window only keeps which it was last asked.
 void HostWindow_Minimize(HostWindow* window, bool minimize);
 bool HostWindow_IsMinimized(const HostWindow* window);
-// The logical pixels per inch of the first display, across and down; false
-// (the values untouched) when no display is open or it cannot say.
+// The logical pixels per inch, across and down: those the desktop lays text
+// out at (96 unless it sets another), not the monitor's own figure; false
+// (the values untouched) when the window is on no X server (no display,
+// head-less) or it cannot say.
 bool HostWindow_DisplayDpi(float& x, float& y);
 
 // --- keyboard, mouse and cursor -----------------------------------------------------

@@ -41,6 +41,7 @@ struct XCalls {
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
     int (*queryKeymap)(Display*, char[32]) = nullptr;
+    char* (*resourceManagerString)(Display*) = nullptr;
 
     XCalls() {
         library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -62,6 +63,7 @@ struct XCalls {
         Bind("XGetWindowAttributes", getWindowAttributes);
         Bind("XSetInputFocus", setInputFocus);
         Bind("XQueryKeymap", queryKeymap);
+        Bind("XResourceManagerString", resourceManagerString);
     }
     ~XCalls() {
         if (library != nullptr) dlclose(library);
@@ -307,6 +309,28 @@ bool HostX11_KeyDown(SDL_Window* window, uint32_t vk, bool& down) {
         if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) any = true;
     }
     down = any;
+    return true;
+}
+
+bool HostX11_LogicalDpi(SDL_Window* window, float& dpi) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!OnX(window, display, xwindow)) return false;
+    const XCalls& x = KeptCalls();
+    if (x.resourceManagerString == nullptr) return false;
+    dpi = 96.0f;
+    // The resources as the server holds them: "name:\tvalue" lines.
+    const char* resources = x.resourceManagerString(display);
+    static const char kKey[] = "Xft.dpi:";
+    for (const char* line = resources; line != nullptr && *line != '\0';) {
+        if (std::strncmp(line, kKey, sizeof kKey - 1) == 0) {
+            const float value = std::strtof(line + sizeof kKey - 1, nullptr);
+            if (value > 0.0f && value < 10000.0f) dpi = value;
+            break;
+        }
+        line = std::strchr(line, '\n');
+        if (line != nullptr) ++line;
+    }
     return true;
 }
 

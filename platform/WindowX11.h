@@ -39,6 +39,11 @@ bool HostX11_NumLockState(SDL_Window* window, bool& on);
 // either side); false when it cannot tell (the answer is then left as it
 // was): off X, without the X library, or for a code that names no key.
 bool HostX11_KeyDown(SDL_Window* window, uint32_t vk, bool& down);
+// The pixels per inch that the desktop of the window's X server lays its
+// text out at (its "Xft.dpi" resource; 96, the desktop's own default, when
+// it sets none), not the figure the monitor's size gives; false off X or
+// without the X library.
+bool HostX11_LogicalDpi(SDL_Window* window, float& dpi);
 // Watches the window for its destruction by another program (not a request
 // to close it, which comes as an event): the X server's errors about it are
 // taken as the sign, and they, and every error after it, no longer end the

@@ -12,7 +12,11 @@
 //   - with the keyboard taken from the game's window, a key pressed on it
 //     is down by keyboard_check_direct, which reads the keyboard itself,
 //     and not by keyboard_check, which reads the game's own input;
-//     released, it is up by both.
+//     released, it is up by both;
+//   - display_get_dpi_x and _y give the pixels per inch that the desktop
+//     lays text out at, its "Xft.dpi" resource, which the program sets to
+//     144 on the X server before the runner starts (a virtual server tells
+//     no figure of the screen's size at all).
 // Each check is logged with its frame; the exit code is 1 when a check
 // failed or the run ended before all of them, else the program's own.
 // Its data file is written by tests/platform/SystemKeys.sh.
@@ -38,6 +42,8 @@ constexpr int kPatience = 600;
 BuiltinCell g_hasFocus{"window_has_focus", -1};
 BuiltinCell g_check{"keyboard_check", -1};
 BuiltinCell g_checkDirect{"keyboard_check_direct", -1};
+BuiltinCell g_dpiX{"display_get_dpi_x", -1};
+BuiltinCell g_dpiY{"display_get_dpi_y", -1};
 BuiltinCell g_checkPressed{"keyboard_check_pressed", -1};
 BuiltinCell g_checkReleased{"keyboard_check_released", -1};
 BuiltinCell g_keyPress{"keyboard_key_press", -1};
@@ -49,7 +55,7 @@ BuiltinCell g_gameEnd{"game_end", -1};
 VarCell* g_variables[] = {nullptr};
 BuiltinCell* g_builtins[] = {&g_hasFocus,   &g_check,       &g_checkPressed, &g_checkReleased, &g_keyPress,
                              &g_keyRelease, &g_getNumlock, &g_setNumlock,   &g_gameEnd,       &g_checkDirect,
-                             nullptr};
+                             &g_dpiX,       &g_dpiY,       nullptr};
 const CompiledFunction kCodeTable[] = {
     {"vsl_Object_oTyper_Step_0", reinterpret_cast<void*>(&vsl_Object_oTyper_Step_0)},
 };
@@ -118,6 +124,30 @@ private:
 };
 constexpr unsigned long kKeySym = 'k';
 
+// The desktop's layout figure, as its settings put it in the server's
+// resources (read by a client when it connects).
+constexpr int kDesktopDpi = 144;
+bool SetDesktopDpi() {
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    const auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(library, "XOpenDisplay"));
+    const auto close = reinterpret_cast<int (*)(void*)>(dlsym(library, "XCloseDisplay"));
+    const auto root = reinterpret_cast<unsigned long (*)(void*)>(dlsym(library, "XDefaultRootWindow"));
+    const auto atom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(library, "XInternAtom"));
+    const auto change = reinterpret_cast<int (*)(void*, unsigned long, unsigned long, unsigned long, int, int,
+                                                 const unsigned char*, int)>(dlsym(library, "XChangeProperty"));
+    void* display = open && close && root && atom && change ? open(nullptr) : nullptr;
+    if (display != nullptr) {
+        const std::string text = "Xft.dpi:\t" + std::to_string(kDesktopDpi) + "\n";
+        // XA_STRING (31), 8-bit items, PropModeReplace (0).
+        change(display, root(display), atom(display, "RESOURCE_MANAGER", 0), 31, 8, 0,
+               reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        close(display);
+    }
+    dlclose(library);
+    return display != nullptr;
+}
+
 enum class Phase { Focus, Pressed, Held, Released, NumLockSwitched, NumLockBack, FocusAway, DirectDown, DirectUp, Done };
 
 struct Run {
@@ -158,6 +188,8 @@ void vsl_Object_oTyper_Step_0(CInstance* self, CInstance* other) {
         Check(server.Ok(), "the test reaches the X server");
         if (!server.Ok()) break;
         Check(!ask(g_check) && !server.Down(kKeySym), "the window has the focus and K is up");
+        Check(Call(self, other, g_dpiX).real == kDesktopDpi && Call(self, other, g_dpiY).real == kDesktopDpi,
+              "the desktop lays out " + std::to_string(kDesktopDpi) + " pixels to the inch");
         g_run.numLockBefore = numLock;
         Call(self, other, g_keyPress, Real(kKey));
         Check(!ask(g_check), "K is not down on the frame that sent it");
@@ -236,6 +268,10 @@ int main(int argc, char** argv) {
                                            .callStackHead = &g_callStackHead};
     CompiledCode_Install(&tables);
     CompiledCode_SetObjectNames(kObjectNames, 1);
+    if (!SetDesktopDpi()) {
+        std::printf("FAIL: the desktop's resources could not be set\n");
+        ++g_run.failures;
+    }
     const int code = Runner_Main(argc, argv);
     if (g_run.phase != Phase::Done) {
         std::printf("FAIL: the run ended in step %d, before its last check\n", static_cast<int>(g_run.phase));
