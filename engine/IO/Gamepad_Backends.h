@@ -28,7 +28,9 @@ int32_t XInput_MapAxisCode(int32_t slot, int32_t code);
 // --- DirectInput-style, slots 4 to 11 ----------------------------------------------------
 constexpr int32_t DINPUT_POOL_SIZE = 8;
 void DInput_CreatePadPool();
-// The number of devices kept, or -1.
+// The number of devices kept, or -1: with DirectInput switched off (the
+// four XInput-style slots only), or without the host's controller layer (no
+// table at all).
 int32_t DInput_Init();
 void DInput_BindPads(int32_t firstSlot, int32_t n);
 void DInput_Poll();

@@ -151,14 +151,16 @@ int32_t DInput_Init() {
     // A new run of the outer loop finds the host layer ended with the last
     // window; the library itself stays loaded.
     if (XInput_IsLoaded()) HostPads_Startup();
-    if (HostPads_Started()) {
-        for (DInputDevice* record : Enumerate()) {
-            if (Setup(record)) {
-                g_Devices.push_back(record);
-                ++kept;
-            } else {
-                Release(record);
-            }
+    // Without the host's controller layer there are no devices to read,
+    // plain joysticks or game controllers: no table is made, and no pad of
+    // either kind is ever reported.
+    if (!HostPads_Started()) return -1;
+    for (DInputDevice* record : Enumerate()) {
+        if (Setup(record)) {
+            g_Devices.push_back(record);
+            ++kept;
+        } else {
+            Release(record);
         }
     }
     XInput_CreatePads(DINPUT_POOL_SIZE);

@@ -15,6 +15,7 @@ namespace {
 bool g_padsStarted = false;
 // The longest rumble SDL keeps going without another request.
 constexpr uint32_t kRumbleHoldMs = 0xFFFF;
+bool g_unavailable = false;
 SDL_GameController* g_Users[HOST_XPAD_USERS] = {};
 SDL_Joystick* g_System[2] = {};
 bool g_StandInSet[HOST_XPAD_USERS] = {};
@@ -82,7 +83,7 @@ bool HostPads_Startup() {
     for (SDL_GameController*& pad : g_Users) pad = nullptr;
     for (SDL_Joystick*& js : g_System) js = nullptr;
     g_padsStarted = false;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    if (g_unavailable || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     g_padsStarted = true;
     return true;
 }
@@ -100,6 +101,10 @@ void HostPads_Shutdown() {
     }
     if (alive) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_padsStarted = false;
+}
+
+void HostPads_SetUnavailable(bool unavailable) {
+    g_unavailable = unavailable;
 }
 
 bool HostPads_Started() {

@@ -22,6 +22,9 @@
 
 // Starts the controller subsystem; false when it is not available.
 bool HostPads_Startup();
+// Test seam: the subsystem answers that it is not available (true) until
+// this is called with false.
+void HostPads_SetUnavailable(bool unavailable);
 void HostPads_Shutdown();
 bool HostPads_Started();
 // Brings every open device's state (and SDL's hot-plug list) up to date.

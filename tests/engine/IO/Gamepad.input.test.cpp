@@ -681,6 +681,24 @@ TEST_F(VirtualPads, SystemJoystickBuiltinsAndEvents) {
 
 // A pad's connection change is an asynchronous system event (75) whose map
 // is the game's async_load while the event runs.
+// Without the host's controller layer neither back end has a device to
+// read: no table is made, so no pad is reported, not even the four
+// XInput-style slots.
+TEST(GamepadTable, NoControllerLayerMakesNoTable) {
+    HostPads_SetUnavailable(true);
+    XInput_Load();
+    EXPECT_FALSE(XInput_IsLoaded());
+    DInput_CreatePadPool();
+    EXPECT_EQ(DInput_Init(), -1);
+    EXPECT_EQ(Gamepad_Count(), 0);
+    EXPECT_EQ(Gamepad_Device(0), nullptr);
+    Gamepad_Shutdown();
+    HostPads_SetUnavailable(false);
+    XInput_Load();
+    EXPECT_TRUE(XInput_IsLoaded());
+    HostPads_Shutdown();
+}
+
 TEST(GamepadEvents, ConnectionChangesAreAsynchronousSystemEvents) {
     static std::vector<int32_t> subtypes;
     subtypes.clear();
