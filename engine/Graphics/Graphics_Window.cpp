@@ -14,6 +14,7 @@
 #include "engine/IO/IO_Main.h"
 #include "engine/IO/LoadGame.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/Room/Room_Draw.h"
 #include "engine/Runner/Caption.h"
 #include "platform/Window.h"
 
@@ -49,9 +50,11 @@ void MappingSize(float* w, float* h) {
     *h = static_cast<float>(wh);
 }
 
+// The frame's surface, as the last draw had it: a script that switches it
+// off or on changes the mapping only with the next frame drawn.
 bool SurfaceInUse(float* w, float* h) {
     int32_t sw = g_GameState.appSurfaceWidth, sh = g_GameState.appSurfaceHeight;
-    bool inUse = g_GameState.appSurfaceEnabled && sw > 0 && sh > 0;
+    bool inUse = RoomDraw_AppSurfaceInUse() && sw > 0 && sh > 0;
     if (g_Hooks.surface) inUse = g_Hooks.surface(&sw, &sh);
     *w = static_cast<float>(sw);
     *h = static_cast<float>(sh);

@@ -501,6 +501,10 @@ void RoomDraw_Install() {
     GameStep_Hooks().drawRoom = Room_Draw;
 }
 
+bool RoomDraw_AppSurfaceInUse() {
+    return g_roomDraw.appSurfaceInUse;
+}
+
 void RoomDraw_Reset() {
     const RoomDrawHooks hooks = g_roomDraw.hooks;
     g_roomDraw = RoomDrawProcessState();

@@ -127,6 +127,11 @@ CInstance* Room_DrawingInstance();
 bool Room_InGUI();
 const CullRect& Room_CullRect();
 void Room_PortScale(float* x, float* y);
+// Whether the frame drawn last drew through the application surface (it was
+// switched on and could be made): what the window mapping scales by until
+// the next frame is drawn, whatever a script switches meanwhile.
+bool RoomDraw_AppSurfaceInUse();
+
 // Counters of the last Room_Draw (tests, the debug overlay).
 struct RoomDrawStats {
     uint32_t tilesDrawn = 0;

@@ -542,6 +542,41 @@ TEST_F(RoomDraw, TheApplicationSurfaceComesBackAtTheSizeItWasSwitchedOffAt) {
     Platform_AppSurfaceFlags() = AppSurfaceFlags();
 }
 
+// The window mapping scales by the surface the last frame was drawn
+// through: switched off in a step, the surface still maps the mouse until
+// the next frame is drawn without it.
+TEST_F(RoomDraw, TheMouseMapsThroughTheSurfaceOfTheFrameDrawnLast) {
+    if (Builtin_FindByName("application_surface_enable") < 0) {
+        kktest::DebugConsoleCapture quiet;
+        Platform_RegisterBuiltins();
+    }
+    StartRoom(game->Room("r"), kW, kH);
+    ApplicationSurfaceState& as = Surface_Application();
+    const auto frame = [] {
+        Room_Draw();
+        VertexBuilder_Flush();
+    };
+    // A surface half the window's size.
+    as.requestedWidth = kW / 2, as.requestedHeight = kH / 2, as.resizePending = true;
+    frame();
+    ASSERT_EQ(g_GameState.appSurfaceWidth, kW / 2);
+    g_GameData.version2Runtime = false;
+    const auto mapped = [] {
+        Window_SetViewMapping(0, 0, 0, kW / 2, kH / 2, 0, 0, kW / 2, kH / 2, 0, 0, -1);
+        int32_t x = -1, y = -1;
+        Window_MapThroughView(0, 40, 20, &x, &y);
+        return std::make_pair(x, y);
+    };
+    EXPECT_EQ(mapped(), std::make_pair(20, 10));
+    builtintest::Call("application_surface_enable", {valuetest::Real(0)});
+    EXPECT_EQ(mapped(), std::make_pair(20, 10)) << "the frame was drawn through the surface";
+    frame();
+    EXPECT_EQ(mapped(), std::make_pair(40, 20)) << "drawn without it, the window's own pixels";
+    builtintest::Call("application_surface_enable", {valuetest::Real(1)});
+    Window_InitViewMappings();
+    Platform_AppSurfaceFlags() = AppSurfaceFlags();
+}
+
 // A surface made render target 0 is shown through the default camera,
 // which becomes the active camera; the reset gives the active camera the
 // saved view and matrices back.
