@@ -329,7 +329,9 @@ KK_BUILTIN(F_WindowNothing) {}
 KK_BUILTIN(F_WindowZero) {
     ScriptValue_SetReal(&result, 0);
 }
-// Nothing hides the window on this platform, so it is always visible.
+// Nothing hides the window on this platform, so it is always visible:
+// kept at 1, not the 0 of the other getters of switches this platform does
+// not offer, which would report the shown window as hidden.
 KK_BUILTIN(F_WindowOne) {
     ScriptValue_SetReal(&result, 1);
 }

@@ -117,6 +117,10 @@ void OnButton(int32_t button, bool down, int64_t lParam) {
 
 // The program's own icon for the window, at every size the desktop may
 // show (the small one of the title and the large ones of window lists).
+// Kept after the window is made, with one line for a refusal: the desktop
+// takes an icon only as a property of a window that exists, and takes all
+// sizes in that one property, so there is no earlier load of a big and a
+// small icon that could fail apart.
 void SetProgramIcon() {
     if (HostWindow_IsNull(g_State.handle)) return;
     std::vector<std::vector<uint32_t>> pictures;
