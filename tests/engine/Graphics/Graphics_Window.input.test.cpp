@@ -44,6 +44,18 @@ protected:
         Display_SetChangeCountdown(0);
     }
     void Open(int w, int h) { ASSERT_TRUE(Window_Create(w, h, "map", true)); }
+    // A 640 x 480 window over the surface of its size, and a running room of
+    // the given size whose first `views` views are shown.
+    void OpenOverRoom(int32_t width, int32_t height, int views) {
+        Open(640, 480);
+        g_SurfaceW = 640, g_SurfaceH = 480;
+        room.width = width, room.height = height;
+        room.views_enabled = true;
+        for (int i = 0; i < views; ++i)
+            room.views[i].visible = true;
+        Run_SetRoom(&room);
+    }
+    CRoomData room;
     bool saved = true;
 };
 
@@ -70,14 +82,7 @@ TEST_F(WindowMapping, DisplayRectangleLetterboxesTheSurface) {
 }
 
 TEST_F(WindowMapping, TheHigherOverlappingViewWinsTheMouse) {
-    Open(640, 480);
-    g_SurfaceW = 640, g_SurfaceH = 480;
-    CRoomData room;
-    room.width = 2000, room.height = 2000;
-    room.views_enabled = true;
-    room.views[0].visible = true;
-    room.views[1].visible = true;
-    Run_SetRoom(&room);
+    OpenOverRoom(2000, 2000, 2);
     // View 0 covers the window; view 1 shows a far corner in the top-left
     // quarter.
     Window_SetViewMapping(0, 0, 0, 640, 480, 0, 0, 640, 480, 0, 0, -1);
@@ -109,13 +114,7 @@ TEST_F(WindowMapping, TheHigherOverlappingViewWinsTheMouse) {
 // A visible view whose port has no size maps nothing: the mouse is where
 // the window scaled to the room puts it, whatever the caller's outputs held.
 TEST_F(WindowMapping, AViewWithAPortOfNoSizeLeavesTheRoomMapping) {
-    Open(640, 480);
-    g_SurfaceW = 640, g_SurfaceH = 480;
-    CRoomData room;
-    room.width = 1280, room.height = 960;
-    room.views_enabled = true;
-    room.views[0].visible = true;
-    Run_SetRoom(&room);
+    OpenOverRoom(1280, 960, 1);
     Window_SetViewMapping(0, 0, 0, 0, 0, 0, 0, 640, 480, 0, 0, -1);
     for (bool v2 : {false, true}) {
         g_GameData.version2Runtime = v2;
