@@ -516,8 +516,11 @@ KK_BUILTIN(F_GpuPushState) {
     (void)result, (void)self, (void)other, (void)argc, (void)args;
     StateManager::PushState();
 }
+// Push is the one gpu_* built-in that leaves its result alone; pop answers
+// -1 as the setters do.
 KK_BUILTIN(F_GpuPopState) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
+    (void)self, (void)other, (void)argc, (void)args;
+    ScriptValue_SetReal(&result, -1.0);
     StateManager::PopState();
 }
 

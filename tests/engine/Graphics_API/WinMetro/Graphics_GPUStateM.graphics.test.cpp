@@ -180,10 +180,13 @@ TEST_F(GpuState, SamplerStagesAndRanges) {
 TEST_F(GpuState, PushAndPopRestoreTheStates) {
     const double cull = Gpu("gpu_get_cullmode").real;
     Gpu("gpu_set_alphatestref", {Real(40)});
-    Gpu("gpu_push_state");
+    // Push leaves its result alone; pop answers -1 as every other setter.
+    EXPECT_EQ(Gpu("gpu_push_state").Kind(), VALUE_UNDEFINED);
     Gpu("gpu_set_alphatestref", {Real(90)});
     Gpu("gpu_set_cullmode", {Real(cull + 1)});
-    Gpu("gpu_pop_state");
+    const ScriptValue popped = Gpu("gpu_pop_state");
+    EXPECT_EQ(popped.Kind(), VALUE_REAL);
+    EXPECT_EQ(popped.real, -1.0);
     EXPECT_EQ(Gpu("gpu_get_alphatestref").real, 40.0);
     EXPECT_EQ(Gpu("gpu_get_cullmode").real, cull);
 }
