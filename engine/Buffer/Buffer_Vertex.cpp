@@ -27,7 +27,11 @@ VertexBuffer::~VertexBuffer() {
 
 namespace {
 
-// Byte counts of vertex data are 32-bit; a script's size beyond this is refused.
+// Byte counts of vertex data are 32-bit. A size or a growth past this is
+// refused with a runtime error (kept on purpose): growing by half plus one
+// vertex would wrap a 32-bit capacity and write past the block it
+// describes, and the copies between byte buffers and vertex buffers count
+// bytes as signed 32-bit numbers.
 constexpr int64_t kVertexBufferMaxBytes = INT32_MAX;
 constexpr uint32_t kVertexSubmitMaxBytes = 589824;
 constexpr int32_t kVertexSubmitMaxVerts = 16384;
