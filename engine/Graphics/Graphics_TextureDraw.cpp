@@ -140,9 +140,8 @@ bool Texture_DrawSimple(int index, float x, float y) {
     TextureEntry* t = Texture_GetEntry(index);
     if (!t) return false;
     const float w = t->width, h = t->height;
-    const uint32_t c = Colour_WithAlphaReal(0xFFFFFF, Draw_GetAlpha());
     StandardQuad(Alloc(pr_trianglelist, t->object, 6), {x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, 0.0f, 0.0f,
-                 w * t->recipWidth, h * t->recipHeight, QuadColours{c, c, c, c});
+                 w * t->recipWidth, h * t->recipHeight, Draw_QuadCornerColours(0xFFFFFF, Draw_GetAlpha()));
     return true;
 }
 

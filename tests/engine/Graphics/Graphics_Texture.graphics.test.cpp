@@ -5,6 +5,7 @@
 // and damaged pages.
 #include "engine/Code/Code_Function.h"
 #include "engine/Code/ScriptValue.h"
+#include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics_API/Image_Codecs.h"
@@ -266,6 +267,21 @@ TEST_F(Textured, WholeTexturesDrawExtendedAndInPart) {
                                     "............BBBBWWWW\n");
     Texture_Free(index);
     Texture_Free(empty);
+}
+
+// With corner ids on, a whole texture drawn simply carries the corner
+// numbers in its colours as every other quad does: the top-left corner
+// has bits 0 and 16 (red's and blue's lowest) cleared.
+TEST_F(Textured, ASimpleWholeTextureCarriesTheCornerIds) {
+    const std::vector<uint32_t> white(64, W);
+    const int index = Texture_CreateFromPixels(white.data(), 8, 8, 256);
+    Clear(0);
+    Draw_Flags().cornerId = true;
+    EXPECT_TRUE(Texture_DrawSimple(index, 0, 0));
+    const uint32_t topLeft = Pixel(0, 0);
+    Draw_Flags().cornerId = false;
+    EXPECT_EQ(topLeft, 0xFFFEFFFEu);
+    Texture_Free(index);
 }
 
 TEST_F(Textured, GroupsAreRemappedAndEmbeddedImagesFound) {
