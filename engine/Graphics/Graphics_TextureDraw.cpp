@@ -254,9 +254,10 @@ bool TPE_DrawPart(TPageEntry* e, float left, float top, float width, float heigh
                   float xScale, float yScale, float angle, uint32_t colour, float alpha) {
     TextureEntry* t = PageTexture(e);
     if (!t) return false;
-    // The clip moves the position along the axes of the angle itself, also
-    // of one too small to turn the quad.
-    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, std::sin(angle), std::cos(angle));
+    // An angle too small to turn the quad is no angle for the clip either:
+    // its sine and cosine are those of 0.
+    const Rotation turn(x, y, angle, 0.001f);
+    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, turn.s, turn.c);
     if (left + width > e->targetWidth) width = e->targetWidth - left;
     if (top + height > e->targetHeight) height = e->targetHeight - top;
     if (width <= 0.0f || height <= 0.0f) return true;
@@ -287,7 +288,8 @@ bool TPE_DrawGeneral(TPageEntry* e, float left, float top, float width, float he
     const int32_t a = RoundedAlphaByte(alpha);
     const QuadColours c = StampCornerIds({Colour_WithAlphaByte(c0, a), Colour_WithAlphaByte(c1, a),
                                           Colour_WithAlphaByte(c2, a), Colour_WithAlphaByte(c3, a)});
-    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, std::sin(angle), std::cos(angle));
+    const Rotation turn(x, y, angle, 0.0001f);
+    ClipLeftTop(e, left, top, width, height, x, y, xScale, yScale, turn.s, turn.c);
     width = std::min<float>(e->targetWidth, width);
     height = std::min<float>(e->targetHeight, height);
     const Rotation r(x, y, angle, 0.0001f);

@@ -195,15 +195,24 @@ TEST_F(Textured, PartClipsToTheTrimmedImage) {
                                     "......................\n");
 }
 
-// The clip moves the position along the angle's axes also where the angle
-// is too small to turn the quad: clipping one pixel on the left at 0.0009
-// radians and y scale 3000 lifts the quad by trunc(sin a x 3000) = 2 and
-// moves it right by trunc(cos a) = 0.
-TEST_F(Textured, PartClipsAlongAnAngleTooSmallToTurnTheQuad) {
+// An angle too small to turn the quad (below 0.001 radians, 0.0001 for
+// the general draw) clips as angle 0 does: clipping one pixel on the left
+// at x scale 2 moves the quad right by 2, not by trunc(2 cos a) = 1, and a
+// y scale of 30000 does not lift it by trunc(30000 sin a).
+TEST_F(Textured, AnAngleTooSmallToTurnTheQuadClipsAsAngleZero) {
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
-    Clear(0);
-    EXPECT_TRUE(TPE_DrawPart(At(1), 0, 0, 2, 1, 2, 10, 1, 3000, 0.0009f, 0xFFFFFF, 1));
-    EXPECT_EQ(Picture(1, 7, 3, 4), "...\n.R.\n.R.\n.R.\n");
+    const struct {
+        bool general;
+        float angle;
+    } cases[] = {{false, 0.0005f}, {true, 0.00009f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.general ? "general" : "part");
+        Clear(0);
+        EXPECT_TRUE(c.general ? TPE_DrawGeneral(At(1), 0, 0, 2, 1, 2, 10, 2, 30000, c.angle, 0xFFFFFF, 0xFFFFFF,
+                                                0xFFFFFF, 0xFFFFFF, 1)
+                              : TPE_DrawPart(At(1), 0, 0, 2, 1, 2, 10, 2, 30000, c.angle, 0xFFFFFF, 1));
+        EXPECT_EQ(Picture(2, 8, 5, 3), ".....\n.....\n..RR.\n");
+    }
 }
 
 TEST_F(Textured, TiledRepeatsTheUntrimmedStepOverTheView) {
