@@ -63,7 +63,6 @@ void Window_SetPosition(int32_t x, int32_t y) {
 }
 
 void Window_SetSize(int32_t width, int32_t height) {
-    Display_KeepWindowPlace(false);
     if (width <= 0 || height <= 0) return;
     Display_SetPendingWindowSize(width, height);
     S().newClientWidth = width;
@@ -74,10 +73,13 @@ void Window_SetSize(int32_t width, int32_t height) {
         Display_SetChangeCountdown(kWindowChangeFrames);
 }
 
+// The window goes where the game put it: the next display change, whatever
+// asks for it, keeps that place.
 void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
     Window_SetPosition(x, y);
     Window_SetSize(width, height);
     S().resized = true;
+    Display_KeepWindowPlace(true);
 }
 
 // On the display the game reads through display_get_width and
@@ -225,15 +227,10 @@ KK_BUILTIN(F_WindowSetSize) {
     const int32_t width = Arg_GetInt32(a, 0);
     Window_SetSize(width, Arg_GetInt32(a, 1));
 }
-// The window goes where the game put it: the display change the new size
-// brings keeps that place.
 KK_BUILTIN(F_WindowSetRectangle) {
     BuiltinArgs<4> a(argc, args);
     const int32_t x = Arg_GetInt32(a, 0), y = Arg_GetInt32(a, 1), width = Arg_GetInt32(a, 2);
     Window_SetRectangle(x, y, width, Arg_GetInt32(a, 3));
-    // Only a change the rectangle started: one of the window's own size, or
-    // of no size, starts none, and a later change of size is centred.
-    if (Display_GetChangeCountdown() > 0) Display_KeepWindowPlace(true);
 }
 KK_BUILTIN(F_WindowCenter) {
     Window_Center();

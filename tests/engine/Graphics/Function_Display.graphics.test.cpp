@@ -91,7 +91,8 @@ TEST_F(DisplayBuiltins, ResetSchedulesTheChangeWithSupportedAntialiasingOnly) {
 }
 
 // A new window size alone is centred by the display change; a rectangle the
-// game set keeps the window where it is.
+// game set keeps the window where it is through the next display change,
+// whichever call asks for that change, and only through that one.
 TEST_F(DisplayBuiltins, AWindowRectangleKeepsItsPlaceThroughTheDisplayChange) {
     auto& presenter = dynamic_cast<CMemoryPresenter&>(*GR_D3D_SwapChain()->GetPresenter());
     Call("window_set_size", {Real(200), Real(100)});
@@ -108,19 +109,23 @@ TEST_F(DisplayBuiltins, AWindowRectangleKeepsItsPlaceThroughTheDisplayChange) {
     ASSERT_TRUE(GR_ApplyDisplayChange());
     EXPECT_EQ(presenter.PlacedX(), x);
     EXPECT_EQ(presenter.PlacedY(), y);
-    // A rectangle that changes no size, or of no size, starts no change of
-    // its own: the next change of size is centred.
-    for (const double w : {200.0, 0.0}) {
-        SCOPED_TRACE(w);
+    // A rectangle of the window's own size or of no size, and one whose
+    // size a later window_set_size (or an ignored one of size 0) replaces
+    // before the change, keep the place all the same.
+    const struct {
+        double rectangleWidth, laterWidth;
+    } cases[] = {{200, 240}, {0, 240}, {260, 240}, {240, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rectangleWidth << " then " << c.laterWidth);
         presenter.PlaceClient(x + 7, y + 5, 200, 100);
-        Call("window_set_rectangle", {Real(30), Real(40), Real(w), Real(100)});
-        Display_SetChangeCountdown(0);
-        Call("window_set_size", {Real(240), Real(120)});
+        Call("window_set_rectangle", {Real(30), Real(40), Real(c.rectangleWidth), Real(100)});
+        Call("window_set_size", {Real(c.laterWidth), Real(c.laterWidth == 0 ? 0 : 120)});
         ASSERT_TRUE(GR_ApplyDisplayChange());
-        EXPECT_EQ(presenter.PlacedX(), x - 20);
-        EXPECT_EQ(presenter.PlacedY(), y - 10);
+        EXPECT_EQ(presenter.PlacedX(), x + 7);
+        EXPECT_EQ(presenter.PlacedY(), y + 5);
         Call("window_set_size", {Real(200), Real(100)});
         ASSERT_TRUE(GR_ApplyDisplayChange());
+        EXPECT_EQ(presenter.PlacedX(), x) << "the change after it centres";
     }
     Display_SetChangeCountdown(0);
 }
