@@ -308,8 +308,9 @@ KK_BUILTIN(F_WindowViewsMouseGetY) {
 }
 KK_BUILTIN(F_WindowGetVisibleRects) {
     BuiltinArgs<4> a(argc, args);
-    const double x1 = Arg_GetReal(a, 0), y1 = Arg_GetReal(a, 1), x2 = Arg_GetReal(a, 2);
-    const std::vector<double> rects = Window_GetVisibleRects(x1, y1, x2, Arg_GetReal(a, 3));
+    // Desktop positions, whole pixels as every window position is.
+    const int32_t x1 = Arg_GetInt32(a, 0), y1 = Arg_GetInt32(a, 1), x2 = Arg_GetInt32(a, 2);
+    const std::vector<double> rects = Window_GetVisibleRects(x1, y1, x2, Arg_GetInt32(a, 3));
     ScriptValue_Free(&result);
     result.kind = VALUE_ARRAY;
     result.flags = 0;

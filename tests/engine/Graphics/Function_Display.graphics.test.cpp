@@ -9,6 +9,7 @@
 #include "engine/IO/IO_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Runner/Timing.h"
+#include "platform/Graphics/GfxDisplay.h"
 #include "platform/Graphics/GfxPresenters.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
@@ -88,6 +89,21 @@ TEST_F(DisplayBuiltins, ResetSchedulesTheChangeWithSupportedAntialiasingOnly) {
     EXPECT_EQ(Display_GetAntialias(), (Display_GetAntialiasMask() & 3) ? 3 : 0);
     EXPECT_FALSE(Display_GetVsync());
     Display_SetChangeCountdown(0);
+}
+
+// The visible part of a rectangle on each output, read as whole desktop
+// pixels (fractions are cut off), then the output's own rectangle.
+TEST_F(DisplayBuiltins, VisibleRectanglesTakeWholePixels) {
+    GfxNullDisplay display;
+    display.width = 640, display.height = 480;
+    display.isOutput = true;
+    GfxDisplay_SetNullDisplay(display);
+    ScriptValue rects = Call("window_get_visible_rects", {Real(10.7), Real(20.5), Real(100.9), Real(485.5)});
+    std::vector<double> first;
+    for (int32_t i = 0; i < 8; ++i)
+        first.push_back(ScriptArray_ElementForRead(&rects, i)->real);
+    ScriptValue_Free(&rects);
+    EXPECT_EQ(first, (std::vector<double>{10, 20, 100, 480, 0, 0, 640, 480}));
 }
 
 // A new window size alone is centred by the display change; a rectangle the
