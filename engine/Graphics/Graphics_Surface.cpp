@@ -443,9 +443,8 @@ bool Surface_CopyPart(int32_t dest, float x, float y, int32_t src, int32_t left,
     // The destination takes the source's pixels as they are (alpha too).
     StateManager::SetRenderState(12, 0);
     StateManager::SetRenderState(1, 0);
-    Texture_DrawPart(s->texture, static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
-                     static_cast<float>(height), x, y, 1, 1, 0, 0xFFFFFF, 1);
-    VertexBuilder_Flush();
+    const SurfaceRecord* d = Surface_Get(dest);
+    Surface_CopyRegion(d->width, d->height, x, y, SurfaceTextureObject(s), left, top, width, height);
     StateManager::PopState();
     Surface_ResetTarget();
     return true;

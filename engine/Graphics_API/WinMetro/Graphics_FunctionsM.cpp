@@ -7,9 +7,11 @@
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "engine/Debug/Profiler.h"
+#include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Runner/Caption.h"
 #include "platform/Graphics/GfxDisplay.h"
 
@@ -207,6 +209,33 @@ void GR_D3D_SetViewportStored(int x, int y, int width, int height) {
 
 void GR_GetViewportStored(int* x, int* y, int* width, int* height) {
     *x = g_frame.vpX, *y = g_frame.vpY, *width = g_frame.vpW, *height = g_frame.vpH;
+}
+
+// The destination pixel for pixel: an unturned orthographic view over it for
+// the one quad, then the game's own matrices and viewport again.
+void Surface_CopyRegion(int destWidth, int destHeight, float x, float y, GRTexture* texture, int sx, int sy,
+                        int width, int height) {
+    if (texture == nullptr || !GR_D3D_Device()) return;
+    VertexBuilder_Flush();
+    Matrix saved[5];
+    for (int k = 0; k < 5; ++k)
+        Matrix_Get(k, saved[k]);
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    GR_GetViewportStored(&vx, &vy, &vw, &vh);
+    Matrix view, projection;
+    GR_BuildOrthoView(0.0f, 0.0f, static_cast<float>(destWidth), static_cast<float>(destHeight), 0.0f, view,
+                      projection);
+    Matrix_SetViewProjWorld(nullptr, &view, &projection);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float tl[2] = {x, y}, tr[2] = {x + w, y}, br[2] = {x + w, y + h}, bl[2] = {x, y + h};
+    const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
+    Texture_WriteQuad(texture, tl, tr, br, bl, static_cast<float>(sx) / tw, static_cast<float>(sy) / th,
+                      static_cast<float>(sx + width) / tw, static_cast<float>(sy + height) / th, 0xFFFFFFFFu,
+                      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    VertexBuilder_Flush();
+    Matrix_SetViewProjWorld(&saved[MATRIX_WORLD], &saved[MATRIX_VIEW], &saved[MATRIX_PROJECTION]);
+    GR_MarkCullBoundsDirty();
+    GR_D3D_SetViewportStored(vx, vy, vw, vh);
 }
 
 void GR_SetScreenSize(int width, int height) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+struct GRTexture;
+
 bool GR_D3D_Init(void* window, int width, int height, uint32_t flags);
 bool GR_StartFrame();
 bool GR_EndFrame(bool present);
@@ -19,6 +21,11 @@ bool GR_ApplyDisplayChange();
 void GR_D3D_Clear(uint32_t colour, float depth, uint32_t flags);
 void GR_D3D_SetViewportStored(int x, int y, int width, int height);
 void GR_GetViewportStored(int* x, int* y, int* width, int* height);
+// Draws the rectangle (sx, sy, width, height) of a texture 1:1 at (x, y)
+// into the current target of the given size, whatever view is set on it
+// (the view, projection and world are put back after).
+void Surface_CopyRegion(int destWidth, int destHeight, float x, float y, GRTexture* texture, int sx, int sy,
+                        int width, int height);
 void GR_SetScreenSize(int width, int height);
 void GR_GetScreenSize(int* width, int* height);
 void GR_SetViewArea(float x, float y, float width, float height, float angle);

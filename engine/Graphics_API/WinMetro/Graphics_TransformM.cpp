@@ -158,15 +158,19 @@ void GR_SetProjectionExt(float xf, float yf, float zf, float xt, float yt, float
     g_t.spriteNoCull = false;
 }
 
-void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle) {
+void GR_BuildOrthoView(float x, float y, float w, float h, float angle, Matrix& view, Matrix& projection) {
     float cx = x + w * 0.5f, cy = y + h * 0.5f;
     float a = angle * (-3.1415927f) / 180.0f;
-    Matrix view, projection;
     LookAt(view, cx, cy, -16000.0f, cx, cy, 0.0f, TransformSin(a), TransformCos(a), 0.0f);
+    Matrix_BuildOrtho(projection, w, -h, 1.0f, 32000.0f);
+}
+
+void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle) {
+    Matrix view, projection;
+    GR_BuildOrthoView(x, y, w, h, angle, view, projection);
     Matrix_Set(MATRIX_VIEW, view);
     GR_MarkCullBoundsDirty();
     g_t.orthographic = true, g_t.znear = 1.0f, g_t.zfar = 32000.0f;
-    Matrix_BuildOrtho(projection, w, -h, 1.0f, 32000.0f);
     Matrix_Set(MATRIX_PROJECTION, projection);
     GR_MarkCullBoundsDirty();
     g_t.spriteNoCull = true;

@@ -26,6 +26,9 @@ void GR_SetProjection(float xfrom, float yfrom, float zfrom, float xto, float yt
 void GR_SetProjectionExt(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup,
                          float yup, float zup, float angle, float aspect, float znear, float zfar);
 void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle);
+// The view and projection GR_SetProjectionOrtho sets, built without setting
+// them.
+void GR_BuildOrthoView(float x, float y, float w, float h, float angle, Matrix& view, Matrix& projection);
 void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle);
 // The projection record: orthographic flag and the near and far planes.
 void GR_GetProjectionRecord(bool* orthographic, float* znear, float* zfar);

@@ -224,6 +224,24 @@ TEST_F(Surfaces, CopyPutsTheSourcePixelsInPlace) {
     EXPECT_EQ(p, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 0, 0, 255, 128}));
 }
 
+// A copy into the surface that already is the target lands pixel for
+// pixel, whatever view the game has set on that surface (here one that
+// starts 2 pixels to the right).
+TEST_F(Surfaces, ACopyIntoTheCurrentTargetIgnoresTheViewOnIt) {
+    const int32_t dest = Make(4, 2), src = Make(2, 2);
+    Call("surface_set_target", {Real(src)});
+    Clear(0x80FF0000u); // half-transparent blue
+    Call("surface_reset_target", {});
+    Call("surface_set_target", {Real(dest)});
+    const ScriptValue camera = Call("camera_create_view", {Real(2), Real(0), Real(4), Real(2)});
+    Call("camera_apply", {camera});
+    Call("surface_copy", {Real(dest), Real(2), Real(0), Real(src)});
+    Call("surface_reset_target", {});
+    Call("camera_destroy", {camera});
+    const std::vector<uint8_t> p = Surface_ReadPixels(dest, 0, 0, 4, 1);
+    EXPECT_EQ(p, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 0, 0, 255, 128}));
+}
+
 // Kinds 1 and 2 make a surface of one float channel: a clear and a drawn
 // shape keep their red alone, and drawn elsewhere the surface is red on
 // opaque black. Any other kind is a full-colour surface.
