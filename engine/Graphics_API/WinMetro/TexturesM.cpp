@@ -407,7 +407,8 @@ bool Texture_Destroy(GRTexture* t) {
 
 // A flushed texture stays on the batch and in the target stack: it is made
 // again when next used, where taking it off the batch would draw what was
-// batched with it as plain white.
+// batched with it as plain white, and taking it out of the stack would send
+// the drawing of its level to the window once that level is bound again.
 void Texture_Flush(GRTexture* t) {
     if (!t || !t->resident) return;
     DebugLine(t, "flushed");
@@ -646,7 +647,8 @@ bool GR_D3D_SetRenderTarget(int slot, GRTexture* t) {
     TargetLevel& l = g_tex.levels[g_tex.level];
     l.colour[slot] = t;
     // Only a target with a depth buffer goes into the depth slot: one
-    // without has no depth view to bind there.
+    // without has no depth view to bind there, and a stage bind of it is
+    // refused as the surface it is, not as a depth buffer it lacks.
     if (slot == 0) l.depth = t && (t->flags & GRTEX_DEPTH) ? t : nullptr;
     GR_D3D_BindRenderTargets();
     return true;
@@ -801,7 +803,8 @@ void Texture_RecreateBackBuffer() {
     GRTexture* old = g_tex.backBuffer;
     // The window's depth-stencil buffer is the back buffer's own, of its
     // size: 3-D drawing and vector clip layers drawn straight into the
-    // window test and write it as they do in a surface.
+    // window test and write it as they do in a surface (without one they
+    // would pass every test and draw unmasked).
     GRTexture* t = Texture_CreateEmpty(std::max(Display_GetWidth(), 1), std::max(Display_GetHeight(), 1), 1,
                                        GRCREATE_TARGET | GRCREATE_DEPTH | GRCREATE_KEEP, 6);
     // The new texture takes the old one's place wherever it was a target.
