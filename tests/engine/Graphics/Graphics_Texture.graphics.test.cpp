@@ -527,18 +527,20 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
         const std::string report = valuetest::ErrorReportOf([&] {
             Builtin_CallByIndex(nullptr, nullptr, result, 1, Builtin_FindByName("texture_global_scale"), &argument);
         });
-        if (scale == 4.0)
+        if (scale == 4.0) {
             EXPECT_EQ(report, "");
-        else // the runtime error that ends the game, reported with the event it came from
+        } else {
+            // the runtime error that ends the game, reported with the event it came from
             EXPECT_NE(report.find("FATAL ERROR in\naction number 1\n"), std::string::npos) << report;
-        if (scale != 4.0) {
             EXPECT_NE(report.find("texture global scale needs to be a positive power of 2 integer"),
                       std::string::npos)
                 << scale;
         }
         // Where the game goes on after the error (a chained game ends its
         // game instead), the value is stored all the same.
-        if (scale == 3.0) EXPECT_EQ(ReadPNG_GetGlobalScale(), 3);
+        if (scale == 3.0) {
+            EXPECT_EQ(ReadPNG_GetGlobalScale(), 3);
+        }
     }
     graphicstest::CallCatching("texture_global_scale", {[] {
                                    ScriptValue v;
