@@ -2,7 +2,8 @@
 // ending from the entry value, the music and the achievement of a run
 // without a retry, the camera's stations and the stage layers shown during
 // their pictures, and the staff roll read from the staff file, well-formed
-// or not (a file written into the save folder is the one the game reads).
+// or not (a file written into the save folder is the one the game reads),
+// and the generated game's own staff files played to their ends.
 #include <filesystem>
 
 #include "FrontEndFixture.h"
@@ -17,12 +18,13 @@ using vsl::Real;
 class Ending : public FrontEndTest {
 protected:
     void Prepare() override { G().LogCalls({"draw_text"}); }
-    void Enter(double pattern, const char* staff = nullptr) {
+    void Enter(double pattern, const char* staff = nullptr, bool china = false) {
         if (staff != nullptr) filestest::WriteAll(Save("data/staff.txt"), staff);
         Load();
         G().Frame();
         G().SetGlobal("mapchange_pos", Real(pattern));
         G().SetGlobal("steam_api", Real(1));
+        G().SetGlobal("steam_china", Real(china ? 1 : 0));
         EnterRoom(kEndingRoom);
         ending = One("ending_system");
         G().TakeCalls();
@@ -45,6 +47,48 @@ protected:
             n += gametest::TextOf(G().GetGlobal("steam_ach", i)) == id;
         (void)queue;
         return n;
+    }
+    double Width(const std::string& text) { return gametest::Real(B("string_width", {vsl::Text(text.c_str())})); }
+    // The full ending on the staff file the generated game ships (the
+    // Chinese edition's with `china`), played until the roll asks the music
+    // to fade: the step the camera reached the last picture and the step
+    // the roll's last block began to fade. Every line must fit the picture
+    // right of the pan's centre, 32 pixels clear of its edge, and every
+    // Latin character must be one the roll's font draws (a sign it lacks,
+    // a comma or a hyphen, would vanish from a notice unseen).
+    void ExpectTheRollOutlastsThePan(bool china) {
+        Enter(0, nullptr, china);
+        const int32_t lines = game::ArrayLength(G().Get(ending, "staff_txt"));
+        ASSERT_GT(lines, 0);
+        for (int32_t i = 0; i < lines; ++i) {
+            const std::string line = gametest::TextOf(G().Get(ending, "staff_txt", i));
+            if (line.rfind("##", 0) == 0) continue;
+            EXPECT_LE(Width(line), 2 * (640 - 448 - 32)) << line;
+            for (size_t at = 0; at < line.size();) {
+                size_t n = 1;
+                while (at + n < line.size() && (static_cast<uint8_t>(line[at + n]) & 0xC0) == 0x80)
+                    ++n;
+                const std::string glyph = line.substr(at, n);
+                if (static_cast<uint8_t>(glyph[0]) < 0x80) EXPECT_GT(Width(glyph), 0) << "'" << glyph << "' in " << line;
+                at += n;
+            }
+        }
+        int32_t lastPicture = -1, fadeBegan = -1, musicFades = -1;
+        double block = -1;
+        bool fading = false;
+        while (musicFades < 0 && Count() < 40000) {
+            G().Frame();
+            G().TakeCalls();
+            if (lastPicture < 0 && Of(ending, "x_count") == 8) lastPicture = Count();
+            if (Of(ending, "read_line") != block) block = Of(ending, "read_line"), fading = false;
+            if (!fading && Of(ending, "text_alpha") < 1) fading = true, fadeBegan = Count();
+            if (Count() > 10 && GlobalText("music_play") != "end") musicFades = Count();
+        }
+        EXPECT_EQ(lastPicture, 4570) << "the roll ended at step " << musicFades;
+        EXPECT_EQ(GlobalText("music_play"), "0") << "the roll's end fades the music, nothing before it";
+        EXPECT_GT(fadeBegan, lastPicture) << "the last block fades before the last picture has come";
+        EXPECT_GT(musicFades, fadeBegan);
+        EXPECT_EQ(Of(ending, "text_line"), 0) << "the roll rests";
     }
     CInstance* ending = nullptr;
 };
@@ -171,6 +215,14 @@ TEST_F(Ending, ABlockIsRevealedLetterByLetterStandsFadesAndTheNextFollows) {
     RunTo(214 + 300 + 100 + 2);
     EXPECT_EQ(Of(ending, "text_line"), 1);
     EXPECT_EQ(Of(ending, "read_line"), 4) << "\"## trailing words\" closes it";
+}
+
+TEST_F(Ending, TheGamesStaffRollLastsUntilTheLastPicture) {
+    ExpectTheRollOutlastsThePan(false);
+}
+
+TEST_F(Ending, TheChineseEditionsStaffRollLastsUntilTheLastPicture) {
+    ExpectTheRollOutlastsThePan(true);
 }
 
 // A missing staff file gives an empty roll: the music fades at step 180.

@@ -9,7 +9,7 @@ namespace fronttest {
 
 // The first frame these keys play, and the segment's frames.
 constexpr int32_t kRoad22Play = 1366;
-constexpr int32_t kRoad22Frames = 14572;
+constexpr int32_t kRoad22Frames = 23548;
 
 constexpr RoadKey kRoad22Keys[] = {
     {90, 5, 11},

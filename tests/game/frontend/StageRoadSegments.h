@@ -269,7 +269,7 @@ constexpr int32_t kRoad21Checkpoints[] = {kRoad21Play + 60, 5633, kRoad21Frames 
 // at the save point, the sword fighter risen, its fall, the closing's sky
 // red after the thunder, the staff roll's first block and its last.
 constexpr std::span<const RoadKey> kRoad22Parts[] = {kRoad22Keys};
-constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 8493, 11295, 12168, 14468};
+constexpr int32_t kRoad22Checkpoints[] = {kRoad22Play + 60, 1600, 8493, 11295, 12168, 23444};
 
 constexpr RoadSegment kRoadSegments[] = {
     {"01", "from the boot screen through room 5 to room 6's first save point", kRoad01Parts, kRoad01Frames, 0, false,

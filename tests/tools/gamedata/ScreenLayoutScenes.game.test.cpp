@@ -318,16 +318,22 @@ TEST_F(ScreenScenes, TheStaffRollsLinesStandClearOfEachOther) {
     EnterRoom(kEndingRoom);
     CInstance* ending = One("ending_system");
     ASSERT_NE(ending, nullptr);
+    // Every block of the staff file, each closed by its "##" line.
+    size_t closed = 0;
+    for (int32_t i = 0; i < game::ArrayLength(G().Get(ending, "staff_txt")); ++i)
+        closed += gametest::TextOf(G().Get(ending, "staff_txt", i)).rfind("##", 0) == 0;
     std::set<int32_t> blocks;
-    for (int32_t frame = 0; frame < 4000 && blocks.size() < 4; ++frame) {
+    for (int32_t frame = 0; frame < 20000 && gametest::TextOf(G().GetGlobal("music_play")) != "0"; ++frame) {
         const std::vector<Piece> drawn = DrawOneFrame();
         const size_t lines = std::count_if(drawn.begin(), drawn.end(), [](const Piece& p) { return p.text; });
         if (lines == 0 || Of(ending, "text_end") == 0) continue;
-        // Each block once, standing whole.
-        if (blocks.insert(static_cast<int32_t>(Of(ending, "read_line"))).second)
+        // Each block once, standing whole, inside the view.
+        if (blocks.insert(static_cast<int32_t>(Of(ending, "read_line"))).second) {
             ExpectClear("staff_block_" + std::to_string(blocks.size()), drawn);
+            EXPECT_EQ(screentest::CutByTheEdges(drawn), "") << "staff block " << blocks.size();
+        }
     }
-    EXPECT_GE(blocks.size(), 4u) << "the roll's blocks";
+    EXPECT_EQ(blocks.size(), closed) << "the roll's blocks";
 }
 
 // The closing in the first stage's room, as the last boss's defeat leads
