@@ -1018,12 +1018,29 @@ void Symbol(Canvas& c, const std::string& name, double cx, double cy, double r) 
     }
 }
 
-void Icon(Job& j) {
-    Canvas& c = j.c;
-    const double w = j.W(), h = j.H(), r = std::min(w, h) * 0.4;
-    const std::string& name = j.label();
+// A symbol in the middle of its frame with a dark rim (the status
+// display's frame cuts its window for the reserve's heart by this picture).
+void IconPicture(Canvas& c, const std::string& name) {
+    const double w = c.W(), h = c.H(), r = std::min(w, h) * 0.4;
     Symbol(c, name.empty() ? "star" : name, w / 2, h / 2, r);
     c.Outline(kInk);
+}
+
+void Icon(Job& j) {
+    IconPicture(j.c, j.label());
+}
+
+// The spirit's element on the status display: its symbol on a dark disc
+// that fills the frame's ring, so that nothing behind the display shows
+// inside the ring once the emblem is drawn.
+void EmblemPicture(Canvas& c, const std::string& name) {
+    const double w = c.W(), h = c.H(), r = std::min(w, h) / 2.0 - 0.5;
+    c.Disc(w / 2, h / 2, r, 0x10162C);
+    Symbol(c, name, w / 2, h / 2, r * 0.75);
+}
+
+void Emblem(Job& j) {
+    EmblemPicture(j.c, j.label());
 }
 
 // A screen's picture: a dark backdrop (white texts stand on it), or a
@@ -1514,9 +1531,33 @@ void DiceTable(Job& j) {
     }
 }
 
+// A picture painted on a clear canvas of its own (w x h) and laid under
+// the frame at (x0, y0): the frame is opened wherever the picture has a
+// pixel, so the picture drawn before the frame shows there and nothing
+// else does; with a rim colour, the frame's pixels round the opening take
+// it, so the opening reads as the picture's empty place when the picture
+// is not drawn.
+template <typename Paint>
+void OpenFor(Canvas& c, int32_t x0, int32_t y0, int32_t w, int32_t h, Paint paint, uint32_t rim = 0,
+             uint8_t rimAlpha = 0) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    Canvas part(px.data(), w * 4, w, h);
+    paint(part);
+    const auto open = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < w && y < h && part.AlphaAt(x, y) != 0;
+    };
+    for (int32_t y = -1; y <= h; ++y)
+        for (int32_t x = -1; x <= w; ++x) {
+            if (open(x, y)) c.Set(x0 + x, y0 + y, 0, 0);
+            else if (rimAlpha != 0 && (open(x - 1, y) || open(x + 1, y) || open(x, y - 1) || open(x, y + 1)))
+                c.Put(x0 + x, y0 + y, rim, rimAlpha);
+        }
+}
+
 // The frame of the status display, drawn at (32, 32) over its bars and
-// gauges: only rims, labels and dividers are opaque, so the bars under it
-// show. Its places are the display's (bars at y 32, numbers at y 43).
+// gauges: a dark backing behind everything the display holds, open only
+// where the display draws before the frame. Its places are the display's
+// (bars at y 32, numbers at y 43).
 void Hud(Job& j) {
     Canvas& c = j.c;
     // The display's point on the screen is (32, 32); the frame's pixel for
@@ -1525,21 +1566,32 @@ void Hud(Job& j) {
     const auto box = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb, uint8_t alpha) {
         c.Box(x0 - ox, y0 - oy, x1 - ox, y1 - oy, rgb, 1, alpha);
     };
+    const auto openBox = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        OpenFor(c, x0 - ox, y0 - oy, x1 - x0, y1 - y0, [](Canvas& p) { p.Fill(0, 0, p.W(), p.H(), 0); });
+    };
     const uint32_t rim = 0xE8EEFF, dim = 0x9DB4E8, ink = 0x1A2340;
-    // A dark backing under the figures, the labels and the skill caption,
-    // so that they read over any room behind them; open where the display
-    // draws before the frame: the two bars, the reserve bar and its heart,
-    // and the element's emblem with the dice gauges and the spirits'
-    // gauges on the right. Opaque: a see-through pixel drawn into the
-    // display's cleared picture takes on its white.
+    // Opaque: a see-through pixel drawn into the display's cleared picture
+    // takes on its white, and the room would show behind the figures, the
+    // labels, the counters and the icons drawn over it.
     const int32_t x0 = 8, y0 = 12, x1 = 8 + c.W(), y1 = 12 + c.H();
     c.Fill(x0 + 1 - ox, y0 + 1 - oy, x1 - 1 - ox, y1 - 1 - oy, 0x161C34);
-    const int32_t open[][4] = {{85, 31, 188, 40}, {192, 31, 295, 40}, {123, 47, 135, 59}, {137, 55, 188, 61},
-                               {300, 13, x1 - 1, y1 - 1}};
-    for (const auto& o : open)
-        for (int32_t y = o[1]; y < o[3]; ++y)
-            for (int32_t x = o[0]; x < o[2]; ++x)
-                c.Set(x - ox, y - oy, 0, 0);
+    // Open for what the display draws before the frame, each at its own
+    // place and size in the description: the health and magic bars; the
+    // doll's reserve, its heart (sprite 333, 12 x 12 at (123, 47)) and its
+    // bar (x 137 to 187, y 55 to 60), shown only while the doll is held,
+    // so both are rimmed as an empty heart and an empty trough; the
+    // element's emblem (sprite 278, a disc 20 across about (320, 34)); and
+    // the two dice gauges (sprite 297, 16 x 18 from y 38: gauge D from x
+    // 303, gauge E mirrored to end before x 337). The emblem and the
+    // gauges are opaque pictures of their own.
+    openBox(85, 31, 188, 40);
+    openBox(192, 31, 295, 40);
+    OpenFor(c, 123 - ox, 47 - oy, 12, 12, [](Canvas& p) { IconPicture(p, "heart"); }, dim, 230);
+    openBox(137, 55, 188, 61);
+    box(136, 54, 189, 62, dim, 230);
+    OpenFor(c, 310 - ox, 24 - oy, 20, 20, [](Canvas& p) { EmblemPicture(p, ""); });
+    openBox(303, 38, 319, 56);
+    openBox(321, 38, 337, 56);
     // The frame ends left of the boss's bar, which starts at x 352 at its
     // longest, and of the shop's gold and price panel, and below the skill
     // selector's caption.
@@ -1564,11 +1616,14 @@ void Hud(Job& j) {
 }
 
 // A dice gauge: a rounded trough filling from the bottom over the frames
-// (tinted by the display), its open side towards the element's ring.
+// (tinted by the display), its open side towards the element's ring. It
+// fills its frame, so nothing behind the display shows through the
+// frame's opening for it.
 void Gauge(Job& j) {
     Canvas& c = j.c;
     const int32_t w = c.W(), h = c.H();
-    c.RoundFill(1, 1, w - 1, h - 1, 3, 0x1A2340, 230);
+    c.Fill(0, 0, w, h, 0x161C34);
+    c.RoundFill(1, 1, w - 1, h - 1, 3, 0x1A2340);
     const int32_t fill = static_cast<int32_t>(std::lround((h - 4) * j.t()));
     c.RoundFill(3, h - 2 - fill, w - 3, h - 2, 2, 0xFFFFFF);
     c.Box(1, 1, w - 1, h - 1, 0xE8EEFF, 1, 200);
@@ -2146,7 +2201,7 @@ const std::map<std::string, Painter>& Painters() {
         {"mask", Mask},       {"panel", Panel},        {"menupanel", MenuPanel},        {"plate", Plate},       {"nineslice", NineSlice},
         {"rowwords", RowWords},
         {"tail", Tail},       {"bar", Bar},            {"cursor", Cursor},     {"arrow", Arrow},
-        {"icon", Icon},       {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
+        {"icon", Icon},       {"emblem", Emblem},      {"picture", Picture},    {"logo", Logo},         {"portrait", Portrait},
         {"gameover", GameOver}, {"titleband", TitleBand},
         {"paper", Paper},
         {"mapcell", MapCell}, {"mapicon", MapIcon},    {"doormark", DoorMark}, {"marker", Marker},

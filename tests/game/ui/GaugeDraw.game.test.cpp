@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "GaugeFixture.h"
+#include "game/frontend/FrontGolden.h"
+#include "support/ScreenPieces.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -211,6 +214,71 @@ TEST_F(GaugePicture, TheHudKeepsItsLayoutOverTheFirstStage) {
         "++++++++++++++++++++++++++++++++++++++++\n"
         "++++++++++++++++++++++++++++++++++++++++\n";
     EXPECT_EQ(CellPicture(frame), expected);
+}
+
+// The display drawn over a bright flat wall (a colour layer in front of
+// the room, behind the display), at a new game's start and with every
+// element shown: inside the frame the wall shows only in the troughs of
+// the bars (health, magic and the doll's reserve), in the reserve's empty
+// heart and, before the spirit joins, in the element's empty ring, all
+// rimmed; behind the dice gauges, their counters, the emblem and the icons
+// the frame stands dark. Kept as golden frames beside this file.
+TEST_F(GaugePicture, TheFrameStandsBehindAllItHoldsOverABrightRoom) {
+    // The Step held, the display showing what is set here, and the pause's
+    // darkening held back.
+    SetInput("pause", 1);
+    SetInput("outpause", 1);
+    SetG("depth", -800); // as its Step sets it
+    constexpr uint32_t kWall = 0xC8ECF8;
+    const ScriptValue wall = B("layer_background_create", {B("layer_create", {N(-700)}), N(-1)});
+    B("layer_background_blend", {wall, N((kWall >> 16) + (kWall >> 8 & 0xFF) * 256 + (kWall & 0xFF) * 65536)});
+    // The wall may show in the troughs of the bars and the reserve's
+    // heart, and with no spirit in the emblem's ring.
+    const auto trough = [](int32_t x, int32_t y, bool spirit) {
+        const double dx = x + 0.5 - 320, dy = y + 0.5 - 34;
+        return (y >= 31 && y < 40 && ((x >= 85 && x < 188) || (x >= 192 && x < 295))) ||
+               (y >= 54 && y < 62 && x >= 136 && x < 189) || (y >= 46 && y < 60 && x >= 122 && x < 136) ||
+               (!spirit && dx * dx + dy * dy < 11 * 11);
+    };
+    const struct {
+        const char* golden;
+        double hp, mp, attribute, sword, bow;
+        const char* reserve;
+    } cases[] = {{"HudOfANewGameOverABrightRoom.golden", 100, 100, -1, -1, -1, "#"},
+                 {"HudOverABrightRoom.golden", 80, 45, 0, 0, 0, "130"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        SetGlobal("hp", c.hp);
+        SetGlobal("mp", c.mp);
+        SetGlobal("gold", 1234);
+        SetGlobal("attribute", c.attribute);
+        SetGlobal("extra_equip_B", c.sword);
+        SetGlobal("extra_equip_C", c.bow);
+        game.SetGlobal("save_temp", T(c.reserve), 132);
+        const bool shown = c.attribute >= 0;
+        for (const auto& [name, value] : {std::pair<const char*, double>{"gauge_color_change", shown ? 1 : 0},
+                                          {"dice_D", shown ? 1 : 0}, {"D_gauge", shown ? 60 : 0},
+                                          {"E_gauge", shown ? 30 : 0}, {"dice_D_anim", shown ? 1 : 0},
+                                          {"hp_impact", c.hp}})
+            SetG(name, value);
+        game.Frames(2);
+        const GameHarness::Capture frame = game.CaptureFrame();
+        ASSERT_EQ(frame.width, 640);
+        const auto at = [&](int32_t x, int32_t y) {
+            const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+            return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+        };
+        ASSERT_EQ(at(480, 200), kWall) << "the wall, undarkened";
+        int32_t through = 0;
+        for (int32_t y = 13; y < 77; ++y)
+            for (int32_t x = 9; x < 345; ++x)
+                if (at(x, y) == kWall && !trough(x, y, shown) && through++ == 0)
+                    ADD_FAILURE() << "the wall shows through the frame at (" << x << ", " << y << ")";
+        EXPECT_EQ(through, 0) << "pixels of the wall inside the frame";
+        screentest::KeepShot(game, std::string(c.golden).substr(0, std::string(c.golden).find('.')));
+        fronttest::ExpectBaseline(fronttest::GoldenText(frame), c.golden, Save(),
+                                  std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/ui/");
+    }
 }
 
 } // namespace
