@@ -17,9 +17,10 @@ void ALCdevice_host::OpenPlayback(const char* /*name*/) {
     if (!m_stream) {
         g_DebugConsole->Output("Audio output could not be opened: %s\n", why.c_str());
         // The device's own error word makes the choice fall back to the null
-        // device. The layer's last-error word stays clear: the fallback is
-        // handled, and the next call's check must not report it as its own.
+        // device; the layer's word keeps the failure for the sound start-up,
+        // which reports it after the fallback line.
         error = AL_INVALID_VALUE;
+        OAL_SetError(AL_INVALID_VALUE);
         return;
     }
     const HostAudioFormat& f = m_stream->Format();

@@ -125,18 +125,22 @@ TEST_F(SoundStartUp, VoiceIdsGoOnOverTheNextPassOfTheOuterLoop) {
 }
 
 // On a machine without a sound card the start-up plays into the null
-// device: it says so once, and the refused output leaves no error of the
-// audio layer behind for the next check to report.
-TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndNoAudioErrorIsReported) {
+// device: it says so, then reports the refused output as the audio layer's
+// error, once, which leaves no error behind for a later check.
+TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndTheRefusedOutputIsReported) {
     setenv("SDL_AUDIODRIVER", "kk-no-such-driver", 1);
-    filestest::ConsoleCapture debug(g_DebugConsole);
     filestest::ConsoleCapture release(g_ReleaseConsole);
     Sound_PrepareGame();
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(OAL_IsStarted());
-    EXPECT_NE(release.Text().find("Falling back to use dummy output."), std::string::npos) << release.Text();
-    EXPECT_EQ(debug.Text().find("AL Error"), std::string::npos) << debug.Text();
-    EXPECT_EQ(release.Text().find("AL Error"), std::string::npos) << release.Text();
+    const std::string text = release.Text();
+    const size_t fallback = text.find("Could not initialize audio output device.  Falling back to use dummy output.\n");
+    const size_t error = text.find("AL Error : 0000a003(40963)\n");
+    ASSERT_NE(fallback, std::string::npos) << text;
+    ASSERT_NE(error, std::string::npos) << text;
+    EXPECT_LT(fallback, error) << text;
+    EXPECT_EQ(text.find("AL Error", error + 1), std::string::npos) << "reported once: " << text;
+    EXPECT_EQ(text.find("OpenAL error"), std::string::npos) << text;
     EXPECT_EQ(OAL_GetError(), 0);
 }
 

@@ -87,7 +87,7 @@ TEST(OutputDeviceChoice, FallsBackToTheNullDeviceWithoutAnOutput) {
     EXPECT_EQ(device->updateSize, 1600);
     EXPECT_EQ(device->outputChannels, 2);
     OAL_CloseDevice(device);
-    EXPECT_EQ(OAL_GetError(), 0) << "the handled fallback is no error of the layer";
+    EXPECT_EQ(OAL_GetError(), AL_INVALID_VALUE) << "the refused output is the layer's error until it is read";
 }
 
 TEST(CaptureRing, HoldsOneByteLessThanItsCapacity) {
