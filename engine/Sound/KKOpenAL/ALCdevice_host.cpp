@@ -12,13 +12,12 @@
 ALCdevice_host::~ALCdevice_host() { ClosePlayback(); }
 
 void ALCdevice_host::OpenPlayback(const char* /*name*/) {
-    std::string why;
-    m_stream = HostAudio_OpenOutput(&ALCdevice_host::Render, this, &why);
+    m_stream = HostAudio_OpenOutput(&ALCdevice_host::Render, this, nullptr);
     if (!m_stream) {
-        g_DebugConsole->Output("Audio output could not be opened: %s\n", why.c_str());
         // The device's own error word makes the choice fall back to the null
         // device; the layer's word keeps the failure for the sound start-up,
-        // which reports it after the fallback line.
+        // which reports it after the fallback line (the only lines a refused
+        // output prints).
         error = AL_INVALID_VALUE;
         OAL_SetError(AL_INVALID_VALUE);
         return;

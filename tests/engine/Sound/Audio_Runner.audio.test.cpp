@@ -126,9 +126,11 @@ TEST_F(SoundStartUp, VoiceIdsGoOnOverTheNextPassOfTheOuterLoop) {
 
 // On a machine without a sound card the start-up plays into the null
 // device: it says so, then reports the refused output as the audio layer's
-// error, once, which leaves no error behind for a later check.
+// error, once, which leaves no error behind for a later check; nothing else
+// is said of the refusal.
 TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndTheRefusedOutputIsReported) {
     setenv("SDL_AUDIODRIVER", "kk-no-such-driver", 1);
+    filestest::ConsoleCapture debug(g_DebugConsole);
     filestest::ConsoleCapture release(g_ReleaseConsole);
     Sound_PrepareGame();
     unsetenv("SDL_AUDIODRIVER");
@@ -141,6 +143,7 @@ TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndTheRefusedOutputIsRep
     EXPECT_LT(fallback, error) << text;
     EXPECT_EQ(text.find("AL Error", error + 1), std::string::npos) << "reported once: " << text;
     EXPECT_EQ(text.find("OpenAL error"), std::string::npos) << text;
+    EXPECT_EQ(debug.Text().find("output"), std::string::npos) << debug.Text();
     EXPECT_EQ(OAL_GetError(), 0);
 }
 
