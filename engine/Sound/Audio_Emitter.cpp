@@ -197,7 +197,7 @@ void Audio_SetFalloffModel(int32_t model) {
         OAL_DistanceModel(kFalloffDistanceModels[model]);
         return;
     }
-    g_DebugConsole->Output("Attempting to set audio falloff to unknown model\n");
+    g_ReleaseConsole->Output("Attempting to set audio falloff to unknown model\n");
 }
 
 int32_t Audio_GetFalloffModel() { return EmitterLayer().falloffModel; }
@@ -357,7 +357,7 @@ int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double
     if (emitter < 0 || emitter >= static_cast<int32_t>(EmitterLayer().emitters.size())) return -1;
     AudioEmitter* e = EmitterLayer().emitters[static_cast<size_t>(emitter)].get();
     if (!e || !e->active) {
-        g_DebugConsole->Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitter);
+        g_ReleaseConsole->Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitter);
         return -1;
     }
     int32_t refused = 0;

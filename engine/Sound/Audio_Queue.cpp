@@ -130,7 +130,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels) {
     q->isQueue = true;
     table[slot] = std::move(q);
     const int32_t id = kAudioQueueBase + static_cast<int32_t>(slot);
-    g_DebugConsole->Output("create queue %d\n", id);
+    g_ReleaseConsole->Output("create queue %d\n", id);
     return id;
 }
 
@@ -138,14 +138,14 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
     if (!QueueAudioOn()) return -1;
     AudioSound* q = QueueAt(queueId);
     if (!q) {
-        g_DebugConsole->Output("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
+        g_ReleaseConsole->Output("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
         return -1;
     }
     const int32_t soundId = Audio_CreateBufferSound(buffer, q->queueFormat, q->sampleRate, offset, length,
                                                     q->queueChannels);
     AudioSound* bs = Audio_GetSound(soundId);
     if (soundId < 0 || !bs) {
-        g_DebugConsole->Output("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
+        g_ReleaseConsole->Output("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
         return -1;
     }
     AudioVoice* v = Audio_FindVoiceOfSound(queueId);
@@ -229,11 +229,11 @@ int32_t Audio_GetRecorderCount() {
 int32_t Audio_GetRecorderInfo(int32_t index) {
     const int32_t count = static_cast<int32_t>(g_RecorderNames.size());
     if (index < 0 || index > count) {
-        g_DebugConsole->Output("audio_get_recorder_info: device %d not available\n", index);
+        g_ReleaseConsole->Output("audio_get_recorder_info: device %d not available\n", index);
         return -1;
     }
     if (index == count) {
-        g_DebugConsole->Output("audio_get_recorder_info: device %d no longer attached\n", index);
+        g_ReleaseConsole->Output("audio_get_recorder_info: device %d no longer attached\n", index);
         return -1;
     }
     const int32_t map = DsMap_CreateEmpty();
@@ -248,11 +248,11 @@ int32_t Audio_GetRecorderInfo(int32_t index) {
 int32_t Audio_StartRecording(int32_t index) {
     const int32_t count = static_cast<int32_t>(g_RecorderNames.size());
     if (index < 0 || index > count) {
-        g_DebugConsole->Output("audio_start_recording: device %d out of range\n", index);
+        g_ReleaseConsole->Output("audio_start_recording: device %d out of range\n", index);
         return -1;
     }
     if (index == count) {
-        g_DebugConsole->Output("audio_start_recording: device %d not available\n", index);
+        g_ReleaseConsole->Output("audio_start_recording: device %d not available\n", index);
         return -1;
     }
     const std::string& name = g_RecorderNames[static_cast<size_t>(index)];
@@ -260,7 +260,7 @@ int32_t Audio_StartRecording(int32_t index) {
     for (auto& r : g_Recorders) {
         if (!r || r->deviceName != name) continue;
         if (r->recording) {
-            g_DebugConsole->Output("audio_start_recording: device %d already recording\n", index);
+            g_ReleaseConsole->Output("audio_start_recording: device %d already recording\n", index);
             return -1;
         }
         recorder = r.get();
@@ -272,7 +272,7 @@ int32_t Audio_StartRecording(int32_t index) {
         ALCdevice_struct* device = g_CaptureSource.open(name.c_str());
         Audio_CheckError("alcCaptureOpenDevice");
         if (!device) {
-            g_DebugConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
+            g_ReleaseConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
             return -1;
         }
         g_Recorders[slot] = std::make_unique<AudioRecorder>();
@@ -284,7 +284,7 @@ int32_t Audio_StartRecording(int32_t index) {
         // A stopped recorder kept its slot but closed its device: reopen.
         recorder->device = g_CaptureSource.open(name.c_str());
         if (!recorder->device) {
-            g_DebugConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
+            g_ReleaseConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
             return -1;
         }
     }
@@ -293,14 +293,14 @@ int32_t Audio_StartRecording(int32_t index) {
     recorder->recording = true;
     for (size_t slot = 0; slot < g_Recorders.size(); ++slot)
         if (g_Recorders[slot].get() == recorder) return static_cast<int32_t>(slot);
-    g_DebugConsole->Output("audio_start_recording: error finding recording device\n");
+    g_ReleaseConsole->Output("audio_start_recording: error finding recording device\n");
     return -1;
 }
 
 int32_t Audio_StopRecording(int32_t recorder) {
     if (recorder < 0 || recorder >= static_cast<int32_t>(g_Recorders.size()) ||
         !g_Recorders[static_cast<size_t>(recorder)] || !g_Recorders[static_cast<size_t>(recorder)]->recording) {
-        g_DebugConsole->Output("audio_stop_recording : recorder %d is not currently recording\n", recorder);
+        g_ReleaseConsole->Output("audio_stop_recording : recorder %d is not currently recording\n", recorder);
         return -1;
     }
     AudioRecorder& r = *g_Recorders[static_cast<size_t>(recorder)];

@@ -72,8 +72,7 @@ TEST_F(AudioEmitters, EachFalloffModelPicksItsDistanceModelAndAttenuatesByIt) {
     }
 }
 
-// The built-in's complaint goes to the debug console, the play's to the
-// output console.
+// Both complaints, the setter's and the play's, go to the output console.
 TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
     DebugConsoleCapture console;
     kktest::ReleaseConsoleCapture output;
@@ -85,20 +84,13 @@ TEST_F(AudioEmitters, AnUnknownFalloffModelIsKeptAndPlaysWithoutAttenuation) {
     Audio_StopAll(true);
 
     Audio_SetFalloffModel(9);
-    EXPECT_TRUE(console.Has("Attempting to set audio falloff to unknown model\n"));
+    EXPECT_TRUE(output.Has("Attempting to set audio falloff to unknown model\n"));
     EXPECT_EQ(Audio_GetFalloffModel(), 9);
     EXPECT_FALSE(output.Has("Audio falloff is an unknown model\n"));
     const int32_t voice = Audio_PlaySoundAt(sound, 0.0f, 0.0f, 150.0f, 100.0f, 120.0f, 0.5f, 1, 1.0);
-    const struct {
-        const char* line;
-        bool onOutput;
-    } lines[] = {
-        {"Attempting to set audio falloff to unknown model\n", false},
-        {"Audio falloff is an unknown model\n", true},
-    };
-    for (const auto& l : lines) {
-        EXPECT_EQ(output.Has(l.line), l.onOutput) << l.line;
-        EXPECT_EQ(console.Has(l.line), !l.onOutput) << l.line;
+    for (const char* line : {"Attempting to set audio falloff to unknown model\n", "Audio falloff is an unknown model\n"}) {
+        EXPECT_TRUE(output.Has(line)) << line;
+        EXPECT_FALSE(console.Has(line)) << line;
     }
     EXPECT_EQ(Source(voice)->distanceModel, -1);
     EXPECT_NEAR(Peak() / loud, 1.0f, 0.02f);
@@ -190,11 +182,12 @@ TEST_F(AudioEmitters, FreeingStopsItsVoicesAndAPlayOnItIsRefused) {
     EXPECT_EQ(Audio_FindVoice(voice), nullptr);
 
     EXPECT_EQ(Audio_PlaySoundOn(e, sound, 0, 1.0), -1);
-    EXPECT_TRUE(console.Has("Audio_PlaySound Attempting to play sound on inactive emitter 0\n"));
-    console.text.clear();
+    EXPECT_TRUE(runner.Has("Audio_PlaySound Attempting to play sound on inactive emitter 0\n")) << runner.text;
+    EXPECT_TRUE(console.text.empty()) << console.text;
+    runner.text.clear();
     EXPECT_EQ(Audio_PlaySoundOn(8, sound, 0, 1.0), -1);
     EXPECT_EQ(Audio_PlaySoundOn(-1, sound, 0, 1.0), -1);
-    EXPECT_TRUE(console.text.empty()) << "out of range is silent: " << console.text;
+    EXPECT_TRUE(runner.text.empty()) << "out of range is silent: " << runner.text;
 
     const int32_t again = Audio_CreateEmitter();
     EXPECT_EQ(Audio_PlaySoundOn(again, 12345, 0, 1.0), 0);

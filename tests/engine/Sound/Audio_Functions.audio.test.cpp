@@ -286,7 +286,7 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
     EXPECT_EQ(Real("audio_listener_get_data", {1}), -1.0);
 
     caller.Run("audio_falloff_set_model", {7});
-    EXPECT_TRUE(console.Has("Attempting to set audio falloff to unknown model\n"));
+    EXPECT_TRUE(runner.Has("Attempting to set audio falloff to unknown model\n"));
     EXPECT_EQ(Audio_GetFalloffModel(), 7);
 
     EXPECT_EQ(Real("audio_destroy_stream", {400000}), -1.0);

@@ -96,9 +96,9 @@ TEST_F(AudioQueues, QueueAndBufferSoundArgumentsAreChecked) {
     const int32_t slow = Audio_CreatePlayQueue(1, 500, 1);
     EXPECT_EQ(Audio_GetSound(fast)->sampleRate, 48000);
     EXPECT_EQ(Audio_GetSound(slow)->sampleRate, 1000);
-    EXPECT_TRUE(console.Has("create queue 200001\n"));
+    EXPECT_TRUE(runner.Has("create queue 200001\n"));
     EXPECT_EQ(Audio_QueueSound(kAudioQueueBase + 9, SampleBuffer(10), 0, 0), -1);
-    EXPECT_TRUE(console.Has("audio_queue_buffer_sound : Invalid queue id: 200009\n"));
+    EXPECT_TRUE(runner.Has("audio_queue_buffer_sound : Invalid queue id: 200009\n"));
     const int32_t data = SampleBuffer(100);
     EXPECT_EQ(Audio_CreateBufferSound(data, 4, 16000, 150, 100, 0), -1);
     EXPECT_TRUE(runner.Has("not enough data in buffer to create sound with offset 150 length 100"));
@@ -199,7 +199,7 @@ TEST_F(AudioQueues, ARecorderDeliversAboutTenBuffersASecond) {
     g_recordedBuffers.clear();
     Async_SetEventSink(RecordWithBuffer);
     Audio_SetCaptureSource(AudioCaptureSource{FakeDeviceList, OpenFakeMicrophone});
-    audiokit::DebugConsoleCapture console;
+    kktest::ReleaseConsoleCapture console;
     ASSERT_EQ(Audio_GetRecorderCount(), 1);
     EXPECT_EQ(Audio_GetRecorderInfo(1), -1);
     EXPECT_TRUE(console.Has("audio_get_recorder_info: device 1 no longer attached\n"));
