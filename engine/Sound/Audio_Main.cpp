@@ -305,7 +305,13 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
         if (!(v->priority < priority)) continue;
         if (!victim || v->priority < victim->priority) victim = v;
     }
-    if (victim) AudioVoice_Stop(victim, true);
+    if (victim) {
+        AudioVoice_Stop(victim, true);
+        // A stolen voice leaves its emitter with its old sound: a stream
+        // voice's hard stop only asks its channel to stop, and the new play
+        // must not be moved or scaled by the emitter of the one it replaced.
+        DetachFromEmitter(victim);
+    }
     return victim;
 }
 

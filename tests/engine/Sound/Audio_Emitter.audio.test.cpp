@@ -225,6 +225,33 @@ TEST_F(AudioEmitters, TheTickDropsEndedVoicesAndAChannelChangeEmptiesTheLists) {
     EXPECT_TRUE(Audio_IsPlaying(again));
 }
 
+// A stream on an emitter whose voice a louder stream takes: the new play is
+// not on the emitter, so the tick neither moves it to the emitter nor scales
+// it by the emitter's gain.
+TEST_F(AudioEmitters, AStolenStreamVoiceLeavesItsEmitter) {
+    Audio_SetChannelCount(3);
+    ASSERT_EQ(Audio_VoiceLimit(), 6);
+    const int32_t music = AddSound(audiokit::OggSine(44100, 44100, 440.0), 102, "music.ogg");
+    const int32_t e = Audio_CreateEmitter();
+    Audio_EmitterSetPosition(e, 50.0f, 0.0f, 0.0f);
+    Audio_EmitterSetGain(e, 0.5f);
+    const int32_t quiet = Audio_PlaySoundOn(e, music, 1, 0.0);
+    ASSERT_GT(quiet, 400000);
+    for (int i = 0; i < 5; ++i) ASSERT_GT(Audio_PlaySound(sound, 5.0, 1), 400000);
+    const int32_t loud = Audio_PlaySound(music, 9.0, 1);
+    ASSERT_GT(loud, 400000);
+    AudioVoice* v = Audio_FindVoice(loud);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->sourceIndex, 0) << "the stream on the emitter was the one taken";
+    EXPECT_EQ(v->emitter, nullptr);
+    for (const AudioVoice* listed : Audio_GetEmitter(e)->voices) EXPECT_NE(listed, v);
+    Tick();
+    const OALSource* s = Source(loud);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->position[0], 0.0f);
+    EXPECT_FLOAT_EQ(s->gain, 1.0f);
+}
+
 TEST_F(AudioEmitters, TheListenerIsSentOnTheTickAndDescribedInMaps) {
     Audio_ListenerSetPosition(0, 1.0f, 2.0f, 3.0f);
     Audio_ListenerSetOrientation(0, 0.0f, 0.0f, -1.0f, 0.0f, -1.0f, 0.0f);
