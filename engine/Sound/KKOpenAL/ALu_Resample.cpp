@@ -364,6 +364,10 @@ template <typename T, int C> int32_t MixVoiceOf(const MixVoice& v) {
             f = static_cast<uint32_t>(total & kFractionMask);
             ++k;
         }
+        // The frame whose step runs off the end of the last buffer is mixed
+        // and counted too: leaving it out would drop the last sample of
+        // every sound played at the device's rate (a one-frame sound would
+        // not be heard at all).
         if (!moveOn()) return k;
     }
     return k;

@@ -70,8 +70,9 @@ void OAL_BufferData(int32_t id, int32_t format, const void* data, int32_t size, 
         return;
     }
     const int32_t frameBytes = OAL_BytesPerSample(format) * OAL_ChannelCount(format);
-    // A buffer without data or rate would be read out of nothing, or step
-    // by nothing, in the mixer.
+    // Refused: without data the mixer would read out of nothing, and at
+    // a rate of 0 or less its source would step by nothing and never end, so
+    // its voice would never be freed.
     if (size % frameBytes != 0 || data == nullptr || frequency <= 0) {
         OAL_SetError(AL_INVALID_VALUE);
         return;
