@@ -17,6 +17,7 @@
 #include "engine/IO/IO_Window.h"
 #include "engine/IO/LoadGame.h"
 #include "platform/Graphics/GfxPresenters.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -137,8 +138,10 @@ void GameHarness::StartGraphicsAndInput() {
     GfxDeviceProfile profile = g_savedProfile;
     profile.drawsTexels = m_drawPixels;
     Gfx_SetDeviceProfile(profile);
-    m_graphics = GR_D3D_Init(nullptr, g_GameData.windowWidth, g_GameData.windowHeight,
-                             g_GameData.infoFlags & ~static_cast<uint32_t>(DISPLAY_VSYNC));
+    // The head-less run's null window, which the window built-ins read.
+    Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", true);
+    m_graphics = GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth,
+                             g_GameData.windowHeight, g_GameData.infoFlags & ~static_cast<uint32_t>(DISPLAY_VSYNC));
     if (!m_graphics) ADD_FAILURE() << "the head-less graphics device did not start";
     IO_Init();
 }
@@ -172,6 +175,7 @@ void GameHarness::EndInput() {
 
 void GameHarness::EndGraphics() {
     if (m_graphics) GR_Shutdown();
+    Window_Destroy();
     if (g_profileReplaced) Gfx_SetDeviceProfile(g_savedProfile);
     g_profileReplaced = false;
     m_graphics = false;
