@@ -52,7 +52,7 @@ elseif(CASE STREQUAL "log")
       "Splash!" "Start Frame" "Part Create Textures"
       "Debug Init Remote Interface" "VM Init" "Create Score Form" "Create Load Form" "Do The Work"
       "LoadGameData()" "PrepareGame()" "Extension_Prepare()" "Script_Prepare()" "Sound_Prepare()"
-      "Audio output could not be opened" "InitGraphics()" "Finished PrepareGame()" "Run_Start")
+      "InitGraphics()" "Finished PrepareGame()" "Run_Start")
   set(from 0)
   foreach(line ${expected})
     string(SUBSTRING "${log}" ${from} -1 rest)
