@@ -41,10 +41,9 @@ GRTexture* g_overlayFont = nullptr;
 uint8_t g_overlayGlyphs[256][4] = {};
 int g_overlayLineHeight = 0;
 
-void OverlayText(float x, float y, int32_t colour, const char* text) {
+// The glyphs of `text` in one colour word of the batch (red first).
+void OverlayGlyphs(float x, float y, uint32_t c, const char* text) {
     if (g_overlayFont == nullptr) return;
-    // The script colour (red in the low byte) is already the batch's order.
-    const uint32_t c = 0xFF000000u | (static_cast<uint32_t>(colour) & 0xFFFFFFu);
     for (const DebugOverlayQuad& q : DebugOverlay_Layout(x, text, nullptr)) {
         const uint8_t* g = g_overlayGlyphs[q.code];
         const float tl[2] = {q.x, y}, tr[2] = {q.x + g[2], y}, br[2] = {q.x + g[2], y + g[3]}, bl[2] = {q.x, y + g[3]};
@@ -53,25 +52,17 @@ void OverlayText(float x, float y, int32_t colour, const char* text) {
     }
 }
 
+void OverlayText(float x, float y, int32_t colour, const char* text) {
+    // The script colour (red in the low byte) is already the batch's order.
+    OverlayGlyphs(x, y, 0xFF000000u | (static_cast<uint32_t>(colour) & 0xFFFFFFu), text);
+}
+
 float OverlayTextWidth(const char* text) {
     float end = 0.0f;
     DebugOverlay_Layout(0.0f, text, &end);
     return end;
 }
 
-// Four black copies a pixel off each diagonal, then the white text.
-void OverlayPrintOutlined(float x, float y, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void OverlayPrintOutlined(float x, float y, const char* format, ...) {
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    const float offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& o : offsets)
-        OverlayText(x + o[0], y + o[1], 0x000000, text);
-    OverlayText(x, y, 0xFFFFFF, text);
-}
 
 void OverlayPrintCentred(float y, float width, const char* text) {
     const float w = OverlayTextWidth(text);
@@ -142,6 +133,27 @@ std::vector<DebugOverlayQuad> DebugOverlay_Layout(float x, const char* text, flo
 
 void DebugOverlay_ResetClicks() {
     g_overlayMenuAt = g_overlayShowAt = 0;
+}
+
+void DebugOverlay_PrintOutlined(float x, float y, uint32_t outline, uint32_t colour, const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    // Four copies in the outline colour a pixel off each diagonal, then the text.
+    const float offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto& o : offsets)
+        OverlayGlyphs(x + o[0], y + o[1], OverlayColour(outline), text);
+    OverlayGlyphs(x, y, OverlayColour(colour), text);
+}
+
+void DebugOverlay_DrawRect(float x, float y, float width, float height, uint32_t colour) {
+    OverlayRect(x, y, width, height, colour);
+}
+
+int DebugOverlay_TextWidth(const char* text) {
+    return static_cast<int>(OverlayTextWidth(text));
 }
 
 void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h) {
@@ -228,6 +240,15 @@ void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy) {
     }
 }
 
+void DebugOverlay_InWindowPixels(void (*draw)()) {
+    if (draw == nullptr || !GR_FrameOpen()) return;
+    int w = 0, h = 0;
+    GR_GetScreenSize(&w, &h);
+    if (w <= 0 || h <= 0) return;
+    WindowPixels pixels(w, h);
+    draw();
+}
+
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     if ((flags & 3u) == 0 || !GR_FrameOpen()) return;
     int w = 0, h = 0;
@@ -251,7 +272,7 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
             for (int i = 0; i <= 4; ++i)
                 OverlayRect(static_cast<float>(i) * fw / 4.0f, 8.0f, 1.0f, 12.0f, 0xFFFFFFFFu);
         }
-        OverlayPrintOutlined(0.0f, 0.0f, "%dfps\t\t(%d)(%d)", static_cast<int>(lastFpsReal), Texture_BindCount(),
+        DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, 0xFFFFFFFFu, "%dfps\t\t(%d)(%d)", static_cast<int>(lastFpsReal), Texture_BindCount(),
                              static_cast<int>(VertexBuilder_Stats().drawCalls));
     }
     if ((flags & 1u) != 0) {

@@ -31,6 +31,16 @@ struct DebugOverlayQuad {
 std::vector<DebugOverlayQuad> DebugOverlay_Layout(float x, const char* text, float* endX);
 
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal);
+// Runs `draw` in the overlay's window pixels over the finished frame (the
+// same state rules hold); nothing without an open frame.
+void DebugOverlay_InWindowPixels(void (*draw)());
+// The overlay's own drawing, for what draws in its window pixels: text in
+// the overlay font with a one-pixel outline, a filled rectangle and the
+// width of a text. Colours are 0xAARRGGBB.
+void DebugOverlay_PrintOutlined(float x, float y, uint32_t outline, uint32_t colour, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void DebugOverlay_DrawRect(float x, float y, float width, float height, uint32_t colour);
+int DebugOverlay_TextWidth(const char* text);
 // White triangles (x, y pairs in window pixels, 3 per triangle) over the
 // finished frame, the virtual keys' picture; the same state rules hold.
 void DebugOverlay_DrawWindowTriangles(const std::vector<float>& xy);

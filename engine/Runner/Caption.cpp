@@ -126,7 +126,10 @@ void DebugOverlay_Draw() {
         DebugOverlay_Click(&g_CommandLine.debugOverlayFlags, x, y, w, h);
     }
     DebugOverlay_Render(g_CommandLine.debugOverlayFlags, previousFps);
-    AudioDebug_DrawOverlays();
+    // The audio overlays stand in window pixels too, whatever view, GUI
+    // size or render state the game's drawing left.
+    if ((g_CommandLine.debugOverlayFlags & (kAudioDebugSourcesFlag | kAudioDebugSyncGroupFlag)) != 0)
+        DebugOverlay_InWindowPixels(AudioDebug_DrawOverlays);
     g_FrameStarted = false;
 }
 

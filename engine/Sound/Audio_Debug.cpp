@@ -6,10 +6,8 @@
 #include <cstdio>
 
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/DebugOverlay_Render.h"
 #include "engine/Function/Function_Args.h"
-#include "engine/Graphics/Graphics_Colour.h"
-#include "engine/Graphics/Graphics_Shapes.h"
-#include "engine/Graphics/Graphics_Text.h"
 #include "engine/Sound/Audio_Main.h"
 #include "engine/Sound/Audio_Ogg.h"
 #include "engine/Sound/Audio_OggSync.h"
@@ -20,55 +18,12 @@
 
 namespace {
 
-// The game's colours are 0xBBGGRR with a separate alpha.
-uint32_t AudioDebugGameColour(uint32_t argb) {
-    return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
-}
-float AudioDebugAlpha(uint32_t argb) { return static_cast<float>(argb >> 24) / 255.0f; }
-
-// Text with the default font, left and top aligned, whatever the game chose.
-void AudioDebugDrawText(float x, float y, uint32_t argb, const char* text) {
-    const int32_t font = Text_GetFont(), hAlign = Text_GetHAlign(), vAlign = Text_GetVAlign();
-    Text_SetFont(-1);
-    Text_SetHAlign(0);
-    Text_SetVAlign(0);
-    const int32_t c = static_cast<int32_t>(AudioDebugGameColour(argb));
-    Text_DrawColour(x, y, text, -1, -1, c, c, c, c, AudioDebugAlpha(argb));
-    Text_SetFont(font);
-    Text_SetHAlign(hAlign);
-    Text_SetVAlign(vAlign);
-}
-
 void AudioDebugDefaultPrint(float x, float y, uint32_t outline, uint32_t colour, const char* text) {
-    const float offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& o : offsets)
-        AudioDebugDrawText(x + o[0], y + o[1], outline, text);
-    AudioDebugDrawText(x, y, colour, text);
+    DebugOverlay_PrintOutlined(x, y, outline, colour, "%s", text);
 }
 
-void AudioDebugDefaultRect(float x, float y, float width, float height, uint32_t argb) {
-    const float alpha = Draw_GetAlpha();
-    Draw_SetAlpha(AudioDebugAlpha(argb));
-    const uint32_t c = AudioDebugGameColour(argb);
-    Draw_RectangleColour(x, y, x + width, y + height, c, c, c, c, false);
-    Draw_SetAlpha(alpha);
-}
-
-int32_t AudioDebugDefaultWidth(const char* text) {
-    const int32_t font = Text_GetFont();
-    Text_SetFont(-1);
-    const int32_t width = Text_Width(text, -1, -1);
-    Text_SetFont(font);
-    return width;
-}
-
-int32_t AudioDebugDefaultLineHeight() {
-    const int32_t font = Text_GetFont();
-    Text_SetFont(-1);
-    const int32_t height = Text_Height("@", -1, -1) + 2;
-    Text_SetFont(font);
-    return height;
-}
+int32_t AudioDebugDefaultWidth(const char* text) { return DebugOverlay_TextWidth(text); }
+int32_t AudioDebugDefaultLineHeight() { return DebugOverlay_LineHeight(); }
 
 AudioDebugCanvas g_AudioDebugCanvas = AudioDebug_DefaultCanvas();
 
@@ -125,7 +80,7 @@ void AudioDebugSourceRow(const OALSource& source, float y, int32_t h, float a, f
 AudioDebugCanvas AudioDebug_DefaultCanvas() {
     AudioDebugCanvas c;
     c.printOutlined = AudioDebugDefaultPrint;
-    c.drawRect = AudioDebugDefaultRect;
+    c.drawRect = DebugOverlay_DrawRect;
     c.textWidth = AudioDebugDefaultWidth;
     c.lineHeight = AudioDebugDefaultLineHeight;
     return c;

@@ -4,8 +4,9 @@
 // replacing the runner's whole debug flag word (0x10 and 0x20).
 //
 // The overlays draw through a canvas of outlined text, filled rectangles and
-// text widths in window pixels; the runner's overlay may install its own,
-// and the default one draws with the default font and the shape drawer.
+// text widths; the default one is the debug overlay's own drawing, and the
+// overlay step runs them in its window pixels, so whatever view, GUI size
+// or render state the game's drawing left does not move or change them.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct AudioDebugCanvas {
     int32_t (*lineHeight)() = nullptr;
 };
 AudioDebugCanvas& AudioDebug_Canvas();
-// The canvas over the default font and the shape drawer.
+// The canvas over the debug overlay's text, rectangles and line height.
 AudioDebugCanvas AudioDebug_DefaultCanvas();
 
 // audio_debug: the whole flag word becomes 0x10 when on, 0 when off.

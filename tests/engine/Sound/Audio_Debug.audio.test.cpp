@@ -1,10 +1,15 @@
 // The audio debug overlays: the flag word the two built-ins replace, the
 // source overlay's rows and columns, and the sync-group overlay, drawn on a
-// canvas that records every call.
+// canvas that records every call; and, on a device, the debug overlay's own
+// drawing in the window pixels of the overlay step.
 #include "tests/engine/Sound/AudioEngineKit.h"
 
 #include "engine/Code/Code_Function.h"
+#include "engine/Debug/DebugOverlay_Render.h"
 #include "engine/Graphics/Graphics_Colour.h"
+#include "engine/Graphics_API/WinMetro/Graphics_MatrixM.h"
+#include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "engine/Runner/Caption.h"
 #include "engine/Sound/Audio_Debug.h"
 #include "tests/support/BackEndTestKit.h"
 #include "tests/support/BuiltinCallSupport.h"
@@ -253,14 +258,14 @@ namespace {
 
 class AudioDebugDefaultCanvas : public BackEndFrame {
 protected:
-    // The default font goes with the test, before the texture table.
     void TearDown() override {
         Draw_ResetState();
         BackEndFrame::TearDown();
     }
 };
 
-TEST_F(AudioDebugDefaultCanvas, DrawsWithTheDefaultFontAndTheShapeDrawerInItsColours) {
+TEST_F(AudioDebugDefaultCanvas, DrawsWithTheDebugOverlaysTextAndRectanglesInItsColours) {
+    DebugOverlay_Init();
     const AudioDebugCanvas canvas = AudioDebug_DefaultCanvas();
     Clear(0);
     canvas.drawRect(0, 0, 8, 8, 0xFFFF0000u); // red, 0xAARRGGBB
@@ -268,8 +273,9 @@ TEST_F(AudioDebugDefaultCanvas, DrawsWithTheDefaultFontAndTheShapeDrawerInItsCol
     EXPECT_EQ(Pixel(4, 4), 0xFF0000FFu) << "red in the frame's low byte";
     EXPECT_EQ(Pixel(12, 4), 0xFFFF0000u);
     EXPECT_EQ(Draw_GetAlpha(), 1.0f) << "the draw alpha is left as it was";
+    EXPECT_EQ(canvas.textWidth("MMM"), DebugOverlay_TextWidth("MMM"));
     EXPECT_GT(canvas.textWidth("MMM"), 0);
-    EXPECT_GT(canvas.lineHeight(), 2);
+    EXPECT_EQ(canvas.lineHeight(), DebugOverlay_LineHeight()) << "the overlay font's line";
     Clear(0);
     canvas.printOutlined(4, 20, 0xFF000000u, 0xFFFFFFFFu, "M");
     int lit = 0;
@@ -277,6 +283,45 @@ TEST_F(AudioDebugDefaultCanvas, DrawsWithTheDefaultFontAndTheShapeDrawerInItsCol
         for (int x = 0; x < 24; ++x)
             lit += Pixel(x, y) == 0xFFFFFFFFu;
     EXPECT_GT(lit, 0) << "the text is drawn";
+}
+
+// The overlay step draws the audio overlay in window pixels, as it draws
+// its own: a world matrix that doubles everything (as a GUI of half the
+// window's size leaves the view) moves none of it.
+class AudioDebugInTheOverlayStep : public AudioEngineOn<BackEndFrame> {
+protected:
+    AudioDebugInTheOverlayStep() {
+        frameWidth = 640;
+        frameHeight = 480;
+    }
+    void TearDown() override {
+        g_CommandLine.debugOverlayFlags = 0;
+        Draw_ResetState();
+        AudioEngineOn<BackEndFrame>::TearDown();
+    }
+    int WhiteIn(int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += (Pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+        return n;
+    }
+};
+
+TEST_F(AudioDebugInTheOverlayStep, TheOverlayIsInWindowPixelsWhateverTheGameLeftSet) {
+    DebugOverlay_Init();
+    Clear(0xFF000000u);
+    Matrix doubled;
+    Matrix_SetIdentity(doubled);
+    doubled.m[0] = doubled.m[5] = 2.0f;
+    Matrix_Set(MATRIX_WORLD, doubled);
+    Audio_SetDebug(true);
+    DebugOverlay_Draw();
+    EXPECT_GT(WhiteIn(10, 100, 120, 100 + DebugOverlay_LineHeight()), 0) << "\"Audio Debug!\" from (10, 100)";
+    EXPECT_EQ(WhiteIn(0, 190, 640, 480), 0) << "nothing drawn at twice its place";
+    Matrix world;
+    Matrix_Get(MATRIX_WORLD, world);
+    EXPECT_EQ(world.m[0], 2.0f) << "the game's world matrix is put back";
 }
 
 } // namespace
