@@ -840,7 +840,9 @@ void Audio_Tick() {
     if (e.hooks.listener) e.hooks.listener();
     Audio_CheckError("Audio_Tick Start");
     Audio_Ogg().Update(e.voices);
-    for (auto* table : {&Audio_Sounds(), &Audio_BufferSounds(), &Audio_Queues()})
+    // A stream's fade too: audio_sound_gain takes a time for a stream as for
+    // any sound, and a fade left unstepped would keep the music where it was.
+    for (auto* table : {&Audio_Sounds(), &Audio_BufferSounds(), &Audio_Queues(), &Audio_Streams()})
         for (auto& s : *table)
             if (s) StepFade(*s, s->gain, now);
     for (auto& slot : e.voices) {

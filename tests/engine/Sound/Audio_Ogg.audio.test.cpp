@@ -215,6 +215,22 @@ TEST_F(AudioStreams, ASyncGroupTakesThirtyTwoSoundsAndIgnoresASecondStart) {
 
 class AudioStreamFiles : public AudioEngineOn<filestest::FilePlaces> {};
 
+// A stream's gain fades as an asset's does, tick by tick, and reaches its voice.
+TEST_F(AudioStreamFiles, AStreamsGainFadesOverItsTimeToItsVoice) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    filestest::WriteAll(Game("music.ogg"), std::string(ogg.begin(), ogg.end()));
+    const int32_t stream = Audio_CreateStream("music.ogg");
+    ASSERT_GE(stream, 300000);
+    const int32_t source = SourceOfVoice(Audio_PlaySound(stream, 1.0, 1));
+    Audio_SoundSetGain(stream, 0.0f, 1000);
+    Tick(500000);
+    EXPECT_FLOAT_EQ(Audio_SoundGetGain(stream), 0.5f);
+    EXPECT_FLOAT_EQ(Gain(source), 0.5f);
+    Tick(500001);
+    EXPECT_FLOAT_EQ(Audio_SoundGetGain(stream), 0.0f);
+    EXPECT_FLOAT_EQ(Gain(source), 0.0f);
+}
+
 TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
     const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
     filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
