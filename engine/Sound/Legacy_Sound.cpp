@@ -130,10 +130,12 @@ std::unique_ptr<HardwareSound> HardwareLoad(const uint8_t* bytes, uint32_t size,
     return h;
 }
 
+// Wave data loads a hardware sound for the slot kinds 0 and 2, a file's
+// stream for the music kind 1 too; a slot of any other kind gets none.
 void SlotLoadFromBytes(int32_t slot, const uint8_t* bytes, uint32_t size, bool musicToo, const std::string& name) {
     SoundSlot* s = SlotAt(slot);
     if (!s) return;
-    if (s->kind == 1 && !musicToo) return;
+    if (s->kind != 0 && s->kind != 2 && !(s->kind == 1 && musicToo)) return;
     s->hardware = HardwareLoad(bytes, size, name);
 }
 

@@ -82,6 +82,22 @@ TEST_F(LegacySound, FivePlaysCycleTheFourSources) {
     EXPECT_EQ(call.Real("sound_isplaying", {static_cast<double>(snd)}), 0.0);
 }
 
+// A sound loaded from a file gets a hardware sound for the slot kinds 0, 1
+// and 2 only; a music kind 3 slot has no data, and a kind the layer does not
+// know plays nothing.
+TEST_F(LegacySound, OnlySlotKindsZeroToTwoLoadAHardwareSoundFromAFile) {
+    const struct {
+        int32_t kind;
+        bool hardware;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {5, false}, {-1, false}};
+    for (const auto& c : cases) {
+        const int32_t snd = Sound_Add(Path("click.wav").c_str(), c.kind, true);
+        ASSERT_GE(snd, 0) << c.kind;
+        int32_t sources[4] = {};
+        EXPECT_EQ(SoundSlot_Sources(Sound_GetHardwareId(snd), sources), c.hardware) << c.kind;
+    }
+}
+
 TEST_F(LegacySound, AFadeLastsItsLengthInFrames) {
     const int32_t snd = Sound_Add(Path("click.wav").c_str(), 0, true);
     const int32_t slot = Sound_GetHardwareId(snd);
