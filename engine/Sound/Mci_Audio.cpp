@@ -321,7 +321,12 @@ void MciMusic_Stop() {
 }
 
 void MciMusic_Close() { MciMusic_Stop(); }
-void MciMusic_DevicesClosed() { g_MciMusicOpenAliases.clear(); }
+// No alias is open any more, the music's with the rest: the number names
+// none, and the count starts again.
+void MciMusic_DevicesClosed() {
+    g_MciMusicOpenAliases.clear();
+    g_MciMusicAlias = 0;
+}
 void MciMusic_Update() {}
 int MciMusic_Alias() { return g_MciMusicAlias; }
 

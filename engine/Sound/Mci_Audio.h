@@ -15,7 +15,7 @@ bool MciMusic_IsPlaying();
 void MciMusic_Stop();
 void MciMusic_Close();
 // Every device was closed (the sound shutdown): no alias of the player's
-// is left open.
+// is left open, and the alias number is 0 again.
 void MciMusic_DevicesClosed();
 void MciMusic_Update();
 int MciMusic_Alias();

@@ -148,9 +148,9 @@ TEST_F(SoundStartUp, WithoutASoundCardTheNullDevicePlaysAndTheRefusedOutputIsRep
 }
 
 // A run of a legacy-layer game whose music file played to its end leaves
-// that alias open; the next run's start-up forgets the music, so its first
-// music play opens its file straight away, with no stop of the old one
-// (whose alias the shutdown has closed).
+// that alias open until the shutdown closes it with every device; the next
+// run's start-up forgets the music, so its first music play opens its file
+// straight away, with no stop of the old one.
 std::vector<std::string> g_startUpMci;
 int RecordStartUpMci(const char* command, char* answer, int size) {
     g_startUpMci.emplace_back(command);
@@ -166,7 +166,7 @@ TEST_F(SoundStartUp, ARunStartsWithNoMusicLeftFromTheRunBefore) {
     ASSERT_NE(MciMusic_Alias(), 0);
     LegacySound_End(); // the file has ended: its alias stays open
     SoundHardware_End();
-    ASSERT_NE(MciMusic_Alias(), 0);
+    EXPECT_EQ(MciMusic_Alias(), 0) << "the shutdown closed every alias";
 
     Sound_PrepareGame();
     g_startUpMci.clear();

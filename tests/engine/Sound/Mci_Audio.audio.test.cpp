@@ -223,4 +223,23 @@ TEST_F(MusicPlayer, APathOfItsOwnAndAnAliasLeftOpenAfterItsEnd) {
     EXPECT_FALSE(MciMusic_IsPlaying());
 }
 
+// The end of a run closes every device, an ended music alias with them: the
+// alias number then names none, so the next run sends nothing to it.
+TEST_F(MusicPlayer, OnceEveryDeviceIsClosedTheAliasNumberNamesNone) {
+    Mci_SetSender(nullptr);
+    const std::string path = (folder / "short.mp3").string();
+    ASSERT_TRUE(mcikit::WriteMp3(path, 0.3, 660.0, 0.5));
+    kktest::DebugConsoleCapture console;
+    MciMusic_Play(path.c_str(), false, 1.0f);
+    Render(0.5);
+    ASSERT_FALSE(MciMusic_IsActive()) << "the file has ended";
+    ASSERT_NE(MciMusic_Alias(), 0) << "its alias is left open";
+    MciStream_Shutdown();
+    MciStream_Install();
+    EXPECT_EQ(MciMusic_Alias(), 0);
+    console.text.clear();
+    MciMusic_SetVolume(0.5f);
+    EXPECT_EQ(console.text, "") << "no volume sent to a closed alias";
+}
+
 } // namespace
