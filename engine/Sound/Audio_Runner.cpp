@@ -105,6 +105,9 @@ void LegacySound_End() {
 void SoundHardware_End() {
     if (g_CommandLine.noAudio || !g_SoundHardware.started) return;
     g_SoundHardware.started = false;
+    // Every multimedia device plays through this output, the CD and what a
+    // game opened by command as much as the music: they close with it, and
+    // none is left over for the next run, which opens its own.
     MciStream_Shutdown();
     Audio_Shutdown();
     if (OAL_IsStarted()) OAL_Shutdown();

@@ -154,7 +154,8 @@ void ReleaseSlotOf(const LegacySound& snd) {
 }
 
 // The same for a sound that goes, whose music stops with it when it is the
-// music playing.
+// music playing: the music state names the sound it belongs to, and once
+// that sound is gone a stop by its name could no longer reach the music.
 void ReleaseSound(const LegacySound& snd) {
     ReleaseSlotOf(snd);
     if (g_LegacyMusic.current.empty() || g_LegacyMusic.current != snd.fileName) return;
@@ -186,8 +187,9 @@ void LegacyLoad(LegacySound& snd) {
 
 bool LegacyLoadFromFile(LegacySound& snd, const char* file, int32_t kind, bool preload) {
     snd = LegacySound();
-    // The file must exist as named; a relative name is taken from the game
-    // folder, the folder the runner works in.
+    // The file must exist as named, or, for a relative name, in the game
+    // folder: the runner here is not started in its game's folder as a
+    // rule, and the file is read from there below.
     if (!file || !(File_Exists(file) || LoadSave_BundleFileExists(file))) return false;
     const std::string name = file;
     const size_t dot = name.rfind('.');
@@ -411,6 +413,9 @@ void SoundSlot_Play(const char* fileName, int32_t slot, bool loop) {
     OAL_SourcePlay(source);
 }
 
+// A sound is the music only once a music file has played for it: before
+// that no name is the music's, not even the empty name of a sound without
+// a file, whose sources are its own to ask and to stop.
 bool SoundSlot_IsPlaying(const char* fileName, int32_t slot) {
     if (fileName && !g_LegacyMusic.current.empty() && g_LegacyMusic.current == fileName) return MciMusic_IsPlaying();
     SoundSlot* s = SlotAt(slot);

@@ -130,6 +130,7 @@ int CdTrackPosition() {
     CdSend("open cdaudio");
     CdSend("set cdaudio time format tmsf wait");
     if (!CdPresent()) return 0;
+    // "tt:mm:ss:ff": the minutes stand at 3 and the seconds at 6.
     const char* answer = CdSend("status cdaudio position");
     const size_t n = std::strlen(answer);
     int minutes = 0, seconds = 0;
