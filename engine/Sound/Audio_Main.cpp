@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "engine/Base/Console.h"
 #include "engine/Base/ShownText.h"
@@ -36,10 +35,6 @@ struct AudioEngineState {
     float masterGain = 1.0f;
     std::vector<std::unique_ptr<AudioVoice>> voices;
     AudioTickHooks hooks;
-    // The sound ids a play was refused for as missing: each is told once,
-    // however often the game asks for it (a game that asks every frame, as
-    // one whose data file lost a sound does, would fill the log without end).
-    std::set<int32_t> toldMissing;
 };
 
 AudioEngineState& Engine() {
@@ -65,8 +60,7 @@ int32_t SourceState(const AudioVoice* v) {
 bool IsQueueId(int32_t id) { return id >= kAudioQueueBase && id < kAudioStreamBase; }
 
 void TellMissingSound(int32_t soundId) {
-    if (Engine().toldMissing.insert(soundId).second)
-        g_ReleaseConsole->Output("Error: no sound exists for soundid %d\n", soundId);
+    g_ReleaseConsole->Output("Error: no sound exists for soundid %d\n", soundId);
 }
 
 // The gain a voice's source gets: voice x sound x emitter.
@@ -233,7 +227,6 @@ void Audio_Shutdown() {
     Audio_FreeAllBufferSounds();
     FreeSourcesAndVoices();
     Audio_ResetAssets();
-    e.toldMissing.clear();
 }
 
 void Audio_SetChannelCount(int32_t count) {

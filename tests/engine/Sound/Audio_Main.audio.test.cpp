@@ -199,12 +199,19 @@ TEST_F(AudioVoices, PitchIsClampedAndChannelCountsRoundUp) {
 
 TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
     kktest::ReleaseConsoleCapture console;
-    // A game that asks for a missing sound every frame hears of each once.
-    for (int frame = 0; frame < 3; ++frame) {
+    // Every play of a missing sound is told, however often it is asked for;
+    // a sync group's play is told the same way.
+    for (int frame = 0; frame < 2; ++frame) {
         EXPECT_EQ(Audio_PlaySound(5, 1.0, 0), 0);
         EXPECT_EQ(Audio_PlaySound(-1, 1.0, 0), 0);
     }
-    EXPECT_EQ(console.text, "Error: no sound exists for soundid 5\nError: no sound exists for soundid -1\n");
+    const int32_t group = Audio_CreateSyncGroup(false);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 5), -1);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 5), -1);
+    Audio_DestroySyncGroup(group);
+    const char* five = "Error: no sound exists for soundid 5\n";
+    const char* minusOne = "Error: no sound exists for soundid -1\n";
+    EXPECT_EQ(console.text, std::string(five) + minusOne + five + minusOne + five + five);
     EXPECT_STREQ(Audio_GetName(5), "<undefined>");
     EXPECT_EQ(Audio_GetType(5), -1);
     g_Options.newAudio = false;
