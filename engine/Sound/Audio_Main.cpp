@@ -359,6 +359,10 @@ int32_t Audio_FillVoice(AudioVoice* v, int32_t soundId, float priority, bool loo
     v->fadeEndTime = 0;
     v->loop = loop;
     v->priority = priority;
+    // A stream voice taken while it fades out after a soft stop keeps its
+    // countdown through the hard stop (its channel releases it later): the
+    // new play would be hidden from its id and stopped two ticks later.
+    v->stopCountdown = 0;
     // A reused slot would otherwise keep the pitch of its last play, and
     // audio_sound_get_pitch would answer that for the new one (its source
     // plays at the sound's pitch).

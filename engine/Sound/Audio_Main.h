@@ -88,8 +88,8 @@ bool AudioVoice_Start(AudioSound* sound, AudioVoice* voice);
 // stays inactive).
 int32_t Audio_StartVoice(AudioVoice* voice, int32_t soundId, AudioSound* sound, float priority, bool loop);
 // The common part of every play: a new voice id, the sound, loop and
-// priority, gain 1 without a fade and pitch 1 (the listener mask is left as
-// it was). Gives the id.
+// priority, gain 1 without a fade, pitch 1 and no stop under way (the
+// listener mask is left as it was). Gives the id.
 int32_t Audio_FillVoice(AudioVoice* voice, int32_t soundId, float priority, bool loop);
 
 // Stopping, pausing, state.

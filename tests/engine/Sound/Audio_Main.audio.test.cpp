@@ -129,6 +129,29 @@ TEST_F(AudioVoices, AStreamVoiceIsStolenOnlyForAStream) {
     EXPECT_EQ(Audio_FindVoice(second)->sourceIndex, 0) << "a stream takes the lowest stream voice";
 }
 
+// A stream voice that is fading out after a soft stop is the first a full
+// table gives away; the play that takes it starts with no stop of its own.
+TEST_F(AudioVoices, AStreamVoiceTakenWhileItStopsPlaysTheNewStream) {
+    Audio_SetChannelCount(2);
+    ASSERT_EQ(Audio_SourceCount(), 4);
+    const std::vector<uint8_t> ogg = audiokit::OggSine(44100, 44100, 440.0);
+    const int32_t music = AddSound(ogg, 102);
+    std::vector<int32_t> voices;
+    for (int i = 0; i < 4; ++i) voices.push_back(Audio_PlaySound(music, 1.0, 1));
+    Audio_Ogg().SyncPasses();
+    Audio_StopSound(voices[2]);
+    const int32_t taken = Audio_PlaySound(music, 1.0, 1);
+    ASSERT_GT(taken, 400000);
+    ASSERT_NE(Audio_FindVoice(taken), nullptr) << "the new play is found by its id";
+    EXPECT_EQ(Audio_FindVoice(taken)->sourceIndex, 2);
+    for (int frame = 0; frame < 4; ++frame) {
+        Render(4410);
+        Tick();
+    }
+    EXPECT_TRUE(Audio_IsPlaying(taken)) << "the old voice's stop does not end the new play";
+    EXPECT_EQ(State(SourceOfVoice(taken)), AL_PLAYING);
+}
+
 TEST_F(AudioVoices, AOneSecondFadeIsHalfWayAtHalfTimeAndExactAfterTheEnd) {
     const std::vector<uint8_t> wav = Wav16(Sine(4410, 44100, 440.0, 0.5), 1, 44100);
     const int32_t sound = AddSound(wav, 101);
