@@ -2,6 +2,7 @@
 // Audio_Ogg.h for the locking rules).
 #include "engine/Sound/Audio_Ogg.h"
 
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cinttypes>
@@ -83,6 +84,8 @@ void OggUnqueueAll(int32_t source) {
         OAL_SourceUnqueueBuffers(source, 1, &id);
     }
 }
+
+std::atomic<void (*)(int32_t)> g_OggPassHook{nullptr};
 
 // The files whose trouble has been told in this run of the audio engine.
 std::mutex g_reportedLock;
@@ -170,7 +173,6 @@ SOggChannel::~SOggChannel() { Ogg_CloseChannel(*this); }
 
 bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mutex& lock) {
     Ogg_CloseChannel(c);
-    c.sound = sound;
     if (!sound) return false;
     if (sound->compressedData && sound->compressedSize > 0) {
         c.memory = {sound->compressedData, static_cast<size_t>(sound->compressedSize), 0};
@@ -352,6 +354,7 @@ void COggThread::Run() {
             }
             if (exitRequest) break;
         }
+        if (auto hook = g_OggPassHook.load()) hook(index);
         for (size_t i = 0; i < channels.size(); ++i) {
             SOggChannel& c = *channels[i];
             const uint8_t snap = snapshot[i];
@@ -493,6 +496,8 @@ void COggThread::SeekChannel(SOggChannel& c) {
 
 // COggAudio.
 
+void Ogg_SetPassHook(void (*hook)(int32_t)) { g_OggPassHook.store(hook); }
+
 COggAudio& Audio_Ogg() {
     static COggAudio* audio = new COggAudio;
     return *audio;
@@ -613,6 +618,15 @@ bool COggAudio::ChannelInUse(int32_t sourceIndex) {
     return t->channels[static_cast<size_t>(channel)]->inUse;
 }
 
+bool COggAudio::ChannelsHold(const std::function<bool(const AudioSound*)>& is) {
+    for (auto& t : m_threads) {
+        std::lock_guard<Mutex> hold(t->lock);
+        for (auto& c : t->channels)
+            if (c->inUse && (is(c->pending) || is(c->sound))) return true;
+    }
+    return false;
+}
+
 void COggAudio::ChannelPosition(int32_t sourceIndex, int32_t& consumed, float& startOffset) {
     consumed = 0;
     startOffset = 0.0f;
@@ -650,11 +664,9 @@ void COggAudio::Update(std::vector<std::unique_ptr<AudioVoice>>& voices) {
     for (size_t i = streams.size(); i-- > 0;) {
         AudioSound* s = streams[i].get();
         if (!s || !s->destroyPending) continue;
-        bool used = false;
-        for (auto& t : m_threads) {
-            std::lock_guard<Mutex> hold(t->lock);
-            for (auto& c : t->channels) used = used || (c->inUse && c->pending == s);
-        }
+        // Not only the channels a play names it for: one whose voice was
+        // taken by the next play still decodes it until its thread moves on.
+        bool used = ChannelsHold([s](const AudioSound* held) { return held == s; });
         // A sync group is no voice, so destroying the stream stops nothing
         // there: the group plays it on, and it is freed once the group goes.
         for (auto& g : m_groups)
@@ -678,6 +690,7 @@ bool COggAudio::ReadInfo(AudioSound* sound) {
     if (sound->streamed && !(sound->compressedData && sound->compressedSize > 0) && sound->resolvedPath.empty())
         Audio_ResolveStreamPath(sound);
     SOggChannel probe;
+    probe.sound = sound;
     Mutex probeLock;
     OggMessages probeMessages;
     if (!Ogg_OpenSound(probe, sound, probeMessages, probeLock)) {

@@ -20,6 +20,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ struct SOggChannel {
     int32_t buffers[2] = {0, 0};
     int32_t sourceId = 0;
     int32_t sourceIndex = -1;
+    // The sound the worker decodes: taken from `pending` under the owner's
+    // lock when a play is taken, and kept after the channel stops.
     AudioSound* sound = nullptr;
     OggMemoryReader memory;
     int32_t state = 0; // 0 idle, 1 playing, 2 looping, 3 ended (worker only)
@@ -97,9 +100,9 @@ struct SOggChannel {
     int64_t totalSamples = INT64_MAX;
 };
 
-// Opens a sound for decoding on a channel: the compressed bytes through the
-// memory callbacks, a streamed sound from its resolved file. False with a
-// message in `messages` when it cannot.
+// Opens a sound for decoding on a channel (whose `sound` it already is): the
+// compressed bytes through the memory callbacks, a streamed sound from its
+// resolved file. False with a message in `messages` when it cannot.
 bool Ogg_OpenSound(SOggChannel& channel, AudioSound* sound, OggMessages& messages, Mutex& lock);
 void Ogg_CloseChannel(SOggChannel& channel);
 // Whether the trouble of a file (by its path or name) is told for the first
@@ -167,6 +170,11 @@ public:
     bool ReadInfo(AudioSound* sound);
     SOggChannel* FindChannel(int32_t sourceIndex, int32_t group);
     bool ChannelInUse(int32_t sourceIndex);
+    // Whether a stream channel in use holds a sound that `is` names: the one
+    // a play left for its thread, or the one its thread decodes, which stays
+    // the old one until the thread's next pass takes the new play. `is` is
+    // given the pointers only: a sound no channel holds may have been freed.
+    bool ChannelsHold(const std::function<bool(const AudioSound*)>& is);
     // Buffers consumed and start offset of a stream channel (under its lock).
     void ChannelPosition(int32_t sourceIndex, int32_t& consumed, float& startOffset);
 
@@ -205,6 +213,10 @@ private:
 };
 
 COggAudio& Audio_Ogg();
+
+// Called on a stream thread in every pass, once it has taken its requests
+// and before it serves its channels (tests hold a pass there); null for none.
+void Ogg_SetPassHook(void (*hook)(int32_t thread));
 
 // Decodes a decode-on-load sound whole into a new buffer of the audio layer
 // (the data is the caller's to mark as owned); 0 on failure.

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,63 @@ inline bool StartLegacyLayer(ALCdevice_manual*& device) {
     OAL_GetError();
     return true;
 }
+
+// Holds stream thread `thread` in its next pass, after it has taken its
+// requests and before it serves its channels, until Release (or the end of
+// the holder): what the main thread does meanwhile meets a thread in the
+// middle of its work.
+class OggPassHold {
+public:
+    explicit OggPassHold(int32_t thread) {
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.thread = thread;
+        s.armed = true;
+        s.reached = false;
+        s.released = false;
+        Ogg_SetPassHook(&OggPassHold::Pass);
+    }
+    ~OggPassHold() {
+        Release();
+        Ogg_SetPassHook(nullptr);
+    }
+    OggPassHold(const OggPassHold&) = delete;
+    OggPassHold& operator=(const OggPassHold&) = delete;
+    // True once the thread waits in the hold (false after 10 s).
+    bool WaitReached() {
+        State& s = Shared();
+        std::unique_lock<std::mutex> hold(s.lock);
+        return s.wake.wait_for(hold, std::chrono::seconds(10), [&] { return s.reached; });
+    }
+    void Release() {
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.armed = false;
+        s.released = true;
+        s.wake.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::condition_variable wake;
+        int32_t thread = 0;
+        bool armed = false, reached = false, released = false;
+    };
+    static State& Shared() {
+        static State state;
+        return state;
+    }
+    static void Pass(int32_t thread) {
+        State& s = Shared();
+        std::unique_lock<std::mutex> hold(s.lock);
+        if (!s.armed || thread != s.thread) return;
+        s.armed = false;
+        s.reached = true;
+        s.wake.notify_all();
+        s.wake.wait(hold, [&] { return s.released; });
+    }
+};
 
 } // namespace audiokit
 

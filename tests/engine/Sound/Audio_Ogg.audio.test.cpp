@@ -260,6 +260,34 @@ TEST_F(AudioStreamFiles, AStreamFromAFileIsFreedOnceItsChannelStops) {
     EXPECT_EQ(Audio_CreateStream("theme.ogg"), 300000) << "the slot is used again";
 }
 
+// A destroyed stream whose voice the next stream play takes at once: the
+// thread that decodes it may be in the middle of its pass, still on the old
+// channel, so the stream is freed only once that thread has moved on.
+TEST_F(AudioStreamFiles, ADestroyedStreamLivesUntilItsThreadHasLeftIt) {
+    const std::vector<uint8_t> ogg = OggSine(44100, 44100, 440.0);
+    filestest::WriteAll(Game("theme.ogg"), std::string(ogg.begin(), ogg.end()));
+    const int32_t stream = Audio_CreateStream("theme.ogg");
+    const int32_t other = AddSound(ogg, 102);
+    const int32_t voice = Audio_PlaySound(stream, 1.0, 1);
+    Audio_Ogg().SyncPasses();
+    ASSERT_EQ(Audio_FindVoice(voice)->sourceIndex, 0);
+    {
+        audiokit::OggPassHold hold(0);
+        ASSERT_TRUE(hold.WaitReached());
+        EXPECT_EQ(Audio_DestroyStream(stream), 1);
+        const int32_t next = Audio_PlaySound(other, 1.0, 1);
+        ASSERT_GT(next, 400000);
+        EXPECT_EQ(Audio_FindVoice(next)->sourceIndex, 0) << "the destroyed stream's voice";
+        Audio_Tick();
+        EXPECT_TRUE(Audio_Streams()[0]) << "its thread is still in the pass that decodes it";
+        hold.Release();
+        Audio_Ogg().SyncPasses();
+        Audio_Tick();
+        EXPECT_FALSE(Audio_Streams()[0]) << "freed once its thread took the new play";
+        EXPECT_TRUE(Audio_IsPlaying(next));
+    }
+}
+
 } // namespace
 
 namespace {
