@@ -2,6 +2,7 @@
 // unloading once its voices are gone, and the audio_group_ built-ins.
 #include "engine/Sound/Audio_Group.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,14 +58,19 @@ bool AudioGroupQueryLoaded(int32_t group) { return AudioGroup_IsLoaded(group); }
 int32_t AudioGroupDeclared() { return AudioGroup_Count(); }
 
 // A sync group is no voice, but its thread decodes its sounds from the
-// group's data as a stream channel does: the data waits for it too.
-bool AudioGroupHasActiveVoice(int32_t group) {
+// group's data as a stream channel does: the data waits for it too. So it
+// does for a stream channel whose voice the next play has taken: its thread
+// decodes the group's sound until its next pass takes the new play.
+bool AudioGroupHasActiveVoice(const AudioGroup& g) {
     for (auto& v : Audio_Voices()) {
         if (!v->active) continue;
         const AudioSound* s = Audio_GetSound(v->soundId);
-        if (s && v->soundId < kAudioBufferSoundBase && s->group == group) return true;
+        if (s && v->soundId < kAudioBufferSoundBase && s->group == g.index) return true;
     }
-    return Audio_Ogg().SyncGroupsDecode(group);
+    const auto ofGroup = [&g](const AudioSound* s) {
+        return s != nullptr && std::find(g.sounds.begin(), g.sounds.end(), s) != g.sounds.end();
+    };
+    return Audio_Ogg().ChannelsHold(ofGroup) || Audio_Ogg().SyncGroupsDecode(g.index);
 }
 
 int32_t AudioGroupLoadThread(Thread* thread) {
@@ -253,7 +259,7 @@ void AudioGroup_Update() {
     for (size_t i = 1; i < g_AudioGroups.size(); ++i) {
         AudioGroup& g = *g_AudioGroups[i];
         if (g.state == AUDIOGROUP_UNLOADING) {
-            if (AudioGroupHasActiveVoice(g.index)) continue;
+            if (AudioGroupHasActiveVoice(g)) continue;
             AudioGroupFreeSounds(g);
             g.state = AUDIOGROUP_UNLOADED;
             AudioGroupPrintState(g, "Unloaded");

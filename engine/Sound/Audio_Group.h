@@ -8,7 +8,8 @@
 //    writes only the progress percent (under the group's lock);
 //  - a group's file bytes stay alive while it is loading, loaded or
 //    unloading, since its sounds point into them;
-//  - a group unloads only once no active voice plays one of its sounds.
+//  - a group unloads only once no active voice plays one of its sounds and
+//    no stream or sync-group thread may still decode one from its file.
 #pragma once
 
 #include <cstdint>

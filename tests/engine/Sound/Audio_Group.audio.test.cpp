@@ -55,13 +55,17 @@ protected:
             s.audioFile = i == 0 ? 0 : i - 1;
             d.sounds.push_back(s);
         }
+        LoadSounds(d);
+        groupFile = kkfixture::BuildAudioGroupFile({wav, wav, wav, wav});
+    }
+    // The data file's sounds and groups, read and prepared as start-up does.
+    void LoadSounds(const kkfixture::Description& d) {
         dataFile = kkfixture::Build(d);
         ASSERT_TRUE(Audio_Load(FindChunk(dataFile, "SOND")));
         ASSERT_TRUE(AudioGroup_Load(FindChunk(dataFile, "AGRP")));
         ASSERT_TRUE(Audio_LoadAudioChunk(FindChunk(dataFile, "AUDO")));
         AudioGroup_CollectSounds();
         Audio_PrepareAssets();
-        groupFile = kkfixture::BuildAudioGroupFile({wav, wav, wav, wav});
     }
     void TearDown() override {
         AudioGroup_SetProgressHook(nullptr);
@@ -144,6 +148,57 @@ TEST_F(AudioGroups, UnloadWaitsForTheGroupsVoices) {
     EXPECT_LE(Audio_GetSound(2)->bufferId, 0);
     EXPECT_EQ(Audio_PlaySound(2, 1.0, 0), -1);
     EXPECT_EQ(AudioGroup_GetProgress(1), 0);
+}
+
+// A streamed sound of the group whose voice the next stream play takes at
+// once: its thread may be in the middle of a pass, still decoding from the
+// group's file, so the file stays until that thread has moved on.
+TEST_F(AudioGroups, UnloadWaitsForAStreamThreadStillOnTheGroupsData) {
+    const std::vector<uint8_t> ogg = audiokit::OggSine(44100, 44100, 440.0);
+    const std::vector<uint8_t> wav = Wav16(audiokit::Sine(4410, 44100, 440.0, 0.5), 1, 44100);
+    kkfixture::Description d;
+    d.audioFiles = {wav, ogg};
+    d.audioGroups = {"audiogroup_default", "grpMusic"};
+    const struct {
+        const char* name;
+        int32_t kind, group, audioFile;
+    } sounds[] = {{"sndClick", 101, 0, 0}, {"musGroup", 102, 1, 0}, {"musDefault", 102, 0, 1}};
+    for (const auto& one : sounds) {
+        kkfixture::Sound s;
+        s.name = one.name;
+        s.fileName = std::string(one.name) + ".ogg";
+        s.kind = one.kind;
+        s.group = one.group;
+        s.audioFile = one.audioFile;
+        d.sounds.push_back(s);
+    }
+    Audio_ResetAssets(); // the data file of the fixture's set-up goes
+    LoadSounds(d);
+    ASSERT_FALSE(HasFatalFailure());
+    folder.Write("audiogroup1.dat", kkfixture::BuildAudioGroupFile({ogg}));
+    ASSERT_TRUE(AudioGroup_StartLoad(1));
+    while (AudioGroup_State(1) != AUDIOGROUP_LOADED)
+        Tick();
+    const int32_t voice = PlayLoop(1);
+    Audio_Ogg().SyncPasses();
+    ASSERT_EQ(Audio_FindVoice(voice)->sourceIndex, 0);
+    {
+        audiokit::OggPassHold hold(0);
+        ASSERT_TRUE(hold.WaitReached());
+        ASSERT_TRUE(AudioGroup_Unload(1));
+        for (int frame = 0; frame < 3; ++frame)
+            Tick(); // the soft stop's countdown, then the hard stop
+        const int32_t next = PlayLoop(2);
+        ASSERT_GT(next, kAudioVoiceBase);
+        EXPECT_EQ(Audio_FindVoice(next)->sourceIndex, 0) << "the group's sound's voice";
+        Tick();
+        EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADING) << "its thread may still decode the group's file";
+        hold.Release();
+        Audio_Ogg().SyncPasses();
+        Tick();
+        EXPECT_EQ(AudioGroup_State(1), AUDIOGROUP_UNLOADED) << "once its thread took the new play";
+        EXPECT_TRUE(Audio_IsPlaying(next));
+    }
 }
 
 TEST_F(AudioGroups, MissingAndMalformedFilesLeaveTheGroupUnloaded) {
