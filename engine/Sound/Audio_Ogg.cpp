@@ -2,6 +2,7 @@
 // Audio_Ogg.h for the locking rules).
 #include "engine/Sound/Audio_Ogg.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -36,6 +37,7 @@ size_t OggMem_Read(void* out, size_t size, size_t count, void* source) {
     size_t bytes = size * count;
     if (count != 0 && bytes / count != size) bytes = remaining;
     if (bytes > remaining) bytes = remaining;
+    if (bytes == 0) return 0; // a sound without data has no bytes to copy from
     std::memcpy(out, m->data + m->position, bytes);
     m->position += bytes;
     return bytes / size;
@@ -174,8 +176,10 @@ SOggChannel::~SOggChannel() { Ogg_CloseChannel(*this); }
 bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mutex& lock) {
     Ogg_CloseChannel(c);
     if (!sound) return false;
-    if (sound->compressedData && sound->compressedSize > 0) {
-        c.memory = {sound->compressedData, static_cast<size_t>(sound->compressedSize), 0};
+    // A sound held in memory opens from its bytes, also when it has none
+    // (its data entry was missing); only a streamed sound is a file.
+    if (!sound->streamed || (sound->compressedData && sound->compressedSize > 0)) {
+        c.memory = {sound->compressedData, static_cast<size_t>(std::max(sound->compressedSize, 0)), 0};
         const int r = ov_open_callbacks(&c.memory, &c.file, nullptr, 0, kOggMemoryCallbacks);
         if (r != 0) {
             messages.Add(lock, "ov_open_callbacks error %d\n", r);

@@ -118,6 +118,17 @@ TEST_F(AudioStreams, SoundsDecodedOnLoadPlayFromOneBuffer) {
     Audio_Tick();
     EXPECT_FALSE(Audio_IsPlaying(v)) << "a stream that does not open frees its voice";
     EXPECT_TRUE(console.Has("ov_open_callbacks error")) << console.text;
+
+    // One whose data entry is missing is still a sound held in memory, with
+    // nothing in it: it is no file that could be looked for.
+    console.text.clear();
+    const int32_t empty = AddSound({}, 102, "empty.ogg");
+    const int32_t w = Audio_PlaySound(empty, 1.0, 0);
+    Audio_Ogg().SyncPasses();
+    Audio_Tick();
+    EXPECT_FALSE(Audio_IsPlaying(w));
+    EXPECT_TRUE(console.Has("ov_open_callbacks error")) << console.text;
+    EXPECT_FALSE(console.Has("Could not open Ogg file")) << console.text;
 }
 
 std::string g_allocationFailure;
