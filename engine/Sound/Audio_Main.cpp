@@ -716,10 +716,12 @@ int32_t Audio_CreateStream(const char* fileName) {
     LoadSave_BundlePath(path, fileName);
     if (!savePath.empty() && LoadSave_FileExistsUTF8(savePath.c_str())) path = savePath;
     if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {
-        // What stands at the name and cannot be read is named with its
-        // reason, in the folder it was found in; nothing at all is missing.
-        // Told once a run (the line starts with the runner's own words): a
-        // game that asks again every frame would fill the log without end.
+        // Kept in this form (the runner's rule for a missing or damaged game
+        // file: one line naming it, its cause and what happens instead): what
+        // stands at the name and cannot be read is named with its reason, in
+        // the folder it was found in; nothing at all is missing. Told once a
+        // run, the line starting with the runner's own words: a game that
+        // asks again every frame would fill the log without end.
         std::string where = "in neither the save folder nor the game folder";
         if (LoadSave_FileUnreadableUTF8(savePath.c_str(), why))
             where = why + ", in the save folder";

@@ -186,8 +186,10 @@ bool Ogg_OpenSound(SOggChannel& c, AudioSound* sound, OggMessages& messages, Mut
             return false;
         }
     } else {
-        // A streamed file's trouble is told once, with its name and what
-        // is heard instead, however often the game plays it again.
+        // Kept in this form: a missing or damaged music file is told once, in
+        // one line that begins with the decoder's own words and names the
+        // file, its cause and what is heard instead (the runner's rule for
+        // bad input); the bare words named no file and came on every play.
         const std::string& path = sound->resolvedPath;
         std::string why;
         const bool unreadable = LoadSave_FileUnreadableUTF8(path.c_str(), why);
@@ -248,7 +250,8 @@ int32_t Ogg_Decode(SOggChannel& c, uint8_t* out, bool loop, OggMessages& message
         int bitstream = 0;
         const long r = ov_read(&c.file, reinterpret_cast<char*>(out + got), kOggHalfBytes - got, 0, 2, 1, &bitstream);
         if (r < 0) {
-            // Told once a run: a damaged stretch meets every pass of a loop.
+            // Kept told once, naming the file as its opening does: a damaged
+            // stretch meets every pass of a loop.
             const std::string name = NameOf(c.sound);
             if (Ogg_FirstReportOf(name + "\n(decoding)"))
                 messages.Add(lock, "ov_read error: %d: %s is damaged there: it stops playing at the damage\n",
@@ -727,6 +730,8 @@ int32_t DecompressOgg(AudioSound* sound) {
     c.fileOpen = true;
     const vorbis_info* info = ov_info(&c.file, -1);
     const ogg_int64_t total = ov_pcm_total(&c.file, -1);
+    // Kept: more than two channels would be heard as stereo noise, and a
+    // rate or length a broken header claims is not allocated or divided by.
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || total <= 0 ||
         total > kOggMaxDecodedBytes / (2 * info->channels)) {
         g_ReleaseConsole->Output("Error %d opening ogg stream for %s\n", OV_EBADHEADER,
