@@ -227,8 +227,16 @@ void Buffer_Standard::SHA1(ScriptValue* out, int32_t offset, int32_t size) const
     ScriptValue_SetString(out, Digest_SHA1Hex(ctx).c_str());
 }
 
+namespace {
+BufferMemoryWatch g_bufferMemoryWatch;
+} // namespace
+
+void Buffer_SetMemoryWatch(const BufferMemoryWatch& watch) { g_bufferMemoryWatch = watch; }
+
 bool Buffer_Standard::Resize(int32_t newSize) {
     if (newSize < 0) return false;
+    const bool watched = refCount > 0;
+    if (watched && g_bufferMemoryWatch.mayResize && !g_bufferMemoryWatch.mayResize(this, newSize)) return false;
     const size_t rawSize = static_cast<size_t>(newSize) + static_cast<size_t>(m_alignment);
     auto* raw = static_cast<uint8_t*>(MemoryManager::Allocate(rawSize, "IBuffer", __LINE__, true));
     if (raw == nullptr) return false;
@@ -236,10 +244,12 @@ bool Buffer_Standard::Resize(int32_t newSize) {
     uint8_t* data = raw + ((a - reinterpret_cast<uintptr_t>(raw) % a) % a);
     const int32_t keep = std::min(m_size, newSize);
     if (keep > 0) std::memcpy(data, m_data, static_cast<size_t>(keep));
-    if (m_raw != nullptr) MemoryManager::Release(m_raw);
+    uint8_t* const old = m_raw;
     m_raw = raw;
     m_data = data;
     m_size = newSize;
+    if (watched && g_bufferMemoryWatch.moved) g_bufferMemoryWatch.moved(this);
+    if (old != nullptr) MemoryManager::Release(old);
     if (m_position >= newSize) {
         m_position = 0;
         m_phase = 0;

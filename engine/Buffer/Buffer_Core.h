@@ -50,6 +50,19 @@ int32_t Buffer_RoundAlignment(int32_t requested);
 uint16_t Half_FromFloat(uint32_t floatBits);
 uint32_t Half_ToFloat(uint16_t half);
 
+class Buffer_Standard;
+
+// What plays straight from a buffer's memory (a sound made of its samples)
+// while the buffer's use count is above 0: asked before a resize, which it
+// may refuse (false) when the new size would cut what it reads; told once
+// the memory has moved, before the old block is freed, so that it reads the
+// new block from then on.
+struct BufferMemoryWatch {
+    bool (*mayResize)(const Buffer_Standard* buffer, int32_t newSize) = nullptr;
+    void (*moved)(const Buffer_Standard* buffer) = nullptr;
+};
+void Buffer_SetMemoryWatch(const BufferMemoryWatch& watch);
+
 class Buffer_Standard : public IBuffer {
 public:
     // A zero-filled block of size bytes.
@@ -94,7 +107,8 @@ public:
     bool Base64Decode(const char* text, int32_t destinationOffset, int32_t count);
     void MD5(ScriptValue* out, int32_t offset, int32_t size) const;
     void SHA1(ScriptValue* out, int32_t offset, int32_t size) const;
-    // False (and nothing changes) for a negative size or one that cannot be had.
+    // False (and nothing changes) for a negative size, one that cannot be
+    // had, or one the memory watch refuses.
     bool Resize(int32_t newSize);
     void Fill(int32_t offset, int32_t size, int32_t type, const ScriptValue* value, int32_t itemSize,
               bool zeroGaps);
@@ -111,7 +125,8 @@ public:
     int32_t Alignment() const { return m_alignment; }
     int32_t UsedSize() const { return m_usedSize; }
     int32_t Phase() const { return m_phase; }
-    // Pending asynchronous loads; the table refuses to delete while above 0.
+    // Pending asynchronous loads and the sounds made of its samples; the
+    // table refuses to delete while above 0.
     int32_t refCount = 0;
 
     // Raises the used size to end (capped at the size).

@@ -1,8 +1,9 @@
 // Sounds made at run time from the samples of a data buffer (ids 100000 and
-// up). The sound keeps its own copy of the samples, so a later write to or
-// resize of the data buffer cannot pull them from under the mixer; the data
-// buffer's use count still records the sound, as scripts expect buffer_delete
-// to refuse while one exists.
+// up). A sound plays straight from the buffer's memory, so what the game
+// writes there later is heard. The data buffer's use count records the
+// sound: buffer_delete refuses while one exists, and a resize (a grow
+// buffer's write, buffer_resize) tells the sound where its samples moved
+// before the old block is freed, and is refused when it would cut them.
 #pragma once
 
 #include <cstdint>

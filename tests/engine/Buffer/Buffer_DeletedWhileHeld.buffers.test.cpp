@@ -79,10 +79,10 @@ struct Held : holders::Held {
 TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
     const std::vector<uint8_t> stored = {1, 2, 3, 4, 5, 6, 7, 8};
     filestest::WriteAll(Save("stored.bin"), std::string(stored.begin(), stored.end()));
-    // The holder keeps the buffer: its delete is refused with the error and
-    // a resize leaves the holder's samples as they were taken.
-    // (The refusal is a runtime error: it ends the game unless errors are
-    // caught, as they are here.)
+    // The holder keeps the buffer: its delete is refused with the error, and
+    // a resize that would cut the samples the sound plays from the buffer's
+    // memory is refused too. (The delete's refusal is a runtime error: it
+    // ends the game unless errors are caught, as they are here.)
     const auto deleteShows = [&](const Held& h) {
         return valuetest::ErrorMessageOf([&] { calls.Run("buffer_delete", {double(h.buffer)}); });
     };
@@ -93,7 +93,7 @@ TEST_F(BufferDeletedWhileHeld, EachHolderKeepsWhatItTookOrTheBufferStays) {
     const auto playsOn = [&](Held& h, const char* phase) {
         if (holders::Is(phase, holders::kEnd)) return;
         ASSERT_NE(Buffer_Get(h.buffer), nullptr) << phase;
-        EXPECT_EQ(Buffer_Get(h.buffer)->Size(), 2) << phase;
+        EXPECT_EQ(Buffer_Get(h.buffer)->Size(), 4410 * 2) << phase;
         EXPECT_TRUE(Audio_IsPlaying(h.voice)) << phase;
     };
     const std::vector<holders::Case<Held>> cases = {

@@ -299,7 +299,10 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
                             "audio_music_is_playing :: deprecated function\n");
 }
 
-TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
+// A buffer sound plays straight from the buffer's memory: what the game
+// writes there later is heard, a resize that moves the memory is followed,
+// and one that would cut the sound's samples is refused.
+TEST_F(AudioBuiltins, ABufferSoundPlaysFromTheBuffersMemoryAndItsIdIsReused) {
     kktest::ReleaseConsoleCapture console;
     const std::vector<uint8_t> pcm = Wav16(Sine(1000, 1000, 100.0, 0.5), 1, 1000);
     // The samples after the 44-byte header: 2,000 bytes of s16 mono.
@@ -326,11 +329,28 @@ TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
 
     const double voice = Real("audio_play_sound", {id, 1, 1});
     EXPECT_GT(voice, 400000.0);
-    std::memset(Buffer_Get(buffer)->Data(), 0, 2000);
-    manual->Render(512);
-    float peak = 0.0f;
-    for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::fmax(peak, std::fabs(manual->Sample(i)));
-    EXPECT_GT(peak, 0.1f) << "the sound plays its own copy";
+    const auto peak = [&] {
+        manual->Render(256);
+        manual->ClearOutput();
+        manual->Render(256);
+        float p = 0.0f;
+        for (size_t i = 0; i < manual->SampleCount(); ++i) p = std::fmax(p, std::fabs(manual->Sample(i)));
+        return p;
+    };
+    const float loud = peak();
+    EXPECT_GT(loud, 0.0f);
+    Buffer_Standard* data = Buffer_Get(buffer);
+    std::memset(data->Data(), 0, 2000);
+    EXPECT_EQ(peak(), 0.0f) << "the samples written over are heard";
+    std::memcpy(data->Data(), pcm.data() + 44, 2000);
+    EXPECT_GT(peak(), loud / 2);
+    ASSERT_TRUE(data->Resize(1 << 20)) << "a buffer grows under its sound";
+    EXPECT_GT(peak(), loud / 2) << "the sound follows its samples to the new memory";
+    std::memset(data->Data(), 0, 2000);
+    EXPECT_EQ(peak(), 0.0f);
+    EXPECT_FALSE(data->Resize(1999)) << "the sound's samples run to byte 2,000";
+    EXPECT_EQ(data->Size(), 1 << 20);
+    EXPECT_TRUE(data->Resize(2000));
 
     EXPECT_EQ(Real("audio_free_buffer_sound", {id}), 1.0);
     EXPECT_FALSE(Audio_IsPlaying(static_cast<int32_t>(voice)));
