@@ -701,6 +701,8 @@ bool COggAudio::ReadInfo(AudioSound* sound) {
     Mutex probeLock;
     OggMessages probeMessages;
     if (!Ogg_OpenSound(probe, sound, probeMessages, probeLock)) {
+        // Kept: a file that cannot be read is told here as at a channel's
+        // opening (once, by name), when a length is asked before any play.
         probeMessages.Print(probeLock, -1);
         return false;
     }
