@@ -98,9 +98,15 @@ void CDS_Priority::DeleteValue(const ScriptValue& value) {
         ScriptValue_Free(&m_values[i]);
         ScriptValue_Free(&m_priorities[i]);
     } else {
-        // The last slots keep their own copies as dead slots.
+        // The last slots keep their own copies as dead slots, but an array
+        // that a last slot owned (a find's copy out made it the owner, or
+        // this copy did) is owned by the entry's new place: a dead slot
+        // that kept it would stay its owner once the entry is removed, and
+        // every holder of the removed value would copy at its first write.
         m_values[i] = m_values[last];
         m_priorities[i] = m_priorities[last];
+        ScriptValue_MoveOwner(&m_values[i], &m_values[last], &m_values[i]);
+        ScriptValue_MoveOwner(&m_priorities[i], &m_priorities[last], &m_priorities[i]);
     }
     --m_count;
 }
@@ -153,9 +159,16 @@ void CDS_Priority::Assign(const CDS_Priority* source) {
     m_priorities = DsSlots_New(source->m_capacity);
     m_capacity = source->m_capacity;
     m_count = source->m_count;
-    for (int32_t i = 0; i < m_capacity; ++i) {
+    for (int32_t i = 0; i < m_count; ++i) {
         m_values[i] = source->m_values[i];
         m_priorities[i] = source->m_priorities[i];
+    }
+    // The source's dead slots are copied too, each taking its reference,
+    // but none is made the owner of an array that nobody owns: a slot past
+    // the count owns nothing.
+    for (int32_t i = m_count; i < m_capacity; ++i) {
+        ScriptValue_CopyFromRaw(&m_values[i], RawCell(source->m_values[i]));
+        ScriptValue_CopyFromRaw(&m_priorities[i], RawCell(source->m_priorities[i]));
     }
 }
 

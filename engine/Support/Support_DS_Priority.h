@@ -9,8 +9,9 @@
 //    the last entry into the hole;
 //  - among equal priorities the lowest position wins;
 //  - dead slots (count and beyond) are never read as entries and never
-//    written by the text form; each owns what it holds (a copy left by a
-//    delete by value, or nothing).
+//    written by the text form; each holds its own reference to what it
+//    holds (a copy left by a delete by value, or nothing) and is the owner
+//    of no array.
 #pragma once
 
 #include <cstdint>

@@ -316,6 +316,28 @@ TEST_F(DsTest, PriorityRemovalLeavesNoSlotOwningTheArrayItHandsOut) {
     }
 }
 
+// A delete by value leaves the last entry's copy behind in its dead slot,
+// but not its ownership of an array: the entry's new place owns it, so a
+// later removal lets it go and the value handed out writes into it in place
+// for every holder. A copy of the queue copies the dead slots without making
+// them owners either.
+TEST_F(DsTest, PriorityDeadSlotOwnsNoArray) {
+    for (const char* then : {"ds_priority_delete_min", "ds_priority_copy"}) {
+        SCOPED_TRACE(then);
+        const double p = Real("ds_priority_create", {});
+        Call("ds_priority_add", {R(p), S("first"), R(5)});
+        Call("ds_priority_add", {R(p), ArrayOf(7), R(9)});
+        // The copy out makes the last slot the owner of the array.
+        Call("ds_priority_find_max", {R(p)});
+        Call("ds_priority_delete_value", {R(p), S("first")});
+        ScriptValue a = Call("ds_priority_delete_min", {R(p)});
+        ASSERT_EQ(a.Kind(), VALUE_ARRAY);
+        EXPECT_EQ(FirstElement(a), 7.0);
+        if (std::string(then) == "ds_priority_copy") Call("ds_priority_copy", {R(Real("ds_priority_create", {})), R(p)});
+        ExpectWritesInPlaceForEveryHolder(a);
+    }
+}
+
 // A slot that a copy out made the owner of an array nobody owned moves when
 // the storage grows, and takes that ownership to its new place: once the
 // structure lets the array go it is owned by nobody, so the value that
