@@ -170,15 +170,16 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_BuiltinCount) || argc < 0)
         return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
     BuiltinFunction& entry = g_BuiltinTable[index];
-    // The built-in reads the caller's values in place: plain 16-byte copies,
-    // no reference taken or dropped.
     alignas(ScriptValue) unsigned char inlineBlock[kInlineArguments * sizeof(ScriptValue)];
     unsigned char* block = inlineBlock;
     if (argc > kInlineArguments)
         block = static_cast<unsigned char*>(
             MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false));
-    for (int i = 0; i < argc; ++i)
+    uint32_t held = 0;
+    for (int i = 0; i < argc; ++i) {
         memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
+        held |= VALUE_HELD_KINDS >> (args[i]->kind & 31);
+    }
     if (result.NeedsRelease()) ScriptValue_Release(&result);
     result.i64 = 0;
     result.flags = 0;
@@ -190,8 +191,20 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
             if (block != inlineBlock) MemoryManager::Release(block);
         }
     } blockScope{block, inlineBlock};
-    Builtin_Invoke(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block));
+    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), (held & 1) != 0);
     return result;
+}
+
+void Builtin_InvokeCounted(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                           int argc, ScriptValue* block) {
+    ScriptValue_CountRawCells(block, argc);
+    // Let go of on every way out, what the built-in left in them included.
+    struct CountedScope {
+        ScriptValue* block;
+        int argc;
+        ~CountedScope() { ScriptValue_FreeCells(block, argc); }
+    } countedScope{block, argc};
+    Builtin_Invoke(entry, result, self, other, argc, block);
 }
 
 namespace {

@@ -97,10 +97,30 @@ inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstanc
     entry.callback(result, self, other, argc, args);
 }
 
+// The argument block a built-in reads its arguments from is laid with the
+// caller's values as raw 16-byte copies, which a value of a plain kind (a
+// number, an object, undefined) is whole: releasing it drops nothing and
+// copying it claims nothing. A text, an array, an iterator or an owned
+// pointer is not: a built-in that released such an argument would drop the
+// caller's reference, and one that kept an array nobody owned would make
+// the block's cell its owner, gone when the call returns. So when any
+// argument holds a record (one test of the kinds, made as the block is
+// laid) the block's cells become counted copies for the call and are let
+// go after it; a block of plain values is handed over as it was laid.
+void Builtin_InvokeCounted(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                           int argc, ScriptValue* block);
+inline void Builtin_InvokeBlock(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                                int argc, ScriptValue* block, bool holdsRecords) {
+    if (holdsRecords) [[unlikely]] {
+        Builtin_InvokeCounted(entry, result, self, other, argc, block);
+        return;
+    }
+    Builtin_Invoke(entry, result, self, other, argc, block);
+}
+
 // Calls the built-in at index with (self, other, argc, args): the arguments
-// are copied bitwise into one block (no reference changes), result is
-// released and made undefined, and the current built-in is the entry for
-// the duration. An index outside the table raises a runtime error naming
+// are laid into one block (Builtin_InvokeBlock), result is released and
+// made undefined, and the current built-in is the entry for the duration. An index outside the table raises a runtime error naming
 // the call instead of reading outside it. Builtin_CallNamed is the same
 // for a call site known by its name (its link cell), which the error of an
 // unresolved call names.

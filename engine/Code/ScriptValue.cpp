@@ -198,6 +198,18 @@ void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw) {
     ScriptValue_MoveInto(dest, &taken);
 }
 
+void ScriptValue_CountRawCells(ScriptValue* cells, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        ScriptValue* cell = &cells[i];
+        if (cell->NeedsRelease()) CopyCounted(cell, cell->i64, cell->flags, cell->kind, nullptr);
+    }
+}
+
+void ScriptValue_FreeCells(ScriptValue* cells, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        ScriptValue_Free(&cells[i]);
+}
+
 const char* RawCell::Text() const {
     return Kind() == VALUE_STRING && str != nullptr ? str->text : nullptr;
 }

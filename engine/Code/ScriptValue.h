@@ -261,6 +261,14 @@ void ScriptValue_Free(ScriptValue* value);
 // is left as it is). What dest held is released after the references are
 // taken.
 void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw);
+// Cells that hold raw copies of values (their 16 bytes, no reference taken)
+// become counted copies in place: each that holds a record takes its own
+// reference, an owned pointer loses the owned flag, and no array is
+// claimed. Cells of plain kinds are their values already and stay as they
+// are. ScriptValue_FreeCells lets go of them again.
+void ScriptValue_CountRawCells(ScriptValue* cells, int32_t n);
+// Releases every cell of a run when needed and makes it undefined.
+void ScriptValue_FreeCells(ScriptValue* cells, int32_t n);
 // Moves what from holds to to (which holds nothing) without taking or
 // dropping a reference; an array that from owned is owned by to afterwards.
 // from is left as it was: the caller overwrites it or forgets it.

@@ -18,9 +18,12 @@
     void name(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 
 // At least N arguments: the caller's own array when it holds N or more,
-// otherwise a bitwise copy padded with undefined values. The copy takes no
-// references (the arguments only lend their values), so nothing is released
-// when it goes.
+// otherwise a copy padded with undefined values. The copy is laid as raw
+// bytes, which a plain value is whole; when an argument holds a record (a
+// text, an array, an iterator, an owned pointer) the copy takes its own
+// references, claiming no array, and lets them go when it goes, so a
+// built-in that keeps an array it read here leaves no owner behind that is
+// gone, and one that lets go of its own argument leaves this copy whole.
 template <int N> class BuiltinArgs {
 public:
     BuiltinArgs(int argc, const ScriptValue* args) {
@@ -36,6 +39,15 @@ public:
                         sizeof(ScriptValue));
         }
         m_args = reinterpret_cast<const ScriptValue*>(m_storage);
+        uint32_t held = 0;
+        for (int i = 0; i < have; ++i)
+            held |= VALUE_HELD_KINDS >> (args[i].kind & 31);
+        if ((held & 1) == 0) return;
+        ScriptValue_CountRawCells(Cells(), have);
+        m_counted = have;
+    }
+    ~BuiltinArgs() {
+        if (m_counted > 0) ScriptValue_FreeCells(Cells(), m_counted);
     }
     BuiltinArgs(const BuiltinArgs&) = delete;
     BuiltinArgs& operator=(const BuiltinArgs&) = delete;
@@ -44,8 +56,12 @@ public:
     const ScriptValue& operator[](int i) const { return m_args[i]; }
 
 private:
+    ScriptValue* Cells() { return reinterpret_cast<ScriptValue*>(m_storage); }
+
     alignas(ScriptValue) unsigned char m_storage[sizeof(ScriptValue) * N];
     const ScriptValue* m_args;
+    // The leading copies that hold their own references, 0 for none.
+    int m_counted = 0;
 };
 
 // A text argument that stays valid for the whole call. A string argument

@@ -8,6 +8,9 @@
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Game.h"
+#include "engine/Function/Function_Args.h"
+#include "engine/Function/Function_Data_Structures.h"
+#include "engine/Javascript/JS_Runtime.h"
 #include "base/ProcessExit.h"
 #include "support/CallsTestSupport.h"
 
@@ -65,12 +68,14 @@ TEST_F(Calls, CallByIndexPassesValuesAndFillsTheResult) {
     EXPECT_EQ(g_seen, std::vector<std::string>{"sum"});
     EXPECT_EQ(Builtin_GetCurrent(), nullptr);
 
-    // Arguments are lent, not shared: no reference is taken.
+    // A text is lent to the call as a copy of its own, which the built-in
+    // may let go of: it holds one reference more for the call, and the
+    // caller's count is as it was afterwards.
     ScriptValue s = Text("shared");
     const int32_t refs = s.str->refCount;
     ScriptValue* one[] = {&s};
     Builtin_CallByIndex(nullptr, nullptr, result, 1, 1, one);
-    EXPECT_EQ(g_refsSeen, refs);
+    EXPECT_EQ(g_refsSeen, refs + 1);
     EXPECT_EQ(s.str->refCount, refs);
 
     // More arguments than fit the block on the stack.
@@ -123,6 +128,100 @@ TEST_F(Calls, ACellCallHandsTheBuiltinSelfOtherAndItsArguments) {
     BuiltinCell outer{"outer", 2};
     CallsTest_ErrorOf([&] { Call(nullptr, nullptr, outer); });
     EXPECT_EQ(Builtin_GetCurrent(), nullptr);
+}
+
+// The ways a call lays a built-in's arguments: by index from pointers,
+// through a call cell from values, and a view of more arguments than the
+// caller gave (a built-in of our own that keeps its first argument).
+enum class Laid { ByIndex, ThroughCell, PaddedView };
+
+ScriptValue g_keptFromView;
+
+void KeepThroughView(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    BuiltinArgs<3> a(argc, args);
+    g_keptFromView = a[0];
+}
+
+ScriptValue CallLaid(Laid laid, const char* name, std::vector<ScriptValue*> args) {
+    const BuiltinCell cell{name, Builtin_FindByName(name)};
+    EXPECT_GE(cell.index, 0) << name;
+    ScriptValue result;
+    if (laid == Laid::ByIndex) Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), cell.index, args.data());
+    else if (args.size() == 1) CallInto(result, nullptr, nullptr, cell, *args[0]);
+    else CallInto(result, nullptr, nullptr, cell, *args[0], *args[1]);
+    return result;
+}
+
+// A one-element array held by nobody but the value handed back, and owned
+// by nobody.
+ScriptValue ArrayNobodyOwns(double x) {
+    ScriptValue made;
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&made, 0), x);
+    ScriptValue held = made;
+    ScriptValue_Free(&made);
+    EXPECT_EQ(held.arr->owner, nullptr);
+    return held;
+}
+
+double FirstOf(ScriptValue& v) {
+    const ScriptValue* e = ScriptArray_ElementForRead(&v, 0);
+    return e != nullptr ? e->real : -1;
+}
+
+struct Probe : IValueOwned {
+    explicit Probe(bool* gone) : gone(gone) {}
+    ~Probe() override { *gone = true; }
+    bool* gone;
+};
+
+// A built-in that lets go of its argument lets go of the block's own copy:
+// the caller's text keeps its record and its reference, and the object the
+// caller's pointer owns lives on.
+TEST_F(Calls, ABuiltinThatLetsGoOfItsArgumentLeavesTheCallersValueWhole) {
+    JS_RegisterHooks();
+    for (Laid laid : {Laid::ByIndex, Laid::ThroughCell}) {
+        SCOPED_TRACE(laid == Laid::ByIndex ? "by index" : "through a cell");
+        ScriptValue text = Text("the caller's text");
+        CallLaid(laid, "@@delete@@", {&text});
+        ASSERT_EQ(text.Kind(), VALUE_STRING);
+        EXPECT_EQ(text.str->refCount, 1);
+        EXPECT_STREQ(text.str->text, "the caller's text");
+        bool gone = false;
+        ScriptValue owner;
+        ScriptValue_SetOwnedPtr(&owner, new Probe(&gone));
+        CallLaid(laid, "@@delete@@", {&owner});
+        EXPECT_FALSE(gone);
+        ScriptValue_Free(&owner);
+        EXPECT_TRUE(gone);
+    }
+}
+
+// A built-in that keeps an array nobody owns keeps a copy that does not
+// make the block's cell its owner, which is gone once the call returns:
+// the array stays owned by nobody, so the value that next shares it
+// becomes its owner and writes into it in place for every holder, the
+// built-in's copy among them.
+TEST_F(Calls, ABuiltinThatKeepsAnArrayLeavesItOwnedByNobody) {
+    DS_RegisterBuiltins();
+    Builtin_Register("keep_through_view", KeepThroughView, 3);
+    for (Laid laid : {Laid::ByIndex, Laid::ThroughCell, Laid::PaddedView}) {
+        SCOPED_TRACE(laid == Laid::ByIndex ? "by index" : laid == Laid::ThroughCell ? "through a cell" : "padded view");
+        ScriptValue a = ArrayNobodyOwns(1);
+        ScriptValue list = CallLaid(Laid::ByIndex, "ds_list_create", {});
+        if (laid == Laid::PaddedView) CallLaid(Laid::ThroughCell, "keep_through_view", {&a});
+        else CallLaid(laid, "ds_list_add", {&list, &a});
+        EXPECT_EQ(a.arr->owner, nullptr);
+        ScriptValue b = a;
+        ScriptValue nine = Real(9);
+        ScriptValue_SetIndexed(&a, &nine, 0);
+        EXPECT_EQ(a.arr, b.arr);
+        EXPECT_EQ(FirstOf(b), 9);
+        ScriptValue zero = Real(0);
+        ScriptValue kept = laid == Laid::PaddedView ? g_keptFromView : CallLaid(laid, "ds_list_find_value", {&list, &zero});
+        EXPECT_EQ(FirstOf(kept), 9);
+        ScriptValue_Free(&g_keptFromView);
+    }
+    DS_FreeAll();
 }
 
 TEST_F(Calls, AnIndexOutsideTheTableIsARuntimeError) {
