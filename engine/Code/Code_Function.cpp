@@ -165,39 +165,74 @@ constexpr int kInlineArguments = 16;
 ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       int32_t index, const char* name, ScriptValue** args);
 
-ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                               int32_t index, const char* name, ScriptValue** args) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_BuiltinCount) || argc < 0)
-        return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
-    BuiltinFunction& entry = g_BuiltinTable[index];
-    alignas(ScriptValue) unsigned char inlineBlock[kInlineArguments * sizeof(ScriptValue)];
-    unsigned char* block = inlineBlock;
-    if (argc > kInlineArguments)
-        block = static_cast<unsigned char*>(
-            MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false));
-    uint32_t held = 0;
+namespace {
+
+// Lays the arguments into the block as raw copies and answers their kind
+// words ORed together (Builtin_InvokeBlock).
+inline uint32_t LayArguments(unsigned char* block, ScriptValue** args, int argc) {
+    uint32_t kinds = 0;
     for (int i = 0; i < argc; ++i) {
-        memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
-        held |= VALUE_HELD_KINDS >> (args[i]->kind & 31);
+        // The kind is read before the copy is stored, which may alias the
+        // argument as far as the compiler knows.
+        const ScriptValue* arg = args[i];
+        kinds |= arg->kind;
+        memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), arg, sizeof(ScriptValue));
     }
+    return kinds;
+}
+
+// The result is released and made undefined after the arguments are laid:
+// it may be one of them.
+inline void ResetResult(ScriptValue& result) {
     if (result.NeedsRelease()) ScriptValue_Release(&result);
     result.i64 = 0;
     result.flags = 0;
     result.kind = VALUE_UNDEFINED;
+}
+
+// More arguments than the block on the stack holds: a block of the memory
+// manager's, freed on every way out. Kept apart from the common call, which
+// then frees nothing and stays as short as it was before its block was
+// looked at.
+__attribute__((noinline)) void CallWithManyArguments(BuiltinFunction& entry, CInstance* self,
+                                                     CInstance* other, ScriptValue& result, int argc,
+                                                     ScriptValue** args) {
     struct BlockScope {
         unsigned char* block;
-        const unsigned char* inlineBlock;
-        ~BlockScope() {
-            if (block != inlineBlock) MemoryManager::Release(block);
-        }
-    } blockScope{block, inlineBlock};
-    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), (held & 1) != 0);
+        ~BlockScope() { MemoryManager::Release(block); }
+    } blockScope{static_cast<unsigned char*>(MemoryManager::Allocate(
+        sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false))};
+    const uint32_t kinds = LayArguments(blockScope.block, args, argc);
+    ResetResult(result);
+    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(blockScope.block),
+                        kinds);
+}
+
+} // namespace
+
+ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               int32_t index, const char* name, ScriptValue** args) {
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_BuiltinCount))
+        return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
+    BuiltinFunction& entry = g_BuiltinTable[index];
+    if (static_cast<uint32_t>(argc) > static_cast<uint32_t>(kInlineArguments)) [[unlikely]] {
+        if (argc < 0) return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
+        CallWithManyArguments(entry, self, other, result, argc, args);
+        return result;
+    }
+    alignas(ScriptValue) unsigned char block[kInlineArguments * sizeof(ScriptValue)];
+    const uint32_t kinds = LayArguments(block, args, argc);
+    ResetResult(result);
+    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), kinds);
     return result;
 }
 
 void Builtin_InvokeCounted(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
                            int argc, ScriptValue* block) {
-    ScriptValue_CountRawCells(block, argc);
+    if (!ScriptValue_CountRawCells(block, argc)) {
+        Builtin_Invoke(entry, result, self, other, argc, block);
+        return;
+    }
     // Let go of on every way out, what the built-in left in them included.
     struct CountedScope {
         ScriptValue* block;

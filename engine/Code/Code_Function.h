@@ -103,15 +103,20 @@ inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstanc
 // copying it claims nothing. A text, an array, an iterator or an owned
 // pointer is not: a built-in that released such an argument would drop the
 // caller's reference, and one that kept an array nobody owned would make
-// the block's cell its owner, gone when the call returns. So when any
-// argument holds a record (one test of the kinds, made as the block is
-// laid) the block's cells become counted copies for the call and are let
-// go after it; a block of plain values is handed over as it was laid.
+// the block's cell its owner, gone when the call returns. Such cells
+// become counted copies for the call and are let go after it.
+//
+// The callers lay the block and OR the whole kind words together as they
+// go: a block of reals alone (kind words 0), nearly every call the game
+// makes, is handed over as it was laid with no further look at it, which
+// keeps the hottest call path as short as it was. Any other block is
+// looked at cell by cell (Builtin_InvokeCounted), and one that holds no
+// record after all is handed over as it was too.
 void Builtin_InvokeCounted(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
                            int argc, ScriptValue* block);
-inline void Builtin_InvokeBlock(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
-                                int argc, ScriptValue* block, bool holdsRecords) {
-    if (holdsRecords) [[unlikely]] {
+inline void Builtin_InvokeBlock(BuiltinFunction& entry, ScriptValue& result, CInstance* self,
+                                CInstance* other, int argc, ScriptValue* block, uint32_t kindsOred) {
+    if (kindsOred != VALUE_REAL) [[unlikely]] {
         Builtin_InvokeCounted(entry, result, self, other, argc, block);
         return;
     }

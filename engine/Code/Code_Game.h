@@ -144,7 +144,7 @@ inline void SetOf(int32_t target, const VarCell& var, const ScriptValue& value,
 // A built-in (or the script that took its name) through its call cell. A
 // cell that names a table entry is called here: the arguments are laid
 // side by side as the built-in reads them (Builtin_InvokeBlock: raw 16-byte
-// copies, made counted for the call when one holds a record) and the
+// copies, made counted for the call where one holds a record) and the
 // result is this call's own fresh value. Scripts and unresolved names take
 // the general path.
 template <typename... Args>
@@ -163,9 +163,8 @@ inline void CallInto(ScriptValue& result, CInstance* self, CInstance* other, con
             ((std::memcpy(&block[at], static_cast<const void*>(&args), 8),
               std::memcpy(&block[at + 1], reinterpret_cast<const unsigned char*>(&args) + 8, 8), at += 2),
              ...);
-            const uint32_t held = ((VALUE_HELD_KINDS >> (args.kind & 31)) | ...);
             Builtin_InvokeBlock(entry, result, self, other, kCount, reinterpret_cast<ScriptValue*>(block),
-                                (held & 1) != 0);
+                                (args.kind | ...));
         }
         return;
     }

@@ -198,11 +198,15 @@ void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw) {
     ScriptValue_MoveInto(dest, &taken);
 }
 
-void ScriptValue_CountRawCells(ScriptValue* cells, int32_t n) {
+bool ScriptValue_CountRawCells(ScriptValue* cells, int32_t n) {
+    bool held = false;
     for (int32_t i = 0; i < n; ++i) {
         ScriptValue* cell = &cells[i];
-        if (cell->NeedsRelease()) CopyCounted(cell, cell->i64, cell->flags, cell->kind, nullptr);
+        if (!cell->NeedsRelease()) continue;
+        CopyCounted(cell, cell->i64, cell->flags, cell->kind, nullptr);
+        held = true;
     }
+    return held;
 }
 
 void ScriptValue_FreeCells(ScriptValue* cells, int32_t n) {

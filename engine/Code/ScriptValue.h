@@ -265,8 +265,9 @@ void ScriptValue_CopyFromRaw(ScriptValue* dest, const RawCell& raw);
 // become counted copies in place: each that holds a record takes its own
 // reference, an owned pointer loses the owned flag, and no array is
 // claimed. Cells of plain kinds are their values already and stay as they
-// are. ScriptValue_FreeCells lets go of them again.
-void ScriptValue_CountRawCells(ScriptValue* cells, int32_t n);
+// are. Answers whether any cell holds a record, which ScriptValue_FreeCells
+// then lets go of again.
+bool ScriptValue_CountRawCells(ScriptValue* cells, int32_t n);
 // Releases every cell of a run when needed and makes it undefined.
 void ScriptValue_FreeCells(ScriptValue* cells, int32_t n);
 // Moves what from holds to to (which holds nothing) without taking or

@@ -39,12 +39,7 @@ public:
                         sizeof(ScriptValue));
         }
         m_args = reinterpret_cast<const ScriptValue*>(m_storage);
-        uint32_t held = 0;
-        for (int i = 0; i < have; ++i)
-            held |= VALUE_HELD_KINDS >> (args[i].kind & 31);
-        if ((held & 1) == 0) return;
-        ScriptValue_CountRawCells(Cells(), have);
-        m_counted = have;
+        if (ScriptValue_CountRawCells(Cells(), have)) m_counted = have;
     }
     ~BuiltinArgs() {
         if (m_counted > 0) ScriptValue_FreeCells(Cells(), m_counted);
