@@ -8,6 +8,20 @@
 // any block moves, because it may live inside the very array that grows. A
 // row whose block moves takes its elements' ownership of inner arrays to
 // their new places.
+//
+// A row knows without looking at its cells where its owners may be: no cell
+// before its ownersFrom owns an array. A cell becomes an owner only through
+// its own address (a copy from it, a write through it, an array made or
+// copied for it), and the addresses of a row's cells leave this file only
+// through ScriptArrayRow_HandOut, which lowers the mark; the claims made here
+// for a cell (the element read, the old elements of a copy) lower it too
+// (ScriptArrayRow_Watch).
+// A move of the block takes the owners along from the mark on and sets it to
+// the first cell that owns an array afterwards: every address handed out
+// before names the freed block, so no cell before that can become an owner
+// until one is handed out again. A row filled one element at a time moves
+// on every write, and so looks at one cell, the one last handed out, or at
+// none.
 #include "engine/Code/ScriptValue.h"
 #include "engine/Code/ScriptValueInternal.h"
 
@@ -15,6 +29,8 @@
 #include "base/MemoryManager.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -37,31 +53,57 @@ void* GrowZeroed(void* block, size_t oldSize, size_t newSize, int line) {
     return grown;
 }
 
-// The cells of a block that moved from the address `from` to `cells`: an
-// array that a cell owned at its old place is owned by its new one. The old
-// place is only compared, never read (its block is freed). A first pass
-// reads the kind words alone, so a block that holds no array is not walked.
-void TakeOwnersAlong(ScriptValue* cells, int32_t count, uintptr_t from) {
-    uint32_t arrays = 0;
-    for (int32_t i = 0; i < count; ++i)
-        arrays |= static_cast<uint32_t>((cells[i].kind & KIND_MASK) == VALUE_ARRAY);
-    if (arrays == 0) return;
-    for (int32_t i = 0; i < count; ++i) {
-        ScriptValue* cell = &cells[i];
-        if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) continue;
-        const uintptr_t was = from + sizeof(ScriptValue) * static_cast<size_t>(i);
-        ScriptArray_MoveOwner(cell->arr, reinterpret_cast<const void*>(was), cell);
-    }
+// The old place of cell i of a block that moved from the address `from`.
+const void* OldPlace(uintptr_t from, int32_t i) {
+    return reinterpret_cast<const void*>(from + sizeof(ScriptValue) * static_cast<size_t>(i));
 }
 
-// Grows a row's element block; a block that moves takes its elements'
-// ownership of inner arrays along. Only a moved block is walked.
-ScriptValue* GrowRow(ScriptValue* elements, int32_t count, size_t newSize, int line) {
-    const auto from = reinterpret_cast<uintptr_t>(elements);
-    const size_t oldSize = sizeof(ScriptValue) * static_cast<size_t>(count);
-    auto* grown = static_cast<ScriptValue*>(GrowZeroed(elements, oldSize, newSize, line));
-    if (from != 0 && reinterpret_cast<uintptr_t>(grown) != from) TakeOwnersAlong(grown, count, from);
-    return grown;
+// The cells first .. count - 1 of a block that moved from the address `from`
+// to `cells`: an array that a cell owned at its old place is owned by its
+// new one. The old place is only compared, never read (its block is freed).
+// Answers the first of them that owns an array afterwards, or
+// kRowOwnsNoArray.
+int32_t TakeOwnersAlong(ScriptValue* cells, int32_t first, int32_t count, uintptr_t from) {
+    int32_t firstOwner = kRowOwnsNoArray;
+    for (int32_t i = first; i < count; ++i) {
+        ScriptValue* cell = &cells[i];
+        if (cell->Kind() != VALUE_ARRAY || cell->arr == nullptr) continue;
+        ScriptArray_MoveOwner(cell->arr, OldPlace(from, i), cell);
+        if (firstOwner == kRowOwnsNoArray && ScriptArray_IsOwner(cell->arr, cell)) firstOwner = i;
+    }
+    return firstOwner;
+}
+
+#ifndef NDEBUG
+// The mark's promise, checked where the test build moves a row: no cell
+// before it owned an array at its old place. A cell that did is an owner
+// made through an address the mark never heard of, which the move would
+// leave owned by the freed block.
+void CheckNoOwnerBefore(const ScriptArrayRow& row, uintptr_t from) {
+    const int32_t end = row.ownersFrom < row.count ? row.ownersFrom : row.count;
+    for (int32_t i = 0; i < end; ++i) {
+        const ScriptValue& cell = row.elements[i];
+        if (cell.Kind() == VALUE_ARRAY && cell.arr != nullptr &&
+            ScriptArray_IsOwner(cell.arr, static_cast<const ScriptValue*>(OldPlace(from, i)))) {
+            std::fprintf(stderr, "array row moved with an owner at column %d before its mark %d\n", i,
+                         row.ownersFrom);
+            std::abort();
+        }
+    }
+}
+#endif
+
+// Grows a row's element block to newSize bytes; a block that moves takes
+// its elements' ownership of inner arrays along, from the row's mark on.
+void GrowRow(ScriptArrayRow& row, size_t newSize, int line) {
+    const auto from = reinterpret_cast<uintptr_t>(row.elements);
+    const size_t oldSize = sizeof(ScriptValue) * static_cast<size_t>(row.count);
+    row.elements = static_cast<ScriptValue*>(GrowZeroed(row.elements, oldSize, newSize, line));
+    if (from == 0 || reinterpret_cast<uintptr_t>(row.elements) == from) return;
+#ifndef NDEBUG
+    CheckNoOwnerBefore(row, from);
+#endif
+    row.ownersFrom = TakeOwnersAlong(row.elements, row.ownersFrom, row.count, from);
 }
 
 bool InRange(const ScriptArray* array, SplitIndex at) {
@@ -90,8 +132,7 @@ ScriptValue* GrowToElement(ScriptArray* array, SplitIndex at) {
     }
     ScriptArrayRow& row = array->rows[at.row];
     if (at.column >= row.count) {
-        size_t newSize = sizeof(ScriptValue) * (static_cast<size_t>(at.column) + 1);
-        row.elements = GrowRow(row.elements, row.count, newSize, __LINE__);
+        GrowRow(row, sizeof(ScriptValue) * (static_cast<size_t>(at.column) + 1), __LINE__);
         row.count = at.column + 1;
     }
     return &row.elements[at.column];
@@ -177,17 +218,22 @@ ScriptArray* ScriptArray_Copy(ScriptArray* array, ScriptValue* writer) {
         copy->rowCount = array->rowCount;
     }
     for (int32_t r = 0; r < array->rowCount; ++r) {
-        const ScriptArrayRow& from = array->rows[r];
+        ScriptArrayRow& from = array->rows[r];
         ScriptArrayRow& to = copy->rows[r];
+        // The copies take no ownership: they claim for the old elements.
+        to.ownersFrom = kRowOwnsNoArray;
         if (from.count <= 0) continue;
         size_t blockSize = sizeof(ScriptValue) * static_cast<size_t>(from.count);
         to.elements =
             static_cast<ScriptValue*>(MemoryManager::Allocate(blockSize, kArrayTag, __LINE__, true));
         to.count = from.count;
         // The old elements become owners of unowned inner arrays: they are
-        // what the copies were taken from.
-        for (int32_t c = 0; c < from.count; ++c)
+        // what the copies were taken from, and the old row, which others
+        // still hold, watches them from the first.
+        for (int32_t c = 0; c < from.count; ++c) {
+            if (from.elements[c].Kind() == VALUE_ARRAY) ScriptArrayRow_Watch(from, c);
             ScriptValue_CopyInto(&to.elements[c], &from.elements[c]);
+        }
     }
     ScriptArray_DropReference(array, writer);
     return copy;
@@ -197,7 +243,8 @@ ScriptValue* ScriptValue_ResizeCells(ScriptValue* block, int32_t count, size_t b
     const auto from = reinterpret_cast<uintptr_t>(block);
     auto* cells = static_cast<ScriptValue*>(MemoryManager::Resize(block, bytes, file, line));
     // A failed resize leaves the cells where they were.
-    if (cells != nullptr && from != 0 && reinterpret_cast<uintptr_t>(cells) != from) TakeOwnersAlong(cells, count, from);
+    if (cells != nullptr && from != 0 && reinterpret_cast<uintptr_t>(cells) != from)
+        TakeOwnersAlong(cells, 0, count, from);
     return cells;
 }
 
@@ -217,7 +264,7 @@ ScriptValue* ScriptValue::operator[](int32_t index) {
         VM_Error("second index out of bounds request %d,%d maximum size is %d", at.row, at.column, arr->rowCount);
         return nullptr;
     }
-    return &row.elements[at.column];
+    return ScriptArrayRow_HandOut(row, at.column);
 }
 
 ScriptValue* ScriptArray_ElementForRead(ScriptValue* value, int32_t index) {
@@ -228,14 +275,15 @@ ScriptValue* ScriptArray_ElementForRead(ScriptValue* value, int32_t index) {
     if (value->Kind() != VALUE_ARRAY) return nullptr;
     SplitIndex at = Split(index);
     if (!InRange(value->arr, at)) return nullptr;
-    return &value->arr->rows[at.row].elements[at.column];
+    return ScriptArrayRow_HandOut(value->arr->rows[at.row], at.column);
 }
 
 ScriptValue* ScriptArray_ElementForWrite(ScriptValue* value, int32_t index) {
     ScriptArray* array = ArrayForWrite(value, true);
     SplitIndex at = Split(index);
     if (at.row < 0 || at.column < 0) return nullptr;
-    return GrowToElement(array, at);
+    GrowToElement(array, at);
+    return ScriptArrayRow_HandOut(array->rows[at.row], at.column);
 }
 
 bool ScriptValue_GetIndexed(ScriptValue* out, ScriptValue* cell, int32_t index) {
@@ -256,7 +304,11 @@ bool ScriptValue_GetIndexed(ScriptValue* out, ScriptValue* cell, int32_t index) 
         return false;
     }
     ScriptArray_ClaimOwner(cell->arr, cell);
-    *out = cell->arr->rows[at.row].elements[at.column];
+    ScriptArrayRow& row = cell->arr->rows[at.row];
+    const ScriptValue& element = row.elements[at.column];
+    // The copy makes the element the owner of an array that has none.
+    if (element.Kind() == VALUE_ARRAY) ScriptArrayRow_Watch(row, at.column);
+    *out = element;
     return true;
 }
 

@@ -216,8 +216,29 @@ private:
 
 struct ScriptArrayRow {
     int32_t count;
+    // No cell before this column owns an array, so when the row's block
+    // moves only the cells from here on can have an owner to take along.
+    // Every row starts at 0, the whole row, as row tables are zero-filled;
+    // the array code lowers it wherever a cell of the row may become an
+    // owner and sets it anew at each move (ScriptArray.cpp).
+    // kRowOwnsNoArray: no cell does.
+    int32_t ownersFrom;
     ScriptValue* elements;
 };
+static_assert(sizeof(ScriptArrayRow) == 16, "the watch of owners lives in the row record's padding");
+constexpr int32_t kRowOwnsNoArray = INT32_MAX;
+
+// The cell at a column of the row may become the owner of an array: the
+// row looks at it when its block next moves.
+inline void ScriptArrayRow_Watch(ScriptArrayRow& row, int32_t column) {
+    if (column < row.ownersFrom) row.ownersFrom = column;
+}
+// The cell at a column of the row, handed to a caller that may copy from it
+// or write through it, either of which can make it the owner of an array.
+inline ScriptValue* ScriptArrayRow_HandOut(ScriptArrayRow& row, int32_t column) {
+    ScriptArrayRow_Watch(row, column);
+    return &row.elements[column];
+}
 
 struct ScriptArray {
     int32_t refCount;

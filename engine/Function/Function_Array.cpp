@@ -20,13 +20,15 @@ bool HasStorage(const ScriptValue& value) {
     return value.kind == VALUE_ARRAY && value.arr != nullptr;
 }
 
-// The cell at a combined index, or null (recording the miss).
+// The cell at a combined index, or null (recording the miss). The caller
+// copies from it, which may make it the owner of an array.
 const ScriptValue* ReadElement(const ScriptValue& array, int32_t index) {
     int32_t row = index / ARRAY_INDEX_ROW_STRIDE;
     int32_t column = index % ARRAY_INDEX_ROW_STRIDE;
-    const ScriptArray* arr = array.arr;
+    ScriptArray* arr = array.arr;
     bool rowExists = arr != nullptr && row >= 0 && row < arr->rowCount;
-    if (rowExists && column >= 0 && column < arr->rows[row].count) return &arr->rows[row].elements[column];
+    if (rowExists && column >= 0 && column < arr->rows[row].count)
+        return ScriptArrayRow_HandOut(arr->rows[row], column);
     ArrayIndexError& error = Array_IndexError();
     error.set = true;
     error.row = row;

@@ -31,7 +31,7 @@ class HandArray {
 public:
     explicit HandArray(std::vector<std::vector<ScriptValue>> rows) : m_elements(std::move(rows)) {
         for (auto& r : m_elements)
-            m_rows.push_back({static_cast<int32_t>(r.size()), r.data()});
+            m_rows.push_back({static_cast<int32_t>(r.size()), 0, r.data()});
         m_record.refCount = 1;
         m_record.rows = m_rows.data();
         m_record.owner = nullptr;

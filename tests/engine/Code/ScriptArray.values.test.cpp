@@ -2,6 +2,7 @@
 // write, the index-error state and the error messages of indexed reads.
 #include "engine/Code/ScriptValue.h"
 #include "engine/Code/ValueTestSupport.h"
+#include "engine/Function/Function_MathInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -352,4 +353,161 @@ TEST_F(ScriptArrayTest, AnElementsInnerArrayOwnershipMovesWithItsGrowingRow) {
         EXPECT_EQ(a.arr, b.arr);
         EXPECT_EQ(At(b, 0), 9);
     }
+}
+
+namespace {
+
+// Cell k of a one-row array: its address, read without handing it out.
+ScriptValue* CellOf(ScriptValue& array, int32_t k) {
+    return &array.arr->rows[0].elements[k];
+}
+
+// Grows the row by a write far past its end, which moves its block, without
+// handing any cell out.
+void GrowPastItsEnd(ScriptValue& array) {
+    const int32_t end = array.arr->rows[0].count;
+    ScriptValue_SetIndexed(&array, AddressOf(RealValue(5)), end + 200);
+}
+
+// Stores into cell k an array that nobody owns afterwards, and answers it.
+ScriptArray* StoreAnArrayNobodyOwns(ScriptValue& array, int32_t k) {
+    ScriptValue inner = ArrayOf({1});
+    ScriptValue_SetIndexed(&array, &inner, k);
+    ScriptArray* record = inner.arr;
+    ScriptValue_Free(&inner);
+    EXPECT_EQ(record->owner, nullptr);
+    return record;
+}
+
+} // namespace
+
+// Every way a cell of a row becomes the owner of an array, after a move that
+// found no owner in the row: the next move of the row's block takes the
+// ownership to the cell's new place, however the row came to know of it.
+// (In the test build a move that finds an owner the row did not know of
+// stops the program.)
+TEST_F(ScriptArrayTest, ARowKnowsEveryCellThatBecameAnOwnerWhenItsBlockMoves) {
+    constexpr int32_t k = 5;
+    struct Case {
+        const char* name;
+        // Makes cell k of `array` the owner of an array and answers it;
+        // `held` keeps what must outlive the step.
+        ScriptArray* (*own)(ScriptValue& array, ScriptValue& held);
+    } cases[] = {
+        {"an element read",
+         [](ScriptValue& array, ScriptValue& held) {
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             ScriptValue_GetIndexed(&held, &array, k);
+             return inner;
+         }},
+        {"a copy from a cell handed out for reading",
+         [](ScriptValue& array, ScriptValue& held) {
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             held = *ScriptArray_ElementForRead(&array, k);
+             return inner;
+         }},
+        {"a copy from a cell handed out by the element read of compiled code",
+         [](ScriptValue& array, ScriptValue& held) {
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             held = *array[k];
+             return inner;
+         }},
+        {"array_get",
+         [](ScriptValue& array, ScriptValue& held) {
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             ScriptValue args[2];
+             args[0] = array;
+             ScriptValue_SetReal(&args[1], k);
+             F_array_get(held, nullptr, nullptr, 2, args);
+             return inner;
+         }},
+        {"an array made by a write through a cell handed out for writing",
+         [](ScriptValue& array, ScriptValue&) {
+             ScriptValue* cell = ScriptArray_ElementForWrite(&array, k);
+             ScriptValue_SetReal(ScriptArray_ElementForWrite(cell, 0), 1);
+             return cell->arr;
+         }},
+        {"a copy on write of a shared element through a cell handed out",
+         [](ScriptValue& array, ScriptValue& held) {
+             // held owns an array that cell k shares, so a write through
+             // the cell gets it a copy of its own.
+             held = ArrayOf({1});
+             ScriptValue_SetIndexed(&array, &held, k);
+             ScriptValue* cell = ScriptArray_ElementForWrite(&array, k);
+             ScriptValue_SetReal(ScriptArray_ElementForWrite(cell, 0), 2);
+             EXPECT_NE(cell->arr, held.arr);
+             return cell->arr;
+         }},
+        {"a copy on write of the row's own array, whose old elements become owners",
+         [](ScriptValue& array, ScriptValue& held) {
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             // held shares the outer array and writes: it gets a copy, and
+             // the old elements, still the array's, own what they hold.
+             held = array;
+             ScriptValue_SetIndexed(&held, AddressOf(RealValue(3)), 0);
+             EXPECT_NE(held.arr, array.arr);
+             return inner;
+         }},
+        {"an owner let go and another made after it",
+         [](ScriptValue& array, ScriptValue& held) {
+             StoreAnArrayNobodyOwns(array, k + 1);
+             ScriptValue first;
+             ScriptValue_GetIndexed(&first, &array, k + 1);
+             GrowPastItsEnd(array);
+             // The owning cell is overwritten, and its array goes with it.
+             ScriptValue_SetIndexed(&array, AddressOf(RealValue(0)), k + 1);
+             GrowPastItsEnd(array);
+             ScriptArray* inner = StoreAnArrayNobodyOwns(array, k);
+             ScriptValue_GetIndexed(&held, &array, k);
+             return inner;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptValue array;
+        for (int32_t i = 0; i < 8; ++i)
+            ScriptValue_SetIndexed(&array, AddressOf(RealValue(i)), i);
+        GrowPastItsEnd(array);
+        ScriptValue held;
+        ScriptArray* inner = c.own(array, held);
+        ASSERT_EQ(inner->owner, CellOf(array, k));
+        // Twice: the row keeps knowing of an owner it has moved.
+        for (int move = 0; move < 2; ++move) {
+            ScriptValue* const before = CellOf(array, k);
+            GrowPastItsEnd(array);
+            ASSERT_NE(CellOf(array, k), before) << "the row moved";
+            EXPECT_EQ(inner->owner, CellOf(array, k));
+        }
+        ScriptValue_Free(&array);
+        ScriptValue_Free(&held);
+    }
+}
+
+// Arrays in arrays: an inner array's row moves with its element owning the
+// innermost array, and the outer row moves with its element owning the
+// inner one; each ownership lands on its cell's new place.
+TEST_F(ScriptArrayTest, NestedRowsTakeTheirOwnersAlongEachOnItsOwn) {
+    ScriptValue outer;
+    for (int32_t i = 0; i < 4; ++i)
+        ScriptValue_SetIndexed(&outer, AddressOf(RealValue(i)), i);
+    GrowPastItsEnd(outer);
+    ScriptValue* cell = ScriptArray_ElementForWrite(&outer, 2);
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(cell, 3), 1);
+    ScriptArray* inner = cell->arr;
+    ScriptArray* innermost = StoreAnArrayNobodyOwns(*cell, 1);
+    ScriptValue held;
+    ScriptValue_GetIndexed(&held, cell, 1);
+    ASSERT_EQ(innermost->owner, &inner->rows[0].elements[1]);
+    ScriptValue_SetIndexed(cell, AddressOf(RealValue(7)), 400);
+    EXPECT_EQ(innermost->owner, &inner->rows[0].elements[1]);
+    GrowPastItsEnd(outer);
+    EXPECT_EQ(inner->owner, CellOf(outer, 2));
+    EXPECT_EQ(innermost->owner, &inner->rows[0].elements[1]);
+    // Letting the outer array go lets the inner ones go in turn.
+    ScriptValue_Free(&outer);
+    EXPECT_EQ(innermost->owner, nullptr);
+    ScriptValue other = held;
+    ScriptValue_SetIndexed(&held, AddressOf(RealValue(9)), 0);
+    EXPECT_EQ(held.arr, other.arr);
+    EXPECT_EQ(At(other, 0), 9);
 }

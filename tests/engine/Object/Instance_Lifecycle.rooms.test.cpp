@@ -401,7 +401,7 @@ TEST_F(Lifecycle, SpecialRegionDeactivationPutsTheDeactivateListBeforeTheKeepLis
     ScriptValue_SetReal(&keepCells[1], both->id);
     ScriptValue_SetReal(&dropCells[0], listed->id);
     ScriptValue_SetReal(&dropCells[1], both->id);
-    ScriptArrayRow keepRow{2, keepCells}, dropRow{2, dropCells};
+    ScriptArrayRow keepRow{2, 0, keepCells}, dropRow{2, 0, dropCells};
     ScriptArray keep{1, &keepRow, nullptr, 0, 1}, drop{1, &dropRow, nullptr, 0, 1};
 
     Instance_DeactivateRegionSpecial(nullptr, 0, 0, 100, 100, true, false, &keep, &drop);
