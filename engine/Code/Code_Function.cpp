@@ -181,13 +181,17 @@ inline uint32_t LayArguments(unsigned char* block, ScriptValue** args, int argc)
     return kinds;
 }
 
+inline void MakeResultUndefined(ScriptValue& result) {
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = VALUE_UNDEFINED;
+}
+
 // The result is released and made undefined after the arguments are laid:
 // it may be one of them.
 inline void ResetResult(ScriptValue& result) {
     if (result.NeedsRelease()) ScriptValue_Release(&result);
-    result.i64 = 0;
-    result.flags = 0;
-    result.kind = VALUE_UNDEFINED;
+    MakeResultUndefined(result);
 }
 
 // More arguments than the block on the stack holds: a block of the memory
@@ -222,8 +226,16 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     }
     alignas(ScriptValue) unsigned char block[kInlineArguments * sizeof(ScriptValue)];
     const uint32_t kinds = LayArguments(block, args, argc);
-    ResetResult(result);
-    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), kinds);
+    // The two uncommon cases, a block that holds more than reals and a
+    // result that holds a record, share one way off the common call, which
+    // then runs straight through.
+    if (kinds != 0 || result.NeedsRelease()) [[unlikely]] {
+        ResetResult(result);
+        Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), kinds);
+        return result;
+    }
+    MakeResultUndefined(result);
+    Builtin_Invoke(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block));
     return result;
 }
 

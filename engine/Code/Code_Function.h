@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Builtin.h"
@@ -107,26 +110,60 @@ inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstanc
 // become counted copies for the call and are let go after it.
 //
 // The callers lay the block and OR the whole kind words together as they
-// go: a block of reals alone (kind words 0), nearly every call the game
-// makes, is handed over as it was laid with no further look at it, which
-// keeps the hottest call path as short as it was. Any other block is
-// looked at cell by cell (Builtin_InvokeCounted), and one that holds no
-// record after all is handed over as it was too.
+// go (`kinds`, or any number that is 0 exactly when they all are; see
+// Builtin_LayValues): a block
+// of reals alone (kind words 0), nearly every call the game makes, is
+// handed over as it was laid with no further look at it, which keeps the
+// hottest call paths as short as they were. Any other block is looked at
+// cell by cell (Builtin_InvokeCounted), and one that holds no record after
+// all is handed over as it was too.
 void Builtin_InvokeCounted(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
                            int argc, ScriptValue* block);
 inline void Builtin_InvokeBlock(BuiltinFunction& entry, ScriptValue& result, CInstance* self,
-                                CInstance* other, int argc, ScriptValue* block, uint32_t kindsOred) {
-    if (kindsOred != VALUE_REAL) [[unlikely]] {
+                                CInstance* other, int argc, ScriptValue* block, uint32_t kinds) {
+    if (kinds != 0) [[unlikely]] {
         Builtin_InvokeCounted(entry, result, self, other, argc, block);
         return;
     }
     Builtin_Invoke(entry, result, self, other, argc, block);
 }
 
+#if defined(__SSE2__)
+// One value of Builtin_LayValues: copied through a vector register, which
+// is ORed into what was laid so far.
+inline __m128i Builtin_LayValue(unsigned char* cell, const ScriptValue& value, __m128i laid) {
+    const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), bits);
+    return _mm_or_si128(laid, bits);
+}
+#endif
+
+// Lays the values side by side into a block of 16 bytes a value as raw
+// copies, and answers 0 exactly when every kind word is 0. The values pass
+// through vector registers as they are copied, and the top lane of their OR,
+// the kind words, is tested there, which adds no load to the copy.
+template <typename... Values> inline uint32_t Builtin_LayValues(void* block, const Values&... values) {
+    auto* bytes = static_cast<unsigned char*>(block);
+#if defined(__SSE2__)
+    __m128i laid = _mm_setzero_si128();
+    size_t at = 0;
+    ((laid = Builtin_LayValue(bytes + at, values, laid), at += sizeof(ScriptValue)), ...);
+    const int zeroLanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(laid, _mm_setzero_si128())));
+    return (zeroLanes & 8) != 0 ? 0u : 1u;
+#else
+    size_t at = 0;
+    ((std::memcpy(bytes + at, static_cast<const void*>(&values), sizeof(ScriptValue)),
+      at += sizeof(ScriptValue)),
+     ...);
+    return (values.kind | ...);
+#endif
+}
+
 // Calls the built-in at index with (self, other, argc, args): the arguments
 // are laid into one block (Builtin_InvokeBlock), result is released and
-// made undefined, and the current built-in is the entry for the duration. An index outside the table raises a runtime error naming
-// the call instead of reading outside it. Builtin_CallNamed is the same
+// made undefined, and the current built-in is the entry for the duration.
+// An index outside the table raises a runtime error naming the call
+// instead of reading outside it. Builtin_CallNamed is the same
 // for a call site known by its name (its link cell), which the error of an
 // unresolved call names.
 ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,

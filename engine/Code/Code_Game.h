@@ -158,13 +158,10 @@ inline void CallInto(ScriptValue& result, CInstance* self, CInstance* other, con
         if constexpr (kCount == 0) {
             Builtin_Invoke(entry, result, self, other, 0, nullptr);
         } else {
-            alignas(ScriptValue) uint64_t block[2 * kCount];
-            size_t at = 0;
-            ((std::memcpy(&block[at], static_cast<const void*>(&args), 8),
-              std::memcpy(&block[at + 1], reinterpret_cast<const unsigned char*>(&args) + 8, 8), at += 2),
-             ...);
+            alignas(16) unsigned char block[sizeof(ScriptValue) * kCount];
+            const uint32_t kinds = Builtin_LayValues(block, args...);
             Builtin_InvokeBlock(entry, result, self, other, kCount, reinterpret_cast<ScriptValue*>(block),
-                                (args.kind | ...));
+                                kinds);
         }
         return;
     }
