@@ -405,26 +405,41 @@ bool TXTR_Load(const CChunk& chunk) {
     const uint32_t entryBytes = version2 ? 12 : 8;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = chunk.ListOffset(i);
+        // An entry offset of 0 is a missing entry, and a data offset of 0
+        // names no image: either way the page has no texture, and what is
+        // drawn from it draws nothing.
+        if (at == 0) {
+            g_textureTables.remap.push_back(-1);
+            continue;
+        }
         uint32_t flags = 0, scale = 0, data = 0;
         if (!chunk.image.Record(at, entryBytes) || !chunk.image.U32(at, flags))
             return GameData_Fail(chunk, "texture page %u lies outside the file", i);
         if (version2) chunk.image.U32(at + 4, scale);
         chunk.image.U32(at + entryBytes - 4, data);
+        if (data == 0) {
+            g_textureTables.remap.push_back(-1);
+            continue;
+        }
         // A page image is read from its offset up to the end of the file.
         if (data >= chunk.image.size)
             return GameData_Fail(chunk, "texture page %u: its image lies outside the file", i);
         const uint8_t* bytes = chunk.image.data + data;
         const size_t size = BytesToEnd(chunk.image, data);
         if (!PageImageReadable(chunk, i, bytes, size)) return false;
-        // Data of neither format makes no texture object, and an entry
-        // without one would be no page at all: the load fails instead.
         int index = -1;
         {
             // A header the size read refuses is told with the page's name.
             const PNGSource source("texture page " + std::to_string(i), g_Runner.gameFilePath);
             index = Texture_LoadPage(bytes, size, flags);
         }
-        if (index < 0) return GameData_Fail(chunk, "texture page %u is neither a PNG nor a RAW image", i);
+        // Data of neither format makes no texture: the page is one without
+        // a texture, as one with no image is, and the rest of the file loads.
+        if (index < 0) {
+            Graphics_Print("texture page %u is neither a PNG nor a RAW image: it draws nothing\n", i);
+            g_textureTables.remap.push_back(-1);
+            continue;
+        }
         g_textureTables.pageIds.push_back(index);
         g_textureTables.remap.push_back(index);
         GRTexture* t = Texture_GetTexture(index);

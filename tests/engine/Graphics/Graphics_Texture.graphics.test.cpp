@@ -341,37 +341,36 @@ TEST_F(Textured, GroupsOfANewerVersionAndBrokenEmbeddedListsFailTheLoad) {
     }
 }
 
-// A page whose image cannot be drawn still loads, says so and draws as the
-// white texture; a page that makes no texture at all fails the load.
-TEST_F(Textured, DamagedPagesLoadAndDrawWhiteUnlessTheyMakeNoTexture) {
+// A damaged page still loads and says so: one whose image cannot be drawn
+// draws as the white texture, one whose data makes no texture at all is a
+// page without a texture and draws nothing.
+TEST_F(Textured, DamagedPagesLoadAndDrawWhiteOrNothing) {
     std::vector<uint8_t> badHeader = QuadrantPNG();
     badHeader.resize(12); // the signature and nothing of its header
     std::vector<uint8_t> shortRaw = kkfixture::RawPageImage(100, 100, {R, G});
     struct Case {
         const char* what;
         std::vector<uint8_t> image;
-        bool loads;
         const char* message;
+        bool draws;
+        const char* picture;
     } cases[] = {
-        {"PNG without a header", badHeader, true, "an error occured"},
-        {"RAW larger than its data", shortRaw, true, "texture page 1: its RAW image of 100 x 100 runs past the file"},
-
-        {"neither format", {'J', 'U', 'N', 'K', 0, 0, 0, 0}, false, "texture page 1 is neither a PNG nor a RAW image"},
+        {"PNG without a header", badHeader, "an error occured", true, ".WWWW.\n"},
+        {"RAW larger than its data", shortRaw, "texture page 1: its RAW image of 100 x 100 runs past the file", true,
+         ".WWWW.\n"},
+        {"neither format", {'J', 'U', 'N', 'K', 0, 0, 0, 0},
+         "texture page 1 is neither a PNG nor a RAW image: it draws nothing", false, "......\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kkfixture::Description d = Pages();
         d.texturePages[1].image = c.image;
         ClearPrinted();
-        EXPECT_EQ(Load(d), c.loads);
-        if (c.loads) {
-            EXPECT_NE(Printed().find(c.message), std::string::npos) << Printed();
-            Clear(0);
-            EXPECT_TRUE(TPE_DrawExt(At(1), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
-            EXPECT_EQ(Picture(0, 0, 6, 1), ".WWWW.\n");
-        } else {
-            EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
-        }
+        ASSERT_TRUE(Load(d)) << GameData_Error();
+        EXPECT_NE(Printed().find(c.message), std::string::npos) << Printed();
+        Clear(0);
+        EXPECT_EQ(TPE_DrawExt(At(1), 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1), c.draws);
+        EXPECT_EQ(Picture(0, 0, 6, 1), c.picture);
         Textures_FreeDataFile();
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
 #include "tests/engine/IO/DataFileTestSupport.h"
 
+#include <cstring>
+
 namespace {
 
 kkfixture::Description TexturedGame(int32_t runtimeMajor) {
@@ -64,6 +66,48 @@ TEST_F(DataFileTest, ATexturePageWhoseTexelsRunPastTheFileStillLoads) {
     ASSERT_TRUE(Load(d)) << GameData_Error();
     EXPECT_EQ(Texture_RemapTable().size(), 2u);
     EXPECT_NE(TextureGroup_Find("gAll"), nullptr);
+}
+
+// A page with no image of its own (a missing entry or a data offset of 0:
+// an offset of 0 names nothing) or with data of neither format is a page
+// without a texture: the file loads, the page's entries and its texture
+// group's slot name no texture and draw nothing, and the other page is
+// there as before.
+TEST_F(DataFileTest, ATexturePageWithoutAnImageLoadsAndDrawsNothing) {
+    Textures_RegisterChunkReaders();
+    enum Cleared { Nothing, EntryOffset, DataOffset };
+    struct Case {
+        const char* name;
+        Cleared cleared;
+    };
+    for (const Case c : {Case{"data of neither format", Nothing}, Case{"entry offset 0", EntryOffset},
+                         Case{"data offset 0", DataOffset}}) {
+        SCOPED_TRACE(c.name);
+        kkfixture::Description d = TexturedGame(2);
+        d.texturePages[1].image = {'J', 'U', 'N', 'K'};
+        std::vector<uint8_t> bytes = kkfixture::Build(d);
+        // The second TXTR entry's offset in the list, or its data word
+        // (version 2: flags, scale, data), is cleared.
+        for (uint64_t at = 8; c.cleared != Nothing && at + 8 <= bytes.size();) {
+            uint32_t length = 0, entry = 0;
+            std::memcpy(&length, &bytes[at + 4], 4);
+            if (std::memcmp(&bytes[at], "TXTR", 4) == 0) {
+                const uint64_t slot = at + 8 + 4 + 4;
+                std::memcpy(&entry, &bytes[slot], 4);
+                std::memset(&bytes[c.cleared == EntryOffset ? slot : entry + 8], 0, 4);
+            }
+            at += 8 + uint64_t{length};
+        }
+        ASSERT_TRUE(LoadBytes(bytes)) << GameData_Error();
+        const std::vector<int>& remap = Texture_RemapTable();
+        ASSERT_EQ(remap.size(), 2u);
+        EXPECT_EQ(remap[1], -1);
+        EXPECT_EQ(Texture_GetEntry(remap[0])->width, 4);
+        EXPECT_EQ(TPE_FromHandle(kTPageHandleBase)->texture, -1);
+        EXPECT_EQ(TPE_FromHandle(kTPageHandleBase + 1)->texture, remap[0]);
+        EXPECT_EQ(TextureGroup_Find("gAll")->textures, (std::vector<int>{remap[0], -1}));
+        GameData_Free();
+    }
 }
 
 } // namespace
