@@ -310,17 +310,13 @@ void CamerasEndRoom(CRoomData* room) {
     CameraManager::ReleaseRoomCameras();
 }
 
-// Before the rooms are read: no cameras and no default one.
-void CamerasReset(bool) {
+// Before the chunks are read: no cameras, then, with the version-2
+// runtime, the default camera, the first of them (camera 0), so the rooms'
+// cameras follow it. A version-1 game has none.
+void CamerasReset(bool version2) {
     CameraManager::Clear();
     Camera_SetDefault(-1);
-}
-
-// After the rooms are read: cameras made from now on come after the rooms'
-// own, and the default camera is the first of them, whatever the runtime.
-void CamerasRoomsRead() {
-    CameraManager::FinishRoomCameras();
-    Camera_CreateDefault();
+    if (version2) Camera_CreateDefault();
 }
 
 } // namespace
@@ -336,7 +332,7 @@ void Camera_InitBuiltins() {
     hooks.cameraFromView = CameraFromView;
     hooks.cameraClone = CameraClone;
     hooks.camerasReset = CamerasReset;
-    hooks.camerasRoomsRead = CamerasRoomsRead;
+    hooks.camerasRoomsRead = CameraManager::FinishRoomCameras;
     RoomLifeHooks& life = Room_LifeHooks();
     life.camerasPrepareRoom = CamerasPrepareRoom;
     life.camerasEndRoom = CamerasEndRoom;

@@ -195,21 +195,21 @@ TEST_F(Cameras, AClearedManagerNumbersItsCamerasFromTheStartAgain) {
     EXPECT_EQ(CameraManager::CreateCamera()->GetID(), 0);
 }
 
-// The loader's order: no cameras, the rooms' own, then the default camera
-// after them, in either runtime (a version-1 game's rooms make none).
-TEST_F(Cameras, TheDefaultCameraComesAfterTheRoomsCameras) {
+// The loader's order: no cameras, then (version-2 runtime only) the
+// default camera, camera 0, then the rooms' own after it.
+TEST_F(Cameras, TheDefaultCameraComesFirstInTheVersion2RuntimeOnly) {
     graphicstest::EnsureRegistered();
     for (bool version2 : {true, false}) {
         SCOPED_TRACE(version2 ? "version-2 runtime" : "version-1 runtime");
         Room_Hooks().camerasReset(version2);
-        EXPECT_EQ(CallReal("camera_get_default", {}), -1);
+        EXPECT_EQ(CallReal("camera_get_default", {}), version2 ? 0 : -1);
         if (version2) {
-            Room_Hooks().cameraFromView(RoomView{});
-            Room_Hooks().cameraFromView(RoomView{});
+            EXPECT_EQ(Room_Hooks().cameraFromView(RoomView{}), 1);
+            EXPECT_EQ(Room_Hooks().cameraFromView(RoomView{}), 2);
         }
         Room_Hooks().camerasRoomsRead();
-        EXPECT_EQ(CallReal("camera_get_default", {}), version2 ? 2 : 0);
-        EXPECT_EQ(CallReal("camera_create", {}), version2 ? 3 : 1);
+        EXPECT_EQ(CallReal("camera_get_default", {}), version2 ? 0 : -1);
+        EXPECT_EQ(CallReal("camera_create", {}), version2 ? 3 : 0);
     }
 }
 
