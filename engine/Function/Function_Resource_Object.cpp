@@ -47,12 +47,17 @@ void SetParent(CObjectDef* def, int32_t parent) {
 // lists of every ancestor, and an instance leaves the lists of the chain
 // as it stands when it goes: they move from the old chain's lists to the
 // new one's with the parent. A refused change (a loop, a missing parent)
-// moves nothing.
+// moves nothing. With a new parent the per-event object lists are built
+// once a holds the handlers it inherits: built before, while it holds only
+// its own, they would name it for none of its new parent's events, and its
+// instances would not run them (no step, no collision pair) until the
+// lists were built again.
 void Object_SetParentChecked(int32_t object, int32_t parent) {
     if (object == parent) return;
     CObjectDef* def = Object_Find(object);
     if (def == nullptr) return;
     def->RemoveForeignEvents();
+    bool changed = false;
     if (parent < 0) {
         def->parent_index = -1;
         // Instances join their ancestors' lists through this pointer.
@@ -63,9 +68,10 @@ void Object_SetParentChecked(int32_t object, int32_t parent) {
         Error_Report("Creating a cycle in the parent relation.", false);
     } else {
         SetParent(def, parent);
-        ObjectLists_Build();
+        changed = true;
     }
     def->InheritEvents();
+    if (changed) ObjectLists_Build();
 }
 
 namespace {

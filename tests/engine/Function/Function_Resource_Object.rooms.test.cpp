@@ -322,6 +322,22 @@ const std::vector<sweep::Case> kObjectCases = {
              EXPECT_EQ(Game::Real("instance_number", {top}), 2.0);
          };
      }},
+    {"object_set_parent gives the object's instances the events of the new parent",
+     [](Game& g, Log& log) -> Game::Check {
+         const int32_t parent = g.Object("oParent");
+         const int32_t child = g.Object("oChild");
+         g.On(parent, kStep, 0, [&log](CInstance* self) { log.Add("step", self); });
+         const int32_t room = g.Room("rFirst");
+         const int32_t c = g.Place(room, child, 10, 10);
+         g.Act([&log, child, parent](CInstance*) {
+             Game::Call("object_set_parent", {child, parent});
+             log.lines.clear();
+         });
+         return [&log, c](const char* after) {
+             if (std::string(after) != "step and draw") return;
+             EXPECT_TRUE(log.Has("step " + std::to_string(c))) << log.Text();
+         };
+     }},
     {"object_set_parent to no parent, to a missing one and into a loop",
      [](Game& g, Log& log) -> Game::Check {
          (void)log;
