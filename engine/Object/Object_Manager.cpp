@@ -472,13 +472,3 @@ void Objects_ClearInstanceLists() {
     for (CObjectDef* def : g_retired)
         def->ClearInstanceLists();
 }
-
-void Object_Reparent(int32_t index, int32_t parentIndex) {
-    CObjectDef* def = Object_Find(index);
-    if (def == nullptr) return;
-    if (def->parent != nullptr && def->parent->children != nullptr) def->parent->children->Remove(index);
-    def->parent_index = parentIndex;
-    ForEachDefinition([](CObjectDef* each) { each->RemoveForeignEvents(); });
-    Objects_Prepare();
-    ObjectLists_Build();
-}

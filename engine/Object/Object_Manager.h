@@ -55,6 +55,3 @@ CObjectEvent* Objects_NewEvent(int32_t owner, int32_t codeIndex);
 // they lose and join those of the ancestors they gain, at the end, and
 // keep their places in the lists of the ancestors they keep.
 void Object_MoveToParent(CObjectDef* def, CObjectDef* parent);
-// Applies a parent change made at run time: foreign handlers out,
-// inheritance and collision linking again, object lists rebuilt.
-void Object_Reparent(int32_t index, int32_t parentIndex);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Code/Code_Call.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Lists.h"
 #include "engine/Object/Object_Manager.h"
@@ -91,10 +92,18 @@ TEST_F(Objects, ChildrenInheritTheLinkedCollisionKeysOfTheirParent) {
     EXPECT_EQ(Object_Find(3)->FindEvent(4, 1)->owner, 2);
 }
 
+// Every definition's linked and inherited handlers dropped, then the
+// table prepared again, as the load prepares it.
+void PrepareAgain() {
+    for (int32_t i = 0; i < Objects_Count(); ++i)
+        if (CObjectDef* def = Object_Find(i)) def->RemoveForeignEvents();
+    Objects_Prepare();
+}
+
 // Objects read without a collision handler get one after the load; preparing
-// the table again (a parent change does) links it to the target's
-// descendants and hands it to the holder's children, whether it came in
-// through the methods or straight into the map.
+// the table again links it to the target's descendants and hands it to the
+// holder's children, whether it came in through the methods or straight into
+// the map.
 TEST_F(Objects, CollisionKeysAddedAfterTheLoadAreLinkedWhenPreparedAgain) {
     for (const bool throughMap : {false, true}) {
         LoadObjects({
@@ -111,7 +120,7 @@ TEST_F(Objects, CollisionKeysAddedAfterTheLoadAreLinkedWhenPreparedAgain) {
         } else {
             ASSERT_TRUE(hitter->AddEventIfMissing(Event_Key(4, 0), handler));
         }
-        Object_Reparent(1, 0);
+        PrepareAgain();
         EXPECT_EQ(hitter->FindEvent(4, 1), handler) << throughMap;
         EXPECT_EQ(Object_Find(3)->FindEvent(4, 0), handler) << throughMap;
         EXPECT_EQ(Object_Find(3)->FindEvent(4, 1), handler) << throughMap;
@@ -450,7 +459,7 @@ TEST_F(Objects, ReparentingReplacesInheritedHandlers) {
         {.name = "child", .parent = 0},
     });
     EXPECT_EQ(Object_Find(2)->FindEvent(3, 0)->owner, 0);
-    Object_Reparent(2, 1);
+    Object_SetParentChecked(2, 1);
     EXPECT_EQ(Object_Find(2)->FindEvent(3, 0)->owner, 1);
     ObjectIndexList step = ObjectLists_Get(3, 0);
     EXPECT_EQ(step.count, 3);
@@ -471,11 +480,11 @@ TEST_F(Objects, DrawEventPresenceFollowsTheHandlerMap) {
     EXPECT_FALSE(child->HasEvent(8, 72));
     EXPECT_FALSE(plain->HasEvent(8, 0));
 
-    Object_Reparent(2, 1);
+    Object_SetParentChecked(2, 1);
     EXPECT_FALSE(child->HasEvent(8, 0));
     EXPECT_FALSE(child->HasEvent(8, 73));
     EXPECT_TRUE(child->HasEvent(3, 0));
-    Object_Reparent(2, 0);
+    Object_SetParentChecked(2, 0);
     EXPECT_TRUE(child->HasEvent(8, 73));
     EXPECT_FALSE(child->HasEvent(3, 0));
 
