@@ -13,11 +13,13 @@
 #include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Debug/Profiler.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_RunRecords.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Script/Script_Class.h"
 #include "engine/Script/Script_Main.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 
 namespace {
@@ -344,6 +346,14 @@ void AccessorSet(KKObjectBase* scope, KKObjectBase* pair, const ScriptValue* val
     JS_CallSetter(scope, value, &cell);
 }
 
+// script_execute handed a function object: it runs on the calling instance
+// with the arguments after it.
+void ScriptExecuteMethod(ScriptValue& result, CInstance* self, CInstance* other, const ScriptValue& method,
+                         int argc, ScriptValue* args) {
+    (void)other;
+    ScriptValue_CallMethod(self, &result, &method, argc, args);
+}
+
 } // namespace
 
 void JS_InstallRuntimeHooks() {
@@ -354,4 +364,5 @@ void JS_InstallRuntimeHooks() {
     ObjectConversionHooks hooks = Conversions_ObjectHooks();
     hooks.isMethod = JS_IsMethodObject;
     Conversions_SetObjectHooks(hooks);
+    Resource_SetMethodCaller(ScriptExecuteMethod);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Code/Code_Error.h"
+#include "engine/Function/Function_Resource.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
 #include "engine/Option/Option_Main.h"
@@ -248,6 +250,38 @@ TEST_F(JsLoadedGame, TheLoadGivesTheLibraryItsPropertyNames) {
     EXPECT_TRUE(found);
     EXPECT_FALSE(JS_Pending().pending);
     ScriptValue_Free(&abc);
+}
+
+// script_execute handed a method value instead of a script index calls the
+// method with the rest of its arguments and answers its result.
+TEST_F(JsLoadedGame, ScriptExecuteCallsAMethodValue) {
+    GameData_SetBuiltinRegistration([] {
+        JS_RegisterHooks();
+        ResourceFunctions_Register();
+    });
+    kkfixture::Description d;
+    d.header.infoFlags |= 1u << 15; // the object model
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    // A failed call would be a fatal report: it ends the game, not the test.
+    const ErrorSwitches switches = Error_Switches();
+    const ErrorHooks hooks = Error_Hooks();
+    Error_Switches().headless = true;
+    Error_Switches().gameEndOnError = true;
+    Error_Hooks().gameEnd = [] {};
+    ScriptValue math, max, three, seven, result;
+    JS_GetProperty(GC_GlobalObject(), &math, "Math");
+    ASSERT_EQ(math.Kind(), VALUE_OBJECT);
+    JS_GetProperty(math.obj, &max, "max");
+    ASSERT_TRUE(JS_IsCallable(&max));
+    ScriptValue_SetReal(&three, 3);
+    ScriptValue_SetReal(&seven, 7);
+    ScriptValue* args[] = {&max, &three, &seven};
+    Builtin_CallByIndex(nullptr, nullptr, result, 3, Builtin_FindByName("script_execute"), args);
+    const std::string last = Error_Last() != nullptr ? Error_Last() : "";
+    Error_Switches() = switches;
+    Error_Hooks() = hooks;
+    EXPECT_EQ(result.Kind(), VALUE_REAL) << last;
+    EXPECT_EQ(result.real, 7.0) << last;
 }
 
 TEST_F(JsLoadedGame, NoResourceObjectWithoutTheObjectModel) {
