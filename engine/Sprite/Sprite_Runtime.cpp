@@ -86,6 +86,11 @@ void CSprite::CreateFromBitmap(const CBitmap32& bitmap, bool precise_, bool tran
 
 void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeback, bool smooth_, bool keepAlpha) {
     if (!bitmap.IsValid()) return;
+    // A data-file sprite's frames live on the texture pages only: they are
+    // copied off first, so the new frame joins them rather than replacing
+    // them. When they cannot be read back the sprite keeps its frames and
+    // takes no new one.
+    if (frameCount > 0 && !HasOwnBitmaps() && !MakeBitmapsFromPages()) return;
     CBitmap32 frame = SpriteRuntimeFrame(bitmap, removeback, smooth_, keepAlpha);
     if (frameCount <= 0) {
         width = frame.GetWidth();

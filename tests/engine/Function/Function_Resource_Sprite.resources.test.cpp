@@ -351,10 +351,17 @@ TEST_F(ResourceMembers, AStripWiderThanADecodedImageIsSaved) {
     EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), static_cast<uint32_t>(width));
 }
 
-TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
-    // One 8 x 4 page holding two 4 x 4 frames; the second is trimmed to
-    // 2 x 2 at offset (1, 1) inside its frame.
+// Loads sprite 0, "spr_page", from one 8 x 4 page holding two 4 x 4
+// frames; the second is trimmed to 2 x 2 at offset (1, 1) inside its
+// frame. The file's bytes stay held by the result, as the load's pages
+// are read from them.
+struct PageSprite {
     std::vector<uint32_t> page;
+    std::vector<uint8_t> file;
+};
+PageSprite LoadPageSprite() {
+    PageSprite out;
+    std::vector<uint32_t>& page = out.page;
     for (uint32_t i = 0; i < 32; ++i)
         page.push_back(0xFF000000u | (i * 7 + 1));
     kkfixture::Description d;
@@ -373,14 +380,21 @@ TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
     sprite.bboxRight = sprite.bboxBottom = 3;
     sprite.frames = {0, 1};
     d.sprites = {sprite};
-    const std::vector<uint8_t> file = kkfixture::Build(d);
+    out.file = kkfixture::Build(d);
+    const std::vector<uint8_t>& file = out.file;
     g_GameData.version2Runtime = true;
-    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+    EXPECT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
         if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
         if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
         if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
         return true;
     }));
+    return out;
+}
+
+TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
+    const PageSprite loaded = LoadPageSprite();
+    const std::vector<uint32_t>& page = loaded.page;
     ASSERT_EQ(Sprite_Find("spr_page"), 0);
     const double copy = call.Real("sprite_duplicate", {0});
     ASSERT_EQ(copy, 1.0);
@@ -412,6 +426,26 @@ TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
     EXPECT_EQ(call.Real("sprite_get_number", {copy}), 4.0);
     call.Run("sprite_merge", {0, copy});
     EXPECT_TRUE(BuiltinCaller::Reported("sprite_merge() requires the destination sprite to have been duplicated"));
+    Textures_FreeDataFile();
+}
+
+// A frame grabbed from the screen onto a data-file sprite joins the frames
+// on its page: they are kept, in their places.
+TEST_F(ResourceMembers, AScreenFrameAddedToADataFileSpriteKeepsItsFrames) {
+    ASSERT_TRUE(backendtest::StartFrame(64, 48));
+    const PageSprite loaded = LoadPageSprite();
+    const std::vector<uint32_t>& page = loaded.page;
+    ASSERT_EQ(Sprite_Find("spr_page"), 0);
+    call.Run("sprite_add_from_screen", {0, 0, 0, 4, 4, 0, 0});
+    backendtest::EndFrame();
+    EXPECT_EQ(call.Real("sprite_get_number", {0}), 3.0);
+    const CSprite* s = Sprite_Get(0);
+    ASSERT_TRUE(s->HasOwnBitmaps());
+    const std::unique_ptr<CBitmap32> first = s->GetFrameBitmap(0);
+    const std::unique_ptr<CBitmap32> third = s->GetFrameBitmap(2);
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(first->Pixel(3, 3), page[3 * 8 + 3]);
+    EXPECT_EQ(third->GetWidth(), 4);
     Textures_FreeDataFile();
 }
 
