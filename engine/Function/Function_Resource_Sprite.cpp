@@ -112,7 +112,7 @@ KK_BUILTIN(F_SpriteSetSpeed) {
     BuiltinArgs<3> a(argc, args);
     ScriptValue ignored;
     if (CSprite* s = SprFnSpeedSprite(ignored, a)) {
-        s->playbackSpeed = static_cast<float>(Arg_GetReal(a, 1));
+        s->playbackSpeed = Arg_GetFloat(a, 1);
         s->playbackSpeedType = Arg_GetInt32(a, 2);
     }
     (void)result;

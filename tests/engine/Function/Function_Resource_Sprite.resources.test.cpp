@@ -553,6 +553,29 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     EXPECT_EQ(call.Real("sprite_prefetch", {a}), 0.0);
 }
 
+// The playback speed is stored as given, with its type; a speed that is no
+// number is refused as the single-precision reader refuses it.
+TEST_F(ResourceMembers, ThePlaybackSpeedIsStoredWithItsType) {
+    const uint32_t pixel = 0xFF102030u;
+    const double s = Sprite_AddFromPixels(&pixel, 1, 1, 1, 0, 0);
+    call.Run("sprite_set_speed", {s, 0.25, 1});
+    EXPECT_EQ(call.Real("sprite_get_speed", {s}), 0.25);
+    EXPECT_EQ(call.Real("sprite_get_speed_type", {s}), 1.0);
+    {
+        filestest::ConsoleCapture console;
+        call.Run("sprite_set_speed", {77, 2, 0});
+        EXPECT_EQ(call.Real("sprite_get_speed", {77}), -1.0);
+        EXPECT_EQ(console.Text(), "Sprite id 77 not found\nSprite id 77 not found\n");
+    }
+    std::vector<ScriptValue> args(3);
+    ScriptValue_SetReal(&args[0], s);
+    ScriptValue_SetString(&args[1], "fast");
+    ScriptValue_SetReal(&args[2], 0);
+    EXPECT_EQ(valuetest::ErrorMessageOf([&] { call.Call("sprite_set_speed", args); }),
+              "sprite_set_speed argument 2 incorrect type (string) expecting a Number (KKGF)");
+    ScriptValue_Free(&args[1]);
+}
+
 TEST_F(ResourceMembers, GrabsOfNothingStillGiveANewSpriteAndTheMultiFormsWalkTheirArray) {
     const double grabbed = call.Real("sprite_create_from_surface", {99, 0, 0, 4, 4, 0, 0, 0, 0});
     EXPECT_EQ(grabbed, base) << "the index comes back even when the grab fails";
