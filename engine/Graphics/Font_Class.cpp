@@ -27,8 +27,8 @@ namespace {
 
 FontSpriteSource g_fontSpriteSource;
 // Fonts added at run time start anti-aliased, with glyph pages sized from
-// 1024, until a script changes either; neither starts at 0, as a page size
-// of 0 would leave such a font nothing to draw its glyphs from.
+// 1024, until a script changes either: the font code's own defaults, and the
+// page size is the one font_texture_page_size reads, 1024 before any change.
 bool g_fontAddAntialias = true;
 int32_t g_fontDynamicTextureSize = 1024;
 constexpr uint32_t kFontMissingGlyph = 9647; // U+25AF
