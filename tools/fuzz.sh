@@ -4,7 +4,9 @@
 # does not lengthen the run, it shares the budget (each target gets at
 # least 3 s). The build writes the list of targets
 # (tests/fuzz/fuzz_targets.txt); a target's seed script, if it has one,
-# fills its corpus first. Corpora, logs and any crashing input stay under
+# fills its corpus first, and may write a dictionary beside it
+# (<corpus>/../dictionary), which the run then takes. Corpora, logs and any
+# crashing input stay under
 # <build>/fuzz/<name>/. A crash, a leak or a sanitizer report fails the
 # command.
 #   tools/fuzz.sh <build folder> [name...]
@@ -36,7 +38,9 @@ run_one() {
   local max_len=65536 largest
   largest=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
   [ -n "$largest" ] && [ "$largest" -gt "$max_len" ] && max_len=$largest
-  if "$bin" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+  local dict=()
+  [ -f "$dir/dictionary" ] && dict=(-dict="$dir/dictionary")
+  if "$bin" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "${dict[@]}" \
        -artifact_prefix="$dir/" "$dir/corpus" > "$dir/log.txt" 2>&1; then
     echo "fuzz_$name: ok, $(grep -o 'number_of_executed_units: [0-9]*' "$dir/log.txt" | grep -o '[0-9]*$') runs in ${seconds}s"
   else

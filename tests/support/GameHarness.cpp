@@ -278,7 +278,8 @@ bool GameHarness::Frame() {
         // Kept with the runtime errors too, so callers that check those
         // (the benchmarks among them) see that the run ended.
         m_runtimeErrors.push_back(report != nullptr ? report : "(no error text)");
-        ADD_FAILURE() << "frame " << m_runningFrame << " ended the process with code " << exit.code << ": "
+        if (!m_acceptErrors)
+            ADD_FAILURE() << "frame " << m_runningFrame << " ended the process with code " << exit.code << ": "
                       << (report != nullptr ? report : "(no error text)");
         if (m_frames == m_runningFrame) ++m_frames;
         Error_Reset();

@@ -136,6 +136,22 @@ public:
     // before LoadGame.
     void OwnCode() { m_ownCode = true; }
     static std::string CodeName(int32_t code);
+    // A data file of a test's own that the runner program (tools/kkrunner)
+    // would run, from `gameFilePath` (before LoadGame): its game folder, where
+    // game code finds the files beside it, is that file's folder, where the
+    // caller has written it, and the harness ends the game as that program
+    // ends a pass (the session's end with its room and game end events, then
+    // the runner's shutdown), so nothing the game made outlives it. With
+    // OwnCode, entries without an action run the file's bytecode.
+    void RunAsRunnerProgram(const std::string& gameFilePath) { m_runnerProgramFile = gameFilePath; }
+    // For a caller that makes runtime errors on purpose (a fuzz target): an
+    // error in a frame, or a frame that ends the game, is kept in
+    // RuntimeErrors() and fails nothing, and pixels read on the null device
+    // are no failure either.
+    void AcceptRuntimeErrors() {
+        m_acceptErrors = true;
+        m_pixelReadReported = true;
+    }
     // What the load wrote on the runner's consoles.
     const std::string& LoadOutput() const { return m_loadOutput; }
     // Runtime errors reported during the frames (each is also a failure).
@@ -353,6 +369,8 @@ private:
     bool m_game = false;
     bool m_ownCode = false;
     void InstallOwnCode();
+    std::string m_runnerProgramFile;
+    bool m_acceptErrors = false;
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
     std::vector<std::string> m_runtimeErrors;

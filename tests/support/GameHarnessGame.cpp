@@ -30,6 +30,7 @@
 #include "engine/Room/Room_Chunks.h"
 #include "engine/Room/Room_Main.h"
 #include "engine/Runner/Caption.h"
+#include "engine/Runner/Frame.h"
 #include "engine/Runner/PrepareGame.h"
 #include "engine/Graphics/Graphics_Runner.h"
 #include "engine/Runner/StartUp.h"
@@ -168,7 +169,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     // The bytes come from memory; the game folder is the built game file's,
     // with the files the game reads beside it. Game code writes only into
     // its save folder, so tests running at the same time share it.
-    g_Runner.gameFilePath = kGameFilePath;
+    g_Runner.gameFilePath = m_runnerProgramFile.empty() ? kGameFilePath : m_runnerProgramFile;
     GameData_HoldImage(&file);
     Runner_ResetSavePrePend(); // the data home as it is now
     // Game code finds the files beside the data file in its own folder.
@@ -216,19 +217,26 @@ void GameHarness::CheckRuntimeErrors() {
     if (!Error_Shown()) return;
     const std::string report = Error_Last() != nullptr ? Error_Last() : "(no text)";
     m_runtimeErrors.push_back(report);
-    ADD_FAILURE() << "runtime error in frame " << m_frames << ":\n" << report;
+    if (!m_acceptErrors) ADD_FAILURE() << "runtime error in frame " << m_frames << ":\n" << report;
     Error_Reset();
 }
 
 void GameHarness::EndGame() {
     CheckPixelReads(); // also those the test made after the last frame
     calls.clear(); // the logged values go before the runtime that made them
-    EndInput();
-    Graphics_End(); // the runner's order: the cameras go before the data file
-    GameData_Free();
-    EndGraphics();
-    // The buffers the game left go last, as the runner frees them.
-    Buffer_FreeAll();
+    if (!m_runnerProgramFile.empty()) {
+        Runner_EndSession();
+        EndInput();
+        Runner_Shutdown();
+        EndGraphics();
+    } else {
+        EndInput();
+        Graphics_End(); // the runner's order: the cameras go before the data file
+        GameData_Free();
+        EndGraphics();
+        // The buffers the game left go last, as the runner frees them.
+        Buffer_FreeAll();
+    }
     // A process runs one game: the next game's layer, element and surface
     // ids start afresh, as they would in a new process.
     Layer_ResetProcessState();
