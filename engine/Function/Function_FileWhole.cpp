@@ -220,8 +220,10 @@ KK_BUILTIN(F_file_attributes) {
 KK_BUILTIN(F_file_find_first) {
     BuiltinArgs<2> a(argc, args);
     TextArg mask(a, 0);
+    // The wanted bits are the low 32 of the whole number, as any unsigned
+    // argument's are: a real past 2^32 would not fit a plain conversion.
     const double attr = Arg_GetReal(a, 1);
-    const unsigned wanted = attr > 0 ? static_cast<unsigned>(attr) : 0u;
+    const unsigned wanted = attr > 0 ? Arg_GetUInt32(a, 1) : 0u;
     g_Find = FindList{};
     std::string saveMask, gameMask;
     LoadSave_SavePath(saveMask, mask);

@@ -231,6 +231,14 @@ TEST_F(FileBuiltins, SearchNamesAndExtensions) {
     // A name that a search takes for hidden carries the bit for the file too.
     EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(2)}), ".hidden");
     Call("file_find_close", {});
+    // Attributes past 32 bits keep the low 32 bits of their whole number, as
+    // an unsigned argument does: 2^32 + 2 asks for hidden names, 1e300 (no
+    // whole number of 64 bits) for none in particular.
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(4294967298.0)}), ".hidden");
+    EXPECT_EQ(CallText("file_find_next", {}), "");
+    EXPECT_EQ(CallText("file_find_first", {Str("odd/*"), Real(1e300)}), ".hidden");
+    EXPECT_EQ(CallText("file_find_next", {}), "[a].txt");
+    Call("file_find_close", {});
     EXPECT_EQ(CallReal("file_attributes", {Str("odd/.hidden"), Real(0)}), 2 + 32);
     EXPECT_EQ(CallReal("file_attributes", {Str("odd/a.txt"), Real(0)}), 32);
     EXPECT_EQ(CallReal("file_attributes", {Str("odd"), Real(0)}), 16);
