@@ -58,6 +58,12 @@ int64_t Real_TruncToInt64(double x) {
     return static_cast<int64_t>(x);
 }
 
+int32_t Real_TruncToInt32Clamped(double x) {
+    if (!(x >= -2147483648.0)) return x != x ? 0 : std::numeric_limits<int32_t>::min();
+    if (x > 2147483647.0) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(x);
+}
+
 // --- kind names ----------------------------------------------------------------
 
 const char* ValueKind_Name(uint32_t kind) {

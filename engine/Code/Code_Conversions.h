@@ -34,6 +34,9 @@ locale_t Conversions_CLocale();
 // Truncation toward zero through 64 bits; NaN and values beyond the 64-bit
 // range give INT64_MIN (what the x86 conversion gives).
 int64_t Real_TruncToInt64(double x);
+// Truncation toward zero held inside int32: past either end the nearer end,
+// NaN 0 (for positions, sizes and scales a script may set to anything).
+int32_t Real_TruncToInt32Clamped(double x);
 
 // --- text parsing -------------------------------------------------------------
 // Each succeeds when at least one character was consumed; the number is what

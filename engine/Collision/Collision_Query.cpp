@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Collision/Collision.h"
 #include "engine/Object/Instance_Lifecycle.h"
 #include "engine/Object/Object_Class.h"
@@ -29,12 +30,6 @@ bool Gone(const CInstance* instance) {
 
 CObjectDef* QueryObjectOf(const CInstance* instance) {
     return dynamic_cast<CObjectDef*>(instance->objectDef);
-}
-
-int32_t Truncate(float v) {
-    if (!(v >= -2147483648.0f)) return v != v ? 0 : INT32_MIN;
-    if (v >= 2147483648.0f) return INT32_MAX;
-    return static_cast<int32_t>(v);
 }
 
 // Does the candidate belong to the target? Negative targets other than
@@ -293,8 +288,8 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
     if (mode == 1) {
         Collision_QueryCandidates();
         if (notMe && self != nullptr && target == self->id) return nullptr;
-        RTreeRect rect{Truncate(std::min(x1, x2)), Truncate(std::min(y1, y2)), Truncate(std::max(x1, x2)),
-                       Truncate(std::max(y1, y2))};
+        RTreeRect rect{Real_TruncToInt32Clamped(std::min(x1, x2)), Real_TruncToInt32Clamped(std::min(y1, y2)),
+                       Real_TruncToInt32Clamped(std::max(x1, x2)), Real_TruncToInt32Clamped(std::max(y1, y2))};
         if (InstanceTree* tree = Collision_Tree()) tree->Search(rect, ShapeVisitor, &search);
         return search.found;
     }
@@ -311,10 +306,10 @@ CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y
     if (mode == 1) {
         Collision_QueryCandidates();
         const bool firstIsLeft = x1 <= x2;
-        const int32_t sx = Truncate(firstIsLeft ? x1 : x2);
-        const int32_t sy = Truncate(firstIsLeft ? y1 : y2);
-        const int32_t ex = Truncate(firstIsLeft ? x2 : x1);
-        const int32_t ey = Truncate(firstIsLeft ? y2 : y1);
+        const int32_t sx = Real_TruncToInt32Clamped(firstIsLeft ? x1 : x2);
+        const int32_t sy = Real_TruncToInt32Clamped(firstIsLeft ? y1 : y2);
+        const int32_t ex = Real_TruncToInt32Clamped(firstIsLeft ? x2 : x1);
+        const int32_t ey = Real_TruncToInt32Clamped(firstIsLeft ? y2 : y1);
         const int64_t dx = static_cast<int64_t>(ex) - sx;
         const int64_t dy = static_cast<int64_t>(ey) - sy;
         if (InstanceTree* tree = Collision_Tree()) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Debug/Profiler.h"
 #include "engine/ScriptObjects/CInstance.h"
 
@@ -25,14 +26,14 @@ bool RoundsCoordinates() {
     return !services->CollisionTreeOption() || services->CollisionRoundingOption();
 }
 
-int32_t ToInt32Clamped(double v) {
-    if (!(v >= -2147483648.0)) return v != v ? 0 : INT32_MIN;
-    if (v > 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(v);
+int32_t Convert(double v, bool round) {
+    return Real_TruncToInt32Clamped(round ? std::nearbyint(v) : std::trunc(v));
 }
 
-int32_t Convert(double v, bool round) {
-    return ToInt32Clamped(round ? std::nearbyint(v) : std::trunc(v));
+// The far edge one pixel in, held at the range's end: an edge clamped there
+// has no pixel beyond it to step back to.
+int32_t OneIn(int32_t edge) {
+    return edge > INT32_MIN ? edge - 1 : edge;
 }
 
 struct ProfileMark {
@@ -228,8 +229,8 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
     InstanceBox old = InstanceBoxOf(this);
     ISprite* sprite = MaskSprite();
     if (sprite == nullptr) {
-        bboxLeft = bboxRight = ToInt32Clamped(std::trunc(x));
-        bboxTop = bboxBottom = ToInt32Clamped(std::trunc(y));
+        bboxLeft = bboxRight = Real_TruncToInt32Clamped(std::trunc(x));
+        bboxTop = bboxBottom = Real_TruncToInt32Clamped(std::trunc(y));
         instanceFlags &= ~INSTANCE_PRECISE_MASK;
     } else {
         const SpriteGeometry& g = sprite->Geometry();
@@ -246,8 +247,8 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
             bboxBottom = Convert(h * yScale + static_cast<float>(bboxTop), round);
             if (bboxRight < bboxLeft) std::swap(bboxLeft, bboxRight);
             if (bboxBottom < bboxTop) std::swap(bboxTop, bboxBottom);
-            bboxRight -= 1;
-            bboxBottom -= 1;
+            bboxRight = OneIn(bboxRight);
+            bboxBottom = OneIn(bboxBottom);
         } else {
             float x1 = xScale * static_cast<float>(std::min(g.bboxLeft, g.bboxRight) - g.originX);
             float x2 = static_cast<float>(std::max(g.bboxLeft, g.bboxRight) - g.originX + 1) * xScale;
@@ -257,9 +258,9 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
             float c = static_cast<float>(std::cos(static_cast<double>(a)));
             float s = static_cast<float>(std::sin(static_cast<double>(a)));
             bboxLeft = Convert(x + std::min(c * x1, c * x2) + std::min(s * y1, s * y2), round);
-            bboxRight = Convert(x + std::max(c * x1, c * x2) + std::max(s * y1, s * y2), round) - 1;
+            bboxRight = OneIn(Convert(x + std::max(c * x1, c * x2) + std::max(s * y1, s * y2), round));
             bboxTop = Convert(y + std::min(c * y1, c * y2) - std::max(s * x1, s * x2), round);
-            bboxBottom = Convert(y + std::max(c * y1, c * y2) - std::min(s * x1, s * x2), round) - 1;
+            bboxBottom = OneIn(Convert(y + std::max(c * y1, c * y2) - std::min(s * x1, s * x2), round));
         }
         if (g.precise) {
             instanceFlags |= INSTANCE_PRECISE_MASK;

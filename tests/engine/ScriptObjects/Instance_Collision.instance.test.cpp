@@ -3,6 +3,8 @@
 // rotated-box geometry (touching is apart) and instance against instance.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/InstanceTestSupport.h"
 
 static bool operator==(const InstanceBox& a, const InstanceBox& b) {
@@ -21,6 +23,7 @@ InstanceBox Box(const CInstance* in) {
 }
 
 TEST_F(InstanceCollision, BoundingBoxEdges) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     services.sprites[0] = FakeSprite(16, 16, 1);
     struct Case {
         float x, y, xs, ys, angle;
@@ -35,6 +38,10 @@ TEST_F(InstanceCollision, BoundingBoxEdges) {
              Case{10.6f, 20.4f, 1.0f, 1.0f, 0.0f, true, false, {10, 20, 25, 35}},  // truncated
              Case{10.6f, 20.4f, 1.0f, 1.0f, 0.0f, true, true, {11, 20, 26, 35}},
              Case{0.0f, 0.0f, 1.0f, 1.0f, 90.0f, false, false, {0, -16, 15, -1}},
+             // Past the range of the edges: each held at the end, the far
+             // edge too (no pixel beyond it to step back to).
+             Case{-3e9f, 20.0f, -1.0f, 1.0f, 0.0f, false, false, {kMin, 20, kMin, 35}},
+             Case{-3e9f, 0.0f, 1.0f, 1.0f, 90.0f, false, false, {kMin, -16, kMin, -1}},
          }) {
         services.treeOption = c.tree;
         services.roundingOption = c.rounding;
