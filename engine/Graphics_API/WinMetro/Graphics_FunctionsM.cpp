@@ -10,6 +10,7 @@
 #include "engine/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/Graphics_API/WinMetro/TexturesM.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Debug/Profiler.h"
 #include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Runner/Caption.h"
@@ -294,20 +295,22 @@ void GR_GetViewArea(float* x, float* y, float* width, float* height, float* angl
     *angle = g_frame.viewAngle;
 }
 
+// The edges are held inside their range: a script may size a view or the
+// GUI past any pixel, or to nothing (a scale of 0 gives NaN).
 void GR_SetViewBounds(float x, float y, float width, float height, float angle) {
     if (std::fabs(angle) < 0.001f) {
-        g_frame.boundsL = static_cast<int>(x - 0.999f);
-        g_frame.boundsT = static_cast<int>(y - 0.999f);
-        g_frame.boundsR = static_cast<int>(x + width + 0.999f);
-        g_frame.boundsB = static_cast<int>(y + height + 0.999f);
+        g_frame.boundsL = Real_TruncToInt32Clamped(x - 0.999f);
+        g_frame.boundsT = Real_TruncToInt32Clamped(y - 0.999f);
+        g_frame.boundsR = Real_TruncToInt32Clamped(x + width + 0.999f);
+        g_frame.boundsB = Real_TruncToInt32Clamped(y + height + 0.999f);
     } else {
         float a = angle * kPi / 180.0f;
         float c = std::fabs(CosF(a)), s = std::fabs(SinF(a));
         float ew = c * width + s * height, eh = s * width + c * height;
-        g_frame.boundsL = static_cast<int>(x + (width - ew) / 2.0f);
-        g_frame.boundsR = static_cast<int>(x + (width + ew) / 2.0f);
-        g_frame.boundsT = static_cast<int>(y + (height - eh) / 2.0f);
-        g_frame.boundsB = static_cast<int>(y + (height + eh) / 2.0f);
+        g_frame.boundsL = Real_TruncToInt32Clamped(x + (width - ew) / 2.0f);
+        g_frame.boundsR = Real_TruncToInt32Clamped(x + (width + ew) / 2.0f);
+        g_frame.boundsT = Real_TruncToInt32Clamped(y + (height - eh) / 2.0f);
+        g_frame.boundsB = Real_TruncToInt32Clamped(y + (height + eh) / 2.0f);
     }
     g_frame.cullDirty = true;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -29,6 +30,8 @@ struct Frame : ::testing::Test {
 };
 
 TEST_F(Frame, ViewBounds) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     struct Case {
         float x, y, w, h, angle;
         int l, t, r, b;
@@ -37,6 +40,11 @@ TEST_F(Frame, ViewBounds) {
         {-10.5f, 0, 640, 480, 0, -11, 0, 630, 480}, // left -11.499 truncates towards zero
         {0, 0, 640, 480, 0.0005f, 0, 0, 640, 480},  // below 0.001 counts as unrotated
         {0, 0, 100, 50, 90, 24, -25, 75, 75},       // the rotated box, not enlarged
+        // A view a script sized past any pixel (a GUI scale of 0, a huge
+        // camera) is held inside the edges' range; NaN gives 0.
+        {kNaN, 0, 640, 480, 0, 0, 0, 0, 480},
+        {-3e9f, 0, 6e9f, 480, 0, kMin, 0, kMax, 480},
+        {0, 0, kInf, 50, 90, 0, kMin, kMax, kMax},
     };
     for (const Case& c : cases) {
         GR_SetViewBounds(c.x, c.y, c.w, c.h, c.angle);
