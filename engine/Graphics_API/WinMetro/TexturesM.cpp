@@ -703,20 +703,21 @@ struct Clip {
     int dx = 0, dy = 0, width = 0, height = 0;
 };
 
+// Measured in 64 bits: a corner a script puts at the lowest int has no
+// negation in int, and a block that starts more than its size before the
+// texture has nothing inside it (an empty clip).
 Clip ClipRect(const GRTexture* t, int& x, int& y, int w, int h) {
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + w, t->width);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + h, t->height);
+    if (right <= left || bottom <= top) return Clip{};
     Clip c;
-    if (x < 0) {
-        c.dx = -x;
-        w -= c.dx;
-        x = 0;
-    }
-    if (y < 0) {
-        c.dy = -y;
-        h -= c.dy;
-        y = 0;
-    }
-    c.width = int64_t{x} + w > t->width ? t->width - x : w;
-    c.height = int64_t{y} + h > t->height ? t->height - y : h;
+    c.dx = static_cast<int>(left - x);
+    c.dy = static_cast<int>(top - y);
+    c.width = static_cast<int>(right - left);
+    c.height = static_cast<int>(bottom - top);
+    x = static_cast<int>(left);
+    y = static_cast<int>(top);
     return c;
 }
 

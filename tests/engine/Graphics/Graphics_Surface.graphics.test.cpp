@@ -171,6 +171,9 @@ TEST_F(Surfaces, ReadBackOutsideGivesZerosThereAndPixelValuesPackAlpha) {
     console.text.clear();
     EXPECT_EQ(CallReal("surface_getpixel_ext", {Real(s), Real(5), Real(0)}), 0.0);
     EXPECT_FALSE(console.Has("outside surface bounds"));
+    // So does a pixel, or a block, at the lowest corner an int holds.
+    EXPECT_EQ(CallReal("surface_getpixel", {Real(s), Real(0), Real(-2147483648.0)}), 0.0);
+    EXPECT_EQ(Surface_ReadPixels(s, INT32_MIN, 0, 4, 1), std::vector<uint8_t>(16, 0));
 }
 
 // The log lines of creating, resizing and freeing go to the runner console
