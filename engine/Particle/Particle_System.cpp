@@ -384,7 +384,7 @@ void ParticleAttachAtDepth(int32_t index, ParticleSystem& s) {
     CRoomData* room = Run_Room();
     if (room == nullptr) return;
     CLayerParticleElement* e = ParticleNewElement(index);
-    s.layerElement = Layer_AddElementAtDepth(room, static_cast<int32_t>(s.depth), e, true, true);
+    s.layerElement = Layer_AddElementAtDepth(room, Layer_TruncDepth(s.depth), e, true, true);
 }
 
 int32_t ParticleFreeSlot() {
@@ -759,11 +759,11 @@ void ParticleSystems_OnRoomStart(CRoomData* room) {
         if (i < g_particleSavedLayers.size() && !g_particleSavedLayers[i].empty()) {
             const char* name = g_particleSavedLayers[i].c_str();
             layer = Layer_FindByName(room, name);
-            if (layer == nullptr) layer = Layer_Create(room, static_cast<int32_t>(s->depth), name);
+            if (layer == nullptr) layer = Layer_Create(room, Layer_TruncDepth(s->depth), name);
         }
         CLayerParticleElement* e = ParticleNewElement(static_cast<int32_t>(i));
         int32_t id = layer != nullptr ? Layer_AddElement(room, layer, e, true) : -1;
-        if (id == -1) id = Layer_AddElementAtDepth(room, static_cast<int32_t>(s->depth), e, true, true);
+        if (id == -1) id = Layer_AddElementAtDepth(room, Layer_TruncDepth(s->depth), e, true, true);
         s->layerElement = id;
     }
     g_particleSavedLayers.clear();

@@ -85,11 +85,6 @@ struct LayerState {
 LayerState g_layers;
 LayerResourceHooks g_layerResources;
 
-int32_t TruncDepth(float depth) {
-    if (!(depth > -2147483648.0f && depth < 2147483648.0f)) return 0;
-    return static_cast<int32_t>(depth);
-}
-
 LayerIdMap* LayerMap(CRoomData* room) {
     if (room->layer_map == nullptr) room->layer_map = LayerIdMap::Create(128);
     return room->layer_map;
@@ -331,7 +326,7 @@ const char* HookLayerName(CRoomData* room, int32_t layerId) {
 }
 int32_t HookFindOrCreate(CRoomData* room, const char* name, float depth) {
     CRoomLayer* layer = Layer_FindByName(room, name);
-    if (layer == nullptr) layer = Layer_Create(room, TruncDepth(depth), name);
+    if (layer == nullptr) layer = Layer_Create(room, Layer_TruncDepth(depth), name);
     return layer != nullptr ? layer->id : -1;
 }
 void HookLifeAddInstance(CRoomData* room, CInstance* instance) {
@@ -362,6 +357,11 @@ void HookStep() {
 }
 
 } // namespace
+
+int32_t Layer_TruncDepth(float depth) {
+    if (!(depth > -2147483648.0f && depth < 2147483648.0f)) return 0;
+    return static_cast<int32_t>(depth);
+}
 
 // --- tilemap cells ---------------------------------------------------------------------
 
@@ -907,7 +907,7 @@ void Layer_AddInstance(CRoomData* room, CInstance* instance) {
     if (room == nullptr || instance == nullptr || (instance->instanceFlags & INSTANCE_ON_LAYER) != 0) return;
     CRoomLayer* layer = instance->layerId != -1 ? Layer_FindById(room, instance->layerId) : nullptr;
     if (layer == nullptr) {
-        const int32_t depth = TruncDepth(instance->depth);
+        const int32_t depth = Layer_TruncDepth(instance->depth);
         layer = Layer_FindAtDepth(room, depth, true);
         if (layer == nullptr) layer = Layer_CreateDynamic(room, depth);
     }
@@ -988,7 +988,7 @@ void Layer_UpdateInstanceDepth(CRoomData* room, CInstance* instance) {
     if (room == nullptr || instance == nullptr || (instance->instanceFlags & INSTANCE_ON_LAYER) == 0) return;
     CRoomLayer* layer = Layer_FindById(room, instance->layerId);
     if (layer == nullptr) return;
-    const int32_t d = TruncDepth(instance->depth);
+    const int32_t d = Layer_TruncDepth(instance->depth);
     if (d == layer->depth) return;
     CLayerInstanceElement* e =
         MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);

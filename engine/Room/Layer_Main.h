@@ -216,6 +216,9 @@ void Layer_LinkElement(CRoomData* room, CRoomLayer* layer, CLayerElement* elemen
 int32_t Layer_AddElement(CRoomData* room, CRoomLayer* layer, CLayerElement* element, bool bind);
 int32_t Layer_AddElementAtDepth(CRoomData* room, int32_t depth, CLayerElement* element, bool bind,
                                 bool dynamic);
+// The layer depth of a depth an instance or a particle system holds as a
+// float: truncated, and 0 for NaN or one past the range of layer depths.
+int32_t Layer_TruncDepth(float depth);
 void Layer_BindElement(CRoomData* room, CRoomLayer* layer, CLayerElement* element);
 void Layer_UnbindElement(CLayerElement* element);
 void Layer_BindRoom(CRoomData* room);

@@ -4,6 +4,8 @@
 // effect systems' depths and their clearing at room start.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Graphics_Runner.h"
 #include "engine/Graphics/Graphics_Support.h"
@@ -93,6 +95,15 @@ TEST_F(LayersTest, ADepthChangeMovesTheSystemAtTheDeferredPhaseAndEffectsClearAt
     EXPECT_EQ(Layer_FindById(Run_Room(), layer)->depth, 80);
     // Exactly one element: the second change did not add another.
     EXPECT_EQ(Layer_FindById(Run_Room(), layer)->elements.count, 1);
+    // NaN, or a depth past the range of layer depths, puts the system at
+    // depth 0, as it puts an instance there.
+    for (const double depth : {std::nan(""), 1e30}) {
+        Call("part_system_depth", {Real(s), Real(depth)});
+        game->Frame();
+        const int32_t at = static_cast<int32_t>(CallReal("part_system_get_layer", {Real(s)}));
+        ASSERT_NE(Layer_FindById(Run_Room(), at), nullptr) << depth;
+        EXPECT_EQ(Layer_FindById(Run_Room(), at)->depth, 0) << depth;
+    }
 
     Call("effect_create_below", {Real(3), Real(10), Real(10), Real(0), Real(0xFF)});
     const int32_t below = static_cast<int32_t>(CallReal("part_particles_count", {Real(s + 1)}));
