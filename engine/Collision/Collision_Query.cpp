@@ -17,6 +17,7 @@
 #include "engine/Object/Object_Class.h"
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y
 }
 
 CInstance* Instance_Place(CInstance* self, float x, float y, int32_t target, CollisionHits* hits) {
-    if (self == nullptr) return nullptr;
+    if (!Instance_IsInstance(self)) return nullptr;
     return PlaceQuery(self, x, y, target, false, hits);
 }
 
@@ -333,12 +334,12 @@ bool Place_Meeting(CInstance* self, int32_t target, float x, float y) {
 }
 
 bool Place_Empty(CInstance* self, float x, float y, int32_t target) {
-    if (self == nullptr) return true;
+    if (!Instance_IsInstance(self)) return true;
     return PlaceQuery(self, x, y, target, false, nullptr) == nullptr;
 }
 
 bool Place_Free(CInstance* self, float x, float y) {
-    if (self == nullptr) return true;
+    if (!Instance_IsInstance(self)) return true;
     return PlaceQuery(self, x, y, kTargetAll, true, nullptr) == nullptr;
 }
 

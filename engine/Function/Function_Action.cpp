@@ -124,7 +124,7 @@ std::string HashLines(const std::string& text) {
 }
 
 void Offset(CInstance* self, float& x, float& y) {
-    if (g_relative && self != nullptr) {
+    if (g_relative && Instance_IsInstance(self)) {
         x += self->x;
         y += self->y;
     }
@@ -168,7 +168,7 @@ KK_BUILTIN(A_set_relative) {
 
 KK_BUILTIN(A_move) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const ScriptValue& dirs = a[0];
     if (dirs.Kind() != VALUE_STRING || dirs.str == nullptr || dirs.str->text == nullptr ||
         std::strlen(dirs.str->text) != 9) {
@@ -195,7 +195,7 @@ KK_BUILTIN(A_move) {
 
 KK_BUILTIN(A_set_motion) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const float direction = Arg_GetFloat(a, 0), speed = Arg_GetFloat(a, 1);
     if (g_relative) {
         self->AddMotion(direction, speed);
@@ -207,7 +207,7 @@ KK_BUILTIN(A_set_motion) {
 
 KK_BUILTIN(A_set_hspeed) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->hSpeed;
     self->SetHSpeed(v);
@@ -215,7 +215,7 @@ KK_BUILTIN(A_set_hspeed) {
 
 KK_BUILTIN(A_set_vspeed) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->vSpeed;
     self->SetVSpeed(v);
@@ -223,7 +223,7 @@ KK_BUILTIN(A_set_vspeed) {
 
 KK_BUILTIN(A_set_gravity) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const float direction = Arg_GetFloat(a, 0), amount = Arg_GetFloat(a, 1);
     if (g_relative) {
         self->gravityDirection += direction;
@@ -236,7 +236,7 @@ KK_BUILTIN(A_set_gravity) {
 
 KK_BUILTIN(A_set_friction) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const float amount = Arg_GetFloat(a, 0);
     self->friction = g_relative ? self->friction + amount : amount;
 }
@@ -250,20 +250,20 @@ KK_BUILTIN(A_move_point) {
 
 KK_BUILTIN(A_move_to) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float x = Arg_GetFloat(a, 0), y = Arg_GetFloat(a, 1);
     Offset(self, x, y);
     self->SetPosition(x, y);
 }
 
 KK_BUILTIN(A_move_start) {
-    if (self != nullptr) self->SetPosition(self->xStart, self->yStart);
+    if (Instance_IsInstance(self)) self->SetPosition(self->xStart, self->yStart);
 }
 
 KK_BUILTIN(A_move_random) {
     BuiltinArgs<2> a(argc, args);
     CRoomData* room = Room();
-    if (self == nullptr || room == nullptr) return;
+    if (!Instance_IsInstance(self) || room == nullptr) return;
     const int32_t hsnap = Arg_GetInt32(a, 0), vsnap = Arg_GetInt32(a, 1);
     const double w = room->width, h = room->height;
     double xmin = 0, xmax = w, ymin = 0, ymax = h;
@@ -299,7 +299,7 @@ KK_BUILTIN(A_snap) {
 KK_BUILTIN(A_wrap) {
     BuiltinArgs<1> a(argc, args);
     CRoomData* room = Room();
-    if (self == nullptr || room == nullptr) return;
+    if (!Instance_IsInstance(self) || room == nullptr) return;
     const int32_t direction = Arg_GetInt32(a, 0);
     const float w = static_cast<float>(room->width), h = static_cast<float>(room->height);
     float hmargin = 0.0f, vmargin = 0.0f;
@@ -318,11 +318,11 @@ KK_BUILTIN(A_wrap) {
 }
 
 KK_BUILTIN(A_reverse_xdir) {
-    if (self != nullptr) self->SetHSpeed(-self->hSpeed);
+    if (Instance_IsInstance(self)) self->SetHSpeed(-self->hSpeed);
 }
 
 KK_BUILTIN(A_reverse_ydir) {
-    if (self != nullptr) self->SetVSpeed(-self->vSpeed);
+    if (Instance_IsInstance(self)) self->SetVSpeed(-self->vSpeed);
 }
 
 KK_BUILTIN(A_move_contact) {
@@ -339,7 +339,7 @@ KK_BUILTIN(A_bounce) {
 
 KK_BUILTIN(A_path) {
     BuiltinArgs<4> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const int32_t path = Arg_GetInt32(a, 0);
     const float speed = Arg_GetFloat(a, 1);
     const int32_t endAction = Arg_GetInt32(a, 2);
@@ -347,12 +347,12 @@ KK_BUILTIN(A_path) {
 }
 
 KK_BUILTIN(A_path_end) {
-    if (self != nullptr) self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+    if (Instance_IsInstance(self)) self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
 }
 
 KK_BUILTIN(A_path_position) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->pathTimeline != nullptr ? self->pathTimeline->pathPosition : 0.0f;
     self->SetPathPosition(v);
@@ -360,7 +360,7 @@ KK_BUILTIN(A_path_position) {
 
 KK_BUILTIN(A_path_speed) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->pathTimeline != nullptr ? self->pathTimeline->pathSpeed : 0.0f;
     self->PathRecord()->pathSpeed = v;
@@ -440,13 +440,13 @@ KK_BUILTIN(A_create_object_random) {
 
 KK_BUILTIN(A_change_object) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const int32_t object = Arg_GetInt32(a, 0);
     Instance_Change(self, object, Arg_GetBool(a, 1));
 }
 
 KK_BUILTIN(A_kill_object) {
-    if (self == nullptr || (self->instanceFlags & kFlagInDestruction) != 0) return;
+    if (!Instance_IsInstance(self) || (self->instanceFlags & kFlagInDestruction) != 0) return;
     self->instanceFlags |= kFlagInDestruction;
     Event_Perform(self, self, kEventDestroy, 0);
     Event_Perform(self, self, kEventCleanUp, 0);
@@ -473,7 +473,7 @@ void SetSprite(CInstance* self, int32_t sprite) {
 
 KK_BUILTIN(A_set_sprite) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     SetSprite(self, Arg_GetInt32(a, 0));
     const float scale = Arg_GetFloat(a, 1);
     if (scale > 0.0f) {
@@ -484,7 +484,7 @@ KK_BUILTIN(A_set_sprite) {
 
 KK_BUILTIN(A_sprite_set) {
     BuiltinArgs<3> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     SetSprite(self, Arg_GetInt32(a, 0));
     const float subimage = Arg_GetFloat(a, 1);
     if (subimage >= 0.0f) self->imageIndex = subimage;
@@ -493,7 +493,7 @@ KK_BUILTIN(A_sprite_set) {
 
 KK_BUILTIN(A_sprite_transform) {
     BuiltinArgs<4> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const float xs = Arg_GetFloat(a, 0), ys = Arg_GetFloat(a, 1);
     self->SetImageXScale(xs);
     self->SetImageYScale(ys);
@@ -515,7 +515,7 @@ void SyncSimpleDraw(CInstance* in) {
 
 KK_BUILTIN(A_sprite_color) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->blend = static_cast<uint32_t>(Arg_GetInt32(a, 0));
     SyncSimpleDraw(self);
     self->alpha = Arg_GetFloat(a, 1);
@@ -603,7 +603,7 @@ KK_BUILTIN(A_if_mouse) {
 
 KK_BUILTIN(A_if_aligned) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const double hsnap = Arg_GetReal(a, 0), vsnap = Arg_GetReal(a, 1);
     auto off = [](double at, double snap) {
         return snap > 0.0 && std::fabs(at - Round(at / snap) * snap) >= 0.001;
@@ -693,7 +693,7 @@ KK_BUILTIN(A_load_game) {
 
 KK_BUILTIN(A_set_alarm) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     int32_t steps = Arg_GetInt32(a, 0);
     const int32_t number = Arg_GetInt32(a, 1);
     if (g_relative && number >= 0 && number < 12) {
@@ -705,7 +705,7 @@ KK_BUILTIN(A_set_alarm) {
 
 KK_BUILTIN(A_set_timeline) {
     BuiltinArgs<2> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->SetTimelineIndex(Arg_GetInt32(a, 0));
     self->PathRecord()->timelinePosition = Arg_GetFloat(a, 1);
     self->instanceFlags |= kFlagTimelineRunning;
@@ -713,7 +713,7 @@ KK_BUILTIN(A_set_timeline) {
 
 KK_BUILTIN(A_set_timeline_position) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->pathTimeline != nullptr ? self->pathTimeline->timelinePosition : -1.0f;
     self->PathRecord()->timelinePosition = v;
@@ -721,7 +721,7 @@ KK_BUILTIN(A_set_timeline_position) {
 
 KK_BUILTIN(A_set_timeline_speed) {
     BuiltinArgs<1> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float v = Arg_GetFloat(a, 0);
     if (g_relative) v += self->pathTimeline != nullptr ? self->pathTimeline->timelineSpeed : -1.0f;
     self->PathRecord()->timelineSpeed = v;
@@ -737,7 +737,7 @@ void SetFlag(CInstance* in, uint32_t flag, bool on) {
 
 KK_BUILTIN(A_timeline_set) {
     BuiltinArgs<4> a(argc, args);
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->SetTimelineIndex(Arg_GetInt32(a, 0));
     self->PathRecord()->timelinePosition = Arg_GetFloat(a, 1);
     SetFlag(self, kFlagTimelineRunning, Arg_GetInt32(a, 2) == 0);
@@ -745,13 +745,13 @@ KK_BUILTIN(A_timeline_set) {
 }
 
 KK_BUILTIN(A_timeline_start) {
-    if (self != nullptr) self->instanceFlags |= kFlagTimelineRunning;
+    if (Instance_IsInstance(self)) self->instanceFlags |= kFlagTimelineRunning;
 }
 KK_BUILTIN(A_timeline_pause) {
-    if (self != nullptr) self->instanceFlags &= ~kFlagTimelineRunning;
+    if (Instance_IsInstance(self)) self->instanceFlags &= ~kFlagTimelineRunning;
 }
 KK_BUILTIN(A_timeline_stop) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->PathRecord()->timelinePosition = 0.0f;
     self->instanceFlags &= ~kFlagTimelineRunning;
 }
@@ -1027,7 +1027,7 @@ KK_BUILTIN(A_draw_sprite) {
     float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2);
     Offset(self, x, y);
     double frame = Arg_GetInt32(a, 3);
-    if (frame < 0 && self != nullptr) frame = self->GetImageIndex();
+    if (frame < 0 && Instance_IsInstance(self)) frame = self->GetImageIndex();
     Call("draw_sprite_ext", self, other,
          {Real(sprite), Real(frame), Real(x), Real(y), Real(1), Real(1), Real(0), Real(0xFFFFFF), Real(1)});
 }

@@ -15,6 +15,7 @@
 #include "engine/Room/Room_Class.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
 #include "engine/Variable/Variable_BuiltIn.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool IsLive(const CInstance* instance) {
 
 // -1 and -2 name self and other by id for the queries that resolve them.
 int32_t ResolveSelfOther(int32_t target, CInstance* self, CInstance* other) {
-    if (target == kTargetSelf) return self != nullptr ? self->id : kTargetNoOne;
+    if (target == kTargetSelf) return Instance_IsInstance(self) ? self->id : kTargetNoOne;
     if (target == kTargetOther) return other != nullptr ? other->id : kTargetNoOne;
     return target;
 }
@@ -266,7 +267,7 @@ void RefreshInstanceBox(CInstance* instance) {
 }
 
 void F_DistanceToPoint(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
     RefreshInstanceBox(self);
     double dx = 0.0, dy = 0.0;
@@ -285,7 +286,7 @@ void F_DistanceToPoint(ScriptValue& result, CInstance* self, CInstance*, int, Sc
 
 void F_DistanceToObject(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     float best = 1000000.0f;
-    if (self != nullptr) {
+    if (Instance_IsInstance(self)) {
         CInstanceIterator it;
         it.Begin(Arg_GetInt32(args, 0), self, other, false);
         for (CInstance* a = it.Current(); a != nullptr; it.Advance(), a = it.Current()) {
@@ -331,7 +332,7 @@ void F_PlaceEmpty(ScriptValue& result, CInstance* self, CInstance*, int argc, Sc
 void F_PlaceMeeting(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const PlaceArgs a(args);
     const int32_t target = ResolveSelfOther(a.target, self, other);
-    if (target == kTargetNoOne || self == nullptr) {
+    if (target == kTargetNoOne || !Instance_IsInstance(self)) {
         ScriptValue_SetReal(&result, 0.0);
         return;
     }
@@ -345,7 +346,7 @@ bool Snapped(float v, double snap) {
 }
 
 void F_PlaceSnapped(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     // Both snaps are read before either is tested.
     const double hsnap = Arg_GetReal(args, 0);
     const double vsnap = Arg_GetReal(args, 1);
@@ -404,14 +405,14 @@ void F_InstanceCreateLayer(ScriptValue& result, CInstance*, CInstance*, int, Scr
 }
 
 void F_InstanceCopy(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     ScriptValue_SetReal(&result, Instance_Copy(self, Arg_GetBool(args, 0)));
 }
 
 void F_InstanceChange(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
     const int32_t object = Arg_GetInt32(args, 0);
     const bool runEvents = Arg_GetBool(args, 1);
-    if (self != nullptr) Instance_Change(self, object, runEvents);
+    if (Instance_IsInstance(self)) Instance_Change(self, object, runEvents);
 }
 
 void F_PositionDestroy(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {

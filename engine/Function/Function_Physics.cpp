@@ -23,6 +23,7 @@
 #include "engine/Physics/PhysicsWorld_Class.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Run/GameStep.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ void SetPhysicsResult(ScriptValue& result, double value) {
 }
 
 bool UsableInstance(const CInstance* in) {
-    return in != nullptr && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+    return Instance_IsInstance(in) && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
 CInstancePhysics* PhysicsRecordOf(CInstance* in) {
-    return in != nullptr ? dynamic_cast<CInstancePhysics*>(in->physics) : nullptr;
+    return Instance_IsInstance(in) ? dynamic_cast<CInstancePhysics*>(in->physics) : nullptr;
 }
 
 // --- the world ---------------------------------------------------------------------------------

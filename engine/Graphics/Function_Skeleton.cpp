@@ -24,7 +24,7 @@
 namespace {
 
 CSkeletonInstance* SelfSkeleton(CInstance* self) {
-    return self != nullptr ? dynamic_cast<CSkeletonInstance*>(self->GetSkeleton()) : nullptr;
+    return Instance_IsInstance(self) ? dynamic_cast<CSkeletonInstance*>(self->GetSkeleton()) : nullptr;
 }
 
 // The skeleton sprite of that index, or null.
@@ -73,7 +73,7 @@ KK_BUILTIN(F_DrawSkeleton) {
     const float alpha = Arg_GetFloat(a, 10);
     CSprite* s = SkeletonSpriteOf(index);
     if (s == nullptr) return;
-    CInstance* owner = self != nullptr && self->spriteIndex == index ? self : nullptr;
+    CInstance* owner = Instance_IsInstance(self) && self->spriteIndex == index ? self : nullptr;
     s->Skeleton()->DrawWith(s, animation, skin, static_cast<float>(frame), x, y, xs, ys, angle, colour, alpha, owner);
 }
 
@@ -464,7 +464,7 @@ KK_BUILTIN(F_SkeletonFindSlot) {
     ScriptValue_SetReal(&result, 0.0);
     const float x = Arg_GetFloat(a, 0), y = Arg_GetFloat(a, 1);
     const int32_t list = Arg_GetInt32(a, 2);
-    CSprite* s = self != nullptr ? Sprite_Get(self->spriteIndex) : nullptr;
+    CSprite* s = Instance_IsInstance(self) ? Sprite_Get(self->spriteIndex) : nullptr;
     if (SelfSkeleton(self) == nullptr || s == nullptr) return;
     if (!SkeletonListExists(list)) return;
     s->FindSkeletonSlots(self, x, y, list);

@@ -26,7 +26,7 @@ constexpr uint32_t kSpriteWhite = 16777215;
 // image_index of the caller, made a whole frame number (floor for the
 // built-ins, toward zero for the direct entries).
 int32_t SpriteImageIndex(CInstance* self, bool floorIt) {
-    if (self == nullptr) return 0;
+    if (!Instance_IsInstance(self)) return 0;
     const double index = self->GetImageIndex();
     const double whole = floorIt ? std::floor(index) : std::trunc(index);
     if (!(whole > -2.0e9 && whole < 2.0e9)) return 0;
@@ -59,7 +59,7 @@ bool SpriteKindSupported(const CSprite* s, const char* builtin) {
 
 KK_BUILTIN(F_DrawSelf) {
     (void)args, (void)argc;
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     if (!Sprite_Exists(self->spriteIndex)) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
@@ -320,7 +320,7 @@ bool Builtin_GetSpriteFrameArgs(CInstance* self, const ScriptValue* args, int32_
 }
 
 void draw_self_direct(CInstance* self) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     CSprite* s = Sprite_Get(self->spriteIndex);
     if (s == nullptr) {
         Error_Report("Trying to draw non-existing sprite.", false);

@@ -49,7 +49,7 @@ bool Motion_FreeAt(CInstance* self, float x, float y, bool all) {
 }
 
 void Motion_MoveContact(CInstance* self, float direction, float maxdist, bool all) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const int64_t steps = StepCount(maxdist);
     if (!Motion_FreeAt(self, self->x, self->y, all)) return;
     float dx = 0.0f, dy = 0.0f;
@@ -63,7 +63,7 @@ void Motion_MoveContact(CInstance* self, float direction, float maxdist, bool al
 }
 
 void Motion_MoveOutside(CInstance* self, float direction, float maxdist, bool all) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const int64_t steps = StepCount(maxdist);
     float dx = 0.0f, dy = 0.0f;
     UnitStep(direction, &dx, &dy);
@@ -109,7 +109,7 @@ void BounceSimple(CInstance* self, float cx, float cy, bool all) {
 } // namespace
 
 void Motion_Bounce(CInstance* self, bool advanced, bool all) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     bool needed = false;
     if (!Motion_FreeAt(self, self->x, self->y, all)) {
         self->SetPosition(self->xPrevious, self->yPrevious);
@@ -124,14 +124,14 @@ void Motion_Bounce(CInstance* self, bool advanced, bool all) {
 }
 
 void Motion_MoveTowardsPoint(CInstance* self, float x, float y, float speed) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->SetHSpeed(x - self->x);
     self->SetVSpeed(y - self->y);
     self->SetSpeed(speed);
 }
 
 void Motion_Snap(CInstance* self, float hsnap, float vsnap) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     float x = self->x;
     float y = self->y;
     if (hsnap > 0.0f) x = hsnap * RoundHalfEven(x / hsnap);
@@ -141,7 +141,7 @@ void Motion_Snap(CInstance* self, float hsnap, float vsnap) {
 
 void Motion_WrapMargin(CInstance* self, bool horizontal, bool vertical, float margin) {
     CRoomData* room = Run_Room();
-    if (self == nullptr || room == nullptr) return;
+    if (!Instance_IsInstance(self) || room == nullptr) return;
     const float w = static_cast<float>(room->width);
     const float h = static_cast<float>(room->height);
     if (horizontal) {
@@ -175,7 +175,7 @@ int32_t RoundToInt(float v) {
 
 void Motion_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap) {
     CRoomData* room = Run_Room();
-    if (self == nullptr || room == nullptr) return;
+    if (!Instance_IsInstance(self) || room == nullptr) return;
     const float w = static_cast<float>(room->width);
     const float h = static_cast<float>(room->height);
     int32_t xmin = 0, ymin = 0;
@@ -213,14 +213,14 @@ namespace {
 // the first bad argument whatever order a compiler gives a call's arguments.
 
 KK_MOTION_BUILTIN(F_MotionSet) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     self->SetDirection(Arg_GetFloat(args, 0));
     self->SetSpeed(Arg_GetFloat(args, 1));
 }
 KK_MOTION_BUILTIN(F_MotionAdd) {
     const float direction = Arg_GetFloat(args, 0);
     const float speed = Arg_GetFloat(args, 1);
-    if (self != nullptr) self->AddMotion(direction, speed);
+    if (Instance_IsInstance(self)) self->AddMotion(direction, speed);
 }
 KK_MOTION_BUILTIN(F_MoveTowardsPoint) {
     const float x = Arg_GetFloat(args, 0);
@@ -262,7 +262,7 @@ KK_MOTION_BUILTIN(F_MoveContactSolid) {
     Motion_MoveContact(self, a.direction, a.maxdist, false);
 }
 KK_MOTION_BUILTIN(F_MoveContact) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const float direction = Arg_GetFloat(args, 0);
     if (Motion_FreeAt(self, self->x, self->y, false))
         Motion_MoveContact(self, direction, -1.0f, false);

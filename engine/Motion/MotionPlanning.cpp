@@ -221,46 +221,46 @@ struct GoalArgs {
 };
 
 KK_MP_BUILTIN(F_LinearStep) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const GoalArgs a(args, 0, false, false);
     SetFlag(result, MP_LinearStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearStepObject) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const GoalArgs a(args, 0, false, true);
     SetFlag(result, MP_LinearStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearPath) {
     CPathData* path = PathArgument(args);
-    if (path == nullptr || self == nullptr) return;
+    if (path == nullptr || !Instance_IsInstance(self)) return;
     const GoalArgs a(args, 1, false, false);
     SetFlag(result, MP_LinearPath(self, path, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_LinearPathObject) {
     CPathData* path = PathArgument(args);
-    if (path == nullptr || self == nullptr) return;
+    if (path == nullptr || !Instance_IsInstance(self)) return;
     const GoalArgs a(args, 1, false, true);
     SetFlag(result, MP_LinearPath(self, path, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialStep) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const GoalArgs a(args, 0, false, false);
     SetFlag(result, MP_PotentialStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialStepObject) {
-    if (self == nullptr) return;
+    if (!Instance_IsInstance(self)) return;
     const GoalArgs a(args, 0, false, true);
     SetFlag(result, MP_PotentialStep(self, a.x, a.y, a.stepsize, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialPath) {
     CPathData* path = PathArgument(args);
-    if (path == nullptr || self == nullptr) return;
+    if (path == nullptr || !Instance_IsInstance(self)) return;
     const GoalArgs a(args, 1, true, false);
     SetFlag(result, MP_PotentialPath(self, path, a.x, a.y, a.stepsize, a.factor, a.object, a.checkall));
 }
 KK_MP_BUILTIN(F_PotentialPathObject) {
     CPathData* path = PathArgument(args);
-    if (path == nullptr || self == nullptr) return;
+    if (path == nullptr || !Instance_IsInstance(self)) return;
     const GoalArgs a(args, 1, true, true);
     SetFlag(result, MP_PotentialPath(self, path, a.x, a.y, a.stepsize, a.factor, a.object, a.checkall));
 }

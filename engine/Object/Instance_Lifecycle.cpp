@@ -129,7 +129,7 @@ CInstance* Instance_CreateLayerByName(int32_t object, float x, float y, const ch
 
 int32_t Instance_Copy(CInstance* source, bool runEvents) {
     CRoomData* room = Run_Room();
-    if (source == nullptr || room == nullptr) return -4;
+    if (!Instance_IsInstance(source) || room == nullptr) return -4;
     const int32_t id = Instance_NextId();
     auto* instance = new CInstance(source->x, source->y, id, source->objectIndex, true);
     instance->CopyFrom(source, true);
@@ -143,7 +143,7 @@ int32_t Instance_Copy(CInstance* source, bool runEvents) {
 
 void Instance_Change(CInstance* instance, int32_t object, bool runEvents) {
     if (ReportMissingObject("Asking to change into non-existing object: ", object)) return;
-    if (instance == nullptr || instance->objectIndex == object) return;
+    if (!Instance_IsInstance(instance) || instance->objectIndex == object) return;
     if (runEvents && (instance->instanceFlags & kInstanceBeingDestroyed) == 0) {
         Event_Perform(instance, instance, EVENT_DESTROY, 0);
         Event_Perform(instance, instance, EVENT_TYPE_CLEANUP, 0);
@@ -278,7 +278,7 @@ std::vector<CInstance*> Instance_DeactivatedCache() {
 void Instance_DeactivateAll(CInstance* self, bool notMe) {
     for (CInstance* instance : Instance_ActiveCache())
         Request(instance, true);
-    if (notMe && self != nullptr && (self->instanceFlags & INSTANCE_DESTROYED) == 0) Request(self, false);
+    if (notMe && Instance_IsInstance(self) && (self->instanceFlags & INSTANCE_DESTROYED) == 0) Request(self, false);
 }
 
 void Instance_DeactivateObject(CInstance* self, CInstance* other, int32_t target) {
@@ -335,7 +335,7 @@ bool MatchesList(const CInstance* instance, const ScriptArray* list) {
 }
 
 void ReactivateSelf(CInstance* self, bool notMe) {
-    if (!notMe || self == nullptr) return;
+    if (!notMe || !Instance_IsInstance(self)) return;
     if ((self->instanceFlags & INSTANCE_DESTROYED) != 0) return;
     if ((self->instanceFlags & INSTANCE_DEACTIVATED) != 0) Request(self, false);
 }
@@ -409,7 +409,7 @@ void CInstanceIterator::Begin(int32_t target, CInstance* self, CInstance* other,
     m_at = 0;
     if (target == kTargetSelf || target == kTargetOther) {
         CInstance* one = target == kTargetSelf ? self : other;
-        if (one != nullptr) m_items.push_back(one);
+        if (Instance_IsInstance(one)) m_items.push_back(one);
         return;
     }
     CRoomData* room = Run_Room();

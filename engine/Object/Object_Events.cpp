@@ -10,6 +10,7 @@
 #include "engine/Object/Object_Manager.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Runner/Frame.h"
+#include "engine/ScriptObjects/CInstance.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool Event_PerformAsObject(CInstance* self, CInstance* other, int32_t objectInde
 }
 
 bool Event_Perform(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {
-    if (instance == nullptr) return false;
+    if (!Instance_IsInstance(instance)) return false;
     return Event_PerformAsObject(instance, other, instance->objectIndex, type, subtype);
 }
 

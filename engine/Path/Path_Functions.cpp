@@ -12,11 +12,11 @@ void F_PathStart(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* ar
     const float speed = Arg_GetFloat(args, 1);
     const int32_t endAction = Arg_GetInt32(args, 2);
     const bool absolute = Arg_GetBool(args, 3);
-    if (self != nullptr) self->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
+    if (Instance_IsInstance(self)) self->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
 }
 
 void F_PathEnd(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue*) {
-    if (self != nullptr) self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+    if (Instance_IsInstance(self)) self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
 }
 
 } // namespace

@@ -366,6 +366,16 @@ struct InstanceDepthList {
     void Remove(CInstance* instance);
 };
 
+// Whether a built-in's self is an instance. Code run on the global object
+// (the global initialisation, a script's top level, the room, layer and
+// camera code of games that run them there) hands that object on as its
+// self, and a method of a struct its struct: neither may be read as an
+// instance's fields, so a built-in that acts on its self as an instance
+// takes one that is not as none.
+inline bool Instance_IsInstance(const CInstance* self) {
+    return self != nullptr && reinterpret_cast<const KKObjectBase*>(self)->objectKind == OBJECT_KIND_INSTANCE;
+}
+
 // True for the built-in variables that are not per instance.
 bool BuiltinVar_IsGlobalName(const char* name);
 int32_t BuiltinVar_GlobalNameCount();
