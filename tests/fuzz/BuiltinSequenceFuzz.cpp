@@ -46,7 +46,7 @@
 // both with the run going on.
 //
 // Must stay true: every built-in a script can call is called, but those of
-// kLeftOut, each with its reason.
+// kLeftOut, each with its reason; only the counts of kBounded are held.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -148,6 +148,44 @@ const LeftOut kLeftOut[] = {
     {"network_create_socket", "binds a port on every interface"},
     {"network_create_socket_ext", "binds a port on every interface"},
 };
+
+// A count a script gives a built-in that makes that many things at once:
+// one past what memory holds ends the game with the system's out-of-memory
+// on any machine, a script's own end and no fault of the runner's, so the
+// count an input gives it is held to the limit (its sign and NaN kept).
+struct Bounded {
+    const char* name;
+    int argument;
+    double limit;
+};
+const Bounded kBounded[] = {
+    {"part_particles_create", 4, 100000},
+    {"part_particles_create_color", 5, 100000},
+    {"part_particles_create_colour", 5, 100000},
+    {"part_emitter_burst", 3, 100000},
+};
+
+void HoldToBounds(const char* name, std::vector<ScriptValue>& args) {
+    for (const Bounded& b : kBounded) {
+        if (std::strcmp(b.name, name) != 0 || b.argument >= static_cast<int>(args.size())) continue;
+        ScriptValue& v = args[static_cast<size_t>(b.argument)];
+        double n = 0;
+        switch (v.Kind()) {
+        case VALUE_REAL:
+            n = v.real;
+            break;
+        case VALUE_INT32:
+            n = v.i32;
+            break;
+        case VALUE_INT64:
+            n = static_cast<double>(v.i64);
+            break;
+        default:
+            continue;
+        }
+        if (std::fabs(n) > b.limit) ScriptValue_SetReal(&v, std::copysign(b.limit, n));
+    }
+}
 
 bool Matches(const char* pattern, const char* name) {
     const size_t n = std::strlen(pattern);
@@ -828,6 +866,7 @@ bool Player::Call(int32_t index) {
     std::vector<ScriptValue> args(static_cast<size_t>(argc));
     for (ScriptValue& a : args)
         Value(&a, 0);
+    HoldToBounds(entry.name, args);
     std::vector<ScriptValue*> pointers;
     for (ScriptValue& a : args)
         pointers.push_back(&a);
