@@ -584,8 +584,10 @@ void Runner_Shutdown() {
     Window_Destroy();
     g_Runner.mainWindow = nullptr;
     g_Runner.windowDestroyed = true;
-    // The buffers the game left: none outlives its game (a chained game
-    // starts with none).
+    // The GIFs the game opened and never saved, and then the buffers the
+    // game left (a GIF writes into one): none outlives its game (a chained
+    // game starts with none).
+    Gif_CloseAll();
     Buffer_FreeAll();
 }
 

@@ -752,13 +752,14 @@ TEST_F(DebuggedProgram, ARuntimeErrorGoesToTheDebugger) {
     Error_Reset();
 }
 
-// A game that ends with a buffer still held: the buffer goes with the game,
-// so the program ends without a leak.
+// A game that ends with a buffer and a GIF it never saved still held: both
+// go with the game, so the program ends without a leak.
 TEST(ProgramEnd, TheBuffersAGameLeavesGoWithIt) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
     runnerprogram::ScriptText create;
     create.Store("kept", "buffer_create", {64, 1, 1})
         .Print("buffer_exists", {runnerprogram::Arg::Global("kept")})
+        .Store("unsaved", "gif_open", {8, 8})
         .Call("game_end", {});
     kkfixture::Description d;
     d.header.formatVersion = 17;
