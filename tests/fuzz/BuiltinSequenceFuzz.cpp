@@ -341,15 +341,12 @@ void Art(kkfixture::Description& d) {
 }
 
 // The code: the global initialisation sets every holder, the events call
-// built-ins on the game's own resources and on what the holders hold. The
-// entries are bytecode, bound to the harness's own code table by position
-// (the harness's entries of that name run the file's bytecode); `what`
-// only says which entry is which.
+// built-ins on the game's own resources and on what the holders hold.
 struct GameCode {
     std::vector<std::string> names;
     std::vector<ScriptText> texts;
-    int32_t Add(const char* /*what*/, const ScriptText& text) {
-        names.push_back(GameHarness::CodeName(static_cast<int32_t>(names.size())));
+    int32_t Add(const std::string& name, const ScriptText& text) {
+        names.push_back(name);
         texts.push_back(text);
         return static_cast<int32_t>(names.size()) - 1;
     }
@@ -503,10 +500,6 @@ kkfixture::Description Describe() {
 const kkfixture::Description& Description() {
     static const kkfixture::Description d = Describe();
     return d;
-}
-
-size_t CodeCount() {
-    return Description().code.size();
 }
 
 const std::vector<uint8_t>& GameFile() {
@@ -1273,15 +1266,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ErrorHooks savedHooks = Error_Hooks();
     {
         GameHarness game;
-        for (size_t i = 0; i < CodeCount(); ++i)
-            game.Code(nullptr);
-        game.OwnCode();
         game.RunAsRunnerProgram(ThePlaces().game + "data.win");
         game.AcceptRuntimeErrors();
         if (flags & 1) game.DrawPixels();
         if (!game.LoadGame(file)) std::abort();
         if (!started) {
             started = true;
+            // The holders are the game's own globals: without them no handle
+            // would pass from one call to the next.
+            for (int i = 0; i < kHolders; ++i)
+                if (VarName_IdOfName(HolderName(i).c_str(), 3) < 0) std::abort();
             callable = Callable();
             Reached().assign(static_cast<size_t>(Builtin_Count()), false);
             for (int32_t i = 0; i < Builtin_Count(); ++i)

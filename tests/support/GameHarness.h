@@ -136,13 +136,14 @@ public:
     // before LoadGame.
     void OwnCode() { m_ownCode = true; }
     static std::string CodeName(int32_t code);
-    // A data file of a test's own that the runner program (tools/kkrunner)
-    // would run, from `gameFilePath` (before LoadGame): its game folder, where
-    // game code finds the files beside it, is that file's folder, where the
-    // caller has written it, and the harness ends the game as that program
-    // ends a pass (the session's end with its room and game end events, then
-    // the runner's shutdown), so nothing the game made outlives it. With
-    // OwnCode, entries without an action run the file's bytecode.
+    // A data file of a test's own run as the runner program (tools/kkrunner)
+    // runs it, from `gameFilePath` (before LoadGame): without any code table,
+    // its code entries running as bytecode on its own variables; its game
+    // folder, where game code finds the files beside it, is that file's
+    // folder, where the caller has written it; and the harness ends the game
+    // as that program ends a pass (the session's end with its room and game
+    // end events, then the runner's shutdown), so nothing the game made
+    // outlives it.
     void RunAsRunnerProgram(const std::string& gameFilePath) { m_runnerProgramFile = gameFilePath; }
     // For a caller that makes runtime errors on purpose (a fuzz target): an
     // error in a frame, or a frame that ends the game, is kept in

@@ -163,7 +163,10 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         g_globalMade = true;
     };
     InstallCallHooks();
+    // The runner program runs a data file without any code table: its code
+    // entries are bytecode, its variables the file's own.
     if (m_ownCode) InstallOwnCode();
+    else if (!m_runnerProgramFile.empty()) CompiledCode_Install(nullptr);
     else game::InstallCodeTables();
 
     // The bytes come from memory; the game folder is the built game file's,
