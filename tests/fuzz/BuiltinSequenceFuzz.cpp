@@ -149,41 +149,65 @@ const LeftOut kLeftOut[] = {
     {"network_create_socket_ext", "binds a port on every interface"},
 };
 
-// A count a script gives a built-in that makes that many things at once:
-// one past what memory holds ends the game with the system's out-of-memory
-// on any machine, a script's own end and no fault of the runner's, so the
-// count an input gives it is held to the limit (its sign and NaN kept).
+// A count or size a script gives a built-in that makes that many things at
+// once: one past what memory holds ends the game with the system's
+// out-of-memory on any machine (the runner takes a vertex buffer or a
+// buffer of up to 2 GB, as the runtime does), a script's own end and no
+// fault of the runner's, so the number an input gives there is held to the
+// limit (its sign and NaN kept). Every other number goes as it is.
 struct Bounded {
     const char* name;
-    int argument;
+    std::vector<int> arguments;
     double limit;
 };
 const Bounded kBounded[] = {
-    {"part_particles_create", 4, 100000},
-    {"part_particles_create_color", 5, 100000},
-    {"part_particles_create_colour", 5, 100000},
-    {"part_emitter_burst", 3, 100000},
+    {"part_particles_create", {4}, 100000},
+    {"part_particles_create_color", {5}, 100000},
+    {"part_particles_create_colour", {5}, 100000},
+    {"part_emitter_burst", {3}, 100000},
+    {"vertex_create_buffer_ext", {0}, 1 << 24},
+    {"buffer_create", {0}, 1 << 24},
+    {"buffer_resize", {1}, 1 << 24},
+    {"array_create", {0}, 1 << 20},
+    {"string_repeat", {1}, 1 << 12},
+    {"ds_grid_create", {0, 1}, 2048},
+    {"ds_grid_resize", {1, 2}, 2048},
+    {"mp_grid_create", {2, 3}, 2048},
+    {"surface_create", {0, 1}, 4096},
+    {"surface_create_ext", {0, 1}, 4096},
+    {"surface_create_special", {0, 1}, 4096},
+    {"surface_resize", {1, 2}, 4096},
+    {"tilemap_set_width", {1}, 4096},
+    {"tilemap_set_height", {1}, 4096},
+    {"layer_tilemap_create", {4, 5}, 4096},
+    {"display_set_gui_size", {0, 1}, 8192},
+    {"window_set_size", {0, 1}, 8192},
+    {"view_set_wport", {1}, 8192},
+    {"view_set_hport", {1}, 8192},
 };
 
 void HoldToBounds(const char* name, std::vector<ScriptValue>& args) {
     for (const Bounded& b : kBounded) {
-        if (std::strcmp(b.name, name) != 0 || b.argument >= static_cast<int>(args.size())) continue;
-        ScriptValue& v = args[static_cast<size_t>(b.argument)];
-        double n = 0;
-        switch (v.Kind()) {
-        case VALUE_REAL:
-            n = v.real;
-            break;
-        case VALUE_INT32:
-            n = v.i32;
-            break;
-        case VALUE_INT64:
-            n = static_cast<double>(v.i64);
-            break;
-        default:
-            continue;
+        if (std::strcmp(b.name, name) != 0) continue;
+        for (const int at : b.arguments) {
+            if (at >= static_cast<int>(args.size())) continue;
+            ScriptValue& v = args[static_cast<size_t>(at)];
+            double n = 0;
+            switch (v.Kind()) {
+            case VALUE_REAL:
+                n = v.real;
+                break;
+            case VALUE_INT32:
+                n = v.i32;
+                break;
+            case VALUE_INT64:
+                n = static_cast<double>(v.i64);
+                break;
+            default:
+                continue;
+            }
+            if (std::fabs(n) > b.limit) ScriptValue_SetReal(&v, std::copysign(b.limit, n));
         }
-        if (std::fabs(n) > b.limit) ScriptValue_SetReal(&v, std::copysign(b.limit, n));
     }
 }
 
