@@ -40,10 +40,14 @@
 //   of range), or its number in another kind; and the game's resource
 //   indices and instance ids.
 //
-// KK_BUILTIN_DICT=<file> writes a dictionary of the callable names (call
-// records as the input takes them) and KK_BUILTIN_REACHED=<file> writes, at
-// exit, every table position that was called at least once with its name;
-// both with the run going on.
+// With the run going on: KK_BUILTIN_DICT=<file> writes a dictionary of the
+// callable names (call records as the input takes them), KK_BUILTIN_SEEDS=
+// <folder> the seeds, and KK_BUILTIN_REACHED=<file>, at exit, every table
+// position called at least once, with its name (a corpus replayed with
+// -runs=0 counts what the corpus reaches). KK_BUILTIN_TRACE=1 prints every
+// call and frame, and KK_BUILTIN_NAMED=<file> writes the input played with
+// its calls by name: a reproducer that means the same whatever the table's
+// order. KK_BUILTIN_SKIP=<names> sets names aside for a local campaign.
 //
 // Must stay true: every built-in a script can call is called, but those of
 // kLeftOut, each with its reason; only the counts of kBounded are held.
@@ -1034,6 +1038,13 @@ void WriteReached() {
     if (path == nullptr) return;
     FILE* f = std::fopen(path, "w");
     if (f == nullptr) return;
+    size_t leftOut = 0, reached = 0;
+    for (size_t i = 0; i < Reached().size(); ++i) {
+        leftOut += IsLeftOut(TableNames()[i].c_str()) ? 1 : 0;
+        reached += Reached()[i] ? 1 : 0;
+    }
+    std::fprintf(f, "# %zu built-ins in the table, %zu left out, %zu callable, %zu reached\n", Reached().size(),
+                 leftOut, Reached().size() - leftOut, reached);
     for (size_t i = 0; i < Reached().size(); ++i)
         if (Reached()[i]) std::fprintf(f, "%zu %s\n", i, TableNames()[i].c_str());
     std::fclose(f);
