@@ -12,6 +12,7 @@
 #include "engine/Base/Common.h"
 #include "engine/Code/Code_Access.h"
 #include "engine/Code/Code_Args.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Collision/Collision.h"
 #include "engine/Room/Room_Class.h"
@@ -164,11 +165,13 @@ int32_t RandomCoordinate(int32_t lo, int32_t hi, int32_t snap) {
     int64_t p = lo;
     if (size >= 1) p += Random_Below(static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)));
     if (snap > 0) p = static_cast<int64_t>(snap) * static_cast<int64_t>(std::floor(static_cast<double>(p) / snap));
-    return static_cast<int32_t>(p);
+    return Real_TruncToInt32Clamped(static_cast<double>(p));
 }
 
+// A range's end, held inside the range of coordinates: a box a script
+// scaled wider than that range puts its ends past it.
 int32_t RoundToInt(float v) {
-    return static_cast<int32_t>(std::rint(v));
+    return Real_TruncToInt32Clamped(std::rint(v));
 }
 
 } // namespace

@@ -219,6 +219,18 @@ TEST_F(Motion, RandomPlacementRangesFromTheBoxOfASpriteWhoseMaskNamesNoSprite) {
     EXPECT_FLOAT_EQ(in->y, 1.0f + static_cast<float>(dy));
 }
 
+// A box wider than the range of coordinates (a mirrored scale of a
+// billion) gives ranges held inside it: the instance lands at a whole
+// position, where the range's ends were converted to int as they stood.
+TEST_F(Motion, RandomPlacementOfABoxWiderThanTheRangeOfCoordinates) {
+    CInstance* in = Mover(10, 20);
+    in->xScale = -1e9f;
+    in->instanceFlags |= INSTANCE_BBOX_STALE;
+    call.Run("move_random", {0, 0}, in);
+    EXPECT_EQ(in->x, std::trunc(in->x));
+    EXPECT_LE(std::fabs(in->x), 2147483648.0f);
+}
+
 TEST_F(Motion, BuiltinsReadTheirArgumentsFirstToLast) {
     const struct {
         const char* name;
