@@ -36,7 +36,7 @@ void SetInstanceResult(ScriptValue& result, CInstance* instance, double missing)
 }
 
 bool IsLive(const CInstance* instance) {
-    return instance != nullptr &&
+    return Instance_IsInstance(instance) &&
            (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 

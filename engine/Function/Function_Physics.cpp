@@ -362,8 +362,8 @@ KK_BUILTIN(F_PhysicsTestOverlap) {
 // --- joints ---------------------------------------------------------------------------------------------
 
 CInstance* JointInstance(int32_t value, CInstance* self, CInstance* other) {
-    if (value == kTargetSelf) return self;
-    if (value == kTargetOther) return other;
+    if (value == kTargetSelf) return Instance_IsInstance(self) ? self : nullptr;
+    if (value == kTargetOther) return Instance_IsInstance(other) ? other : nullptr;
     if (value >= 0 && value < kInstanceIdBase) {
         CObjectDef* def = Object_Find(value);
         if (def == nullptr || def->instances_all.head == nullptr) return nullptr;

@@ -381,7 +381,7 @@ void Instance_ActivateAll() {
 void Instance_Activate(CInstance* self, CInstance* other, int32_t target) {
     if (target == kTargetSelf || target == kTargetOther) {
         CInstance* instance = target == kTargetSelf ? self : other;
-        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0)
+        if (Instance_IsInstance(instance) && (instance->instanceFlags & INSTANCE_DESTROYED) == 0)
             Request(instance, false);
         return;
     }

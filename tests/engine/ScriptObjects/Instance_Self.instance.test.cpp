@@ -37,6 +37,8 @@ const Case kCases[] = {
     {"skeleton_bone_state_get"}, {"skeleton_find_slot"}, {"skeleton_get_bounds"}, {"skeleton_skin_set"},
     {"skeleton_slot_colour_get"}, {"action_if_aligned", {1, 1}}, {"action_move_to", {5, 5}},
     {"action_kill_object"},
+    // Self and other named by -1 and -2.
+    {"instance_activate_object", {-1}}, {"instance_number", {-2}}, {"physics_joint_distance_create", {-1, -2}},
 };
 
 TEST(InstanceSelf, BuiltinsTakeASelfThatIsNoInstanceAsNone) {
