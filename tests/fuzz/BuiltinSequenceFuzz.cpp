@@ -75,6 +75,8 @@
 #include "engine/Code/Code_Game.h"
 #include "engine/Code/Code_Variable.h"
 #include "engine/Javascript/JS_Runtime.h"
+#include "engine/Path/Path_Class.h"
+#include "engine/Path/Path_Main.h"
 #include "engine/Room/Room_Class.h"
 #include "engine/Room/Room_Runner.h"
 #include "engine/ScriptObjects/CInstance.h"
@@ -159,10 +161,14 @@ const LeftOut kLeftOut[] = {
 // buffer of up to 2 GB, as the runtime does), a script's own end and no
 // fault of the runner's, so the number an input gives there is held to the
 // limit (its sign and NaN kept). Every other number goes as it is.
+// A planner's walk to its goal takes distance / step steps, each a query
+// of the room: a goal far away or a tiny step is a script's endless loop,
+// so the goals are held too and the step at least 1 (its sign kept).
 struct Bounded {
     const char* name;
     std::vector<int> arguments;
     double limit;
+    double floor = 0;
 };
 const Bounded kBounded[] = {
     {"part_particles_create", {4}, 100000},
@@ -198,6 +204,16 @@ const Bounded kBounded[] = {
     {"window_set_size", {0, 1}, 8192},
     {"view_set_wport", {1}, 8192},
     {"view_set_hport", {1}, 8192},
+    {"mp_linear_path", {1, 2}, 100000},
+    {"mp_linear_path", {3}, 100000, 1},
+    {"mp_linear_path_object", {1, 2}, 100000},
+    {"mp_linear_path_object", {3}, 100000, 1},
+    {"mp_potential_path", {1, 2}, 100000},
+    {"mp_potential_path", {3}, 100000, 1},
+    {"mp_potential_path", {4}, 10},
+    {"mp_potential_path_object", {1, 2}, 100000},
+    {"mp_potential_path_object", {3}, 100000, 1},
+    {"mp_potential_path_object", {4}, 10},
 };
 
 void HoldToBounds(const char* name, std::vector<ScriptValue>& args) {
@@ -221,8 +237,20 @@ void HoldToBounds(const char* name, std::vector<ScriptValue>& args) {
                 continue;
             }
             if (std::fabs(n) > b.limit) ScriptValue_SetReal(&v, std::copysign(b.limit, n));
+            else if (n != 0 && std::fabs(n) < b.floor) ScriptValue_SetReal(&v, std::copysign(b.floor, n));
         }
     }
+}
+
+// A path is drawn with a vertex every 4 pixels of its length: one a script
+// made longer than a million pixels (a point, a goal or an instance far
+// away) would take more than a drawing holds, so while the game holds such
+// a path the input makes no draw_path. The game's own events draw no path.
+bool TooLongToDraw(const char* name) {
+    if (std::strcmp(name, "draw_path") != 0) return false;
+    for (int32_t i = 0; i < Path_Count(); ++i)
+        if (Path_Exists(i) && !(Path_Get(i)->GetLength() <= 1e6f)) return true;
+    return false;
 }
 
 bool Matches(const char* pattern, const char* name) {
@@ -423,8 +451,7 @@ kkfixture::Description Describe() {
         .Call("draw_set_font", {Arg::Global("fz3")})
         .Call("draw_text", {2, 2, "ABC"})
         .Call("draw_sprite", {Arg::Global("fz1"), 0, 20, 20})
-        .Call("draw_surface", {Arg::Global("fz2"), 0, 0})
-        .Call("draw_path", {0, 0, 0, 1});
+        .Call("draw_surface", {Arg::Global("fz2"), 0, 0});
     const int32_t playerStepCode = code.Add("vsl_Object_oPlayer_Step_0", playerStep);
     const int32_t playerDrawCode = code.Add("vsl_Object_oPlayer_Draw_0", playerDraw);
     // oEnemy: moves towards the player and draws its own picture.
@@ -898,6 +925,7 @@ bool Player::Call(int32_t index) {
     for (ScriptValue& a : args)
         Value(&a, 0);
     HoldToBounds(entry.name, args);
+    if (TooLongToDraw(entry.name)) return true;
     std::vector<ScriptValue*> pointers;
     for (ScriptValue& a : args)
         pointers.push_back(&a);
