@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Code/Code_Conversions.h"
+
 namespace {
 
 constexpr float kPathPi = 3.1415927f;
@@ -291,8 +293,10 @@ void CPathData::GetPosition(float position, float* x, float* y, float* pointSpee
     *pointSpeed = s.speed;
 }
 
+// A path a script made longer than 2^33 pixels has as many segments as a
+// count holds, where its quarter length would not fit one.
 int32_t CPathData::DrawSegmentCount() const {
-    return static_cast<int32_t>(std::rint(m_length / 4.0f));
+    return Real_TruncToInt32Clamped(std::rint(m_length / 4.0f));
 }
 
 std::vector<float> CPathData::DrawVertices(float x, float y, bool absolute) const {

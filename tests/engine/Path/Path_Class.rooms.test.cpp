@@ -116,7 +116,9 @@ TEST(PathDrawing, SegmentsAreAQuarterOfTheLengthRoundedHalfEven) {
     const struct {
         float length;
         int32_t segments;
-    } cases[] = {{1, 0}, {2, 0}, {3, 1}, {6, 2}, {10, 2}};
+    } cases[] = {{1, 0}, {2, 0}, {3, 1}, {6, 2}, {10, 2},
+                 // A path longer than 2^33 pixels: as many segments as a count holds.
+                 {1e10f, 2147483647}, {3e38f, 2147483647}};
     for (const auto& c : cases)
         EXPECT_EQ(Path({{0, 0, 100}, {c.length, 0, 100}}, 0, false).DrawSegmentCount(), c.segments) << c.length;
 }
