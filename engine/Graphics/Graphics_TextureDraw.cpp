@@ -5,6 +5,7 @@
 // rectangle maps to the same texels whatever size the texture object has.
 #include "engine/Graphics/Graphics_TextureDraw.h"
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Support.h"
 #include "engine/Graphics/Graphics_Texture.h"
@@ -195,22 +196,28 @@ bool Texture_DrawTiled(int index, float xOrigin, float yOrigin, float x, float y
                        float alpha) {
     TextureEntry* t = Texture_GetEntry(index);
     if (!t) return false;
-    const int tileW = static_cast<int>(t->width * xScale), tileH = static_cast<int>(t->height * yScale);
+    // Tile sizes and places are held inside the range of pixels and counted
+    // in 64 bits: a scale or a place a script puts past that range draws at
+    // its end (a NaN scale draws nothing).
+    const int64_t tileW = Real_TruncToInt32Clamped(t->width * xScale);
+    const int64_t tileH = Real_TruncToInt32Clamped(t->height * yScale);
     if (tileW <= 0 || tileH <= 0) return true;
     const uint32_t c = Colour_WithAlphaByte(colour, RoundedAlphaByte(alpha));
-    auto start = [](float at, int tile, bool repeat, float edge) {
-        int p = static_cast<int>(std::lround(at));
+    auto start = [](float at, int64_t tile, bool repeat, float edge) {
+        int64_t p = Real_TruncToInt32Clamped(std::round(at));
         if (!repeat) return p;
         p %= tile;
         if (p >= 1) p -= tile;
-        while (edge > static_cast<float>(p + tile))
-            p += tile;
+        // The first tile whose far side reaches the edge, in one step: tile
+        // by tile from the place to a far edge would take billions.
+        const double gap = static_cast<double>(edge) - static_cast<double>(p + tile);
+        if (gap > 0) p += static_cast<int64_t>(std::ceil(gap / static_cast<double>(tile))) * tile;
         return p;
     };
     const float u1 = t->width * t->recipWidth, v1 = t->height * t->recipHeight;
     const float w = t->width * xScale, h = t->height * yScale, z = GR_GetDrawDepth();
-    for (int p = start(x, tileW, across, left); static_cast<float>(p) < left + width; p += tileW) {
-        for (int q = start(y, tileH, down, top); static_cast<float>(q) < top + height; q += tileH) {
+    for (int64_t p = start(x, tileW, across, left); static_cast<float>(p) < left + width; p += tileW) {
+        for (int64_t q = start(y, tileH, down, top); static_cast<float>(q) < top + height; q += tileH) {
             const float px = static_cast<float>(p) - xOrigin * xScale, py = static_cast<float>(q) - yOrigin * yScale;
             Vertex* v = Alloc(pr_trianglefan, t->object, 4);
             Put(v + 0, {px, py}, 0.0f, 0.0f, c, z);

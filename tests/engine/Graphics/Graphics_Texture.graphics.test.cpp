@@ -252,6 +252,18 @@ TEST_F(Textured, TiledCountsColumnsOverTheViewAndWholeTexturesTileInTheirColour)
     const int index = Texture_CreateFromPixels(white, 2, 2, 16);
     EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 0, 0, 1, 1, true, false, 0, 0, 8, 8, 0x0000FF, 1));
     EXPECT_EQ(Picture(0, 0, 10, 3), "RRRRRRRR..\nRRRRRRRR..\n..........\n");
+    // Scales and places a script puts past the range of pixels are held at
+    // the range's end: a place that far is past the area and a NaN scale
+    // draws nothing, a tiling from that far place starts at its remainder
+    // (2^31 - 1 is 1 past a tile of 2: tiles from -1 to 7, the last reaching
+    // column 8), and a tile that wide is drawn once.
+    Clear(0);
+    EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 1e20f, -1e20f, 1, 1, false, false, 0, 0, 8, 8, 0x0000FF, 1));
+    EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 0, 0, std::nanf(""), 1, true, true, 0, 0, 8, 8, 0x0000FF, 1));
+    EXPECT_EQ(Picture(0, 0, 10, 3), "..........\n..........\n..........\n");
+    EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 1e20f, 0, 1, 1, true, true, 0, 0, 8, 8, 0x0000FF, 1));
+    EXPECT_EQ(Picture(0, 0, 10, 3), "RRRRRRRRR.\nRRRRRRRRR.\nRRRRRRRRR.\n");
+    EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 0, 0, 1e20f, 1, true, false, 0, 0, 8, 8, 0x0000FF, 1));
     Texture_Free(index);
 }
 
