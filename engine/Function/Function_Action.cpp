@@ -574,7 +574,8 @@ KK_BUILTIN(A_if_number) {
 KK_BUILTIN(A_if_dice) {
     BuiltinArgs<1> a(argc, args);
     const double sides = Arg_GetReal(a, 0);
-    if (sides <= 1.0) {
+    // NaN sides are not more than one either (and have no count to draw).
+    if (!(sides > 1.0)) {
         Answer(result, true);
         return;
     }

@@ -5,6 +5,8 @@
 // tests see exactly what each action asked for.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -416,6 +418,8 @@ TEST_F(ActionsTest, DiceDrawsOncePerThrowAndOneSideDrawsNothing) {
     Random_SetSeed(0);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Answer("action_if_dice", {Real(1)}), 1.0);
+    // A die of NaN sides is no die of more than one side either.
+    EXPECT_EQ(Answer("action_if_dice", {Real(std::nan(""))}), 1.0);
     const uint32_t next = Random_Below(1000000);
     Random_SetSeed(0);
     EXPECT_EQ(Random_Below(1000000), next) << "a one-sided die drew a number";
