@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Graphics/Graphics_Text.h"
@@ -215,10 +216,12 @@ void Highscore_Reset() {
 }
 
 // The corners are used as the game gives them; only the step between the
-// lines is whole, the height's integer division by the places.
+// lines is whole, the height's integer division by the places, its corners
+// held inside the range of pixels (a script may give any number, or NaN).
 void Highscore_Draw(float x1, float y1, float x2, float y2) {
     using namespace highscore;
-    const int32_t step = (static_cast<int32_t>(y2) - static_cast<int32_t>(y1)) / kHighscorePlaces;
+    const int64_t height = static_cast<int64_t>(Real_TruncToInt32Clamped(y2)) - Real_TruncToInt32Clamped(y1);
+    const int32_t step = static_cast<int32_t>(height / kHighscorePlaces);
     float y = y1;
     char score[16];
     for (const Entry& e : g_Table) {

@@ -3,6 +3,8 @@
 // edge, place after place, a tenth of the height apart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -82,4 +84,18 @@ TEST_F(HighscoreDrawing, NamesAtTheLeftScoresEndingAtTheRightPlaceByPlace) {
         expected.push_back("0 at 195," + std::to_string(y));
     }
     EXPECT_EQ(Runs(), expected);
+}
+
+// Corners a script put past the range of pixels, or NaN, are held inside it
+// for the step between the places: NaN as 0 (the ten places 2 pixels apart,
+// up from 20 to 2), and a table 6e9 pixels high steps a whole 2^32 / 10
+// without overflow.
+TEST_F(HighscoreDrawing, CornersPastTheRangeOfPixelsStepWholePlaces) {
+    graphicstest::Call("draw_highscore", {Real(10), Real(20), Real(200), Real(std::nan(""))});
+    const std::vector<std::string> runs = Runs();
+    ASSERT_EQ(runs.size(), 20u);
+    EXPECT_EQ(runs[0], "<nobody> at 10,20");
+    EXPECT_EQ(runs[18], "<nobody> at 10,2");
+    graphicstest::Call("draw_highscore", {Real(10), Real(-3e9), Real(200), Real(3e9)});
+    EXPECT_FALSE(Runs().empty());
 }
