@@ -87,12 +87,12 @@ bool TaviValidDevice(int32_t device) {
 
 // Handles count from 1; a number that names no record is refused.
 const void* TaviVirtualKey(int32_t handle) {
-    const int32_t i = handle - 1;
+    const int64_t i = static_cast<int64_t>(handle) - 1; // the lowest handle has no number below it in int
     if (i < 0 || i >= IO_VIRTUAL_BUTTON_COUNT) {
         Error_Report("Illegal virtual key handle", false);
         return nullptr;
     }
-    return IO_VirtualButtonRecord(i);
+    return IO_VirtualButtonRecord(static_cast<int32_t>(i));
 }
 
 // With every record in use the arguments are not looked at; otherwise they

@@ -168,6 +168,7 @@ TEST_F(PlatformBuiltins, VirtualKeysFromHandleOneUntilFullAndHandleZeroRefused) 
         EXPECT_EQ(refused.error, "Illegal virtual key handle") << name;
     }
     EXPECT_EQ(CallCatching("virtual_key_hide", {Real(129)}).error, "Illegal virtual key handle");
+    EXPECT_EQ(CallCatching("virtual_key_hide", {Real(-2147483648.0)}).error, "Illegal virtual key handle");
     for (int i = 0; i < IO_VIRTUAL_BUTTON_COUNT; ++i)
         EXPECT_EQ(IO_VirtualButtonRecord(i)->flags, VBUTTON_IN_USE) << i;
     builtintest::Call("virtual_key_show", {Real(1)});
