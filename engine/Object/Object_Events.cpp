@@ -133,8 +133,11 @@ void F_EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int, 
     Event_PerformAsObject(self, other, object, type, subtype);
 }
 
+// User event n is other event 10 + n; one past the range of event numbers
+// is none.
 void F_EventUser(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {
-    Event_Perform(self, other, 7, Arg_GetInt32(args, 0) + 10);
+    const int64_t subtype = static_cast<int64_t>(Arg_GetInt32(args, 0)) + 10;
+    if (subtype <= INT32_MAX) Event_Perform(self, other, 7, static_cast<int32_t>(subtype));
 }
 
 void Object_RegisterGameBuiltins() {

@@ -221,6 +221,10 @@ TEST_F(Events, EventBuiltins) {
     ScriptValue three;
     ScriptValue_SetReal(&three, 3);
     F_EventUser(r, self, other, 1, &three);
+    // A user event past the range of event numbers is none.
+    ScriptValue last;
+    ScriptValue_SetReal(&last, 2147483647.0);
+    F_EventUser(r, self, other, 1, &last);
     ScriptValue args[3];
     ScriptValue_SetReal(&args[0], 2);
     ScriptValue_SetReal(&args[1], 5);
