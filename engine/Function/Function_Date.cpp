@@ -1,5 +1,6 @@
 #include "engine/Function/Function_Date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <locale.h>
 
@@ -55,6 +56,13 @@ double Construct(std::tm fields) {
     return FromSeconds(t);
 }
 
+// A year or month of the arguments as its calendar field (years from 1900,
+// months from 0), held at the lowest int: below that no date lies anyway,
+// and its construction fails as any date before 1970 does.
+int32_t FieldFrom(int32_t value, int32_t base) {
+    return value >= INT32_MIN + base ? value - base : INT32_MIN;
+}
+
 int32_t Int(const ScriptValue* args, int i) {
     return Arg_GetInt32(args, i);
 }
@@ -74,8 +82,8 @@ KK_BUILTIN(F_date_current_datetime) {
 KK_BUILTIN(F_date_create_datetime) {
     BuiltinArgs<6> a(argc, args);
     std::tm fields{};
-    fields.tm_year = Int(a, 0) - 1900;
-    fields.tm_mon = Int(a, 1) - 1;
+    fields.tm_year = FieldFrom(Int(a, 0), 1900);
+    fields.tm_mon = FieldFrom(Int(a, 1), 1);
     fields.tm_mday = Int(a, 2);
     fields.tm_hour = Int(a, 3);
     fields.tm_min = Int(a, 4);
@@ -86,8 +94,8 @@ KK_BUILTIN(F_date_create_datetime) {
 KK_BUILTIN(F_date_create_date) {
     BuiltinArgs<3> a(argc, args);
     std::tm fields{};
-    fields.tm_year = Int(a, 0) - 1900;
-    fields.tm_mon = Int(a, 1) - 1;
+    fields.tm_year = FieldFrom(Int(a, 0), 1900);
+    fields.tm_mon = FieldFrom(Int(a, 1), 1);
     fields.tm_mday = Int(a, 2);
     Number(result, Construct(fields));
 }
@@ -151,15 +159,20 @@ template <int Field> void Increment(ScriptValue& result, int argc, ScriptValue* 
         Number(result, -1);
         return;
     }
-    const int32_t amount = Int(a, 1);
+    const int64_t amount = Int(a, 1);
+    // Moved in 64 bits and held inside int: a field moved past it names no
+    // date the conversion back could give.
+    const auto move = [](int& field, int64_t by) {
+        field = static_cast<int>(std::clamp<int64_t>(field + by, INT32_MIN, INT32_MAX));
+    };
     switch (Field) {
-    case 0: fields.tm_year += amount; break;
-    case 1: fields.tm_mon += amount; break;
-    case 2: fields.tm_mday += 7 * amount; break;
-    case 3: fields.tm_mday += amount; break;
-    case 4: fields.tm_hour += amount; break;
-    case 5: fields.tm_min += amount; break;
-    default: fields.tm_sec += amount; break;
+    case 0: move(fields.tm_year, amount); break;
+    case 1: move(fields.tm_mon, amount); break;
+    case 2: move(fields.tm_mday, 7 * amount); break;
+    case 3: move(fields.tm_mday, amount); break;
+    case 4: move(fields.tm_hour, amount); break;
+    case 5: move(fields.tm_min, amount); break;
+    default: move(fields.tm_sec, amount); break;
     }
     Number(result, FromSeconds(static_cast<int64_t>(timegm(&fields))));
 }

@@ -92,9 +92,19 @@ TEST_F(Dates, ValidityAndFailureAnswers) {
     EXPECT_EQ(CallReal("date_inc_day", {Real(before1970), Real(1)}), -1);
     const auto outcome = CallCatching("date_create_date", {Real(1969), Real(6), Real(1)});
     EXPECT_NE(outcome.error.find("invalid date conversion"), std::string::npos) << outcome.error;
+    // So is the lowest year and month an int holds, which no field reaches.
+    for (const char* name : {"date_create_date", "date_create_datetime"}) {
+        const auto lowest = CallCatching(name, {Real(-2147483648.0), Real(-2147483648.0), Real(1), Real(0), Real(0),
+                                                Real(0)});
+        EXPECT_NE(lowest.error.find("invalid date conversion"), std::string::npos) << name << ": " << lowest.error;
+    }
 }
 
 TEST_F(Dates, ArithmeticNormalisesTheOverflowIntoTheNextMonth) {
+    // An amount that would move a field past the range of ints holds it at
+    // the range's end, and the conversion back answers as it does for it.
+    for (const char* name : {"date_inc_year", "date_inc_week", "date_inc_second"})
+        EXPECT_TRUE(std::isfinite(CallReal(name, {Real(Make(2023, 1, 31)), Real(2147483647)}))) << name;
     const double march = CallReal("date_inc_month", {Real(Make(2023, 1, 31)), Real(1)});
     EXPECT_EQ(Get("date_get_month", march), 3);
     EXPECT_EQ(Get("date_get_day", march), 3);
