@@ -17,6 +17,12 @@
 
 namespace {
 
+// A far edge, held inside the range of pixels: a script or the options
+// file may place and size a button anywhere an int reaches.
+int32_t FarEdge(int32_t at, int32_t size) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(at) + size, INT32_MIN, INT32_MAX));
+}
+
 constexpr int32_t kVirtualButtonSaveTag = 852;
 
 std::vector<VirtualButton> g_Buttons;
@@ -127,8 +133,8 @@ void IO_ReadVirtualButtons(const IniFile& ini) {
         b.h = IntOf(ini, section, "H");
         b.u = IntOf(ini, section, "U");
         b.v = IntOf(ini, section, "V");
-        b.right = b.x + b.w;
-        b.bottom = b.y + b.h;
+        b.right = FarEdge(b.x, b.w);
+        b.bottom = FarEdge(b.y, b.h);
         b.key = KeyOf(ini.FindKey(section, "KEY"));
         const IniKey* button = ini.FindKey(section, "BUTTON");
         b.mouseButton = button != nullptr && StartsWith(button->value, "MB_") ? ConstantByte(button->value) : 0;
@@ -141,7 +147,7 @@ int32_t IO_AddVirtualKey(int32_t x, int32_t y, int32_t w, int32_t h, int32_t key
     if (slot < 0) return -1;
     VirtualButton& b = g_Buttons[slot];
     b.x = x, b.y = y, b.w = w, b.h = h;
-    b.right = x + w, b.bottom = y + h;
+    b.right = FarEdge(x, w), b.bottom = FarEdge(y, h);
     b.key = key;
     b.u = b.v = b.mouseButton = 0;
     b.flags = VBUTTON_IN_USE;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstring>
 #include <utility>
 
@@ -96,6 +98,19 @@ TEST_F(VirtualButtons, ASavedBlockReplacesTheTableWithItsCount) {
     EXPECT_FALSE(IO_LoadVirtualButtons(buffer));
     EXPECT_NE(IO_VirtualButtonRecord(1), nullptr);
     Buffer_Delete(id);
+}
+
+// A button placed and sized at the ends of the int range has its far edges
+// held there: a press anywhere else finds it not.
+TEST_F(VirtualButtons, EdgesPastTheRangeOfPixelsAreHeldAtItsEnds) {
+    ASSERT_EQ(IO_AddVirtualKey(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, 'Q'), 1);
+    ASSERT_EQ(IO_AddVirtualKey(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 'R'), 2);
+    EXPECT_EQ(IO_VirtualButtonRecord(0)->right, INT32_MIN);
+    EXPECT_EQ(IO_VirtualButtonRecord(1)->bottom, INT32_MAX);
+    Frame(true, 5, 5);
+    EXPECT_FALSE(IO_KeyDown('Q'));
+    EXPECT_FALSE(IO_KeyDown('R'));
+    IO_ClearVirtualButtons();
 }
 
 // The buttons read the pointer as it was when the frame began: a click
