@@ -82,7 +82,7 @@ void ResourceCounts() {
     g_DebugConsole->Output("Surfaces: %d\n", static_cast<int32_t>(Surface_Ids().size()));
     g_DebugConsole->Output("Paths: %d\n", Paths_CountExisting());
     g_DebugConsole->Output("Buffers: %d\n", Buffer_Count());
-    g_DebugConsole->Output("Fonts: %d\n", Font_Count());
+    g_DebugConsole->Output("Fonts: %d\n", Fonts_CountExisting());
     g_DebugConsole->Output("Rooms: %d\n", Rooms_Count());
     g_DebugConsole->Output("Timelines: %d\n", TimeLines_CountExisting());
     g_DebugConsole->Output("Audio Emitters: %d\n", Audio_EmitterCount());

@@ -224,6 +224,12 @@ const char* Font_GetName(int32_t index) {
 int32_t Font_Count() {
     return static_cast<int32_t>(g_fontTable.size());
 }
+int32_t Fonts_CountExisting() {
+    int32_t n = 0;
+    for (const FontSlot& s : g_fontTable)
+        if (s.font) ++n;
+    return n;
+}
 
 bool Fonts_LoadChunk(const CChunk& chunk) {
     Fonts_DeleteAll();

@@ -20,6 +20,8 @@ bool Font_Exists(int32_t index);
 // "<undefined>" for an index that names no font.
 const char* Font_GetName(int32_t index);
 int32_t Font_Count();
+// The slots that hold a font (a deleted font leaves its slot empty).
+int32_t Fonts_CountExisting();
 
 bool Fonts_LoadChunk(const CChunk& chunk);
 void Fonts_DeleteAll();

@@ -16,6 +16,7 @@
 #include "engine/Debug/Debug_NetworkInterface.h"
 #include "engine/IO/GameData_Header.h"
 #include "engine/Function/Function_Misc.h"
+#include "engine/Graphics/Font_Manager.h"
 #include "engine/Runner/Timing.h"
 #include "engine/Sprite/Sprite_Manager.h"
 #include "engine/Runner/CommandLineSwitches.h"
@@ -154,19 +155,24 @@ TEST_F(Misc, DebugCommandsMatchByPrefixAndTheOverlayBitFollowsTheFlag) {
 }
 
 // The resource report names each family once, in its fixed order, with the
-// count its area keeps: a deleted sprite's slot is no sprite.
+// count its area keeps: a deleted sprite's or font's slot is no sprite or font.
 TEST_F(Misc, TheResourceReportListsEveryFamilyInItsOrder) {
     const uint32_t pixel = 0xFF0000FFu;
     Sprite_FreeAll();
+    Fonts_DeleteAll();
     for (int i = 0; i < 3; ++i)
         Sprite_AddFromPixels(&pixel, 1, 1, 1, 0, 0);
     Sprite_Delete(1);
+    const int32_t kept = Font_AddSprite(0, 32, false, 0);
+    ASSERT_TRUE(Font_Delete(Font_AddSprite(0, 32, false, 0)));
     LinesConsole debug;
     tagIConsole* saved = g_DebugConsole;
     g_DebugConsole = &debug;
     Call("debug_event", {Str("ResourceCounts")});
     g_DebugConsole = saved;
+    Fonts_DeleteAll();
     Sprite_FreeAll();
+    ASSERT_GE(kept, 0);
     const char* const names[] = {
         "Resource Counts", "DS Lists",       "DS Maps",          "DS Queues",      "DS Grids",
         "DS Priority",     "DS Stacks",      "MP Grids",         "Instances",      "Sprites",
@@ -177,6 +183,7 @@ TEST_F(Misc, TheResourceReportListsEveryFamilyInItsOrder) {
         EXPECT_EQ(debug.calls[i].substr(0, debug.calls[i].find(':')), i == 0 ? "Resource Counts\n" : names[i])
             << debug.calls[i];
     EXPECT_EQ(debug.calls[9], "Sprites: 2\n");
+    EXPECT_EQ(debug.calls[13], "Fonts: 1\n");
 }
 
 TEST_F(Misc, UnknownNamesAndInstancesGiveUndefinedFalseOrMinusOne) {
