@@ -288,9 +288,14 @@ const uint32_t* CompiledCode_FunctionNameLengths(const CompiledCodeInfo* info) {
     return g_functionNameLengths.data();
 }
 
+void CompiledCode_VariableCounts(const CompiledCodeInfo* info, int32_t* globals, int32_t* instances) {
+    *globals = info->globalVariableCount > 0 ? info->globalVariableCount : VarName_GameGlobalCount();
+    *instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : VarName_GameInstanceCount();
+}
+
 void CompiledCode_BindVariables(CompiledCodeInfo* info) {
-    const int32_t globals = info->globalVariableCount > 0 ? info->globalVariableCount : 0;
-    const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
+    int32_t globals = 0, instances = 0;
+    CompiledCode_VariableCounts(info, &globals, &instances);
     VarName_Reset(globals, instances, 0);
     VarCell* const* cells = info->variables;
     std::vector<int32_t> builtins;

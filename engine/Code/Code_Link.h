@@ -86,6 +86,10 @@ void CompiledCode_SetInfo(CompiledCodeInfo* info);
 // first (global count) names as global names, and gives built-in variable
 // records their built-in ids.
 void CompiledCode_BindVariables(CompiledCodeInfo* info);
+// The counts the variable step sizes the tables to: the link table's where
+// it gives them, else those the tables hold already (the data file's
+// variable chunk read in the first pass).
+void CompiledCode_VariableCounts(const CompiledCodeInfo* info, int32_t* globals, int32_t* instances);
 // After the chunks are read: every variable record gets
 // VarName_FindOrAddGlobal of its name, every built-in cell
 // Builtin_ResolveName of its name.

@@ -679,10 +679,12 @@ bool GameData_ProcessChunks() {
     GameDataRuntime& rt = GameData_Runtime();
     if (rt.globalObject() == nullptr) {
         const CompiledCodeInfo* info = CompiledCode_Info();
-        // Without a code table the data file's own variable chunk sizes it
-        // (bytecode entries address globals by its slots).
-        const int32_t globals = info ? info->globalVariableCount : VarName_GlobalCount();
-        const int32_t instances = info ? info->instanceVariableCount : VarName_InstanceCount();
+        // Without a code table, or with one that gives no counts, the data
+        // file's own variable chunk sizes it (bytecode entries address
+        // globals by its slots).
+        int32_t globals = VarName_GlobalCount();
+        int32_t instances = VarName_InstanceCount();
+        if (info != nullptr) CompiledCode_VariableCounts(info, &globals, &instances);
         rt.createGlobalObject(g_GameHeader.objectModel, globals, instances);
     }
     bool result = true;

@@ -45,6 +45,31 @@ TEST_F(DataFileTest, AUserNameThatIsABuiltinVariableTakesTheBuiltinId) {
     EXPECT_GT(compiled.variables[2].id, 100000);
 }
 
+// A link table that gives no variable counts leaves the tables at those
+// the data file's variable chunk gave them in the first pass.
+TEST_F(DataFileTest, ALinkTableWithoutCountsKeepsTheVariableChunksCounts) {
+    Description d = Linked();
+    d.compiledVariables.clear();
+    d.writeVariables = true;
+    d.variables = {{"g0", -5, 0}, {"g1", -5, 1}, {"g2", -5, 2}, {"i1", -1, 1}};
+    static int32_t sized[2];
+    sized[0] = sized[1] = -1;
+    GameData_Runtime().createGlobalObject = [](bool, int32_t globals, int32_t instances) {
+        sized[0] = globals;
+        sized[1] = instances;
+        static char storage[16];
+        Global() = reinterpret_cast<KKObjectBase*>(storage);
+    };
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, d, {"x"});
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(VarName_GlobalCount(), 3);
+    EXPECT_EQ(VarName_InstanceCount(), 2);
+    EXPECT_EQ(sized[0], 3); // the global object's slots
+    EXPECT_EQ(sized[1], 2);
+    EXPECT_EQ(compiled.variables[0].id, BuiltinVar_Find("x"));
+}
+
 TEST_F(DataFileTest, AScriptNamedLikeABuiltinShadowsIt) {
     RegisterBuiltins({"draw_text", "abs", "sqrt"});
     Description d = Linked();
