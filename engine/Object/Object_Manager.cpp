@@ -417,7 +417,9 @@ bool Object_Delete(int32_t index) {
     DropCollisionLinksThrough(def, descendants);
     // A child is left as object_set_parent (child, -1) leaves it: without a
     // parent, its instances and those of its own descendants out of the
-    // lists of the deleted object and its ancestors.
+    // lists of the deleted object and its ancestors. Its parent link is
+    // cleared too: left naming the deleted object, it would keep that
+    // object's events and lists through a definition that no longer exists.
     ForEachDefinition([def, index](CObjectDef* other) {
         if (other->children != nullptr) other->children->Remove(index);
         if (other->parent != def && other->parent_index != index) return;
