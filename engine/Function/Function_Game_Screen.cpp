@@ -5,12 +5,15 @@
 // maps it); it is written through the layer's one writer, to a temporary
 // file made new in its folder and renamed into place only when complete, so
 // a failed write leaves neither a half-written image nor a stray temporary
-// file; a failed read of the back buffer writes nothing.
-#include <climits>
+// file; a failed read of the back buffer writes nothing. The image is the
+// back buffer from its origin over the window's client size, whatever
+// rectangle the views or the GUI last drew into.
 #include <string>
 
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Graphics/Graphics_Window.h"
+#include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/Image_Codecs.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Support/LoadSave.h"
@@ -40,9 +43,12 @@ bool Screen_SaveToFile(const char* name) {
     std::string path;
     LoadSave_SavePath(path, relative.c_str());
     if (path.empty()) return false;
-    // The grab is cut to the view bounds, so asking for everything gives
-    // the back buffer over them (zero where they reach past it).
-    std::unique_ptr<GRScreenGrab> grab = GR_GrabScreenBitmap(0, 0, INT_MAX, INT_MAX);
-    if (grab == nullptr) return false;
-    return Screen_WritePng(path, *grab);
+    GRScreenGrab grab;
+    Window_GetClientSize(&grab.width, &grab.height);
+    if (grab.width < 1 || grab.height < 1) return false;
+    int screenWidth = 0, screenHeight = 0;
+    GR_GetScreenSize(&screenWidth, &screenHeight);
+    grab.pixels = Texture_ReadScreenPixels(screenWidth, screenHeight, 0, 0, grab.width, grab.height);
+    if (grab.pixels.empty()) return false;
+    return Screen_WritePng(path, grab);
 }

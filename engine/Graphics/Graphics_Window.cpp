@@ -159,6 +159,13 @@ int32_t Window_GetClientHeight() {
     return ClientRect(r) ? r.bottom - r.top : 0;
 }
 
+void Window_GetClientSize(int32_t* width, int32_t* height) {
+    HostRect r;
+    const bool known = ClientRect(r);
+    *width = known ? r.right - r.left : 0;
+    *height = known ? r.bottom - r.top : 0;
+}
+
 void Window_GetDisplayRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
     float cw, ch, sw, sh;
     MappingSize(&cw, &ch);

@@ -69,6 +69,9 @@ WindowMappingHooks& Window_MappingHooks();
 void Window_GetDisplayRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 int32_t Window_GetClientWidth();
 int32_t Window_GetClientHeight();
+// Both in one query of the window (0, 0 when there is none); the screen
+// snapshot's size.
+void Window_GetClientSize(int32_t* width, int32_t* height);
 void Window_InitViewMappings();
 void Window_SetViewMapping(int32_t index, float portX, float portY, float portW, float portH, float viewX,
                            float viewY, float viewW, float viewH, float angle, int32_t word, int32_t camera);

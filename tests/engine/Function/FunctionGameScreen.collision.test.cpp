@@ -1,6 +1,6 @@
 // Saving the screen as a PNG: the image reads back pixel for pixel, the
-// file appears only when complete, and names that are empty or leave the
-// save area write nothing.
+// file appears only when complete, the snapshot covers the window's client
+// area, and names that are empty or leave the save area write nothing.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -14,6 +14,10 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Function/Function_Game.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "engine/IO/IO_Window.h"
+#include "support/BackEndTestKit.h"
+#include "support/CaptureConsole.h"
+#include "support/TextTestSupport.h"
 
 namespace {
 
@@ -90,6 +94,32 @@ TEST_F(ScreenSave, EmptyNamesAreReportedAndNamesLeavingTheSaveAreaRefused) {
         EXPECT_FALSE(Screen_SaveToFile(name)) << name;
         EXPECT_NE(std::string(Error_Last()).find("outside the save area"), std::string::npos) << name;
     }
+}
+
+// The snapshot reads the back buffer from its origin over the window's
+// client size: neither a smaller view (or GUI area) that drew last nor one
+// reaching past the back buffer changes the image.
+TEST_F(ScreenSave, TheSnapshotIsTheClientAreaWhateverRectangleTheViewsDrewInto) {
+    texttest::SavePlaces places;
+    places.Open();
+    kktest::ReleaseConsoleCapture windowLines;
+    ASSERT_TRUE(backendtest::StartFrame(64, 48));
+    ASSERT_TRUE(Window_Create(64, 48, "snapshot", true));
+    backendtest::ClearFrame(0xFF102030u);
+    for (const float viewWidth : {32.0f, 128.0f}) {
+        SCOPED_TRACE(viewWidth);
+        GR_SetViewArea(0, 0, viewWidth, viewWidth * 0.75f, 0);
+        ASSERT_TRUE(Screen_SaveToFile("snap.png"));
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(ReadPng(places.SavePath("snap.png"), width, height, pixels));
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 48);
+        EXPECT_EQ(pixels, std::vector<uint32_t>(64 * 48, 0xFF102030u));
+    }
+    Window_Destroy();
+    backendtest::EndFrame();
+    places.Close();
 }
 
 } // namespace
