@@ -11,11 +11,17 @@ namespace {
 
 constexpr float kPathPi = 3.1415927f;
 
-// The data file stores precision unchecked. A curve's samples double with
-// each level while its pieces are longer than 4 pixels, so a huge stored
-// precision on a long curve would sample without end; deeper than this
-// nothing drawn or followed can tell the difference.
-constexpr int32_t kMaxSubdivisionDepth = 16;
+// The data file stores precision unchecked, and a curve is refined while its
+// pieces are longer than 4 pixels, its samples doubling with each level. A
+// damaged file's precision on a curve far larger than any room would ask
+// for more samples than memory holds, and with coordinates so large that
+// halving a piece no longer shortens it the refinement never ends. So a
+// path takes at most this many samples (64 MiB), which no path of a room's
+// size comes near, and a curve goes no deeper than 64 levels: a curve that
+// halves its pieces has filled the samples long before, so the depth only
+// bounds the recursion of one whose pieces stay long.
+constexpr size_t kMaxPathSamples = size_t{1} << 22;
+constexpr int32_t kMaxSubdivisionDepth = 64;
 
 PathSample Sample(const PathPoint& p) {
     return PathSample{p.x, p.y, p.speed, 0.0f};
@@ -235,10 +241,11 @@ void CPathData::ComputeSmooth() {
 }
 
 void CPathData::SubdivideCurve(int32_t depth, const PathSample& p0, const PathSample& p1, const PathSample& p2) {
-    if (depth <= 0) return;
+    if (depth <= 0 || m_samples.size() >= kMaxPathSamples) return;
     const PathSample m{(p0.x + 2.0f * p1.x + p2.x) * 0.25f, (p0.y + 2.0f * p1.y + p2.y) * 0.25f,
                        (p0.speed + 2.0f * p1.speed + p2.speed) * 0.25f, 0.0f};
     if (FartherThan4(p0, p1)) SubdivideCurve(depth - 1, p0, Mid(p0, p1), m);
+    if (m_samples.size() >= kMaxPathSamples) return;
     m_samples.push_back(m);
     if (FartherThan4(p2, p1)) SubdivideCurve(depth - 1, m, Mid(p1, p2), p2);
 }

@@ -2,6 +2,8 @@
 // edits, the PATH entry reader, and the path resource built-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -123,8 +125,10 @@ TEST(PathDrawing, SegmentsAreAQuarterOfTheLengthRoundedHalfEven) {
         EXPECT_EQ(Path({{0, 0, 100}, {c.length, 0, 100}}, 0, false).DrawSegmentCount(), c.segments) << c.length;
 }
 
-// A PATH entry in an image: name, kind, closed, precision, count, points.
-std::vector<uint8_t> PathEntryImage(uint32_t count, uint32_t pointsWritten) {
+// A PATH entry in an image: name, kind, closed, precision, count, points
+// (by default at x = 0, 100, 200, ...).
+std::vector<uint8_t> PathEntryImage(uint32_t count, uint32_t pointsWritten, uint32_t precision = 12,
+                                    std::vector<PathPoint> points = {}) {
     std::vector<uint8_t> bytes(8, 0);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -138,12 +142,13 @@ std::vector<uint8_t> PathEntryImage(uint32_t count, uint32_t pointsWritten) {
     u32(0);
     u32(1);
     u32(0);
-    u32(12); // stored as given, not clamped
+    u32(precision); // stored as given, not clamped
     u32(count);
     for (uint32_t i = 0; i < pointsWritten; ++i) {
-        f32(100.0f * static_cast<float>(i));
-        f32(0.0f);
-        f32(100.0f);
+        const PathPoint at = i < points.size() ? points[i] : PathPoint{100.0f * static_cast<float>(i), 0.0f, 100.0f};
+        f32(at.x);
+        f32(at.y);
+        f32(at.speed);
     }
     return bytes;
 }
@@ -164,6 +169,33 @@ TEST(PathEntry, ReadsPointsAndRefusesOnesPastTheImage) {
         EXPECT_FALSE(q.LoadFromChunk(CDataImage{bad.data(), static_cast<uint32_t>(bad.size())}, 8)) << count;
         EXPECT_EQ(q.GetNumber(), 0);
     }
+}
+
+// A stored precision above 8 refines a large curve until its pieces are
+// within 4 pixels, however deep that is: a control point 500,000 pixels
+// from the ends of its curve is refined on 18 levels (500,000 / 2^17 is
+// within 4), 2^18 - 1 samples between the two end points. A damaged
+// entry whose curve can never be refined that far (coordinates so large
+// that halving no longer shortens a piece) stops at a bounded sample count.
+TEST(PathEntry, AStoredPrecisionRefinesUntilTheFourPixelRuleOrTheSampleBound) {
+    const std::vector<PathPoint> large = {{0, 0, 100}, {1e6f, 0, 100}, {1e6f, 1e6f, 100}};
+    std::vector<uint8_t> image = PathEntryImage(3, 3, 20, large);
+    CPathData p;
+    ASSERT_TRUE(p.LoadFromChunk(CDataImage{image.data(), static_cast<uint32_t>(image.size())}, 8));
+    EXPECT_EQ(p.Samples().size(), (size_t{1} << 18) + 1);
+    // The two straight ends aside (end point to curve), the pieces are short.
+    float widest = 0.0f;
+    for (size_t i = 2; i + 1 < p.Samples().size(); ++i)
+        widest = std::max(widest, std::hypot(p.Samples()[i].x - p.Samples()[i - 1].x,
+                                             p.Samples()[i].y - p.Samples()[i - 1].y));
+    EXPECT_LT(widest, 16.0f);
+
+    const std::vector<PathPoint> huge = {{-1e37f, 0, 100}, {1e37f, 1e37f, 100}, {1e37f, -1e37f, 100}};
+    image = PathEntryImage(3, 3, 0x7FFFFFFF, huge);
+    CPathData q;
+    ASSERT_TRUE(q.LoadFromChunk(CDataImage{image.data(), static_cast<uint32_t>(image.size())}, 8));
+    EXPECT_LE(q.Samples().size(), (size_t{1} << 22) + 2);
+    EXPECT_GT(q.Samples().size(), size_t{1} << 21) << "the bound, not the depth, ended it";
 }
 
 class PathBuiltins : public ::testing::Test {
