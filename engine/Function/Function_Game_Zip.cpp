@@ -69,6 +69,10 @@ int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector
         const zip_uint64_t index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(zip, index, 0);
         const std::string name = raw != nullptr ? raw : "";
+        const std::string path = folder + "/" + name;
+        // The i-th name is the i-th entry's, skipped or not, so the list
+        // lines up with the archive's order.
+        if (names != nullptr && i < maxNames) names->push_back(path);
         if (!SafeEntryName(name)) {
             g_ReleaseConsole->Output("UNZIP: Skipping entry outside the destination: %s\n", name.c_str());
             continue;
@@ -77,8 +81,6 @@ int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector
             g_ReleaseConsole->Output("UNZIP: Skipping link entry: %s\n", name.c_str());
             continue;
         }
-        const std::string path = folder + "/" + name;
-        if (names != nullptr && i < maxNames) names->push_back(path);
         if (name.back() == '/' || name.back() == '\\') {
             std::string mapped;
             LoadSave_SavePath(mapped, path.c_str());

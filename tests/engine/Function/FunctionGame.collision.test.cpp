@@ -185,20 +185,25 @@ TEST_F(ZipExtract, WritesEntriesAndSkipsNamesThatLeaveTheFolder) {
                  {"../escape.txt", "no"},
                  {"sub/../../escape2.txt", "no"},
                  {"/tmp/kk_zip_absolute.txt", "no"}});
-    std::vector<std::string> names;
+    std::vector<std::string> names, allNames;
     DummyConsole silent;
     tagIConsole* saved = g_ReleaseConsole;
     g_ReleaseConsole = &silent;
     const std::string out = (root / "out").string();
     EXPECT_EQ(Zip_ExtractAll(archive.c_str(), out.c_str(), &names, 1), 5);
+    EXPECT_EQ(Zip_ExtractAll(archive.c_str(), out.c_str(), &allNames, 5), 5);
     g_ReleaseConsole = saved;
     EXPECT_EQ(Read(root / "out" / "a.txt"), "alpha");
     EXPECT_EQ(Read(root / "out" / "sub" / "b.txt"), "beta");
     EXPECT_FALSE(std::filesystem::exists(root / "escape.txt"));
     EXPECT_FALSE(std::filesystem::exists(root / "escape2.txt"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/kk_zip_absolute.txt"));
-    // Only as many names as the caller has room for.
+    // Only as many names as the caller has room for; the i-th is the i-th
+    // entry's, a skipped entry's too.
     EXPECT_EQ(names, std::vector<std::string>{out + "/a.txt"});
+    EXPECT_EQ(allNames, (std::vector<std::string>{out + "/a.txt", out + "/sub/b.txt", out + "/../escape.txt",
+                                                  out + "/sub/../../escape2.txt",
+                                                  out + "//tmp/kk_zip_absolute.txt"}));
 }
 
 // The line of an entry that cannot be written ends no line of its own.
