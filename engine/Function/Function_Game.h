@@ -82,6 +82,6 @@ bool Screen_SaveToFile(const char* name);
 struct GRScreenGrab;
 bool Screen_WritePng(const std::string& target, const GRScreenGrab& grab);
 double OS_GetType();
+// The platform layer's pause event in the next frame (the one request the
+// window's loss of activation makes too).
 void Pause_Request();
-// True once after Pause_Request (the platform layer's pause event).
-bool Pause_TakeRequest();

@@ -13,6 +13,7 @@
 #include "engine/Code/Code_Error.h"
 #include "engine/Code/Code_Function.h"
 #include "engine/Function/Function_Game.h"
+#include "engine/Function/Tavi_Functions.h"
 #include "engine/Run/Run_SaveGame.h"
 #include "engine/Graphics/Background_Class.h"
 #include "engine/Graphics/Background_Manager.h"
@@ -35,7 +36,6 @@ namespace {
 
 bool g_endScriptsDone = false; // the list's count is -1 once it has run
 bool g_endScriptsRunning = false;
-bool g_pauseRequested = false;
 GameDebugMessageSink g_debugSink = nullptr;
 
 bool RoomExists(int32_t index) {
@@ -392,12 +392,7 @@ double OS_GetType() {
     return 0.0;
 }
 void Pause_Request() {
-    g_pauseRequested = true;
-}
-bool Pause_TakeRequest() {
-    const bool was = g_pauseRequested;
-    g_pauseRequested = false;
-    return was;
+    Platform_RequestPauseEvent();
 }
 
 void Function_Game_Init() {

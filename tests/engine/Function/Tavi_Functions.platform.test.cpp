@@ -9,6 +9,7 @@
 
 #include "engine/Code/Code_Constant.h"
 #include "engine/Code/Code_Function.h"
+#include "engine/Function/Function_Game.h"
 #include "engine/Function/Tavi_Functions.h"
 #include "engine/Graphics/Graphics_Window.h"
 #include "engine/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -257,6 +258,18 @@ TEST_F(PlatformBuiltins, PausedForTheOneFrameAfterAnotherProgramTookTheActivatio
     EXPECT_EQ(CallReal("os_is_paused", {}), 1);
     Platform_FrameStep();
     EXPECT_EQ(CallReal("os_is_paused", {}), 0);
+    Platform_FrameStep();
+    EXPECT_EQ(lines.text,
+              "Pause event has been registered for this frame\nPause event has been unregistered\n");
+}
+
+// The runner's pause request is the platform layer's one pause event.
+TEST_F(PlatformBuiltins, APauseRequestIsThePauseEventOfTheNextFrame) {
+    kktest::ReleaseConsoleCapture lines;
+    Pause_Request();
+    EXPECT_EQ(CallReal("os_is_paused", {}), 0) << "not before the frame step";
+    Platform_FrameStep();
+    EXPECT_EQ(CallReal("os_is_paused", {}), 1);
     Platform_FrameStep();
     EXPECT_EQ(lines.text,
               "Pause event has been registered for this frame\nPause event has been unregistered\n");
