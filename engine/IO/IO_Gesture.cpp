@@ -731,7 +731,12 @@ void DetectPinch(int64_t now) {
 
 void DetectRotate(int64_t now) {
     const float limit = g_Settings.rotateAngle * kGesturePi / 180.0f;
-    const int64_t cutoff = now - g_Settings.rotateTime;
+    // A window a script set past the clock's range either way (a negative
+    // time of any size included) reaches the clock's end, where the
+    // difference would wrap.
+    int64_t cutoff = 0;
+    if (__builtin_sub_overflow(now, g_Settings.rotateTime, &cutoff))
+        cutoff = g_Settings.rotateTime < 0 ? INT64_MAX : INT64_MIN;
     const size_t n = g_Tracks.size();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -336,3 +339,34 @@ TEST_F(Gestures, AGlobalGestureGoesOnFromTheListsAsItsHandlersLeftThem) {
 }
 
 } // namespace
+
+// Two fingers turning about their midpoint start a rotation within the
+// rotation window; a window a script set negative, of any size, finds none
+// (its start reaches the clock's end instead of wrapping round).
+TEST_F(Gestures, TurningFingersRotateOnlyWithinAWindowOfTime) {
+    struct Case {
+        int64_t window;
+        bool rotates;
+    };
+    for (const Case c : {Case{GestureSettings{}.rotateTime, true}, Case{-1, false}, Case{INT64_MIN, false}}) {
+        SCOPED_TRACE(c.window);
+        Gesture_ClearAll();
+        Gesture_Settings().rotateTime = c.window;
+        bool started = false;
+        for (int step = 0; step <= 20; ++step) {
+            const double a = step * 5.0 * 3.14159265358979 / 180.0;
+            const int dx = static_cast<int>(std::lround(60 * std::cos(a)));
+            const int dy = static_cast<int>(std::lround(60 * std::sin(a)));
+            if (step == 0) Down(250 - dx, 200 - dy);
+            else Move(250 - dx, 200 - dy);
+            Finger1(true, 250 + dx, 200 + dy);
+            for (const int32_t t : Types(TwoFinger(Frame())))
+                started = started || t == 10;
+        }
+        Up(250, 140);
+        Finger1(false, 250, 260);
+        Frame();
+        Frame();
+        EXPECT_EQ(started, c.rotates);
+    }
+}
