@@ -58,6 +58,9 @@ void Motion_MoveContact(CInstance* self, float direction, float maxdist, bool al
     for (int64_t i = 0; i < steps; ++i) {
         const float nx = self->x + dx;
         const float ny = self->y + dy;
+        // Far enough out a pixel no longer moves the position: every step
+        // left would test the same place again, so the walk ends there.
+        if (nx == self->x && ny == self->y) break;
         if (!Motion_FreeAt(self, nx, ny, all)) break;
         self->SetPosition(nx, ny);
     }
@@ -68,8 +71,12 @@ void Motion_MoveOutside(CInstance* self, float direction, float maxdist, bool al
     const int64_t steps = StepCount(maxdist);
     float dx = 0.0f, dy = 0.0f;
     UnitStep(direction, &dx, &dy);
-    for (int64_t made = 0; made < steps && !Motion_FreeAt(self, self->x, self->y, all); ++made)
-        self->SetPosition(self->x + dx, self->y + dy);
+    for (int64_t made = 0; made < steps && !Motion_FreeAt(self, self->x, self->y, all); ++made) {
+        const float nx = self->x + dx;
+        const float ny = self->y + dy;
+        if (nx == self->x && ny == self->y) break; // as in the contact walk
+        self->SetPosition(nx, ny);
+    }
 }
 
 namespace {

@@ -224,6 +224,15 @@ const Bounded kBounded[] = {
     {"mp_potential_path_object", {1, 2}, 100000},
     {"mp_potential_path_object", {3}, 100000, 1},
     {"mp_potential_path_object", {4}, 10},
+    // The contact and outside walks take a query of the room a pixel, up to
+    // their distance or until a pixel no longer moves the instance (some
+    // 2^24 pixels out): a walk of millions of pixels is a script's own long
+    // loop, so their distances are held too.
+    {"move_contact_all", {1}, 100000},
+    {"move_contact_solid", {1}, 100000},
+    {"move_outside_all", {1}, 100000},
+    {"move_outside_solid", {1}, 100000},
+    {"action_move_contact", {1}, 100000},
 };
 
 void HoldToBounds(const char* name, std::vector<ScriptValue>& args) {

@@ -90,6 +90,7 @@ TEST_F(Motion, ContactStopsTouchingAndCountsRoundedSteps) {
 TEST_F(Motion, DistancesBeyondAnyCountWalkToTheEnd) {
     Spawn(wall, 100, 0);   // 100 .. 115
     Spawn(wall, 300, 200); // 300 .. 315
+    Spawn(wall, 16777216.0f, 0);
     const struct {
         const char* builtin;
         float x, y, maxdist;
@@ -99,6 +100,10 @@ TEST_F(Motion, DistancesBeyondAnyCountWalkToTheEnd) {
         {"move_contact_solid", 0, 0, 1e30f, 84},
         {"move_contact_solid", 0, 0, std::nanf(""), 0},
         {"move_outside_solid", 300, 200, 4294967296.0f, 316},
+        // Where a pixel no longer moves the position the walk ends, where
+        // it tested the same place for as many steps as a count holds.
+        {"move_contact_solid", 16777216.0f, 500, 1e30f, 16777216.0f},
+        {"move_outside_solid", 16777216.0f, 0, 1e30f, 16777216.0f},
     };
     for (const auto& c : cases) {
         CInstance* in = Mover(c.x, c.y);
