@@ -56,6 +56,7 @@
 #include "engine/Option/Option_Main.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/Graphics_API/WinMetro/ShaderM.h"
+#include "engine/Graphics_API/WinMetro/StateManager.h"
 #include "engine/IO/IO_Record.h"
 #include "engine/IO/Gamepad_Class.h"
 #include "engine/IO/IO_Window.h"
@@ -524,8 +525,9 @@ void StartGame() {
     Room_TransitionKind() = 0;
     if (!Extension_InitAll()) return;
     Window_SetCursor(g_GameData.showCursor ? 0 : -1);
-    // Texture interpolation is left as it stands: neither the header nor the
-    // options hold a setting for it that the game start could apply.
+    // The header's default filtering (its linear-filter info flag), also
+    // after a restart, whose session end put the samplers back to theirs.
+    GPU_SetTexFilter((g_GameData.infoFlags & DISPLAY_LINEAR_FILTER) != 0);
     RunningRooms_Reset();
     if (!Debug_Link().waitForDebugger) Runner_StartFirstRoom();
     const int64_t total = MemoryManager::TotalHeadedBytes();

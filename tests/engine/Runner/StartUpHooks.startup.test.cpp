@@ -297,6 +297,23 @@ TEST_F(ProgramStartUp, ExternalDefinitionsOutliveAPassOfTheOuterLoop) {
     EXPECT_EQ(DLL_LoadCount(), loads);
 }
 
+// A restarted game filters its textures as its header says (the generated
+// game's: point filtering), whatever the game set before and whatever the
+// session's end put the samplers back to.
+TEST_F(ProgramStartUp, ARestartFiltersTexturesAsTheHeaderSays) {
+    ASSERT_TRUE(Frame());
+    ASSERT_EQ(StateManager::GetSamplerState(0, SS_MAG_FILTER), 0u);
+    Call("gpu_set_texfilter", {Real(1)});
+    ASSERT_EQ(StateManager::GetSamplerState(0, SS_MAG_FILTER), 1u);
+    g_PendingRoom = ROOM_RESTART_GAME;
+    ASSERT_TRUE(Frame());
+    for (int stage : {0, 7}) {
+        EXPECT_EQ(StateManager::GetSamplerState(stage, SS_MAG_FILTER), 0u) << "stage " << stage;
+        EXPECT_EQ(StateManager::GetSamplerState(stage, SS_MIN_FILTER), 0u) << "stage " << stage;
+    }
+    EXPECT_EQ(Call("gpu_get_texfilter", {}).real, 0.0);
+}
+
 // The window is sized from the visible view ports (or the room without
 // views) of each room that starts; a size the game asked for already is
 // left alone.
