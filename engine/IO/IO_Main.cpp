@@ -206,6 +206,10 @@ TouchPoint* IO_TouchSnapshot() {
 void IO_SnapshotTouches() {
     std::copy(std::begin(g_Touches), std::end(g_Touches), g_TouchSnapshot);
 }
+void IO_ClearTouches() {
+    std::fill(std::begin(g_Touches), std::end(g_Touches), TouchPoint{});
+    std::fill(std::begin(g_TouchSnapshot), std::end(g_TouchSnapshot), TouchPoint{});
+}
 IORecordingHooks& IO_RecordingHooks() {
     return g_Recording;
 }

@@ -24,6 +24,9 @@ void IO_Init();
 // The pointer records as the frame begins, for the virtual buttons: taken
 // before the frame waits for its time (messages of the wait come next frame).
 void IO_SnapshotTouches();
+// Both pointer tables zeroed (pre-initialisation): no touch is held when a
+// game of the process starts, whatever the one before it left.
+void IO_ClearTouches();
 void IO_Update();
 void IO_Clear();
 void IO_End();

@@ -246,6 +246,7 @@ bool Runner_PreInit() {
     EmbeddedImages_Init(EmbeddedImages_Table());
     Timing_Init();
     Crc32_InitTable();
+    IO_ClearTouches();
     TempFolder_Init();
     Runner_ClearDeferred();
     Window_InitViewMappings();

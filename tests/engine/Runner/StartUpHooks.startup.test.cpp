@@ -603,6 +603,21 @@ TEST_F(ProgramWithVirtualButtons, TheOptionsFilesButtonsPressHoldAndRelease) {
     }
 }
 
+// A new pass of the outer loop (a chained game) starts with no touch held,
+// though the pointer was down on the buttons when the pass before it
+// ended: the buttons are neither pressed nor held on its first frame.
+TEST_F(ProgramWithVirtualButtons, ANewPassStartsWithNoTouchHeld) {
+    ASSERT_NO_FATAL_FAILURE(FrameWithPointer(true));
+    ASSERT_TRUE(IO_KeyPressed(37));
+    EndPass();
+    Start((home / "game" / "data.win").string(), "");
+    held = false;
+    ASSERT_TRUE(Frame());
+    EXPECT_FALSE(IO_KeyPressed(37));
+    EXPECT_FALSE(IO_KeyDown(37));
+    EXPECT_FALSE(IO_MouseButtonDown(2, 0));
+}
+
 // The program started with the debugger link: a debugger of the test's
 // own on loopback releases the game and reads its state.
 class DebuggedProgram : public ProgramStartUp {
