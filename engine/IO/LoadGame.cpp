@@ -587,8 +587,6 @@ bool RunnerLoadGame() {
     }
     SetImage();
     g_DebugConsole->Output("Loaded File %s(%d)\n", shown.c_str(), static_cast<int>(g_GameData.image.size()));
-    // The first game of the process is the one a chained game returns to.
-    if (g_Runner.returnGamePath.empty()) g_Runner.returnGamePath = path;
     const uint8_t* img = g_GameData.image.data();
     if (g_GameData.image.size() >= 4 &&
         (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0))

@@ -150,7 +150,7 @@ void Runner_AfterRoomCreationCode() {
 
 void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFolder) {
     g_Runner.nextGamePath = nextGamePath ? nextGamePath : "";
-    g_Runner.nextReturnPath = g_Runner.returnGamePath;
+    g_Runner.nextReturnPath = g_Runner.gameFilePath;
     g_Runner.nextSaveFolder = nextSaveFolder ? nextSaveFolder : "";
     g_ReleaseConsole->Output("Launching game from kkg_player_run..\n");
 }

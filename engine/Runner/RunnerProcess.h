@@ -30,12 +30,10 @@ struct RunnerProcessState {
     std::string nextGamePath; // set by kkg_player_run
     // The game "-exit" named: where this chained game returns when it ends.
     std::string exitGamePath;
-    // The first game file the process loaded: the game a chained game
-    // returns to.
-    std::string returnGamePath;
-    // kkg_player_run's game to return to once the next game ends: a copy
-    // of returnGamePath, apart from "-exit" so that a launch that never
-    // starts does not turn this game's quit into a restart.
+    // kkg_player_run's game to return to once the next game ends: the
+    // game that asked for the launch, kept apart from "-exit" so that a
+    // launch that never starts does not turn this game's quit into a
+    // restart.
     std::string nextReturnPath;
     // kkg_player_run's save folder for the next game, a folder path inside
     // this game's save folder (empty: the next game keeps its own); it
@@ -84,6 +82,6 @@ void Runner_AfterRoomCreationCode();
 
 // `kkg_player_run`: queues the next game for the end of this frame, with
 // the folder it saves into (a path its caller has mapped into the save
-// area; empty for the next game's own) and the first game of the process
-// to return to.
+// area; empty for the next game's own) and this game, which the next one
+// returns to when it ends.
 void Runner_RequestChainedGame(const char* nextGamePath, const char* nextSaveFolder);

@@ -40,14 +40,13 @@ protected:
 };
 
 TEST_F(RestartTest, ChainedGameCommandLine) {
-    g_Runner.returnGamePath = "/games/first/data.win";
     g_Runner.gameFilePath = "/games/hub/data.win";
     Runner_RequestChainedGame("/games/second game/data.win", "/data/first/second");
     ::testing::internal::CaptureStdout();
     Runner_PrepareRestart();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), g_Runner.commandLine + "\n") << "printed as well";
-    EXPECT_EQ(g_Runner.commandLine, "-game \"/games/second game/data.win\" -exit \"/games/first/data.win\"")
-        << "a chained game returns to the first game of the process";
+    EXPECT_EQ(g_Runner.commandLine, "-game \"/games/second game/data.win\" -exit \"/games/hub/data.win\"")
+        << "a chained game returns to the game that launched it";
     EXPECT_TRUE(g_Runner.restart);
     EXPECT_TRUE(g_Runner.chainedGame);
     EXPECT_TRUE(g_Runner.nextGamePath.empty());
@@ -75,7 +74,7 @@ TEST_F(RestartTest, ChainedGameWithoutExitPath) {
 // A launch whose game name was refused starts nothing: the game that asked
 // for it ends as usual when it quits, instead of starting the first game.
 TEST_F(RestartTest, ALaunchWithoutAGameLeavesTheQuitAnEnd) {
-    g_Runner.returnGamePath = "/games/first/data.win";
+    g_Runner.gameFilePath = "/games/hub/data.win";
     g_Runner.commandLine = "prog";
     g_Runner.restart = false;
     Runner_RequestChainedGame("", "/data/first/second");
@@ -381,20 +380,26 @@ TEST(ChainedGameRun, TheNextGameSavesInsideTheLaunchingGamesSaveFolder) {
     }
 }
 
-// A chained game that starts another returns, when that one ends, to the
-// first game of the process, not to the one between.
-TEST(ChainedGameRun, EveryChainedGameReturnsToTheFirstGame) {
+// A chained game that starts another gets it back when that one ends: the
+// game between is started again, in its own save folder (not the one its
+// launch gave it), and ends without going back any further.
+TEST(ChainedGameRun, AChainedGameReturnsToTheGameThatLaunchedIt) {
     if (runnerprogram::RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
-    const kkfixture::Description first = ChainingGame(FirstOrAgain(RunGame("b.win", "")), kChainCalls);
-    const kkfixture::Description second =
-        ChainingGame(PrintText("game=b\\n") + RunGame("c.win", ""), {"$PRINT", "kkg_player_run", "game_end"});
+    const kkfixture::Description first = ChainingGame(FirstOrAgain(RunGame("b.win", "child")), kChainCalls);
+    // Launched into the save folder "child" it starts the third game;
+    // started again in its own it ends.
+    const kkfixture::Description second = ChainingGame(
+        PrintText("game=b\\n") + "push.v builtin.game_save_id\n" + PushText("child") +
+            "call.i string_pos 2\npush.d 0\nconv.d.v\nset.v.v ne\nbf back\n" + RunGame("c.win", "") +
+            "b done\nback:\ncall.i game_end 0\npopz.v\ndone:\n",
+        {"$PRINT", "string_pos", "kkg_player_run", "game_end"});
     const kkfixture::Description third =
         ChainingGame(PrintText("game=c\\n") + "call.i game_end 0\npopz.v\n", {"$PRINT", "game_end"});
     const runnerprogram::Outcome run = runnerprogram::Run(
         first, "chainreturn", {{"b.win", kkfixture::Build(second)}, {"c.win", kkfixture::Build(third)}});
     EXPECT_EQ(run.code, 0) << run.err << run.out;
-    EXPECT_EQ(Values(run.out, "game="), (std::vector<std::string>{"b", "c"})) << run.out;
-    EXPECT_EQ(Values(run.out, "again save=").size(), 1u) << run.out;
+    EXPECT_EQ(Values(run.out, "game="), (std::vector<std::string>{"b", "c", "b"})) << run.out;
+    EXPECT_EQ(Values(run.out, "again save=").size(), 0u) << run.out;
 }
 
 } // namespace
