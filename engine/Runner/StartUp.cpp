@@ -206,8 +206,11 @@ void ReportOutOfMemory(const char* message, bool /*fatal*/) {
     VM_Error("%s", message);
 }
 
+// A head-less run shows no box and says nothing in its place: the stop's
+// own line on standard output tells what happened.
 void ShowOutOfMemoryBox() {
-    HostWindow_MessageBox("Fatal Memory Error", "Out of Memory!", Error_Switches().headless);
+    if (g_CommandLine.headless) return;
+    HostWindow_MessageBox("Fatal Memory Error", "Out of Memory!", false);
 }
 
 // The error path reports through the runner's consoles and quits through

@@ -46,6 +46,8 @@
 #include "platform/Window.h"
 #include "app/CommandLine.h"
 #include "engine/Runner/RunnerProcess.h"
+#include "base/MemoryManager.h"
+#include "base/ProcessExit.h"
 #include "game/system/code_table.h"
 #include "support/CaptureConsole.h"
 #include "support/GameHarness.h"
@@ -295,6 +297,28 @@ TEST_F(ProgramStartUp, ExternalDefinitionsOutliveAPassOfTheOuterLoop) {
     EXPECT_EQ(Call("external_call1", {Real(first), Real(0)}).real, 1.0);
     EXPECT_EQ(defineCosine(), first + 1);
     EXPECT_EQ(DLL_LoadCount(), loads);
+}
+
+// Out of memory in a head-less run: no box, nothing on standard error, the
+// stop's line on standard output and the exit code -1.
+TEST_F(ProgramStartUp, AHeadlessRunOutOfMemoryShowsNoBox) {
+    Process_BeginCapture();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int code = 0;
+    try {
+        MemoryManager::OutOfMemoryStop(64);
+    } catch (const ProcessExitRequest& request) {
+        code = request.code;
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const int dialogs = Process_CapturedDialogCount();
+    Process_EndCapture();
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Out of Memory allocating 64 bytes\n");
 }
 
 // A restarted game filters its textures as its header says (the generated
