@@ -147,9 +147,8 @@ bool Motion_Update(bool anyOnPath) {
     if (active) Profiler::Push(Profiler::kRunner, Profiler::HandleInstanceMovement);
     bool stepped = false;
     if (g_stepHooks.physicsStep != nullptr) {
-        const int32_t speed = g_GameData.version2Runtime
-                                  ? static_cast<int32_t>(std::trunc(g_GameClock.GetSpeed()))
-                                  : (Run_Room() != nullptr ? Run_Room()->speed : 0);
+        const int32_t speed = g_GameData.version2Runtime ? g_GameClock.GetWholeRate()
+                                                         : (Run_Room() != nullptr ? Run_Room()->speed : 0);
         stepped = g_stepHooks.physicsStep(speed, anyOnPath);
     }
     CRoomData* room = Run_Room();

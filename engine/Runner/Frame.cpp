@@ -48,7 +48,7 @@ struct TargetRate {
 TargetRate ComputeTargetRate() {
     if (g_GameData.version2Runtime) {
         g_GameClock.Tick();
-        if (g_GameClock.TargetSpeed() > 0.0) return {static_cast<int>(g_GameClock.GetSpeed()), true, false};
+        if (g_GameClock.TargetSpeed() > 0.0) return {g_GameClock.GetWholeRate(), true, false};
         return {60, false, true};
     }
     if (Room_Current() >= 0) return {Room_CurrentSpeed(), true, false};
@@ -56,7 +56,7 @@ TargetRate ComputeTargetRate() {
 }
 
 int FrameResultRate() {
-    if (g_GameData.version2Runtime) return static_cast<int>(g_GameClock.GetSpeed());
+    if (g_GameData.version2Runtime) return g_GameClock.GetWholeRate();
     if (Room_Current() >= 0) return Room_CurrentSpeed();
     return 60;
 }

@@ -153,12 +153,20 @@ double GameClock::GetSpeed() const {
     return 30.0;
 }
 
+int32_t GameClock::GetWholeRate() const {
+    const double speed = GetSpeed();
+    if (speed >= 2147483647.0) return INT32_MAX;
+    return speed > 0.0 ? static_cast<int32_t>(speed) : 0;
+}
+
 PacingResult Pacing_Compute(const PacingInput& in) {
     PacingResult out;
     out.presentInterval = in.presentInterval;
     if (!in.noSleep) {
-        int rate = in.rate > 0 ? in.rate : 1;
-        float w = 1000000.0f / static_cast<float>(rate) - static_cast<float>(in.elapsed);
+        // A rate of 0 (a game speed below one frame a second) has no end to
+        // its slot: the frame waits the longest a frame waits.
+        float w = in.rate > 0 ? 1000000.0f / static_cast<float>(in.rate) - static_cast<float>(in.elapsed)
+                              : 1000000.0f;
         if (w < 0.0f) w = 0.0f;
         // Clamped before it is made an integer: truncating and clamping
         // commute for w >= 0, and no float too large for 64 bits is ever

@@ -55,6 +55,10 @@ public:
     void SetSpeed(double framesPerSecond);
     void Tick();
     double GetSpeed() const;
+    // GetSpeed as a whole frame rate: truncated, and held to the largest
+    // int, so a speed beyond it counts as the fastest rate (a slot shorter
+    // than a microsecond) instead of a value out of range.
+    int32_t GetWholeRate() const;
 
     int64_t Accumulated() const { return m_accumulated; }
     double TargetSpeed() const { return m_targetSpeed; }

@@ -299,6 +299,17 @@ TEST_F(ProgramStartUp, ExternalDefinitionsOutliveAPassOfTheOuterLoop) {
     EXPECT_EQ(DLL_LoadCount(), loads);
 }
 
+// A game speed beyond the largest frame rate (game_set_speed with one
+// microsecond in ten thousand a frame) paces as the largest rate: the
+// frame does not wait.
+TEST_F(ProgramStartUp, AGameSpeedBeyondTheLargestRateDoesNotWait) {
+    ASSERT_TRUE(Frame());
+    Call("game_set_speed", {Real(0.0001), Real(1)});
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(g_Frame.currentFrameRate, INT32_MAX);
+    EXPECT_EQ(g_Frame.wait, 0);
+}
+
 // Out of memory in a head-less run: no box, nothing on standard error, the
 // stop's line on standard output and the exit code -1.
 TEST_F(ProgramStartUp, AHeadlessRunOutOfMemoryShowsNoBox) {

@@ -47,6 +47,11 @@ TEST(Pacing, WaitIsSlotLessElapsedClamped) {
     in.rate = 1;
     in.elapsed = -5000000; // never more than one second
     EXPECT_EQ(Pacing_Compute(in).wait, 1000000);
+    // A game speed below one frame a second gives a rate of 0: the slot
+    // has no end, and the frame waits the whole second.
+    in.rate = 0;
+    in.elapsed = 300000;
+    EXPECT_EQ(Pacing_Compute(in).wait, 1000000);
 }
 
 TEST(Pacing, NoVsyncAndTimingSwitches) {
