@@ -160,12 +160,16 @@ int Runner_MoveAtFiles(const char* folder) {
     for (const std::string& name : names) {
         if (name.find('@') == std::string::npos) continue;
         struct stat st {};
-        // Only plain files move: no folders, links or hidden names.
-        // Read-only and hidden files stay too, as they always have.
-        if (lstat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name[0] == '.' ||
-            (st.st_mode & S_IWUSR) == 0) {
-            continue;
+        if (lstat((base + name).c_str(), &st) != 0) continue;
+        // Everything but a folder moves, links as themselves (never
+        // followed); a link that leads to a folder stays as a folder does,
+        // and so do hidden names and read-only files.
+        bool folder = S_ISDIR(st.st_mode);
+        if (S_ISLNK(st.st_mode)) {
+            struct stat target {};
+            folder = stat((base + name).c_str(), &target) == 0 && S_ISDIR(target.st_mode);
         }
+        if (folder || name[0] == '.' || (st.st_mode & S_IWUSR) == 0) continue;
         if (!SplitAtName(name, parts)) {
             g_DebugConsole->Output("\"%s\" is not moved: it would leave the folder.\n", ShownName(name).c_str());
             continue;

@@ -217,6 +217,21 @@ TEST_F(AtMoveTest, MovesIntoNestedFoldersAndLeavesOthers) {
     EXPECT_TRUE(fs::is_directory(dir / "folder@x"));
 }
 
+// A link moves as itself, still leading where it led; a link to a folder
+// stays, as a folder does.
+TEST_F(AtMoveTest, LinksToFilesMoveAndLinksToFoldersStay) {
+    Touch("target.txt");
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "target.txt", dir / "l@x.txt");
+    fs::create_directory_symlink(dir / "folder", dir / "d@y");
+    EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "l" / "x.txt"));
+    EXPECT_EQ(fs::read_symlink(dir / "l" / "x.txt"), dir / "target.txt");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "l@x.txt")));
+    EXPECT_TRUE(fs::is_symlink(dir / "d@y"));
+    EXPECT_FALSE(fs::exists(dir / "d"));
+}
+
 TEST_F(AtMoveTest, NamesThatWouldLeaveTheFolderStay) {
     const char* names[] = {"@lead.txt", "..@..@escape.txt", "up@..@..@escape.txt", "trail@"};
     for (const char* n : names)
