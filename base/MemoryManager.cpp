@@ -461,6 +461,11 @@ void ReportFailure(size_t size) {
     g_outOfMemory(message, true);
 }
 
+// The stop for an object creation that found no memory. The standard new
+// handler is not told the size that failed, so the stop's line says 0
+// bytes; and the C library's malloc has no failure handler to install, so a
+// plain malloc that fails returns null to its caller instead of reaching
+// the stop.
 void NewHandler() {
     MemoryManager::OutOfMemoryStop(0);
 }
