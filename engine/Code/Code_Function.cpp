@@ -194,6 +194,25 @@ inline void ResetResult(ScriptValue& result) {
     MakeResultUndefined(result);
 }
 
+// Calls the built-in on a laid block after letting go of the result. The
+// block's cells that hold a record take their references first: the result
+// may be one of the arguments and hold the last reference to the text or
+// array that its laid cell names, which its release would free under the
+// built-in's copy. Cells counted here are let go on every way out.
+void InvokeResettingResult(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                           int argc, ScriptValue* block, uint32_t kinds) {
+    const bool counted = kinds != 0 && ScriptValue_CountRawCells(block, argc);
+    struct CountedScope {
+        ScriptValue* block;
+        int argc;
+        ~CountedScope() {
+            if (block != nullptr) ScriptValue_FreeCells(block, argc);
+        }
+    } countedScope{counted ? block : nullptr, argc};
+    ResetResult(result);
+    Builtin_Invoke(entry, result, self, other, argc, block);
+}
+
 // More arguments than the block on the stack holds: a block of the memory
 // manager's, freed on every way out. Kept apart from the common call, which
 // then frees nothing and stays as short as it was before its block was
@@ -207,9 +226,8 @@ __attribute__((noinline)) void CallWithManyArguments(BuiltinFunction& entry, CIn
     } blockScope{static_cast<unsigned char*>(MemoryManager::Allocate(
         sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false))};
     const uint32_t kinds = LayArguments(blockScope.block, args, argc);
-    ResetResult(result);
-    Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(blockScope.block),
-                        kinds);
+    InvokeResettingResult(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(blockScope.block),
+                          kinds);
 }
 
 } // namespace
@@ -230,8 +248,7 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     // result that holds a record, share one way off the common call, which
     // then runs straight through.
     if (kinds != 0 || result.NeedsRelease()) [[unlikely]] {
-        ResetResult(result);
-        Builtin_InvokeBlock(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), kinds);
+        InvokeResettingResult(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block), kinds);
         return result;
     }
     MakeResultUndefined(result);

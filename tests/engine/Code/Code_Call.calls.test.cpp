@@ -380,3 +380,37 @@ TEST_F(Calls, CodeTableRecordsAcrossBlocksAndClearing) {
 }
 
 } // namespace
+
+void EchoLast(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    result = args[argc - 1];
+}
+
+// A result that is also the call's argument and holds the last reference to
+// a text or an array is let go only after the call's own copy has taken its
+// reference: the built-in reads it whole and hands it back, with the block
+// on the stack and with a block of more arguments than that holds.
+TEST_F(Calls, AResultThatIsAlsoAnArgumentIsLetGoAfterTheCallsCopy) {
+    Builtin_Register("echo_last", EchoLast, -1);
+    const int32_t echo = Builtin_FindByName("echo_last");
+    for (int argc : {1, 40}) {
+        SCOPED_TRACE(argc);
+        ScriptValue text;
+        ScriptValue_SetString(&text, "the only holder");
+        ScriptValue array;
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&array, 0), 5);
+        for (ScriptValue* held : {&text, &array}) {
+            std::vector<ScriptValue> padding(static_cast<size_t>(argc - 1), Real(0));
+            std::vector<ScriptValue*> argv;
+            for (ScriptValue& v : padding)
+                argv.push_back(&v);
+            argv.push_back(held);
+            Builtin_CallByIndex(nullptr, nullptr, *held, argc, echo, argv.data());
+        }
+        ASSERT_EQ(text.Kind(), VALUE_STRING);
+        EXPECT_STREQ(text.str->text, "the only holder");
+        EXPECT_EQ(text.str->refCount, 1);
+        ASSERT_EQ(array.Kind(), VALUE_ARRAY);
+        EXPECT_EQ(FirstOf(array), 5);
+        EXPECT_EQ(array.arr->refCount, 1);
+    }
+}
