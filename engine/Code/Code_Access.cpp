@@ -207,7 +207,10 @@ bool Target_GetVariable(int32_t target, int32_t id, int32_t arrayIndex, ScriptVa
     CInstance* instance = FirstCounting(target);
     if (instance == nullptr) {
         PresetUnset(out);
-        g_notFound = true;
+        // Self and other name no instances here (their callers pass the
+        // instances themselves): their read fails as a failed get, without
+        // saying that no instance was found.
+        g_notFound = target != kTargetSelf && target != kTargetOther;
         return false;
     }
     return Instance_GetVariable(instance, id, arrayIndex, out);

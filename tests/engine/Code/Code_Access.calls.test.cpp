@@ -173,6 +173,15 @@ TEST_F(Access, CheckedReadMessages) {
               "Variable Get 0 (100003, -2147483648)");
     EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(a->id, kHp, 5, &out, a); }),
               "Variable Get 100000 (100003, 5)");
+    // Self and other name no instances here: their failed read is a failed
+    // get, self named by the current instance's id; any other code names
+    // no instance.
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(-4, kHp, ARRAY_INDEX_NONE, &out, a); }),
+              "Unable to find any instance for object index '-4' name '<unknown_object>'");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(-1, kHp, ARRAY_INDEX_NONE, &out, a); }),
+              "Variable Get 100000 (100003, -2147483648)");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(-2, kHp, 3, &out, a); }),
+              "Variable Get -2 (100003, 3)");
     // An index out of range takes precedence.
     ScriptValue v = Real(1);
     Instance_SetVariable(a, kHp, 1, &v);
