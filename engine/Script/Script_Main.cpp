@@ -4,7 +4,9 @@
 
 #include "engine/Code/Code_Call.h"
 #include "engine/Code/Code_Variable.h"
+#include "engine/Code/VM_Exec.h"
 #include "engine/IO/GameData_Link.h"
+#include "engine/ScriptObjects/CInstance.h"
 #include "engine/Variable/Variable_BuiltIn.h"
 
 #include <cstring>
@@ -93,11 +95,33 @@ int32_t Scripts_CountExisting() {
     return n;
 }
 
+namespace {
+
+// A script bound to no compiled function runs its code entry's bytecode,
+// as the code entries of events do: the interpreter sets the arguments it
+// reads for the run and puts the caller's back after it. The arguments are
+// consumed as by a compiled script; a script with neither runs nothing and
+// fails.
+bool RunBytecode(CScript* script, CInstance* self, CInstance* other, int argc, ScriptValue& result,
+                 ScriptValue* args) {
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->bytecode == nullptr) return false;
+    if (g_TraceScriptCalls) [[unlikely]]
+        Script_TraceCall(script->Name());
+    VM_ExecuteCode(code, self, other, &result, nullptr, args != nullptr ? argc : 0, args, nullptr);
+    for (int i = 0; args != nullptr && i < argc; ++i)
+        ScriptValue_Free(&args[i]);
+    return true;
+}
+
+} // namespace
+
 bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, ScriptValue& result,
                 ScriptValue* args) {
     CScript* script = Script_Get(index);
-    const CompiledFunction* compiled = script ? script->CompiledEntry() : nullptr;
-    if (compiled == nullptr || compiled->function == nullptr) return false;
+    if (script == nullptr) return false;
+    const CompiledFunction* compiled = script->CompiledEntry();
+    if (compiled == nullptr || compiled->function == nullptr) return RunBytecode(script, self, other, argc, result, args);
     if (g_TraceScriptCalls) [[unlikely]]
         Script_TraceCall(script->Name());
     ScriptValue* savedArgs = g_CurrentArgs;
