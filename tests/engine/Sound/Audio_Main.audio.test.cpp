@@ -234,7 +234,10 @@ TEST_F(AudioVoices, MissingSoundsAndTheOldSystemGiveNeutralResults) {
     Audio_DestroySyncGroup(group);
     const char* five = "Error: no sound exists for soundid 5\n";
     const char* minusOne = "Error: no sound exists for soundid -1\n";
-    EXPECT_EQ(console.text, std::string(five) + minusOne + five + minusOne + five + five);
+    std::string expected;
+    for (const char* line : {five, minusOne, five, minusOne, five, five})
+        expected += line;
+    EXPECT_EQ(console.text, expected);
     EXPECT_STREQ(Audio_GetName(5), "<undefined>");
     EXPECT_EQ(Audio_GetType(5), -1);
     g_Options.newAudio = false;

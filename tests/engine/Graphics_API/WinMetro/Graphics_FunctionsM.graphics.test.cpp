@@ -182,7 +182,9 @@ TEST_F(Frame, AGrabReachingPastTheBackBufferIsZeroFilledThere) {
         const auto at = [&](size_t x, size_t y) { return grab->pixels[y * rowLength + x]; };
         EXPECT_EQ(at(639, 479), 0xFF102030u);
         EXPECT_EQ(at(640, 0), 0u);
-        if (c.grabHeight > 480) EXPECT_EQ(at(0, 480), 0u);
+        if (c.grabHeight > 480) {
+            EXPECT_EQ(at(0, 480), 0u);
+        }
     }
     ASSERT_TRUE(GR_EndFrame(false));
 }
