@@ -187,33 +187,38 @@ void TimeLine_RunMoment(CInstance* self, CInstance* other, int32_t timeLine, int
 
 namespace {
 
-// Runs moments first..last-1 upwards, or first down to (excluding) a bound
-// going down; re-reads the record each time, since a handler may change it.
+// Runs every moment whose step lies in [from, to), in ascending order, or
+// going down in (to, from], in descending order. A moment may add or delete
+// moments, which moves the later ones' places in the list: the next moment
+// is found by its step, the first past the one that just ran, in the list
+// as it then stands.
+void RunMoments(CInstance* in, int32_t index, double from, double to, bool up) {
+    for (double at = from;;) {
+        CTimeLine* record = TimeLine_Record(index);
+        if (record == nullptr) return;
+        const int32_t m = up ? record->FirstAtOrAfter(at) : record->LastAtOrBefore(at);
+        const bool inWindow = up ? m < record->FirstAtOrAfter(to)
+                                 : m >= 0 && static_cast<double>(record->GetMomentTime(m)) > to;
+        if (!inWindow) return;
+        const int32_t step = record->GetMomentTime(m);
+        TimeLine_RunMoment(in, in, index, m);
+        at = static_cast<double>(step) + (up ? 1.0 : -1.0);
+    }
+}
+
 void AdvanceInstance(CInstance* in, int32_t index) {
     PathTimelineRecord* rec = in->pathTimeline;
-    CTimeLine* record = TimeLine_Record(index);
     const float p = rec->timelinePosition;
     const float s = rec->timelineSpeed;
     if (s == 0.0f) {
-        const int32_t from = record->FirstAtOrAfter(rec->timelineWord);
-        const int32_t to = record->FirstAtOrAfter(p);
-        for (int32_t m = from; m < to; ++m)
-            TimeLine_RunMoment(in, in, index, m);
+        RunMoments(in, index, rec->timelineWord, p, true);
     } else if (s > 0.0f) {
         const float end = p + s;
-        const int32_t from = record->FirstAtOrAfter(p);
-        const int32_t to = record->FirstAtOrAfter(end);
-        for (int32_t m = from; m < to; ++m)
-            TimeLine_RunMoment(in, in, index, m);
+        RunMoments(in, index, p, end, true);
         if (rec->timelinePosition == p) rec->timelinePosition = end;
     } else {
         const float end = p + s;
-        for (int32_t m = record->LastAtOrBefore(p); m >= 0; --m) {
-            CTimeLine* now = TimeLine_Record(index);
-            if (now == nullptr || static_cast<double>(now->GetMomentTime(m)) <= static_cast<double>(end))
-                break;
-            TimeLine_RunMoment(in, in, index, m);
-        }
+        RunMoments(in, index, p, end, false);
         if (rec->timelinePosition == p) rec->timelinePosition = end;
     }
     rec->timelineWord = p;

@@ -21,6 +21,25 @@ struct TimeLineRun {
     Log expected; // "f<frame>:m<step>"
 };
 
+// Puts a time line of one moment per step, each running its code, at index
+// 0 and has the instance run it from start at speed.
+void RunTimeLine(CInstance* in, const std::vector<int32_t>& steps, const std::vector<int32_t>& codes, float start,
+                 float speed, uint32_t flags = INSTANCE_TIMELINE_RUNNING) {
+    auto* line = new CTimeLine;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        auto* handler = new CObjectEvent(-1);
+        handler->Bind(codes[i]);
+        line->AppendMoment(steps[i], handler);
+    }
+    TimeLine_SetRecord(0, line);
+    PathTimelineRecord* rec = in->PathRecord();
+    rec->timelineIndex = 0;
+    rec->timelinePosition = start;
+    rec->timelineWord = start;
+    rec->timelineSpeed = speed;
+    in->instanceFlags |= flags;
+}
+
 class TimeLineTest : public ::testing::TestWithParam<TimeLineRun> {};
 
 TEST_P(TimeLineTest, MomentsRunAsThePositionPassesThem) {
@@ -35,20 +54,8 @@ TEST_P(TimeLineTest, MomentsRunAsThePositionPassesThem) {
             game.Log("f" + std::to_string(game.FrameCount() + 1) + ":m" + std::to_string(step));
         }));
     game.Start();
-    auto* line = new CTimeLine;
-    for (size_t i = 0; i < run.moments.size(); ++i) {
-        auto* handler = new CObjectEvent(-1);
-        handler->Bind(codes[i]);
-        line->AppendMoment(run.moments[i], handler);
-    }
-    TimeLine_SetRecord(0, line);
-    CInstance* in = game.Find(id);
-    PathTimelineRecord* rec = in->PathRecord();
-    rec->timelineIndex = 0;
-    rec->timelinePosition = run.start;
-    rec->timelineWord = run.start;
-    rec->timelineSpeed = run.speed;
-    in->instanceFlags |= INSTANCE_TIMELINE_RUNNING | (run.loop ? INSTANCE_TIMELINE_LOOPS : 0u);
+    RunTimeLine(game.Find(id), run.moments, codes, run.start, run.speed,
+                INSTANCE_TIMELINE_RUNNING | (run.loop ? INSTANCE_TIMELINE_LOOPS : 0u));
     game.Frames(run.frames);
     EXPECT_EQ(game.TakeLog(), run.expected);
 }
@@ -98,6 +105,44 @@ TEST(TimeLine, MomentSetByHandlerWinsOverTheAdvanceAndSpeedZeroCatchesUp) {
     // (where the jump was made, 0) up to the new one.
     game.Frame();
     EXPECT_EQ(game.TakeLog(), (Log{"m0", "m0", "m1", "m2"}));
+}
+
+// A moment that adds or deletes moments at earlier steps moves the later
+// moments' places in the list; the pass still runs every moment of its
+// window once, in order.
+TEST(TimeLine, MomentsThatEditEarlierStepsLeaveTheRestOfTheWindowIntact) {
+    struct Edit {
+        float start, speed;
+        std::vector<int32_t> moments;
+        int32_t editor;   // the step whose moment edits the list
+        int32_t added;    // a step it adds (a script moment), or INT32_MIN
+        int32_t deleted;  // a step it deletes, or INT32_MIN
+        Log expected;
+    };
+    const Edit cases[] = {
+        {0.0f, 10.0f, {0, 5}, 0, -1, INT32_MIN, {"m0", "m5"}},
+        {0.0f, 10.0f, {0, 1, 5}, 1, INT32_MIN, 0, {"m0", "m1", "m5"}},
+        {3.0f, -3.0f, {1, 2, 3}, 3, -5, INT32_MIN, {"m3", "m2", "m1"}},
+    };
+    for (const Edit& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.moments) + " editor " + std::to_string(c.editor));
+        GameHarness game;
+        const int32_t o = game.Object("oRunner");
+        const int32_t r = game.Room("rMain");
+        const int32_t id = game.Place(r, o, 0, 0);
+        std::vector<int32_t> codes;
+        for (int32_t step : c.moments)
+            codes.push_back(game.Code([&game, &c, step](CInstance*, CInstance*) {
+                game.Log("m" + std::to_string(step));
+                if (step != c.editor) return;
+                if (c.added != INT32_MIN) TimeLine_Record(0)->AddMoment(c.added, 0);
+                if (c.deleted != INT32_MIN) TimeLine_Record(0)->DeleteMoment(c.deleted);
+            }));
+        game.Start();
+        RunTimeLine(game.Find(id), c.moments, codes, c.start, c.speed);
+        game.Frame();
+        EXPECT_EQ(game.TakeLog(), c.expected);
+    }
 }
 
 TEST(TimeLine, NoMomentRunsWhileARoomChangeIsPending) {
