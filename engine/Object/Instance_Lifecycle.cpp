@@ -134,7 +134,10 @@ int32_t Instance_Copy(CInstance* source, bool runEvents) {
     auto* instance = new CInstance(source->x, source->y, id, source->objectIndex, true);
     instance->CopyFrom(source, true);
     instance->id = id;
-    instance->instanceFlags &= ~INSTANCE_ON_LAYER;
+    // The layer and collision-tree marks say where the source's record is
+    // held; the copy is in neither until the room adds it, which puts it
+    // into the tree (an in-tree mark would make that a no-op).
+    instance->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
     room->AddInstance(instance);
     if (runEvents) FinishCreation(instance);
     else Instance_NotifyCreated(instance);

@@ -63,6 +63,21 @@ TEST_P(CollisionQueries, PlaceFreeSeesOnlySolidInstances) {
     EXPECT_EQ(self->x, 0.0f);
 }
 
+// A copy takes its source's state but is an instance of its own, found
+// where it stands once the source has moved away.
+TEST_P(CollisionQueries, ACopyOfAWallIsAWallWhereItStands) {
+    CObjectDef* wall = AddObject(sprite, OBJECT_SOLID);
+    CObjectDef* player = AddObject(sprite);
+    CInstance* self = Spawn(player, 0, 0);
+    CInstance* source = Spawn(wall, 60, 0);
+    CInstance* copy = Instance_FindById(Instance_Copy(source, false));
+    ASSERT_NE(copy, nullptr);
+    source->SetPosition(300, 0);
+    EXPECT_FALSE(Place_Free(self, 55, 0));
+    EXPECT_EQ(Instance_Place(self, 55, 0, wall->index, nullptr), copy);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 60, 0, 69, 9, wall->index, false, false, nullptr), copy);
+}
+
 TEST_P(CollisionQueries, RectangleCornersInEitherOrderAndNotMe) {
     CObjectDef* a = AddObject(sprite);
     CInstance* i = Spawn(a, 0, 0);
