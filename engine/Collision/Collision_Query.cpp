@@ -156,6 +156,9 @@ private:
 struct ShapeSearch {
     CInstance* self;
     int32_t target;
+    // The list walk hands on only instances of the target's lists, as they
+    // hold them: one changed into another object this step is still there.
+    bool walk;
     bool notMe;
     bool precise;
     bool line;
@@ -166,7 +169,7 @@ struct ShapeSearch {
 
 bool ShapeVisitor(CInstance* candidate, void* user) {
     ShapeSearch& s = *static_cast<ShapeSearch*>(user);
-    if (!PassesFilter(candidate, s.target)) return true;
+    if (!s.walk && !PassesFilter(candidate, s.target)) return true;
     if (s.notMe && candidate == s.self) return true;
     bool hit = s.line ? candidate->CollisionLine(s.x1, s.y1, s.x2, s.y2, s.precise)
                       : candidate->CollisionRectangle(s.x1, s.y1, s.x2, s.y2, s.precise);
@@ -183,6 +186,7 @@ struct PlaceSearch {
     CInstance* self;
     int32_t target; // kTargetAll with solidOnly
     bool solidOnly;
+    bool walk; // as in ShapeSearch
     CollisionHits* hits;
     CInstance* found;
 };
@@ -192,7 +196,7 @@ bool PlaceVisitor(CInstance* candidate, void* user) {
     if (candidate == s.self) return true;
     if (s.solidOnly) {
         if (Gone(candidate) || !QueryHas(candidate->instanceFlags, INSTANCE_SOLID)) return true;
-    } else if (!PassesFilter(candidate, s.target, "Not sure if this should happen")) {
+    } else if (!s.walk && !PassesFilter(candidate, s.target, "Not sure if this should happen")) {
         return true;
     }
     if (!candidate->CollisionInstance(s.self, true)) return true;
@@ -215,7 +219,7 @@ CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool so
         mode = Collision_PrepareTarget(target, &def);
         if (mode == -1) return nullptr;
     }
-    PlaceSearch search{self, target, solidOnly, hits, nullptr};
+    PlaceSearch search{self, target, solidOnly, mode != 1, hits, nullptr};
     if (mode == 1) {
         Collision_QueryCandidates();
         RefreshIfStale(self);
@@ -285,7 +289,7 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
     CObjectDef* def = nullptr;
     int32_t mode = Collision_PrepareTarget(target, &def);
     if (mode == -1) return nullptr;
-    ShapeSearch search{self, target, notMe, precise, false, x1, y1, x2, y2, hits, nullptr};
+    ShapeSearch search{self, target, mode != 1, notMe, precise, false, x1, y1, x2, y2, hits, nullptr};
     if (mode == 1) {
         Collision_QueryCandidates();
         if (notMe && self != nullptr && target == self->id) return nullptr;
@@ -303,7 +307,7 @@ CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y
     CObjectDef* def = nullptr;
     int32_t mode = Collision_PrepareTarget(target, &def);
     if (mode == -1) return nullptr;
-    ShapeSearch search{self, target, notMe, precise, true, x1, y1, x2, y2, hits, nullptr};
+    ShapeSearch search{self, target, mode != 1, notMe, precise, true, x1, y1, x2, y2, hits, nullptr};
     if (mode == 1) {
         Collision_QueryCandidates();
         const bool firstIsLeft = x1 <= x2;

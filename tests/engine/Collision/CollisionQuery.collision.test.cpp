@@ -358,6 +358,27 @@ INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true,
                              return info.param ? "Tree" : "Lists";
                          });
 
+// Without the tree a query on an object walks that object's instances as
+// its lists hold them: an instance changed into another object in this step
+// is still one of them, for every kind of query alike.
+class CollisionListWalk : public CollisionTest {};
+
+TEST_F(CollisionListWalk, AnInstanceChangedThisStepIsStillInItsOldObjectsWalk) {
+    Collision_SetTreeEnabled(false);
+    const int32_t sprite = AddSprite(10, 10);
+    CObjectDef* a = AddObject(sprite);
+    CObjectDef* b = AddObject(sprite);
+    CObjectDef* player = AddObject(sprite);
+    CInstance* self = Spawn(player, 40, 0);
+    CInstance* changed = Spawn(a, 0, 0);
+    Instance_Change(changed, b->index, false);
+    EXPECT_EQ(Collision_Point(nullptr, 5, 5, a->index, false, false, nullptr), changed);
+    EXPECT_EQ(Collision_Rectangle(nullptr, 0, 0, 9, 9, a->index, false, false, nullptr), changed);
+    EXPECT_EQ(Collision_Line(nullptr, 0, 5, 9, 5, a->index, false, false, nullptr), changed);
+    EXPECT_EQ(Instance_Place(self, 5, 0, a->index, nullptr), changed);
+    EXPECT_FALSE(Place_Empty(self, 5, 0, a->index));
+}
+
 TEST(CollisionResults, OrderedListsGoByDistance) {
     CInstance a(30, 0, 100001, -100, false), b(10, 0, 100002, -100, false), c(20, 0, 100003, -100, false);
     std::vector<double> out;
