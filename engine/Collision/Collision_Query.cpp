@@ -107,6 +107,9 @@ void RefreshIfStale(CInstance* instance) {
 }
 
 // Puts an instance into the tree for a query (its object was just marked).
+// Kept: an instance of an object whose collisions are off stays out, as the
+// upkeep keeps it out; put in here, the upkeep would never move it, and the
+// tree would find it where it stood at the query (a plainly wrong result).
 void InsertForQuery(CInstance* instance) {
     RefreshIfStale(instance);
     if (!QueryHas(instance->instanceFlags, INSTANCE_IN_COLLISION_TREE))
