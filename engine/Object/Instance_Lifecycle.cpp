@@ -408,35 +408,103 @@ void Instance_Activate(CInstance* self, CInstance* other, int32_t target) {
 // --- targets -----------------------------------------------------------------------------
 
 void CInstanceIterator::Begin(int32_t target, CInstance* self, CInstance* other, bool includeInactive) {
-    m_items.clear();
+    m_target = target;
+    m_includeInactive = includeInactive;
+    m_current = nullptr;
     m_at = 0;
     if (target == kTargetSelf || target == kTargetOther) {
         CInstance* one = target == kTargetSelf ? self : other;
-        if (Instance_IsInstance(one)) m_items.push_back(one);
+        m_current = Instance_IsInstance(one) ? one : nullptr;
+        m_stage = m_current != nullptr ? Stage::One : Stage::Done;
         return;
     }
-    CRoomData* room = Run_Room();
     if (target == kTargetAll) {
-        if (room != nullptr)
-            for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
-                m_items.push_back(at);
+        CRoomData* room = Run_Room();
+        m_current = room != nullptr ? room->instances.first : nullptr;
+        m_stage = m_current != nullptr ? Stage::All : Stage::Done;
         return;
     }
     if (target >= kInstanceIdBase) {
-        if (CInstance* one = Instance_FindById(target)) m_items.push_back(one);
+        m_current = Instance_FindById(target);
+        m_stage = m_current != nullptr ? Stage::One : Stage::Done;
         return;
     }
     CObjectDef* def = target >= 0 ? Object_Find(target) : nullptr;
-    if (def == nullptr) return;
-    for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
-        m_items.push_back(node->instance);
-    for (CInstance* at : Each{Deferred_ObjectChanges()})
-        if (at->objectIndex == target) m_items.push_back(at);
-    for (CInstance* at : Each{Deferred_Activations()})
-        if (at->objectIndex == target) m_items.push_back(at);
-    if (includeInactive && room != nullptr)
-        for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
-            if (IsOrDescendsFrom(at, target)) m_items.push_back(at);
+    if (def == nullptr) {
+        m_stage = Stage::Done;
+        return;
+    }
+    m_stage = Stage::Object;
+    Settle(nullptr);
+}
+
+void CInstanceIterator::Advance() {
+    switch (m_stage) {
+    case Stage::Done:
+        return;
+    case Stage::One:
+        m_current = nullptr;
+        m_stage = Stage::Done;
+        return;
+    case Stage::All:
+        m_current = m_current->depthNext;
+        if (m_current == nullptr) m_stage = Stage::Done;
+        return;
+    case Stage::Changes:
+    case Stage::Activations:
+        ++m_at;
+        Settle(nullptr);
+        return;
+    default:
+        Settle(m_current);
+        return;
+    }
+}
+
+void CInstanceIterator::Settle(CInstance* from) {
+    m_current = nullptr;
+    if (m_stage == Stage::Object) {
+        CObjectDef* def = Object_Find(m_target);
+        ObjectInstanceNode* node = nullptr;
+        if (def != nullptr) {
+            if (from == nullptr) {
+                node = def->instances_all.head;
+            } else {
+                // The node is looked up again: the events that ran since may
+                // have taken nodes out of the list (a parent change).
+                auto found = def->instances_all.index.find(from);
+                node = found != def->instances_all.index.end() ? found->second->next : nullptr;
+            }
+        }
+        if (node != nullptr) {
+            m_current = node->instance;
+            return;
+        }
+        m_stage = Stage::Changes;
+        m_at = 0;
+        from = nullptr;
+    }
+    for (; m_stage == Stage::Changes || m_stage == Stage::Activations; m_at = 0) {
+        const InstanceSpan span = m_stage == Stage::Changes ? Deferred_ObjectChanges() : Deferred_Activations();
+        for (; m_at < static_cast<size_t>(span.count); ++m_at) {
+            if (span.items[m_at]->objectIndex == m_target) {
+                m_current = span.items[m_at];
+                return;
+            }
+        }
+        m_stage = m_stage == Stage::Changes ? Stage::Activations : Stage::Inactive;
+    }
+    if (m_stage == Stage::Inactive && m_includeInactive) {
+        CRoomData* room = Run_Room();
+        CInstance* at = from != nullptr ? from->depthNext : (room != nullptr ? room->deactivated.first : nullptr);
+        for (; at != nullptr; at = at->depthNext) {
+            if (IsOrDescendsFrom(at, m_target)) {
+                m_current = at;
+                return;
+            }
+        }
+    }
+    m_stage = Stage::Done;
 }
 
 int32_t Instance_CountActive(int32_t target) {

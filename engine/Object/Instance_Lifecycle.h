@@ -97,16 +97,27 @@ CInstance* Instance_FindById(int32_t id);
 CInstance* Instance_Nearest(float x, float y, int32_t target);
 CInstance* Instance_Furthest(float x, float y, int32_t target);
 
-// The candidates a target names, collected when Begin runs. Destroyed and
-// deactivated instances are not filtered: callers skip them.
+// The candidates a target names, in the order of the lists that hold them,
+// taken one at a time: Advance moves on from the current candidate in the
+// lists as they stand then, so an instance that the caller's events add to
+// a list further on (made, changed into the target's object, activated) is
+// reached too. Destroyed and deactivated instances are not filtered:
+// callers skip them.
 class CInstanceIterator {
 public:
     void Begin(int32_t target, CInstance* self, CInstance* other, bool includeInactive);
-    CInstance* Current() const { return m_at < m_items.size() ? m_items[m_at] : nullptr; }
-    void Advance() { ++m_at; }
+    CInstance* Current() const { return m_current; }
+    void Advance();
 
 private:
-    std::vector<CInstance*> m_items;
+    enum class Stage : uint8_t { Done, One, All, Object, Changes, Activations, Inactive };
+    // From m_stage and m_at on, the first candidate there is (or Done).
+    void Settle(CInstance* from);
+
+    Stage m_stage = Stage::Done;
+    int32_t m_target = 0;
+    bool m_includeInactive = false;
+    CInstance* m_current = nullptr;
     size_t m_at = 0;
 };
 

@@ -124,6 +124,41 @@ TEST_F(Lifecycle, DestroyRunsItsEventsOnceAndTheRecordStaysUntilTheRoomRemovesIt
     EXPECT_EQ(Instance_DestroyedCount(), 0);
 }
 
+// Destroying a target walks its instances as the events leave them: an
+// instance that a destroy event adds to the target (made, or changed into
+// its object) is reached and destroyed in the same call.
+TEST_F(Lifecycle, DestroyingATargetReachesInstancesItsEventsAddToIt) {
+    LoadObjects({{.name = "enemy", .events = {{1, 0, 1}}}, {.name = "shard", .parent = 0}, {.name = "rock"}});
+    CInstance* enemy = Instance_CreateDepth(0, 0, 0, 0);
+    CInstance* rock = Instance_CreateDepth(2, 0, 0, 0);
+    CInstance* shard = nullptr;
+    OnCode(1, [&](CInstance*, CInstance*) {
+        if (shard != nullptr) return;
+        shard = Instance_CreateDepth(1, 0, 0, 0);
+        Instance_Change(rock, 0, false);
+    });
+    Instance_DestroyMatching(nullptr, nullptr, 0, true);
+    ASSERT_NE(shard, nullptr);
+    std::vector<int32_t> selves;
+    for (const auto& call : Calls())
+        selves.push_back(call.self);
+    EXPECT_EQ(selves, (std::vector<int32_t>{enemy->id, shard->id, rock->id}));
+    EXPECT_EQ(Instance_CountActive(0), 0);
+
+    // All instances: one made behind the one being destroyed is reached.
+    Calls().clear();
+    CInstance* first = Instance_CreateDepth(0, 0, 0, 0);
+    CInstance* made = nullptr;
+    OnCode(1, [&](CInstance*, CInstance*) {
+        if (made == nullptr) made = Instance_CreateDepth(2, 0, 0, 10);
+    });
+    Instance_DestroyMatching(nullptr, nullptr, kTargetAll, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->instanceFlags & INSTANCE_DESTROYED, 0u);
+    EXPECT_NE(first->instanceFlags & INSTANCE_DESTROYED, 0u);
+    room->RemoveDestroyedInstances();
+}
+
 TEST_F(Lifecycle, DirectDestroyTakesSelfAndTheDestroyEventUnlessTold) {
     LoadObjects({{.name = "mortal", .events = {{1, 0, 1}, {12, 0, 2}}}});
     CInstance* self = Instance_CreateDepth(0, 0, 0, 0);
