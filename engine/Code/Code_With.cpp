@@ -154,8 +154,12 @@ bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target) {
 }
 
 int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target) {
-    if (target == kTargetSelf) return Instance_Counts(self) ? 1 : 0;
-    if (target == kTargetOther) return Instance_Counts(other) ? 1 : 0;
+    // A self or other that is no instance (the global object of global code,
+    // the struct of a struct method) does not exist as one, and has no
+    // instance fields to read.
+    auto counts = [](CInstance* one) { return Instance_IsInstance(one) && Instance_Counts(one) ? 1 : 0; };
+    if (target == kTargetSelf) return counts(self);
+    if (target == kTargetOther) return counts(other);
     IInstanceTargets* world = Target_World();
     if (world == nullptr) return 0;
     auto count = [](InstanceSpan span, int32_t own) {

@@ -128,4 +128,16 @@ TEST_F(With, InstanceNumberDirect) {
     EXPECT_FALSE(instance_exists_direct(a, nullptr, a->id));
 }
 
+// Global code and struct methods run with a self that is no instance: it
+// does not exist as one, and its record has no instance fields to read.
+TEST_F(With, DirectCountsOfASelfOrOtherThatIsNoInstance) {
+    CInstance* a = world.Spawn(0);
+    auto* plain = reinterpret_cast<CInstance*>(KKObjectBase::Allocate(0, VALUE_UNDEFINED, false));
+    EXPECT_EQ(instance_number_direct(plain, a, kTargetSelf), 0);
+    EXPECT_EQ(instance_number_direct(a, plain, kTargetOther), 0);
+    EXPECT_FALSE(instance_exists_direct(plain, a, kTargetSelf));
+    EXPECT_FALSE(instance_exists_direct(a, plain, kTargetOther));
+    EXPECT_EQ(instance_number_direct(plain, a, kTargetOther), 1);
+}
+
 } // namespace
