@@ -111,12 +111,19 @@ bool ReadArray(ScriptValue* value, IBuffer* buffer, int32_t depth) {
 bool ReadPayload(ScriptValue* value, IBuffer* buffer, int32_t depth, int32_t kindWord);
 
 // On failure the value is left undefined, with whatever it had read freed.
+// The flags word of the cell read into is its own (a property's attributes)
+// and stays; a record carries none. Only ownership goes with the old
+// content: a pointer read back owns nothing.
 bool ReadValue(ScriptValue* value, IBuffer* buffer, int32_t depth) {
+    const uint32_t attributes = value->flags & ~VALUE_FLAG_OWNED;
     ScriptValue_Free(value);
     value->i64 = 0;
     int32_t kindWord = 0;
     if (!SaveBuffer_ReadS32(buffer, &kindWord)) return false;
-    if (ReadPayload(value, buffer, depth, kindWord)) return true;
+    if (ReadPayload(value, buffer, depth, kindWord)) {
+        value->flags = attributes;
+        return true;
+    }
     if (value->kind == VALUE_ARRAY && value->arr == nullptr) {
         value->kind = VALUE_UNDEFINED;
     }
@@ -258,8 +265,13 @@ bool Globals_ReadFromBuffer(IBuffer* buffer) {
 
     if (KKObjectBase* global = GC_GlobalObject()) {
         GC_PushContext(global);
-        for (int32_t i = 0; i < count; ++i)
-            *global->GetSlot(i) = values[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < count; ++i) {
+            // Each global keeps its attributes, as a read into the cell would.
+            ScriptValue* cell = global->GetSlot(i);
+            const uint32_t attributes = cell->flags & ~VALUE_FLAG_OWNED;
+            *cell = values[static_cast<size_t>(i)];
+            cell->flags = attributes;
+        }
         GC_PopContext();
     }
     GlobalFlags_Resize(n);

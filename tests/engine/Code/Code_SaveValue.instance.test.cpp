@@ -305,6 +305,31 @@ TEST_F(SaveGlobals, SectionRoundTripAndGoldenHead) {
     EXPECT_EQ(GlobalFlags_Table(), nullptr);
 }
 
+// A cell's flags word holds its property attributes, which a load leaves as
+// they were: a value record carries none.
+TEST_F(SaveGlobals, ALoadKeepsTheAttributesOfTheCellsItReadsInto) {
+    constexpr uint32_t kAll = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+    ScriptValue_SetReal(global->GetSlot(0), 2.5);
+    global->GetSlot(0)->flags = kAll;
+    ScriptValue_SetString(global->GetSlot(1), "x");
+    global->GetSlot(1)->flags = JS_PROP_WRITABLE;
+    CMemoryBuffer buffer;
+    Globals_WriteToBuffer(&buffer);
+    buffer.Seek(0, 0);
+    EXPECT_TRUE(Globals_ReadFromBuffer(&buffer));
+    EXPECT_EQ(global->GetSlot(0)->flags, kAll);
+    EXPECT_EQ(global->GetSlot(1)->flags, JS_PROP_WRITABLE);
+    EXPECT_EQ(global->GetSlot(0)->real, 2.5);
+
+    CMemoryBuffer one(Written(*global->GetSlot(1)));
+    ScriptValue cell;
+    ScriptValue_SetReal(&cell, 1.0);
+    cell.flags = kAll;
+    ASSERT_TRUE(ScriptValue_ReadFromBuffer(&cell, &one));
+    EXPECT_EQ(cell.flags, kAll);
+    EXPECT_STREQ(cell.str->text, "x");
+}
+
 // A global named first at run time has a slot past the game's own: the
 // section keeps the game's count, so a save made after it still loads
 // in a run that has not named it yet.
