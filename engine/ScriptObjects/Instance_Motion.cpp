@@ -439,8 +439,12 @@ bool CInstance::AdvancePath() {
             }
             break;
         default:
-            rec->pathPosition = 1.0f;
-            rec->pathIndex = -1;
+            // Past the known actions the path ends; a negative action names
+            // none and leaves the path at its end.
+            if (rec->pathEndAction > 3) {
+                rec->pathPosition = 1.0f;
+                rec->pathIndex = -1;
+            }
             break;
         }
     }

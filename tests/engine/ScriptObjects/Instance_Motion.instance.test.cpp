@@ -154,10 +154,11 @@ TEST_F(InstanceMotion, PathEndActions) {
         float x;
     };
     // From position 0.9 at speed 2 on a 10-pixel path: the step overshoots
-    // to 1.1, which is clamped to 1 first.
+    // to 1.1, which is clamped to 1 first. Above 3 ends the path; below 0
+    // does nothing at the end, which still counts as reached.
     for (Case c :
          {Case{0, 1.0f, -1, 2.0f, 10.0f}, Case{1, 0.0f, 0, 2.0f, 0.0f}, Case{2, 0.0f, 0, 2.0f, 10.0f},
-          Case{3, 1.0f, 0, -2.0f, 10.0f}, Case{7, 1.0f, -1, 2.0f, 10.0f}}) {
+          Case{3, 1.0f, 0, -2.0f, 10.0f}, Case{7, 1.0f, -1, 2.0f, 10.0f}, Case{-1, 1.0f, 0, 2.0f, 10.0f}}) {
         CInstance* in = Make();
         in->StartPath(0, 2.0f, 1.0f, 0.0f, true, c.action);
         in->pathTimeline->pathPosition = 0.9f;
