@@ -295,7 +295,9 @@ void KKObjectBase::CopyVariables(KKObjectBase* source) {
         ScriptValue* cell = VariableCell_Take();
         MakeUndefined(cell);
         *cell = *e->value;
-        cell->flags = e->value->flags;
+        // The attributes come along; ownership of a pointer does not, or
+        // the two cells would each delete the one object.
+        cell->flags = e->value->flags & ~VALUE_FLAG_OWNED;
         cell->kind = e->value->kind;
         variableMap->Insert(key, cell);
     }

@@ -127,6 +127,30 @@ TEST_F(ScriptObjects, CopyVariablesCopiesCellsAndTakesReferences) {
     EXPECT_EQ(dst->FindVariableByName("x")->real, 3.0);
 }
 
+struct OwnedCount : IValueOwned {
+    explicit OwnedCount(int* deletes) : deletes(deletes) {}
+    ~OwnedCount() override { ++*deletes; }
+    int* deletes;
+};
+
+// A copy keeps the attributes of a cell that owns its pointer, but not the
+// ownership: the object is deleted once, by its first holder.
+TEST_F(ScriptObjects, CopyVariablesLeavesAnOwnedPointerWithItsOwner) {
+    Load(false);
+    int deletes = 0;
+    KKObjectBase* src = NewStruct();
+    src->AddPointer("p", new OwnedCount(&deletes), VALUE_FLAG_OWNED | JS_PROP_ENUMERABLE);
+    KKObjectBase* dst = NewStruct();
+    dst->CopyVariables(src);
+    ScriptValue* copy = dst->FindVariableByName("p");
+    EXPECT_EQ(copy->ptr, src->FindVariableByName("p")->ptr);
+    EXPECT_EQ(copy->flags, JS_PROP_ENUMERABLE);
+    KKObjectBase::Free(dst, false);
+    EXPECT_EQ(deletes, 0);
+    KKObjectBase::Free(src, false);
+    EXPECT_EQ(deletes, 1);
+}
+
 TEST_F(ScriptObjects, FreedCellsAreReusedBeforeThePool) {
     Load(false);
     KKObjectBase* o = NewStruct();
