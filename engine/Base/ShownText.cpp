@@ -73,6 +73,16 @@ std::string ShownName(const char* name) {
     return ShownName(name != nullptr ? std::string_view(name) : std::string_view());
 }
 
+std::string ShownWholeName(std::string_view name) {
+    std::string out;
+    AppendShown(out, name, 0, false);
+    return out;
+}
+
+std::string ShownWholeName(const char* name) {
+    return ShownWholeName(name != nullptr ? std::string_view(name) : std::string_view());
+}
+
 std::string ShownText(std::string_view text) {
     std::string out;
     AppendShown(out, text, 0, true);

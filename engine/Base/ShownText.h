@@ -23,6 +23,12 @@ constexpr size_t kShownNameCharacters = 100;
 std::string ShownName(const char* name);
 std::string ShownName(std::string_view name);
 
+// The same escapes without the cut: for a report that names what was
+// running whole (the error report's functions, objects and rooms), whose
+// own text already grows to fit. A null name shows as "".
+std::string ShownWholeName(const char* name);
+std::string ShownWholeName(std::string_view name);
+
 // The same escapes for a whole message, which keeps its line feeds and
 // its length.
 std::string ShownText(std::string_view text);

@@ -85,13 +85,13 @@ int ActionNumber() {
 }
 
 // Names (of functions, objects, rooms, time lines, shaders) may come from a
-// damaged data file: they reach the report escaped and cut (ShownName), as
-// every message quotes such a name, since a control byte in one would drive
-// the terminal the report is printed on.
+// damaged data file: they reach the report escaped (ShownWholeName), since a
+// control byte in one would drive the terminal the report is printed on, but
+// whole: the report names what was running as it is named.
 void WriteCallStack(TErrStreamConsole& console) {
     console.Append(kDashLine.c_str());
     for (const CallStackRecord* r = CallStack_Head(); r; r = r->previous) {
-        const std::string name = ShownName(r->name);
+        const std::string name = ShownWholeName(r->name);
         if (r->line < 0) {
             console.Output("called from - %s\n", name.c_str());
         } else {
@@ -106,22 +106,23 @@ std::string BuildHeader(const char* text, bool fatal) {
     switch (g_event.contextCode) {
     case ERROR_CONTEXT_ROOM_CODE:
         header = Format("%sFATAL ERROR in Room Creation Code for room %s\n\n\n%s\n", prefix,
-                        ShownName(Names_Room(g_event.room)).c_str(), text);
+                        ShownWholeName(Names_Room(g_event.room)).c_str(), text);
         break;
     case ERROR_CONTEXT_SHADER:
         header = Format("%s%s\n\n\n%s\n",
                         g_event.fragmentShader ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
-                        ShownName(g_event.shaderName).c_str(), text);
+                        ShownWholeName(g_event.shaderName).c_str(), text);
         break;
     case ERROR_CONTEXT_TIME_LINE:
         header = Format("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                        ActionNumber(), g_event.subtype, ShownName(Names_TimeLine(g_event.objectIndex)).c_str(), text);
+                        ActionNumber(), g_event.subtype,
+                        ShownWholeName(Names_TimeLine(g_event.objectIndex)).c_str(), text);
         break;
     default:
         header = Format("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, ActionNumber(),
                         Event_GetName(g_event.contextCode, g_event.subtype),
-                        ShownName(Names_Object(g_event.objectIndex)).c_str(), text);
+                        ShownWholeName(Names_Object(g_event.objectIndex)).c_str(), text);
         break;
     }
     if (header.size() > kHeaderLimit) header.resize(kHeaderLimit);
@@ -133,10 +134,10 @@ void WriteFramedHeader(TErrStreamConsole& console, const std::string& header) {
     console.Output("%s\n", header.c_str());
     ErrorFrameInfo frame;
     if (CurrentFrame(&frame)) {
-        const std::string codeName = ShownName(frame.codeName);
+        const std::string codeName = ShownWholeName(frame.codeName);
         if (frame.hasLineInfo) {
             console.Output(" at %s (line %d) - %s\n",
-                           frame.fragmentName ? ShownName(frame.fragmentName).c_str() : codeName.c_str(), frame.line,
+                           frame.fragmentName ? ShownWholeName(frame.fragmentName).c_str() : codeName.c_str(), frame.line,
                            frame.sourceLine ? frame.sourceLine : "");
         } else {
             console.Output("at %s\n", codeName.c_str());

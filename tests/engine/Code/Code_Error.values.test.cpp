@@ -239,6 +239,7 @@ TEST_F(ErrorReport, ReportsSizeTheirTextFromContent) {
          at = deep.find("called from - ", at + 1))
         ++lines;
     EXPECT_EQ(lines, 500u);
+    EXPECT_NE(deep.find("called from - " + name + " (line 0)\n"), std::string::npos) << "names are not cut";
     while (!frames.empty())
         frames.pop_back();
     EXPECT_EQ(CallStack_Head(), nullptr);
