@@ -441,6 +441,9 @@ const char* KeptName(const std::string& name) {
 void BuildLayer(CRoomData* room, const SavedLayer& s, bool bind) {
     CRoomLayer* layer = Layer_TakeRecord();
     layer->id = s.id;
+    // A save may come from an earlier run whose layer_create ids lie above
+    // this run's high marks; raised to the loaded id, the next layer made
+    // cannot take an id a loaded layer already holds in its room.
     Layer_NoteLoadedId(s.id);
     if (s.hasName) Layer_SetName(layer, s.name.c_str());
     layer->depth = s.depth;
@@ -456,7 +459,9 @@ void BuildLayer(CRoomData* room, const SavedLayer& s, bool bind) {
     if (s.scriptBegin != -1 || s.scriptEnd != -1) Layer_ScriptInstance(true);
     Layer_InsertSorted(room, layer);
 
-    // Appended in saved order: the layer holds no instance element yet.
+    // Appended in saved order (the layer holds no instance element yet):
+    // linked each at the head, every load would turn the layer's draw order
+    // round, so that a background saved under its sprites covers them.
     auto add = [&](CLayerElement* e) {
         e->id = Layer_NextElementId();
         Layer_LinkElement(room, layer, e, true);

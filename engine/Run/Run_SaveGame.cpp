@@ -142,6 +142,8 @@ void ReadRunnerState(SaveReader& r, RunnerStateRecord& s) {
     s.drawEvents = r.Bool();
 }
 
+// The saved game id is not taken: game_id is the data file's own
+// (read-only), and a save's id would have the running game name another.
 void ApplyRunnerState(const RunnerStateRecord& s) {
     RunnerGameState& game = g_GameState;
     g_PendingRoom = s.pendingRoom;
