@@ -212,7 +212,8 @@ void Tilemap_Draw(const CullRect& cull, CRoomLayer* layer, CLayerTilemapElement*
             if (index == 0) continue;
             const int32_t tile = TileDrawLookUp(set.info, index, frame);
             if (tile <= 0) continue;
-            TileDrawOne(set, cell & mask, tile, ox + static_cast<float>(column * tw),
+            // The mask picks the index out; the turn bits are the cell's own.
+            TileDrawOne(set, cell, tile, ox + static_cast<float>(column * tw),
                         oy + static_cast<float>(row * th));
             ++stats.tilesDrawn;
         }
@@ -231,6 +232,6 @@ void Tilemap_DrawTile(int32_t tileset, uint32_t cell, int32_t frame, float x, fl
     if (tile <= 0) return;
     const float savedDepth = GR_GetDrawDepth();
     GR_SetDrawDepth(depth);
-    TileDrawOne(set, masked, tile, x, y);
+    TileDrawOne(set, cell, tile, x, y);
     GR_SetDrawDepth(savedDepth);
 }

@@ -691,6 +691,12 @@ TEST_F(RoomDraw, ATilemapDrawsOnlyTheCellsInViewAndHonoursTheMirrorBit) {
     // A mask whose low four bits are clear leaves index 1 empty.
     map->mask = 0x7FFFFFF0;
     ExpectGolden(Frame(), kBlack, {});
+
+    // The mask picks the index out of the cell; the turn bits are the
+    // cell's own, so a mask without them still draws the first cell mirrored.
+    map->mask = 0x7FFFF;
+    v.x = 0, v.y = 0;
+    ExpectGolden(Frame(), kBlack, golden);
 }
 
 TEST_F(RoomDraw, DrawTilemapAndDrawTileDrawFromADrawEventAtTheirOwnPlace) {
@@ -723,9 +729,13 @@ TEST_F(RoomDraw, DrawTilemapAndDrawTileDrawFromADrawEventAtTheirOwnPlace) {
     map->SetCell(0, 1);
     map->SetCell(1, 1);
     mapId = Layer_AddElement(room, layer, map, true);
-    ExpectGolden(Frame(), kBlack,
-                 {{20, 10, 24, 18, kRed}, {24, 10, 28, 18, kBlue}, {28, 10, 32, 18, kRed}, {32, 10, 36, 18, kBlue},
-                  {40, 30, 44, 38, kBlue}, {44, 30, 48, 38, kRed}});
+    const std::vector<Paint> golden = {{20, 10, 24, 18, kRed}, {24, 10, 28, 18, kBlue}, {28, 10, 32, 18, kRed},
+                                       {32, 10, 36, 18, kBlue}, {40, 30, 44, 38, kBlue}, {44, 30, 48, 38, kRed}};
+    ExpectGolden(Frame(), kBlack, golden);
+    // A global mask without the turn bits still finds the index; the tile
+    // keeps its mirror bit.
+    builtintest::Call("tilemap_set_global_mask", {valuetest::Real(0x7FFFF)});
+    ExpectGolden(Frame(), kBlack, golden);
 }
 
 TEST_F(RoomDraw, TwoViewsSideBySideShowTheirOwnPartsOfTheRoom) {
