@@ -782,6 +782,10 @@ int32_t Layer_SetDepth(CRoomData* room, CRoomLayer* layer, int32_t depth, bool m
     return depth;
 }
 
+// A particle system whose element goes with the layer stays: it keeps the
+// element's id, which no element takes again (ids are never given twice),
+// answers -1 for its layer and draws nothing in this room, as a cleared
+// system does, and the next room start gives it an element at its depth.
 void Layer_Destroy(CRoomData* room, int32_t layerId) {
     CRoomLayer* layer = Layer_FindById(room, layerId);
     if (layer == nullptr || layer->destroying) return;

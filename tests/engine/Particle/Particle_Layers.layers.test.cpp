@@ -116,3 +116,23 @@ TEST_F(LayersTest, ADepthChangeMovesTheSystemAtTheDeferredPhaseAndEffectsClearAt
     EXPECT_EQ(CallReal("part_system_exists", {Real(s + 1)}), 1);
     EXPECT_EQ(CallReal("part_system_exists", {Real(s)}), 1);
 }
+
+// A system whose layer is destroyed under it stays, on no layer of this
+// room, and is given one at its depth when the next room starts.
+TEST_F(LayersTest, ASystemWhoseLayerIsDestroyedStaysAndTakesALayerInTheNextRoom) {
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "Fx", .id = 10, .type = 0, .depth = 300}});
+    LoadRoom(roomstest::RoomSpec{}, {});
+    game->Start();
+    ParticlesInGame particles;
+    const double s = CallReal("part_system_create_layer", {Str("Fx"), Real(1)});
+    Call("layer_destroy", {Str("Fx")});
+    EXPECT_EQ(Layer_FindById(Run_Room(), 10), nullptr);
+    EXPECT_EQ(CallReal("part_system_exists", {Real(s)}), 1);
+    EXPECT_EQ(CallReal("part_system_get_layer", {Real(s)}), -1);
+
+    Room_End(false);
+    Room_Start(1, false);
+    const int32_t at = static_cast<int32_t>(CallReal("part_system_get_layer", {Real(s)}));
+    ASSERT_NE(Layer_FindById(Run_Room(), at), nullptr);
+    EXPECT_EQ(Layer_FindById(Run_Room(), at)->depth, 300);
+}
