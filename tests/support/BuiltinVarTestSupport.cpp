@@ -4,6 +4,7 @@
 
 #include "engine/Code/Code_Access.h"
 #include "engine/Graphics/Font_Class.h"
+#include "engine/IO/GameData_Header.h"
 #include "engine/Runner/Caption.h"
 
 FakeRooms::FakeRooms() {
@@ -16,6 +17,10 @@ FakeRooms::FakeRooms() {
 
 void BuiltinVarTest::SetUp() {
     InstanceTest::SetUp();
+    // The header of no game: one a test before loaded (a game harness in
+    // the same process) leaves its own, whose name and flags the game
+    // variables read.
+    g_GameHeader = GameHeader{};
     Caption_Init(); // the game state's start values
     Font_SetDynamicTextureSize(1024); // and the font code's page size
     BuiltinVar_Clear();
