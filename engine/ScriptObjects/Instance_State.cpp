@@ -109,9 +109,12 @@ void CInstance::ChangeObject(int32_t index) {
     objectIndex = index;
     objectDef = FindDefinition(index);
     if (objectDef == nullptr) return;
-    bool version2 = services->Version2Runtime();
-    ApplyDefinition(this, objectDef, !version2);
-    if (version2) DepthChangeList().AddUnique(this);
+    // The classic runtime takes the new object's depth, so the instance is
+    // queued to be re-sorted by it; the version-2 runtime keeps the depth
+    // (and the layer it places the instance on).
+    const bool takeDepth = !services->Version2Runtime();
+    ApplyDefinition(this, objectDef, takeDepth);
+    if (takeDepth) DepthChangeList().AddUnique(this);
     DropPhysics(this);
     if (objectDef->Physics() != nullptr) CreatePhysicsFixture();
     MarkBoxDirty();

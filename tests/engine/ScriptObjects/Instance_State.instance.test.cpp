@@ -64,13 +64,15 @@ TEST_F(InstanceState, BindingTakesTheDefinitionsDefaults) {
     EXPECT_EQ(unknown->spriteIndex, -1);
 }
 
-TEST_F(InstanceState, ChangeObjectDefersListsAndDepthInVersion2) {
+TEST_F(InstanceState, ChangeObjectDefersListsAndQueuesTheDepthItTakes) {
     world.objects[1].depth = 1.0f;
     world.objects[2].depth = 2.0f;
     CInstance* in = Make(0.0f, 0.0f, 1);
     in->ChangeObject(2);
     EXPECT_EQ(in->depth, 2.0f);
     EXPECT_EQ(ObjectChangeList().count, 1);
+    EXPECT_EQ(DepthChangeList().count, 1) << "the depth taken from the new object is re-sorted";
+    DepthChangeList().Clear();
     EXPECT_EQ(world.objects[1].instances.size(), 1u) << "lists follow at the next update";
     in->UpdateObjectLists();
     EXPECT_TRUE(world.objects[1].instances.empty());
@@ -79,8 +81,8 @@ TEST_F(InstanceState, ChangeObjectDefersListsAndDepthInVersion2) {
 
     services.version2 = true;
     in->ChangeObject(1);
-    EXPECT_EQ(in->depth, 2.0f) << "version 2 keeps the depth for the layer move";
-    EXPECT_EQ(DepthChangeList().count, 1);
+    EXPECT_EQ(in->depth, 2.0f) << "version 2 keeps the depth";
+    EXPECT_EQ(DepthChangeList().count, 0) << "a depth kept needs no re-sort or layer move";
     services.roomList.Remove(in);
 }
 
