@@ -233,9 +233,12 @@ void CInstance::CopyFrom(CInstance* source, bool joinLists) {
     }
     reserved[0] = source->reserved[0];
     reserved[1] = source->reserved[1];
-    Instance_FreeSkeleton(skeleton);
-    skeleton = nullptr;
-    if (source->skeleton != nullptr) skeleton = source->skeleton->Copy();
+    // A source without skeleton state leaves the target's own; a state that
+    // is not its sprite's is dropped where it is used (GetSkeleton).
+    if (source->skeleton != nullptr) {
+        Instance_FreeSkeleton(skeleton);
+        skeleton = source->skeleton->Copy();
+    }
     layerId = source->layerId;
 }
 

@@ -113,6 +113,31 @@ TEST_F(InstanceState, CopyTakesStateRecordAndVariables) {
     EXPECT_EQ(world.objects[1].instances.size(), 2u);
 }
 
+class CopiedSkeleton : public ISkeletonInstance {
+public:
+    explicit CopiedSkeleton(float t) : time(t) {}
+    void Free() override {}
+    float AnimationTime() const override { return time; }
+    ISkeletonInstance* Copy() const override { return new CopiedSkeleton(time); }
+    float time;
+};
+
+TEST_F(InstanceState, CopyTakesTheSourcesSkeletonStateOnlyWhenItHasOne) {
+    CInstance* target = Make();
+    target->skeleton = new CopiedSkeleton(3.0f);
+    ISkeletonInstance* own = target->skeleton;
+    CInstance* bare = Make();
+    target->CopyFrom(bare, false);
+    EXPECT_EQ(target->skeleton, own) << "a source without skeleton state leaves the target's";
+
+    CInstance* animated = Make();
+    animated->skeleton = new CopiedSkeleton(7.0f);
+    target->CopyFrom(animated, false);
+    ASSERT_NE(target->skeleton, nullptr);
+    EXPECT_NE(target->skeleton, animated->skeleton) << "the target gets a copy of its own";
+    EXPECT_EQ(target->skeleton->AnimationTime(), 7.0f);
+}
+
 TEST_F(InstanceState, PhysicsFixtureFromTheObjectsShape) {
     services.hasPhysicsWorld = true;
     services.sprites[0] = FakeSprite(8, 8, 1);
