@@ -567,6 +567,9 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
         delete object;
         return;
     }
+    // Only an object still in the table has its "dispose" called: one out
+    // of it has already ended (a sweep handed it to the collector thread,
+    // which may be releasing its variables), and a call would run script on it.
     if (object->tableIndex >= 0) {
         DetachFromTable(object);
         object->generation = 0;
