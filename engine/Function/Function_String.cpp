@@ -73,7 +73,10 @@ bool IsDigit(char c) {
 }
 
 // Case mapping of 16-bit characters; the size is found first so the block is
-// made once, exactly.
+// made once, exactly. The mapping is the Unicode tables' rather than the
+// user's C locale's: switching the process-wide locale for the call is not
+// safe while the runner's other threads format numbers, and under a plain C
+// locale it would map nothing outside ASCII (so "À" would stay as it is).
 void MapCase(ScriptValue& result, int argc, ScriptValue* args, bool toUpper) {
     BuiltinArgs<1> a(argc, args);
     TextArg text(a, 0);
