@@ -428,8 +428,14 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists) {
         int32_t expected = world != nullptr ? world->InstanceVariableCount() : slotCount;
         if (n != expected)
             g_ReleaseConsole->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
-        for (int32_t i = 0; i < n; ++i)
-            *GetSlot(i) = s.variables[static_cast<size_t>(i)];
+        // Each value is read into its cell, which keeps its property
+        // attributes; a loaded value never owns what its pointer names.
+        for (int32_t i = 0; i < n; ++i) {
+            ScriptValue* cell = GetSlot(i);
+            const uint32_t attributes = cell->flags & ~VALUE_FLAG_OWNED;
+            *cell = s.variables[static_cast<size_t>(i)];
+            cell->flags = attributes;
+        }
     }
     return true;
 }

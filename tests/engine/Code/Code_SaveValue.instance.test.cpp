@@ -186,8 +186,11 @@ TEST_F(SaveValue, InstanceRecordRoundTrip) {
     EXPECT_EQ(layer, 9);
 
     CInstance* out = Make(0.0f, 0.0f, 5);
+    const uint32_t attributes = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+    out->GetSlot(1)->flags = attributes;
     buffer.Seek(0, 0);
     EXPECT_TRUE(out->LoadState(&buffer, true));
+    EXPECT_EQ(out->GetSlot(1)->flags, attributes) << "a cell read from the record keeps its attributes";
     EXPECT_EQ(out->id, 100123);
     EXPECT_EQ(out->x, 10.0f);
     EXPECT_EQ(out->speed, 2.0f);
