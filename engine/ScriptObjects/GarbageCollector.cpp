@@ -651,12 +651,11 @@ void GC_FrameStep() {
     ++g.frame;
 }
 
-bool GC_FullCollect(KKObjectBase* object) {
-    if (!g_GCOn) return false;
-    MakeRecords();
-    MakeTable();
-    ++g.collectionNumber;
-    ++g.markNumber;
+namespace {
+
+// The full mark: the global object, the room's instances and the data
+// structures, with nothing skipped.
+void MarkEverythingFromRoots() {
     SizeBitmap();
     g.collecting = kAllGenerations;
     g.marked = 0;
@@ -666,18 +665,65 @@ bool GC_FullCollect(KKObjectBase* object) {
         g.roots->VisitRoomRoots(visitor);
         g.roots->VisitDataStructureRoots(visitor);
     }
-    if (object != nullptr) return object->markStamp < g.markNumber;
+}
 
+// Calls fn(object) for every object the full mark left unmarked. A struct a
+// "dispose" call made during this collection was never looked at by it:
+// freeing it could leave whatever the call stored it in holding a freed
+// record.
+template <typename Fn> void ForEachUnmarked(Fn fn) {
     const int32_t bits = g.bitmapBits;
     for (int32_t slot = 0; slot < bits && slot < g.table.capacity; ++slot) {
         if (BitSet(slot)) continue;
         KKObjectBase* o = g.table.items[slot];
-        // A struct a "dispose" call made during this sweep was never marked:
-        // freeing it could leave whatever the call stored it in holding a
-        // freed record.
         if (o == nullptr || o->birthStamp == g.collectionNumber) continue;
-        KKObjectBase::Free(o, false);
+        fn(o);
     }
+}
+
+// Every unreachable struct with a callable "dispose" that has not run has
+// it called once before anything is freed, with what the structs reach kept
+// whole through the calls (as a collection does); answers whether any was
+// called.
+bool DisposeUnmarked() {
+    struct Pending {
+        KKObjectBase* object;
+        ScriptValue method;
+    };
+    std::vector<Pending> pending;
+    ForEachUnmarked([&](KKObjectBase* o) {
+        ScriptValue method = o->GetDisposeMethod();
+        if ((method.kind & KIND_MASK) != VALUE_UNSET) pending.push_back({o, method});
+    });
+    if (pending.empty()) return false;
+    for (const Pending& p : pending)
+        Mark(p.object, true, DisposedBit::Keep);
+    for (const Pending& p : pending) {
+        g.runtime->CallMethod(p.object, p.method);
+        p.object->flags |= OBJECT_FLAG_DISPOSED;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GC_FullCollect(KKObjectBase* object) {
+    if (!g_GCOn) return false;
+    MakeRecords();
+    MakeTable();
+    ++g.collectionNumber;
+    ++g.markNumber;
+    MarkEverythingFromRoots();
+    if (object != nullptr) return object->markStamp < g.markNumber;
+
+    // The calls may make their structs, or what they reach, reachable
+    // again: what is unreachable is found afresh before anything is freed,
+    // so nothing is freed under a reference a call stored.
+    if (g.disposeSwitch && DisposeUnmarked()) {
+        ++g.markNumber;
+        MarkEverythingFromRoots();
+    }
+    ForEachUnmarked([](KKObjectBase* o) { KKObjectBase::Free(o, false); });
     return false;
 }
 

@@ -467,6 +467,34 @@ TEST_F(Collector, SurvivorCountDrivesTheSchedule) {
     }
 }
 
+// A full collection, like any other, calls every dispose before it frees
+// anything, and frees nothing that a dispose made reachable again.
+TEST_F(Collector, AFullCollectionDisposesFirstAndKeepsWhatADisposeRevives) {
+    Load(true);
+    KKObjectBase* child = NewStruct(); // a lower slot than its holder
+    KKObjectBase* revived = NewStruct();
+    MakeDisposeCallable(revived);
+    SetObject(revived, "child", child);
+    KKObjectBase* dying = NewStruct();
+    MakeDisposeCallable(dying);
+    KKObjectBase* dead = NewStruct();
+    bool childWhole = false;
+    runtime.onDispose = [&](KKObjectBase* self) {
+        if (self == revived) {
+            childWhole = InTable(child);
+            HoldInGlobal("revived", self);
+        }
+    };
+    EXPECT_FALSE(GC_FullCollect(nullptr));
+    EXPECT_EQ(runtime.disposed, (std::vector<KKObjectBase*>{revived, dying}));
+    EXPECT_TRUE(childWhole) << "what a dispose reads is not freed before it";
+    EXPECT_TRUE(InTable(revived)) << "not freed under the reference its dispose stored";
+    EXPECT_TRUE(InTable(child));
+    EXPECT_FALSE(InTable(dying));
+    EXPECT_FALSE(InTable(dead));
+    EXPECT_TRUE(OnPlainFreeList(dying));
+}
+
 TEST_F(Collector, FullCollectAndShutdown) {
     Load(true);
     KKObjectBase* held = NewStruct();
