@@ -69,7 +69,9 @@ protected:
                 while (at + n < line.size() && (static_cast<uint8_t>(line[at + n]) & 0xC0) == 0x80)
                     ++n;
                 const std::string glyph = line.substr(at, n);
-                if (static_cast<uint8_t>(glyph[0]) < 0x80) EXPECT_GT(Width(glyph), 0) << "'" << glyph << "' in " << line;
+                if (static_cast<uint8_t>(glyph[0]) < 0x80) {
+                    EXPECT_GT(Width(glyph), 0) << "'" << glyph << "' in " << line;
+                }
                 at += n;
             }
         }
