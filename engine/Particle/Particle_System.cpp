@@ -9,6 +9,7 @@
 
 #include "engine/Base/Common.h"
 #include "engine/Base/Console.h"
+#include "engine/Code/Code_Conversions.h"
 #include "engine/Code/Code_Error.h"
 #include "engine/Debug/Profiler.h"
 #include "engine/Graphics/Graphics_Colour.h"
@@ -86,8 +87,10 @@ float ParticleRandomInRange(float lo, float hi, int32_t distribution) {
     return ParticleRandom1() * r + lo;
 }
 
+// The ends of a channel's range near the ends of int32 round, as floats,
+// past them: the draw is held inside int32.
 int32_t ParticleTruncRange(int32_t lo, int32_t hi) {
-    return static_cast<int32_t>(ParticleRange(static_cast<float>(lo), static_cast<float>(hi)));
+    return Real_TruncToInt32Clamped(ParticleRange(static_cast<float>(lo), static_cast<float>(hi)));
 }
 
 void ParticleFirstColour(Particle& p, const ParticleType& t) {
@@ -101,7 +104,10 @@ void ParticleFirstColour(Particle& p, const ParticleType& t) {
         const int32_t r = ParticleTruncRange(t.colour[0], t.colour[1]);
         const int32_t g = ParticleTruncRange(t.colour[2], t.colour[3]);
         const int32_t b = ParticleTruncRange(t.colour[4], t.colour[5]);
-        p.colour = r + g * 256 + b * 65536;
+        // Channels a script gave past 0-255 carry into the next one, and
+        // the sum wraps as a 32-bit colour does, where it overflowed int.
+        p.colour = static_cast<int32_t>(static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                                        static_cast<uint32_t>(b) * 65536u);
         break;
     }
     case PARTICLE_COLOUR_HSV: {

@@ -168,6 +168,32 @@ TEST_F(ParticleBuiltins, TypesThroughTheirBuiltins) {
     EXPECT_EQ(ParticleType_Count(), 3);
 }
 
+// A particle's colour from channel ranges: channels of 0-255 make the
+// colour, and ones a script set anywhere in the int range carry into the
+// next channel and wrap as a 32-bit colour does.
+TEST_F(ParticleBuiltins, RgbRangesMakeTheFirstColourWrappingAsA32BitColour) {
+    const double type = CallReal("part_type_create", {});
+    const double system = CallReal("part_system_create", {});
+    const struct {
+        double r, g, b;
+        int32_t colour;
+    } cases[] = {
+        {0x12, 0x34, 0x56, 0x563412},
+        {1668178304, 0, 0, 1668178304},
+        {0, 1668178304, 0, static_cast<int32_t>(1668178304u * 256u)},
+        {2147483647, 2147483647, 2147483647, static_cast<int32_t>(2147483647u * (1u + 256u + 65536u))},
+    };
+    for (const auto& c : cases) {
+        Call("part_type_colour_rgb", {Real(type), Real(c.r), Real(c.r), Real(c.g), Real(c.g), Real(c.b), Real(c.b)});
+        Call("part_particles_clear", {Real(system)});
+        Call("part_particles_create", {Real(system), Real(0), Real(0), Real(type), Real(1)});
+        const ParticleSystem* s = ParticleSystem_Get(static_cast<int32_t>(system));
+        ASSERT_NE(s, nullptr);
+        ASSERT_FALSE(s->particles.empty());
+        EXPECT_EQ(s->particles[0].colour, c.colour) << c.r << " " << c.g << " " << c.b;
+    }
+}
+
 TEST_F(ParticleBuiltins, MissingIndicesGiveTheirResultsAndBadArgumentsAreReported) {
     EXPECT_EQ(CallReal("part_emitter_create", {Real(5)}), -1);
     EXPECT_EQ(CallReal("part_particles_count", {Real(5)}), 0);
