@@ -46,7 +46,8 @@ bool RoomExists(int32_t index) {
 // room's index, the room order (a write to `room` is a room_goto), and the
 // running room's fields. The fields are handed out as a copy of the room as
 // it stands when a variable is read; a setter writes the copy and hands it
-// back (RoomChanged), and the copy goes into the room at once.
+// back (RoomChanged), and the copy goes into the room at once. The copy
+// takes no memory: the caption is read and written in the room itself.
 class RunningRoomVariables : public IRoomVariables {
 public:
     RoomVariableFields* CurrentRoom() override {
@@ -59,8 +60,6 @@ public:
         m_fields.backgroundColour = room->colour;
         m_fields.showBackgroundColour = room->show_colour ? 1 : 0;
         m_fields.viewsEnabled = room->views_enabled ? 1 : 0;
-        CString_Free(m_fields.caption);
-        m_fields.caption = room->has_caption ? VM_StringCopy(room->caption.c_str()) : nullptr;
         for (int32_t i = 0; i < 8; ++i) {
             const RoomBackground& b = room->backgrounds[i];
             m_backgrounds[i] = RoomBackgroundSlot{Flag(b.visible), Flag(b.foreground), b.index, b.x, b.y,
@@ -89,8 +88,6 @@ public:
         room->colour = m_fields.backgroundColour;
         room->show_colour = m_fields.showBackgroundColour != 0;
         room->views_enabled = m_fields.viewsEnabled != 0;
-        room->has_caption = m_fields.caption != nullptr;
-        room->caption = m_fields.caption != nullptr ? m_fields.caption : "";
         for (int32_t i = 0; i < 8; ++i) {
             const RoomBackgroundSlot& b = m_backgrounds[i];
             RoomBackground& to = room->backgrounds[i];
@@ -107,6 +104,16 @@ public:
             view.hborder = v.hborder, view.vborder = v.vborder, view.hspeed = v.hspeed, view.vspeed = v.vspeed;
             view.object = v.object, view.surface = v.surfaceId, view.camera = v.camera;
         }
+    }
+    const char* Caption() override {
+        const CRoomData* room = Run_Room();
+        return room != nullptr && room->has_caption ? room->caption.c_str() : nullptr;
+    }
+    void SetCaption(const char* text) override {
+        CRoomData* room = Run_Room();
+        if (room == nullptr) return;
+        room->has_caption = text != nullptr;
+        room->caption = text != nullptr ? text : "";
     }
     int32_t CurrentRoomIndex() override { return Room_Current(); }
     void GotoRoom(int32_t index) override { Room_Goto(index); }

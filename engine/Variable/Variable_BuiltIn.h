@@ -88,7 +88,6 @@ struct BuiltinRoomView {
 
 // The fields of the running room that built-in variables read and write.
 struct RoomVariableFields {
-    char* caption = nullptr; // owned, from VM_StringCopy
     int32_t speed = 30;
     int32_t width = 0;
     int32_t height = 0;
@@ -107,6 +106,13 @@ public:
     // may be a copy: a setter that wrote them calls RoomChanged.
     virtual RoomVariableFields* CurrentRoom() { return nullptr; }
     virtual void RoomChanged() {}
+    // The running room's caption, null when it has none or there is no
+    // room. It is not among the fields: they are read every frame, and a
+    // copy of the caption would cost a block at every read.
+    virtual const char* Caption() { return nullptr; }
+    // The caption becomes a copy of the text; null leaves the room without
+    // one. Nothing happens before the first room.
+    virtual void SetCaption(const char*) {}
     virtual int32_t CurrentRoomIndex() { return -1; }
     // Room_GotoIndex: the pending room (with its fatal error for an unknown room).
     virtual void GotoRoom(int32_t) {}

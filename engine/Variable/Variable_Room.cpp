@@ -63,7 +63,8 @@ bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
 
 #define KK_ROOM_INT(Name, field)                                                                             \
     bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
-        return BuiltinVar_SetReal(out, RoomFields() ? RoomFields()->field : 0);                                                        \
+        RoomVariableFields* room = RoomFields();                                                             \
+        return BuiltinVar_SetReal(out, room != nullptr ? room->field : 0);                                   \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         int32_t n = BuiltinVar_Rounded(v);                                                                   \
@@ -72,7 +73,8 @@ bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
     }
 #define KK_ROOM_SWITCH(Name, field)                                                                          \
     bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
-        return BuiltinVar_SetReal(out, RoomFields() && RoomFields()->field != 0 ? 1.0 : 0.0);                                          \
+        RoomVariableFields* room = RoomFields();                                                             \
+        return BuiltinVar_SetReal(out, room != nullptr && room->field != 0 ? 1.0 : 0.0);                     \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         bool on = BuiltinVar_Switch(v);                                                                      \
@@ -88,7 +90,8 @@ KK_ROOM_SWITCH(ViewEnabled, viewsEnabled)
 #undef KK_ROOM_SWITCH
 
 bool GV_BackgroundColor(CInstance*, int32_t, ScriptValue* out) {
-    return BuiltinVar_SetReal(out, RoomFields() ? static_cast<uint32_t>(RoomFields()->backgroundColour) : 0u);
+    RoomVariableFields* room = RoomFields();
+    return BuiltinVar_SetReal(out, room != nullptr ? static_cast<uint32_t>(room->backgroundColour) : 0u);
 }
 bool SV_BackgroundColor(CInstance*, int32_t, const ScriptValue* v) {
     int32_t n = BuiltinVar_Rounded(v);
@@ -97,16 +100,11 @@ bool SV_BackgroundColor(CInstance*, int32_t, const ScriptValue* v) {
 }
 
 bool GV_RoomCaption(CInstance*, int32_t, ScriptValue* out) {
-    ScriptValue_SetString(out, RoomFields() != nullptr ? RoomFields()->caption : nullptr);
+    ScriptValue_SetString(out, g_rooms->Caption());
     return true;
 }
 bool SV_RoomCaption(CInstance*, int32_t, const ScriptValue* v) {
-    RoomVariableFields* room = RoomFields();
-    if (room == nullptr) return true;
-    char* caption = v->Kind() == VALUE_STRING && v->str != nullptr ? VM_StringCopy(v->str->text) : nullptr;
-    CString_Free(room->caption);
-    room->caption = caption;
-    g_rooms->RoomChanged();
+    g_rooms->SetCaption(v->Kind() == VALUE_STRING && v->str != nullptr ? v->str->text : nullptr);
     return true;
 }
 

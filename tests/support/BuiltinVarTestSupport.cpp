@@ -36,8 +36,6 @@ void BuiltinVarTest::TearDown() {
         delete self->physics;
         self->physics = nullptr;
     }
-    CString_Free(rooms.room.caption);
-    rooms.room.caption = nullptr;
     BuiltinVar_SetRoomVariables(nullptr);
     BuiltinVar_SetGameVariables(nullptr);
     Script_ArgumentFrame() = ScriptArgumentFrame{};

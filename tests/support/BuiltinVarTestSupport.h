@@ -13,6 +13,12 @@ class FakeRooms : public IRoomVariables {
 public:
     FakeRooms();
     RoomVariableFields* CurrentRoom() override { return hasRoom ? &room : nullptr; }
+    const char* Caption() override { return hasRoom && hasCaption ? caption.c_str() : nullptr; }
+    void SetCaption(const char* text) override {
+        if (!hasRoom) return;
+        hasCaption = text != nullptr;
+        caption = text != nullptr ? text : "";
+    }
     int32_t CurrentRoomIndex() override { return current; }
     void GotoRoom(int32_t index) override { current = index; }
     bool BackgroundSize(int32_t index, int32_t* w, int32_t* h) override {
@@ -28,6 +34,8 @@ public:
     void DebugOutput(const char* line) override { debugLines.push_back(line); }
 
     RoomVariableFields room;
+    std::string caption;
+    bool hasCaption = false;
     RoomBackgroundSlot backgrounds[8];
     BuiltinRoomView views[8];
     bool hasRoom = true;

@@ -2,6 +2,8 @@
 // instances carried across rooms, stored persistent rooms, room changes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/Code/Code_Access.h"
 #include "engine/Collision/Collision.h"
 #include "engine/Function/Function_Game.h"
@@ -13,6 +15,7 @@
 #include "engine/Room/Room_Runner.h"
 #include "engine/Runner/Frame.h"
 #include "engine/Variable/Variable_Table.h"
+#include "base/MemoryManager.h"
 #include "base/ProcessExit.h"
 #include "engine/ScriptObjects/CInstance.h"
 #include "engine/ScriptObjects/GarbageCollector.h"
@@ -445,6 +448,38 @@ TEST(RoomVariables, AWriteReachesTheRunningRoomAndIsReadBack) {
     EXPECT_EQ(room->views[2].height, 200.0f);
     EXPECT_EQ(room->backgrounds[1].x, -12.0f);
     EXPECT_EQ(room->caption, "Tower");
+}
+
+// The room's numbers are read and written every frame (the views follow
+// the player): they take no memory, however long the room's caption is.
+// Only room_caption itself copies the caption.
+TEST(RoomVariables, ReadsAndWritesOfTheNumbersTakeNoMemoryBesideALongCaption) {
+    GameHarness game;
+    const int32_t r = game.Room("rOne");
+    game.Start();
+    Function_Game_Init();
+    CRoomData* room = Run_Room();
+    ASSERT_NE(room, nullptr);
+    room->has_caption = true;
+    room->caption = std::string(1 << 16, 'c');
+    ASSERT_EQ(Room_Current(), r);
+    const int32_t xview = BuiltinVar_Find("view_xview"), width = BuiltinVar_Find("room_width");
+    ScriptValue value;
+    ScriptValue_SetReal(&value, 96.0);
+    const int64_t before = MemoryManager::TotalHeadedBytes();
+    for (int i = 0; i < 10; ++i) {
+        ScriptValue back;
+        g_BuiltinVars[xview].getter(nullptr, 0, &back);
+        g_BuiltinVars[width].getter(nullptr, 0, &back);
+        ASSERT_TRUE(g_BuiltinVars[xview].setter(nullptr, 0, &value));
+    }
+    EXPECT_EQ(MemoryManager::TotalHeadedBytes(), before);
+    EXPECT_EQ(room->views[0].x, 96.0f);
+    EXPECT_EQ(room->caption.size(), size_t{1} << 16) << "the caption is kept as it was";
+    ScriptValue caption;
+    g_BuiltinVars[BuiltinVar_Find("room_caption")].getter(nullptr, 0, &caption);
+    ASSERT_EQ(caption.Kind(), VALUE_STRING);
+    EXPECT_EQ(std::strlen(caption.str->text), size_t{1} << 16);
 }
 
 } // namespace

@@ -355,7 +355,7 @@ TEST_F(BuiltinVars, RoomSpeedTransitionsAndCaption) {
 
     Set("room_caption", StringValue("Hall"));
     Set("room_caption", 4.0);
-    EXPECT_EQ(rooms.room.caption, nullptr);
+    EXPECT_FALSE(rooms.hasCaption);
     EXPECT_EQ(Get("room_caption").Kind(), VALUE_STRING);
 
     rooms.hasRoom = false;

@@ -28,6 +28,8 @@ public:
     GimmickRoomNumber(IRoomVariables* inner, int32_t number) : m_inner(inner), m_number(number) {}
     RoomVariableFields* CurrentRoom() override { return m_inner->CurrentRoom(); }
     void RoomChanged() override { m_inner->RoomChanged(); }
+    const char* Caption() override { return m_inner->Caption(); }
+    void SetCaption(const char* text) override { m_inner->SetCaption(text); }
     int32_t CurrentRoomIndex() override { return m_number; }
     void GotoRoom(int32_t room) override { m_inner->GotoRoom(room); }
     int32_t FirstRoom() override { return m_inner->FirstRoom(); }
