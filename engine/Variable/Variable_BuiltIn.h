@@ -46,7 +46,10 @@ struct ScriptArgumentFrame {
 ScriptArgumentFrame& Script_ArgumentFrame();
 // The relative flag that argument_relative reads: every object event
 // handler runs with it clear and puts it back after (CObjectEvent::Run).
-// action_set_relative sets the action library's own flag, not this one.
+// action_set_relative sets the action library's own flag, not this one:
+// that flag holds from one event to the next (one instance's choice steers
+// every later action of every instance until it is set again), which a
+// byte every handler clears and puts back could not do.
 uint8_t& Action_RelativeFlag();
 
 // --- rooms, views and backgrounds --------------------------------------------------------
