@@ -29,6 +29,9 @@ namespace {
 GraphicsBuiltinList TransformAlways() {
     return kTransformBuiltinsAlways;
 }
+GraphicsBuiltinList TransformFrustum() {
+    return kTransformBuiltinsFrustum;
+}
 GraphicsBuiltinList TransformLegacy() {
     return kTransformBuiltinsLegacy;
 }
@@ -74,8 +77,9 @@ const GraphicsGroup kGPUGroups[] = {
     {"d3d_model_*", kV1, Model3D_Builtins},
     {"d3d_light_*, d3d_set_lighting", kV1, Light_LegacyBuiltins},
     {"Tavi_EnableAlphaBlend, draw_enable_alphablend", kV1, GPU_AlphaBlendBuiltins},
-    {"matrix_get, matrix_set, frustum_build, frustum_test_sphere", kAny, TransformAlways},
+    {"matrix_get, matrix_set", kAny, TransformAlways},
     {"matrix_build_identity .. matrix_transform_vertex", kAny, Matrix_BuildBuiltins},
+    {"frustum_build, frustum_test_sphere", kAny, TransformFrustum},
     {"draw_texture_flush, draw_flush", kAny, GPU_FlushBuiltins},
     {"matrix_stack_*", kV2, TransformVersion2},
     {"gpu_*", kV2, GPU_StateBuiltins},

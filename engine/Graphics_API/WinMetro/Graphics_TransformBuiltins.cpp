@@ -241,9 +241,12 @@ void F_FrustumTestSphere(ScriptValue& r, CInstance*, CInstance*, int argc, Scrip
 
 } // namespace
 
-const TransformBuiltin kTransformBuiltinsAlways[4] = {
+const TransformBuiltin kTransformBuiltinsAlways[2] = {
     {"matrix_get", F_MatrixGet, 1},
     {"matrix_set", F_MatrixSet, 2},
+};
+
+const TransformBuiltin kTransformBuiltinsFrustum[2] = {
     {"frustum_build", F_FrustumBuild, 0},
     {"frustum_test_sphere", F_FrustumTestSphere, 4},
 };

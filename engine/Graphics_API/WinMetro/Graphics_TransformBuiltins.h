@@ -11,8 +11,10 @@
 
 using TransformBuiltin = GraphicsBuiltin;
 
-// Registered always.
-extern const TransformBuiltin kTransformBuiltinsAlways[4];
+// Registered always: matrix_get and matrix_set, and after the matrix
+// builders the frustum pair.
+extern const TransformBuiltin kTransformBuiltinsAlways[2];
+extern const TransformBuiltin kTransformBuiltinsFrustum[2];
 // Registered only without the version-2 runtime.
 extern const TransformBuiltin kTransformBuiltinsLegacy[24];
 // Registered only with the version-2 runtime.

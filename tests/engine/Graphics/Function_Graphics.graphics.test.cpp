@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Code/Code_Function.h"
 #include "engine/Graphics/Function_Graphics.h"
@@ -48,10 +50,10 @@ const SpecGroup kGraphicsSpec[] = {
 const SpecGroup kGPUSpec[] = {
     {0, 3, 87, "d3d_start", "d3d_set_lighting"},
     {4, 4, 2, "Tavi_EnableAlphaBlend", "draw_enable_alphablend"},
-    {5, 7, 14, "matrix_get", "draw_flush"},
-    {8, 8, 6, "matrix_stack_push", "matrix_stack_is_empty"},
-    {9, 9, 76, nullptr, nullptr},
-    {10, 10, 8, "draw_light_define_ambient", "draw_get_lighting"},
+    {5, 8, 14, "matrix_get", "draw_flush"},
+    {9, 9, 6, "matrix_stack_push", "matrix_stack_is_empty"},
+    {10, 10, 76, nullptr, nullptr},
+    {11, 11, 8, "draw_light_define_ambient", "draw_get_lighting"},
 };
 
 std::string AmericanOf(std::string name) {
@@ -117,29 +119,68 @@ TEST(GraphicsRegistry, EveryGroupHasItsNamesAndCount) {
     EXPECT_EQ(v2 + kGPUSpec[2].count, 104u);
 
     // The version-2 block's gpu_ names all begin so.
-    const GraphicsBuiltinList gpu = GPU_Groups()[9].list();
+    const GraphicsBuiltinList gpu = GPU_Groups()[10].list();
     for (const GraphicsBuiltin& b : gpu)
         EXPECT_EQ(std::strncmp(b.name, "gpu_", 4), 0) << b.name;
 }
 
-// Everything the runner registers for one runtime version, by name.
-std::map<std::string, BuiltinCallback> RegisteredFor(bool version2) {
+// Everything the runner registers for one runtime version, in table order.
+std::vector<std::pair<std::string, BuiltinCallback>> TableFor(bool version2) {
     const bool saved = g_GameData.version2Runtime;
     g_GameData.version2Runtime = version2;
     Builtin_Clear();
     Draw_ResetState();
     Runner_RegisterBuiltinFamilies();
-    std::map<std::string, BuiltinCallback> names;
+    std::vector<std::pair<std::string, BuiltinCallback>> table;
     for (int32_t i = 0;; ++i) {
         BuiltinFunction* entry = nullptr;
         BuiltinCallback callback = nullptr;
         if (!Builtin_GetEntry(i, &entry, &callback, nullptr)) break;
-        names.emplace(entry->name, callback);
+        table.emplace_back(entry->name, callback);
     }
     Builtin_Clear();
     Draw_ResetState();
     g_GameData.version2Runtime = saved;
+    return table;
+}
+
+// The same by name.
+std::map<std::string, BuiltinCallback> RegisteredFor(bool version2) {
+    std::map<std::string, BuiltinCallback> names;
+    for (const auto& [name, callback] : TableFor(version2))
+        names.emplace(name, callback);
     return names;
+}
+
+// The block both runtimes register holds its names in one run in this
+// order: the matrix builders come between matrix_set and the frustum pair.
+TEST(GraphicsRegistry, TheBlockOfBothRuntimesKeepsItsOrder) {
+    const char* const order[] = {"matrix_get",
+                                 "matrix_set",
+                                 "matrix_build_identity",
+                                 "matrix_build",
+                                 "matrix_build_lookat",
+                                 "matrix_build_projection_ortho",
+                                 "matrix_build_projection_perspective",
+                                 "matrix_build_projection_perspective_fov",
+                                 "matrix_multiply",
+                                 "matrix_transform_vertex",
+                                 "frustum_build",
+                                 "frustum_test_sphere",
+                                 "draw_texture_flush",
+                                 "draw_flush"};
+    for (bool version2 : {true, false}) {
+        SCOPED_TRACE(version2 ? "version-2 runtime" : "version-1 runtime");
+        const auto table = TableFor(version2);
+        size_t at = 0;
+        while (at < table.size() && table[at].first != order[0])
+            ++at;
+        ASSERT_LT(at, table.size());
+        for (size_t k = 0; k < std::size(order); ++k) {
+            ASSERT_LT(at + k, table.size());
+            EXPECT_EQ(table[at + k].first, order[k]) << "entry " << k << " of the block";
+        }
+    }
 }
 
 TEST(GraphicsRegistry, EachRuntimeRegistersItsOwnSetWithOneRoutinePerSpelling) {

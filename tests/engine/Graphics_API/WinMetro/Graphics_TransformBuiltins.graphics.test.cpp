@@ -21,12 +21,12 @@ using valuetest::Real;
 using valuetest::Str;
 
 BuiltinCallback Find(const char* name) {
-    for (const auto* table :
-         {kTransformBuiltinsAlways, kTransformBuiltinsLegacy, kTransformBuiltinsVersion2}) {
-        size_t n = table == kTransformBuiltinsAlways ? 4 : table == kTransformBuiltinsLegacy ? 24 : 6;
-        for (size_t i = 0; i < n; ++i)
-            if (std::strcmp(table[i].name, name) == 0) return table[i].callback;
-    }
+    for (GraphicsBuiltinList table : {GraphicsBuiltinList(kTransformBuiltinsAlways),
+                                      GraphicsBuiltinList(kTransformBuiltinsFrustum),
+                                      GraphicsBuiltinList(kTransformBuiltinsLegacy),
+                                      GraphicsBuiltinList(kTransformBuiltinsVersion2)})
+        for (const TransformBuiltin& b : table)
+            if (std::strcmp(b.name, name) == 0) return b.callback;
     ADD_FAILURE() << name;
     return nullptr;
 }
@@ -118,6 +118,8 @@ TEST_F(TransformBuiltins, MatrixStackPush) {
 void EnsureTransformNames() {
     graphicstest::EnsureRegistered();
     for (const TransformBuiltin& b : kTransformBuiltinsAlways)
+        if (Builtin_FindByName(b.name) < 0) Builtin_Register(b.name, b.callback, b.argc);
+    for (const TransformBuiltin& b : kTransformBuiltinsFrustum)
         if (Builtin_FindByName(b.name) < 0) Builtin_Register(b.name, b.callback, b.argc);
     for (const TransformBuiltin& b : kTransformBuiltinsLegacy)
         if (Builtin_FindByName(b.name) < 0) Builtin_Register(b.name, b.callback, b.argc);
