@@ -174,16 +174,11 @@ void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float w, uint3
     const float h = w / 2.0f, px = (y2 - y1) * h / len, py = (x2 - x1) * h / len;
     const float o = kShapeOffset;
     c1 = WithDrawAlpha(c1), c2 = WithDrawAlpha(c2);
-    // The quad's two triangles as a fan of its corners would give them
-    // (0 1 2, 0 2 3), written as a list: a fan ends its batch, a list goes
-    // on, so the links of a chain drawn line after line share one draw.
-    ShapeVertex16* v = Alloc16(pr_trianglelist, 6);
+    ShapeVertex16* v = Alloc16(pr_trianglefan, 4);
     ShapePut16(v, x1 + o - px, y1 + o + py, c1);
     ShapePut16(v + 1, x2 + o - px, y2 + o + py, c2);
     ShapePut16(v + 2, x2 + o + px, y2 + o - py, c2);
-    v[3] = v[0];
-    v[4] = v[2];
-    ShapePut16(v + 5, x1 + o + px, y1 + o - py, c1);
+    ShapePut16(v + 3, x1 + o + px, y1 + o - py, c1);
 }
 
 // --- rectangles ----------------------------------------------------------------------------

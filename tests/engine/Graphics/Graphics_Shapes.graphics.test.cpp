@@ -109,36 +109,31 @@ TEST_F(Shapes, CirclePrecisionAndItsVertexCounts) {
     EXPECT_EQ(Pixel(12, 12) & 0xFFFFFFu, 0u);
 }
 
-// Wide lines drawn one after another (a chain's links) share one draw, and
-// land as they do drawn each on its own: half-transparent lines crossing at
-// many angles, their overlaps blended in the order they were drawn.
-TEST_F(Shapes, WideLinesShareOneDrawAndLandAsEachAlone) {
-    Draw_SetAlpha(0.5f);
-    const auto lines = [](bool alone) {
-        for (int i = 0; i < 12; ++i) {
-            const float a = static_cast<float>(i) * 0.52f;
-            Draw_LineWidthColour(32.0f - 25.0f * std::cos(a), 24.0f - 20.0f * std::sin(a), 32.0f + 25.0f * std::cos(a),
-                                 24.0f + 20.0f * std::sin(a), 1.5f + static_cast<float>(i % 4),
-                                 0xFF0000u >> (i % 3 * 8), 0x00FF00u << (i % 2 * 8));
-            if (alone) VertexBuilder_Flush();
-        }
-        VertexBuilder_Flush();
-    };
-    std::vector<uint32_t> frames[2];
-    uint64_t draws[2];
-    for (int alone = 0; alone < 2; ++alone) {
-        Clear(0xFF202020u);
-        const uint64_t before = VertexBuilder_Stats().drawCalls;
-        lines(alone == 1);
-        draws[alone] = VertexBuilder_Stats().drawCalls - before;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                frames[alone].push_back(Pixel(x, y));
+// A wide line is one triangle fan of its four corners, c1 at the first end
+// and c2 at the second; a fan starts a batch of its own, so lines drawn one
+// after another (a chain's links) take a draw each.
+TEST_F(Shapes, AWideLineIsOneFanOfItsFourCorners) {
+    EXPECT_EQ(Added([] { Draw_LineWidth(0, 0, 10, 0, 2); }), (std::pair<uint32_t, int>{4, pr_trianglefan}));
+    Clear(0);
+    Draw_LineWidthColour(10, 10, 30, 10, 4, 0x0000FFu, 0xFF0000u);
+    VertexBuilder_Flush();
+    const Cover c = Lit();
+    EXPECT_EQ(c.left, 11);
+    EXPECT_EQ(c.right, 30);
+    EXPECT_EQ(c.top, 9);
+    EXPECT_EQ(c.bottom, 12);
+    EXPECT_EQ(c.count, 80);
+    EXPECT_GT(Pixel(11, 10) & 0xFFu, 0xE0u) << "red at the first end";
+    EXPECT_GT((Pixel(30, 10) >> 16) & 0xFFu, 0xE0u) << "blue at the second end";
+
+    const uint64_t before = VertexBuilder_Stats().drawCalls;
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.52f;
+        Draw_LineWidth(32.0f - 25.0f * std::cos(a), 24.0f - 20.0f * std::sin(a), 32.0f + 25.0f * std::cos(a),
+                       24.0f + 20.0f * std::sin(a), 1.5f + static_cast<float>(i % 4));
     }
-    EXPECT_EQ(draws[0], 1u);
-    EXPECT_EQ(draws[1], 12u);
-    EXPECT_EQ(frames[0], frames[1]);
-    EXPECT_NE(Lit().count, 0);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls - before, 12u);
 }
 
 TEST_F(Shapes, PrimitivesKeepAtMostOneThousandAndOneVertices) {
