@@ -100,6 +100,8 @@ int32_t Font_GetDynamicTextureSize() {
 int32_t Font_CacheTextureSize(int32_t dynamicSize, int32_t cellArea, int32_t first, int32_t last,
                               int32_t glyphCount) {
     int64_t m = dynamicSize;
+    // Below 1 the cache would be empty, past 16384 its CPU copy a block of
+    // a gigabyte or more that no device takes: the default size stands in.
     if (m < 1 || m > 16384) m = 1024;
     if (cellArea < 1) cellArea = 1;
     int64_t wanted = last - first > 0 ? int64_t{last} - first : glyphCount;
@@ -515,6 +517,8 @@ void CFontBX::CacheInsert(int32_t glyphIndex) {
         const FT_Bitmap& bm = m_face->glyph->bitmap;
         const int32_t top =
             std::max(0, FontCeil26(m_face->size->metrics.ascender - m_face->glyph->metrics.horiBearingY));
+        // The copy stops at the cell's edges: a bitmap reaching past them
+        // would overwrite the neighbouring cells' glyphs, or run off the texture.
         const int32_t rows = std::min<int32_t>(static_cast<int32_t>(bm.rows), ch - top);
         const int32_t cols = std::min<int32_t>(static_cast<int32_t>(bm.width), cw);
         const int32_t bmPitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
