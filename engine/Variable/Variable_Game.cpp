@@ -138,6 +138,8 @@ void BuiltinVar_DirectoryValue(ScriptValue* out, const char* text) {
     // No folder is the current one: a lone separator would name the root of
     // the file system, which holds none of the game's files.
     if (text == nullptr || *text == '\0') text = "./";
+    // The separator is this system's '/': a backslash separates nothing
+    // here, so a folder given in the backslash form ends in '/' instead.
     size_t n = std::strlen(text);
     if (text[n - 1] == '/') {
         ScriptValue_SetString(out, text);
