@@ -248,7 +248,10 @@ std::string LocateGameFile(const std::string& named) {
 }
 
 // The data file's path becomes the game file path, and the game folder and
-// the directory built-ins follow it.
+// the directory built-ins follow it. working_directory is made afresh for
+// the path the load settles on, not kept from the name as given: a file
+// found in the save area holds its game there, where the name's own folder
+// does not.
 void SetGameFile(const std::string& path) {
     g_Runner.gameFilePath = path;
     Runner_ClearGameFolderCache();
