@@ -205,8 +205,10 @@ void CRoomPhysicsWorld::StepAtSpeed(int32_t gameSpeed, bool advancePaths) {
 void CRoomPhysicsWorld::AdvancePaths() {
     CRoomData* room = Run_Room();
     if (room == nullptr) return;
-    for (CInstance* in = room->instances.first; in != nullptr;) {
-        CInstance* next = in->depthNext;
+    // The next instance is taken once the End Of Path event has run, from
+    // the list as it then stands: this pass skips no instance made during
+    // it, also one the depth order puts right behind the current one.
+    for (CInstance* in = room->instances.first; in != nullptr; in = in->depthNext) {
         // Every instance with a path record takes part, on a path or not: a
         // body that is not dynamic is put where its instance stands.
         if (in->pathTimeline != nullptr) {
@@ -215,7 +217,6 @@ void CRoomPhysicsWorld::AdvancePaths() {
             if (record != nullptr && record->body->GetType() != b2_dynamicBody)
                 record->SetPosition(in->x * pixels_to_metres, in->y * pixels_to_metres);
         }
-        in = next;
     }
 }
 

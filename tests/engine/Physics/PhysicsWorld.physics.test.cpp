@@ -215,6 +215,30 @@ TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
     Paths_Free();
 }
 
+// The path pass reaches an instance that an End Of Path event makes on a
+// path, also where the depth order puts it right behind the one whose event
+// made it.
+TEST_F(PhysicsGame, ThePathPassReachesAnInstanceAnEndOfPathMakes) {
+    const int32_t path = DownPath();
+    const int32_t lift = game.Object("oLift");
+    const int32_t rider = game.Object("oRider");
+    CInstance* made = nullptr;
+    game.On(lift, 7, 8, [&](CInstance* self, CInstance*) {
+        game.Log("end", self);
+        made = Instance_Create(rider, 300, 100);
+        made->StartPath(path, 20, 1, 0, /*relative*/ true, 0);
+    });
+    game.Place(room, lift, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    game.Find(100001)->StartPath(path, 60, 1, 0, /*relative*/ true, 0);
+    game.TakeLog();
+    World()->Step(Physics_GameSpeed(), true);
+    EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"end:100001"}));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(made->y, 120.0f);
+    Paths_Free();
+}
+
 TEST_F(PhysicsGame, ABodyWithAPathRecordButNoPathStandsOnItsInstance) {
     const int32_t path = DownPath();
     const int32_t o = game.Object("oLift");
