@@ -523,11 +523,14 @@ void CRoomPhysicsWorld::ForgetFixture(b2Fixture* fixture) {
     }
 }
 
+// A fixture removed by an event of the entry is no longer asked; the
+// instance of the fixture that still stands gets the contact's answers.
 bool CRoomPhysicsWorld::ContactFor(CInstance* instance) const {
-    if (current_contact == nullptr || current_contact->fixture_a == nullptr || current_contact->fixture_b == nullptr)
-        return false;
-    return Physics_BodyInstance(current_contact->fixture_a->GetBody()) == instance ||
-           Physics_BodyInstance(current_contact->fixture_b->GetBody()) == instance;
+    if (current_contact == nullptr) return false;
+    const b2Fixture* a = current_contact->fixture_a;
+    const b2Fixture* b = current_contact->fixture_b;
+    return (a != nullptr && Physics_BodyInstance(a->GetBody()) == instance) ||
+           (b != nullptr && Physics_BodyInstance(b->GetBody()) == instance);
 }
 
 int32_t CRoomPhysicsWorld::GetContactPointCount(CInstance* instance) {

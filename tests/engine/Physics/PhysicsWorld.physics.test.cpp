@@ -414,6 +414,29 @@ TEST_F(PhysicsGame, AnEventThatDestroysTheOtherDoesNotStopItsEvent) {
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
 }
 
+// The first event of an entry takes its own fixture away; the other instance
+// of the entry, whose fixture stands, still reads the contact's points.
+TEST_F(PhysicsGame, AContactStillAnswersTheSideWhoseFixtureStands) {
+    const int32_t a = game.Object("oA");
+    const int32_t b = game.Object("oB");
+    std::vector<int32_t> points;
+    const auto event = [&](CInstance* self, CInstance*) {
+        points.push_back(World()->GetContactPointCount(self));
+        if (points.size() == 1) EXPECT_EQ(calls.Real("physics_remove_fixture", {-1.0, 0.0}, self), 1.0);
+    };
+    game.On(a, kCollision, b, event);
+    game.On(b, kCollision, a, event);
+    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
+    Start();
+    Bind(Box(10, 1), game.Find(100001));
+    Bind(Box(10, 1), game.Find(100002));
+    for (int32_t i = 0; i < 3 && points.empty(); ++i) game.Frame();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_GT(points[0], 0);
+    EXPECT_EQ(points[1], points[0]);
+}
+
 // --- bodies -------------------------------------------------------------------------------------------
 
 TEST_F(PhysicsGame, DensityZeroMakesAStaticBodyThatStaysStatic) {
