@@ -38,6 +38,12 @@ void ReportPhysics(const char* text) {
     Error_Report(text, false);
 }
 
+// A friction below 0 becomes 0; any other value, one that is no number
+// too, is kept.
+float NotNegative(float v) {
+    return v < 0.0f ? 0.0f : v;
+}
+
 void SetPhysicsResult(ScriptValue& result, double value) {
     ScriptValue_SetReal(&result, value);
 }
@@ -183,7 +189,7 @@ KK_BUILTIN(F_PhysicsFixtureAddPoint) {
     }
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetDensity, d->density = Arg_GetFloat(a, 1))
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetRestitution, d->restitution = Arg_GetFloat(a, 1))
-KK_FIXTURE_SETTER(F_PhysicsFixtureSetFriction, d->friction = std::max(0.0f, Arg_GetFloat(a, 1)))
+KK_FIXTURE_SETTER(F_PhysicsFixtureSetFriction, d->friction = NotNegative(Arg_GetFloat(a, 1)))
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetCollisionGroup, d->filter.group = static_cast<int16_t>(Arg_GetInt32(a, 1)))
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetSensor, d->sensor = Arg_GetBool(a, 1))
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetLinearDamping, d->linear_damping = Arg_GetFloat(a, 1))
@@ -276,7 +282,7 @@ KK_BUILTIN(F_PhysicsSetFriction) {
     SetPhysicsResult(result, 0.0);
     if (CInstancePhysics* r = SelfRecord(self)) {
         const int32_t number = Arg_GetInt32(a, 0);
-        r->SetFriction(number, std::max(0.0f, Arg_GetFloat(a, 1)));
+        r->SetFriction(number, NotNegative(Arg_GetFloat(a, 1)));
     }
 }
 KK_BUILTIN(F_PhysicsSetRestitution) {

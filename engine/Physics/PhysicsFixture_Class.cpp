@@ -36,8 +36,9 @@ constexpr float kMaxPosition = 1.0e18f;
 bool FiniteShapeValue(float v) {
     return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
 }
+// A position that is no number is taken, as the library takes it.
 bool BodyPositionValue(float v) {
-    return std::isfinite(v) && std::fabs(v) < kMaxPosition;
+    return !(std::fabs(v) >= kMaxPosition);
 }
 
 // The area b2PolygonShape::ComputeMass sums for its vertices, summed as it
@@ -390,6 +391,7 @@ float CInstancePhysics::GetRestitution(int32_t number) const {
 }
 void CInstancePhysics::SetDensity(int32_t number, float value) {
     b2Fixture* f = FindFixture(number);
+    // The library asserts on a density below 0 or that is no number.
     if (f == nullptr || !std::isfinite(value) || value < 0.0f) return;
     if (!Physics_MassComputable(body, body->GetType(), nullptr, nullptr, 0.0f, f, value)) {
         Physics_Report(false, "The physics body's mass can not be computed with this density");
@@ -399,10 +401,10 @@ void CInstancePhysics::SetDensity(int32_t number, float value) {
     body->ResetMassData();
 }
 void CInstancePhysics::SetFriction(int32_t number, float value) {
-    if (b2Fixture* f = FindFixture(number); f != nullptr && std::isfinite(value)) f->SetFriction(value);
+    if (b2Fixture* f = FindFixture(number)) f->SetFriction(value);
 }
 void CInstancePhysics::SetRestitution(int32_t number, float value) {
-    if (b2Fixture* f = FindFixture(number); f != nullptr && std::isfinite(value)) f->SetRestitution(value);
+    if (b2Fixture* f = FindFixture(number)) f->SetRestitution(value);
 }
 
 namespace {
@@ -413,32 +415,36 @@ bool FiniteBodyValues(std::initializer_list<float> values) {
 }
 } // namespace
 
+// Forces, impulses, velocities, the angle and the materials are taken
+// whatever their value: the library steps on with one that is no number or
+// infinite (the body loses its place), as it does with such a gravity.
 void CInstancePhysics::ApplyForce(float px, float py, float fx, float fy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, fx, fy})) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyImpulse(float px, float py, float ix, float iy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, ix, iy})) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyLocalForce(float lx, float ly, float fx, float fy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, fx, fy})) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyForce(body->GetWorldVector(b2Vec2(fx, fy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyLocalImpulse(float lx, float ly, float ix, float iy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, ix, iy})) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyLinearImpulse(body->GetWorldVector(b2Vec2(ix, iy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyTorque(float torque) {
-    if (body->GetType() != b2_dynamicBody || !std::isfinite(torque)) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyTorque(torque, true);
 }
 void CInstancePhysics::ApplyAngularImpulse(float impulse) {
-    if (body->GetType() != b2_dynamicBody || !std::isfinite(impulse)) return;
+    if (body->GetType() != b2_dynamicBody) return;
     body->ApplyAngularImpulse(impulse, true);
 }
 
 void CInstancePhysics::SetMassData(float mass, float cx, float cy, float inertia) {
+    // The library asserts on mass data that is no number.
     if (!FiniteBodyValues({mass, cx, cy, inertia})) return;
     b2MassData data;
     data.mass = mass;
@@ -493,12 +499,10 @@ void CInstancePhysics::SetPosition(float x, float y) {
 }
 void CInstancePhysics::SetRotation(float degrees) {
     const float a = degrees * kPhysicsPi / 180.0f;
-    if (!std::isfinite(a)) return;
     body->SetTransform(body->GetPosition(), a);
     body->SetAwake(true);
 }
 void CInstancePhysics::SetLinearVelocity(float vx, float vy) {
-    if (!FiniteBodyValues({vx, vy})) return;
     const bool moving = vx != 0.0f || vy != 0.0f;
     if (moving && body->GetType() == b2_staticBody) body->SetType(b2_kinematicBody);
     if (body->GetType() != b2_staticBody) body->SetLinearVelocity(b2Vec2(vx, vy));
@@ -506,7 +510,6 @@ void CInstancePhysics::SetLinearVelocity(float vx, float vy) {
 }
 void CInstancePhysics::SetAngularVelocity(float degreesPerSecond) {
     const float w = degreesPerSecond * kPhysicsPi / 180.0f;
-    if (!std::isfinite(w)) return;
     if (body->GetType() != b2_staticBody) body->SetAngularVelocity(w);
     body->SetAwake(true);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -510,7 +511,7 @@ TEST_F(PhysicsGame, MaterialsAndVelocities) {
 }
 
 // A body goes wherever its position is set, a thousand kilometres out and
-// beyond included; only a position that is no number is passed over.
+// beyond included, also to a position that is no number.
 TEST_F(PhysicsGame, ABodysPositionIsSetFarOut) {
     const int32_t o = game.Object("oThing");
     game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
@@ -523,9 +524,56 @@ TEST_F(PhysicsGame, ABodysPositionIsSetFarOut) {
         EXPECT_EQ(Body(in)->body->GetPosition().y, 4.0f);
     }
     Body(in)->SetPosition(std::nanf(""), 5.0f);
-    EXPECT_EQ(Body(in)->body->GetPosition().x, -3.0e9f) << "no number: the body stays";
-    EXPECT_EQ(Body(in)->body->GetPosition().y, 4.0f);
+    EXPECT_TRUE(std::isnan(Body(in)->body->GetPosition().x));
+    EXPECT_EQ(Body(in)->body->GetPosition().y, 5.0f);
     game.Frames(2);
+}
+
+// The body built-ins hand the library a value that is no number as they do
+// any other, and the game steps on with the body where that puts it.
+TEST_F(PhysicsGame, BodyValuesThatAreNoNumberAreTaken) {
+    const int32_t o = game.Object("oThing");
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::function<void(CInstance*)> set;
+        std::function<float(b2Body*)> read;
+    } cases[] = {
+        {"force", [&](CInstance* in) { calls.Run("physics_apply_force", {100.0, 100.0, nan, 0.0}, in); },
+         [](b2Body* b) { return b->GetPosition().x; }},
+        {"impulse", [&](CInstance* in) { calls.Run("physics_apply_impulse", {100.0, 100.0, nan, 0.0}, in); },
+         [](b2Body* b) { return b->GetLinearVelocity().x; }},
+        {"local impulse", [&](CInstance* in) { calls.Run("physics_apply_local_impulse", {0.0, 0.0, 0.0, nan}, in); },
+         [](b2Body* b) { return b->GetLinearVelocity().y; }},
+        {"torque", [&](CInstance* in) { calls.Run("physics_apply_torque", {nan}, in); },
+         [](b2Body* b) { return b->GetAngle(); }},
+        {"angular impulse", [&](CInstance* in) { calls.Run("physics_apply_angular_impulse", {nan}, in); },
+         [](b2Body* b) { return b->GetAngularVelocity(); }},
+        {"linear velocity", [&](CInstance* in) { Body(in)->SetLinearVelocity(std::nanf(""), 0.0f); },
+         [](b2Body* b) { return b->GetLinearVelocity().x; }},
+        {"angular velocity", [&](CInstance* in) { Body(in)->SetAngularVelocity(std::nanf("")); },
+         [](b2Body* b) { return b->GetAngularVelocity(); }},
+        {"rotation", [&](CInstance* in) { Body(in)->SetRotation(std::nanf("")); },
+         [](b2Body* b) { return b->GetAngle(); }},
+        {"friction", [&](CInstance* in) { calls.Run("physics_set_friction", {0.0, nan}, in); },
+         [](b2Body* b) { return b->GetFixtureList()->GetFriction(); }},
+        {"restitution", [&](CInstance* in) { calls.Run("physics_set_restitution", {0.0, nan}, in); },
+         [](b2Body* b) { return b->GetFixtureList()->GetRestitution(); }},
+    };
+    const int32_t count = static_cast<int32_t>(std::size(cases));
+    for (int32_t i = 0; i < count; ++i) game.Place(room, o, 100, 100 + 50 * i, nullptr, nullptr, 100001 + i);
+    Start();
+    const int32_t box = Box(5, 1);
+    int32_t id = 100001;
+    for (const Case& c : cases) {
+        CInstance* in = game.Find(id++);
+        Bind(box, in);
+        c.set(in);
+    }
+    game.Frames(2);
+    id = 100001;
+    for (const Case& c : cases) EXPECT_TRUE(std::isnan(c.read(Body(game.Find(id++))->body))) << c.what;
+    EXPECT_EQ(calls.Report(), "");
 }
 
 TEST_F(PhysicsGame, PolygonPointsMustTurnClockwiseOnScreen) {
