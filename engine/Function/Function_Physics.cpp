@@ -354,7 +354,6 @@ KK_BUILTIN(F_PhysicsTestOverlap) {
     const float s = w->pixels_to_metres;
     const float x = Arg_GetFloat(a, 0) * s, y = Arg_GetFloat(a, 1) * s;
     const float angle = Arg_GetFloat(a, 2) * kPhysicsPi / 180.0f;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return;
     int32_t target = Arg_GetInt32(a, 3);
     if (target == kTargetSelf) target = self->id;
     CInstanceIterator it;

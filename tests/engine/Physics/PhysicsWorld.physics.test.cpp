@@ -312,6 +312,9 @@ TEST_F(PhysicsGame, TestOverlapPlacesSelfAndTestsTheTargets) {
     EXPECT_EQ(calls.Real("physics_test_overlap", {150, 100, 0, 100002}, self), 0.0);
     EXPECT_EQ(calls.Real("physics_test_overlap", {185, 100, 45, 100002}, self), 1.0);
     EXPECT_EQ(calls.Real("physics_test_overlap", {100, 100, 0, -1}, self), 1.0); // -1 is self
+    // A place that is no number is the library's to answer (it finds the
+    // two boxes overlapping there).
+    EXPECT_EQ(calls.Real("physics_test_overlap", {std::nan(""), 100, 0, 100002}, self), 1.0);
 }
 
 TEST_F(PhysicsGame, WorldBuiltinsWithoutAWorldReport) {
