@@ -356,8 +356,7 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     if (auto* record = dynamic_cast<CInstancePhysics*>(instance->physics)) {
         b2Body* body = record->body;
         const b2BodyType after = body->GetFixtureList() == nullptr ? type : body->GetType();
-        if (!std::isfinite(fd.friction) || !std::isfinite(fd.restitution) ||
-            !Physics_MassComputable(body, after, nullptr, shape, fd.density, nullptr, 0.0f)) {
+        if (!Physics_MassComputable(body, after, nullptr, shape, fd.density, nullptr, 0.0f)) {
             Physics_Report(false, "The physics body's mass can not be computed with this fixture");
             return -1;
         }
@@ -383,10 +382,10 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     // The library asserts on the body's values; a fixture's density it
     // reads only where it computes a dynamic body's mass, which
     // Physics_MassComputable checks (one of 0 or less makes the body static
-    // or kinematic, with no mass).
+    // or kinematic, with no mass). Its friction and restitution are taken
+    // whatever their value: the library steps on with one that is no number.
     if (!FiniteBodyVec(bd.position) || !std::isfinite(bd.angle) || !std::isfinite(bd.linearDamping) ||
-        !std::isfinite(bd.angularDamping) || bd.linearDamping < 0.0f || bd.angularDamping < 0.0f ||
-        !std::isfinite(fd.friction) || !std::isfinite(fd.restitution)) {
+        !std::isfinite(bd.angularDamping) || bd.linearDamping < 0.0f || bd.angularDamping < 0.0f) {
         Error_Report("The physics body can not be placed: its position or settings are out of range", false);
         return -1;
     }

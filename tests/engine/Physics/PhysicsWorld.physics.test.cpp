@@ -579,6 +579,24 @@ TEST_F(PhysicsGame, BodyValuesThatAreNoNumberAreTaken) {
     EXPECT_EQ(calls.Report(), "");
 }
 
+// A template's friction and restitution bind whatever their value, to a new
+// body and to one that has a fixture already.
+TEST_F(PhysicsGame, MaterialsThatAreNoNumberBind) {
+    const int32_t o = game.Object("oThing");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* in = game.Find(100001);
+    const int32_t f = Box(5, 1);
+    calls.Run("physics_fixture_set_friction", {double(f), std::nan("")});
+    calls.Run("physics_fixture_set_restitution", {double(f), INFINITY});
+    EXPECT_EQ(Bind(f, in), 0);
+    EXPECT_EQ(Bind(f, in), 1);
+    EXPECT_EQ(calls.Report(), "");
+    EXPECT_TRUE(std::isnan(calls.Real("physics_get_friction", {1.0}, in)));
+    EXPECT_EQ(calls.Real("physics_get_restitution", {0.0}, in), INFINITY);
+    game.Frames(2);
+}
+
 TEST_F(PhysicsGame, PolygonPointsMustTurnClockwiseOnScreen) {
     Start();
     const int32_t f = static_cast<int32_t>(calls.Real("physics_fixture_create", {}));
