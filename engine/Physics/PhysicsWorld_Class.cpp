@@ -501,10 +501,10 @@ void CRoomPhysicsWorld::ProcessContacts() {
         CInstance* b = Physics_BodyInstance(entry.fixture_b->GetBody());
         current_contact = &entry;
         if (a != nullptr && b != nullptr && !MarkedDestroyed(a) && !MarkedDestroyed(b)) {
-            const int32_t objectA = a->objectIndex;
-            const int32_t objectB = b->objectIndex;
-            Event_Perform(a, b, kEventCollision, objectB);
-            Event_Perform(b, a, kEventCollision, objectA);
+            // Each event meets the other instance as the object it is of
+            // when that event runs: the first event may change it.
+            Event_Perform(a, b, kEventCollision, b->objectIndex);
+            Event_Perform(b, a, kEventCollision, a->objectIndex);
         }
         current_contact = nullptr;
     }

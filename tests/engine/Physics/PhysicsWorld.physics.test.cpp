@@ -418,6 +418,29 @@ TEST_F(PhysicsGame, AnEventThatDestroysTheOtherDoesNotStopItsEvent) {
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
 }
 
+// The second event of an entry is performed for the object the first
+// instance is of by then: one that the first event changed into another
+// object is met as that object.
+TEST_F(PhysicsGame, TheSecondEventMeetsTheObjectTheFirstBecame) {
+    const int32_t a = game.Object("oA");
+    const int32_t b = game.Object("oB");
+    const int32_t c = game.Object("oC");
+    std::vector<std::string> events;
+    game.On(a, kCollision, b, [&](CInstance* self, CInstance*) {
+        events.push_back("A");
+        self->ChangeObject(c);
+    });
+    game.On(b, kCollision, a, [&](CInstance*, CInstance*) { events.push_back("B with A"); });
+    game.On(b, kCollision, c, [&](CInstance*, CInstance*) { events.push_back("B with C"); });
+    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
+    Start();
+    Bind(Box(10, 1), game.Find(100001));
+    Bind(Box(10, 1), game.Find(100002));
+    for (int32_t i = 0; i < 3 && events.empty(); ++i) game.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"A", "B with C"}));
+}
+
 // The first event of an entry takes its own fixture away; the other instance
 // of the entry, whose fixture stands, still reads the contact's points.
 TEST_F(PhysicsGame, AContactStillAnswersTheSideWhoseFixtureStands) {
