@@ -418,28 +418,38 @@ bool FiniteBodyValues(std::initializer_list<float> values) {
 // Forces, impulses, velocities, the angle and the materials are taken
 // whatever their value: the library steps on with one that is no number or
 // infinite (the body loses its place), as it does with such a gravity.
+// Each force, impulse and torque wakes its body afresh (its time at rest
+// starts again), also one that is awake: the library's own wake leaves an
+// awake body's time at rest running, and a body pushed gently on every step
+// would fall asleep.
 void CInstancePhysics::ApplyForce(float px, float py, float fx, float fy) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyImpulse(float px, float py, float ix, float iy) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyLocalForce(float lx, float ly, float fx, float fy) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyForce(body->GetWorldVector(b2Vec2(fx, fy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyLocalImpulse(float lx, float ly, float ix, float iy) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyLinearImpulse(body->GetWorldVector(b2Vec2(ix, iy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyTorque(float torque) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyTorque(torque, true);
 }
 void CInstancePhysics::ApplyAngularImpulse(float impulse) {
     if (body->GetType() != b2_dynamicBody) return;
+    body->SetAwake(true);
     body->ApplyAngularImpulse(impulse, true);
 }
 

@@ -602,6 +602,30 @@ TEST_F(PhysicsGame, BodyValuesThatAreNoNumberAreTaken) {
     EXPECT_EQ(calls.Report(), "");
 }
 
+// Every force, impulse and torque wakes its body afresh, so a body pushed
+// on every step never falls asleep, however gently it is pushed.
+TEST_F(PhysicsGame, ABodyPushedOnEveryStepStaysAwake) {
+    const int32_t o = game.Object("oThing");
+    const char* pushes[] = {"physics_apply_force", "physics_apply_impulse", "physics_apply_local_force",
+                            "physics_apply_local_impulse", "physics_apply_torque", "physics_apply_angular_impulse"};
+    for (int32_t i = 0; i < 6; ++i) game.Place(room, o, 100 + 100 * i, 100, nullptr, nullptr, 100001 + i);
+    Start();
+    const int32_t box = Box(5, 1);
+    for (int32_t i = 0; i < 6; ++i) Bind(box, game.Find(100001 + i));
+    for (int32_t frame = 0; frame < 2 * Physics_GameSpeed(); ++frame) {
+        for (int32_t i = 0; i < 6; ++i) {
+            CInstance* in = game.Find(100001 + i);
+            if (i < 4)
+                calls.Run(pushes[i], {in->x, in->y, 1.0e-6, 0.0}, in);
+            else
+                calls.Run(pushes[i], {1.0e-6}, in);
+        }
+        game.Frame();
+        for (int32_t i = 0; i < 6; ++i)
+            ASSERT_TRUE(Body(game.Find(100001 + i))->body->IsAwake()) << pushes[i] << " frame " << frame;
+    }
+}
+
 // A template's friction and restitution bind whatever their value, to a new
 // body and to one that has a fixture already.
 TEST_F(PhysicsGame, MaterialsThatAreNoNumberBind) {
