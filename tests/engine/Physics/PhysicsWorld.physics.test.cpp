@@ -69,6 +69,15 @@ protected:
         return static_cast<int32_t>(calls.Real("physics_fixture_bind", {double(fixture), -1.0}, in));
     }
     CInstancePhysics* Body(CInstance* in) { return dynamic_cast<CInstancePhysics*>(in->physics); }
+    // Starts the game with two dense boxes of objects a (100001) and b
+    // (100002) overlapping, so that they touch in the first step.
+    void TouchingBoxes(int32_t a, int32_t b) {
+        game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
+        game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
+        Start();
+        Bind(Box(10, 1), game.Find(100001));
+        Bind(Box(10, 1), game.Find(100002));
+    }
     // An open path of 60 pixels straight down.
     int32_t DownPath() {
         const int32_t path = Path_Add();
@@ -409,11 +418,7 @@ TEST_F(PhysicsGame, AnEventThatDestroysTheOtherDoesNotStopItsEvent) {
         Instance_DestroyWithEvents(other);
     });
     game.On(b, kCollision, a, [&](CInstance*, CInstance*) { events.push_back("B"); });
-    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
-    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
-    Start();
-    Bind(Box(10, 1), game.Find(100001));
-    Bind(Box(10, 1), game.Find(100002));
+    TouchingBoxes(a, b);
     game.Frames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
 }
@@ -432,11 +437,7 @@ TEST_F(PhysicsGame, TheSecondEventMeetsTheObjectTheFirstBecame) {
     });
     game.On(b, kCollision, a, [&](CInstance*, CInstance*) { events.push_back("B with A"); });
     game.On(b, kCollision, c, [&](CInstance*, CInstance*) { events.push_back("B with C"); });
-    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
-    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
-    Start();
-    Bind(Box(10, 1), game.Find(100001));
-    Bind(Box(10, 1), game.Find(100002));
+    TouchingBoxes(a, b);
     for (int32_t i = 0; i < 3 && events.empty(); ++i) game.Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B with C"}));
 }
@@ -453,11 +454,7 @@ TEST_F(PhysicsGame, AContactStillAnswersTheSideWhoseFixtureStands) {
     };
     game.On(a, kCollision, b, event);
     game.On(b, kCollision, a, event);
-    game.Place(room, a, 100, 100, nullptr, nullptr, 100001);
-    game.Place(room, b, 105, 100, nullptr, nullptr, 100002);
-    Start();
-    Bind(Box(10, 1), game.Find(100001));
-    Bind(Box(10, 1), game.Find(100002));
+    TouchingBoxes(a, b);
     for (int32_t i = 0; i < 3 && points.empty(); ++i) game.Frame();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_GT(points[0], 0);
