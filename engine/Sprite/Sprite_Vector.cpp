@@ -27,8 +27,6 @@ namespace {
 constexpr uint32_t kCmpEqual = 3, kCmpAlways = 8;
 constexpr uint32_t kOpKeep = 1, kOpIncr = 7, kOpDecr = 8;
 constexpr float kTwips = 0.05f;
-// The farthest a drawn point may lie from the origin, in pixels.
-constexpr float kVectorFarthest = 1.0e7f;
 
 VectorDrawObserver g_vectorObserver = nullptr;
 void* g_vectorObserverUser = nullptr;
@@ -300,25 +298,21 @@ void CSprite::DrawVectorShape(const VectorItem& item, const void* setup) {
                 g_ReleaseConsole->Output("SWF subshape has too many aa verts!!");
                 continue;
             }
+            // Points far outside the target are drawn as any others: the
+            // rasteriser clips them (and drops what is not finite).
             float* p = tables.points.data();
-            bool placeable = true;
             for (size_t i = 0; i < n; ++i) {
                 const float x = sub.points[2 * i], y = sub.points[2 * i + 1];
                 p[2 * i] = m.X(x, y);
                 p[2 * i + 1] = m.Y(x, y);
-                placeable = placeable && std::fabs(p[2 * i]) <= kVectorFarthest && std::fabs(p[2 * i + 1]) <= kVectorFarthest;
             }
-            // Points this far out cannot be rasterised: such a sub-shape is
-            // left out.
-            if (!placeable) continue;
-            bool fringe = s.antiAlias && fringeCount > 0 && !sub.edges.empty();
+            const bool fringe = s.antiAlias && fringeCount > 0 && !sub.edges.empty();
             float* q = tables.fringe.data();
             if (fringe)
                 for (size_t i = 0; i < std::min(fringeCount, n); ++i) {
                     const float ox = sub.fringe[2 * i] * s.fringeScale, oy = sub.fringe[2 * i + 1] * s.fringeScale;
                     q[2 * i] = p[2 * i] + m.a * ox + m.c * oy;
                     q[2 * i + 1] = p[2 * i + 1] + m.b * ox + m.d * oy;
-                    fringe = fringe && std::fabs(q[2 * i]) <= kVectorFarthest && std::fabs(q[2 * i + 1]) <= kVectorFarthest;
                 }
             const VectorFill& fill = g.fills[static_cast<size_t>(sub.fill)];
             const uint32_t base = fill.kind == 1 ? fill.colour : 0xFFFFFFFFu;

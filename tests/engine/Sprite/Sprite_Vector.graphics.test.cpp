@@ -161,10 +161,13 @@ TEST_F(VectorSprites, ColourTransformAndCallColourMultiply) {
     Clear(kBlack);
     extreme.DrawExt(0, 30, 10, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Pixel(35, 15), 0xFFFF00FFu);
-    // Points beyond ten million pixels are left out rather than drawn.
-    Clear(kBlack);
-    extreme.DrawExt(0, 30, 10, 1e9f, 1e9f, 0, 0xFFFFFF, 1);
-    EXPECT_EQ(Pixel(35, 15), kBlack);
+    // A shape whose corners lie far past the target is clipped, not left
+    // out: what falls on the target is drawn.
+    for (float scale : {2e6f, 3e7f}) {
+        Clear(kBlack);
+        extreme.DrawExt(0, 30, 10, scale, scale, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(Pixel(35, 15), 0xFFFF00FFu) << scale;
+    }
     // The call's colour multiplies first: red off.
     Clear(kBlack);
     s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFF00, 1);
