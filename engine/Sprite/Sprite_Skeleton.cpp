@@ -29,10 +29,12 @@ void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
     m_skeleton = std::make_shared<CSkeletonSprite>();
     if (m_skeleton->LoadFromPayload(body, available)) return;
     ++g_skeletonLoadErrors;
-    g_lastSkeletonLoadError = name + " - " + m_skeleton->LastError();
+    // The message as the console shows it is kept as the last error, which
+    // the start-up's report quotes.
+    g_lastSkeletonLoadError = "Spine Error Detected: " + name + " - " + m_skeleton->LastError() + "\n";
     const std::string line(77, '!');
-    g_ReleaseConsole->Output("%s\n%s\nSpine Error Detected: %s - %s\n%s\n%s\n", line.c_str(), line.c_str(),
-                             name.c_str(), m_skeleton->LastError().c_str(), line.c_str(), line.c_str());
+    g_ReleaseConsole->Output("%s\n%s\n%s%s\n%s\n", line.c_str(), line.c_str(), g_lastSkeletonLoadError.c_str(),
+                             line.c_str(), line.c_str());
     m_skeleton.reset();
 }
 

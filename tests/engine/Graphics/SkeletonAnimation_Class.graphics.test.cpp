@@ -708,7 +708,12 @@ TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
         {"text after the skeleton", std::string(R"({"bones": [{"name": "root"}]} x)"), kAtlas},
     };
     for (const Case& c : cases) {
+        Skeleton_ResetLoadErrors();
         ASSERT_TRUE(Load({SkeletonSprite("spr_bad", c.json, c.atlas)})) << c.what;
+        // The console's message is what the start-up's report quotes.
+        const std::string& told = Skeleton_LastLoadError();
+        EXPECT_EQ(told.rfind("Spine Error Detected: spr_bad - ", 0), 0u) << c.what << ": " << told;
+        EXPECT_TRUE(told.size() > 32 && told.back() == '\n') << c.what << ": " << told;
         CSprite* s = Sprite_Get(0);
         ASSERT_NE(s, nullptr) << c.what;
         EXPECT_EQ(s->kind, SPRITE_SKELETON) << c.what;

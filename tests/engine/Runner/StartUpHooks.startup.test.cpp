@@ -868,7 +868,7 @@ TEST(ProgramStart, SkeletonsThatDoNotReadAreToldAndEndTheGame) {
     runnerprogram::UseScripts(d, {&step});
     runnerprogram::OneObjectRoom(d, "oStep", {{3, 1, 0}}, "rStep", 64, 64, 0, 0);
     const runnerprogram::Outcome run = runnerprogram::Run(d, "spineerrors");
-    EXPECT_NE(run.log.find("Spine Errors Detected: 1 errors found - last error:\nspr_bad - "), std::string::npos)
+    EXPECT_NE(run.log.find("Spine Errors Detected: 1 errors found - last error:\nSpine Error Detected: spr_bad - "), std::string::npos)
         << run.log;
     EXPECT_NE(run.log.find("\n see console output for further errors"), std::string::npos) << run.log;
     // The quit it posts ends the main loop in its first frame (at the
