@@ -326,14 +326,15 @@ void CSprite::ComputeBoundingBox() {
 
 bool CSprite::MakeBitmapsFromPages() {
     if (kind != SPRITE_BITMAP || !m_hasPageEntries || frameCount <= 0) return false;
-    std::vector<std::unique_ptr<CBitmap32>> made;
-    made.reserve(static_cast<size_t>(frameCount));
+    // The frames read before one that cannot be read stay: the automatic
+    // box is widened by them.
+    m_bitmaps.clear();
+    m_bitmaps.reserve(static_cast<size_t>(frameCount));
     for (int32_t i = 0; i < frameCount; ++i) {
         std::unique_ptr<CBitmap32> frame = PageFrameBitmap(i);
         if (frame == nullptr) return false;
-        made.push_back(std::move(frame));
+        m_bitmaps.push_back(std::move(frame));
     }
-    m_bitmaps = std::move(made);
     return true;
 }
 

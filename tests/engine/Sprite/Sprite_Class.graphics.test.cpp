@@ -373,6 +373,22 @@ TEST_F(Sprites, AlphaFromASpriteNeedsFramesOfTheirOwnOnBothSides) {
     EXPECT_EQ(red->GetFrameBitmap(0)->Pixel(0, 0) >> 24, 0u);
 }
 
+// A frame whose page entry cannot be read ends the read-back; the frames
+// read before it still widen the automatic box.
+TEST_F(Sprites, AnAutomaticBoxKeepsTheFramesReadBeforeAnUnreadableOne) {
+    kkfixture::Description d = Art();
+    // Frame 0 is the trimmed entry (columns 1 to 4 of 6); frame 1 has none.
+    d.sprites = {MakeSprite("spr_half_read", 6, 4, {1, -1})};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    CSprite* s = Sprite_Get(0);
+    ASSERT_NE(s, nullptr);
+    s->SetBBoxMode(1);
+    s->SetBBoxMode(0);
+    const SpriteGeometry& g = s->Geometry();
+    EXPECT_EQ((std::vector<int32_t>{g.bboxLeft, g.bboxTop, g.bboxRight, g.bboxBottom}),
+              (std::vector<int32_t>{1, 0, 4, 3}));
+}
+
 TEST_F(Sprites, DrawSpriteExtGoldens) {
     ASSERT_TRUE(Load(Art())) << GameData_Error();
     Clear(0);
