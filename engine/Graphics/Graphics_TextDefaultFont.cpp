@@ -82,6 +82,9 @@ void Text_DefaultFontGlyph(int code, uint8_t out[4]) {
     out[3] = kDefaultGlyphH;
 }
 
+// The version-2 runtime's default font comes from a built-in font record
+// whose glyphs and metrics this runner does not have; it is made from this
+// face too, over 32 to 127.
 std::unique_ptr<CFontBX> Text_MakeDefaultFont(bool version2) {
     const int32_t first = 32, last = version2 ? 127 : 136;
     std::vector<FontGlyph> glyphs;
