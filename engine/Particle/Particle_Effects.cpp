@@ -222,11 +222,12 @@ int32_t EffectMakeSystem(float depth2, float depth1) {
 void Effect_Init() {
     if (!ParticleSystem_Exists(g_effects.below)) g_effects.below = EffectMakeSystem(50.0f, 100000.0f);
     if (!ParticleSystem_Exists(g_effects.above)) g_effects.above = EffectMakeSystem(-15000.0f, -100000.0f);
-    if (!g_effects.typesMade) {
-        for (int32_t& t : g_effects.types)
-            t = ParticleType_Create();
-        g_effects.typesMade = true;
-    }
+    // A type destroyed on its own (part_type_destroy) is made again here, in
+    // whatever slot is free: the generator never writes into a slot it no
+    // longer owns.
+    for (int32_t& t : g_effects.types)
+        if (!g_effects.typesMade || t < 0) t = ParticleType_Create();
+    g_effects.typesMade = true;
 }
 
 float Effect_SpeedFactor() {
@@ -303,6 +304,11 @@ int32_t Effect_AboveSystem() {
 
 void Effect_ForgetTypes() {
     g_effects.typesMade = false;
+}
+
+void Effect_ForgetType(int32_t index) {
+    for (int32_t& t : g_effects.types)
+        if (t == index) t = -1;
 }
 
 void Effect_Reset() {

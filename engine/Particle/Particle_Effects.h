@@ -34,5 +34,9 @@ int32_t Effect_AboveSystem();
 // Called when every particle type is destroyed: the types are made again
 // at the next effect.
 void Effect_ForgetTypes();
+// Called when one particle type is destroyed: when the generator owned it,
+// it makes a new one of its own at the next effect, so that a type made
+// later in the freed slot stays the maker's.
+void Effect_ForgetType(int32_t index);
 // Back to no systems (the systems themselves are destroyed elsewhere).
 void Effect_Reset();

@@ -61,6 +61,7 @@ void ParticleType_Clear(int32_t index) {
 void ParticleType_Destroy(int32_t index) {
     if (!ParticleType_Exists(index)) return;
     g_particleTypes[static_cast<size_t>(index)].reset();
+    Effect_ForgetType(index);
 }
 
 void ParticleType_DestroyAll() {

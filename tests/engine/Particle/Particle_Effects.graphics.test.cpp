@@ -139,3 +139,24 @@ TEST_F(Effects, RainIgnoresThePositionAndFallsFromAboveTheWholeRoom) {
         EXPECT_EQ(p.direction, 260.0f);
     }
 }
+
+// A script that destroys types by number also destroys the generator's: the
+// effect keeps working with a type of its own, and the type the script makes
+// next in the freed slot is left as the script set it.
+TEST_F(Effects, ADestroyedEffectTypeIsMadeAgainAndTheSlotsNewOwnerKeepsItsType) {
+    Effect_Create(false, EF_EXPLOSION, 10, 10, 0, 0xFF);
+    const int32_t outer = First(Effect_AboveSystem()).type;
+    ParticleType_Destroy(outer);
+    const int32_t mine = ParticleType_Create();
+    ASSERT_EQ(mine, outer); // the freed slot
+    ParticleType_SetShape(mine, 2);
+    ParticleType_SetLife(mine, 500, 500);
+
+    Effect_Clear();
+    Effect_Create(false, EF_EXPLOSION, 10, 10, 0, 0xFF);
+    EXPECT_EQ(Above(), 21);
+    EXPECT_NE(First(Effect_AboveSystem()).type, mine);
+    EXPECT_EQ(ParticleType_Get(mine)->shape, 2);
+    EXPECT_EQ(ParticleType_Get(mine)->lifeMin, 500);
+    EXPECT_EQ(ParticleType_Count(), 36);
+}
