@@ -306,6 +306,11 @@ void Effect_ForgetTypes() {
     g_effects.typesMade = false;
 }
 
+void Effect_ForgetSystem(int32_t index) {
+    if (g_effects.below == index) g_effects.below = -1;
+    if (g_effects.above == index) g_effects.above = -1;
+}
+
 void Effect_ForgetType(int32_t index) {
     for (int32_t& t : g_effects.types)
         if (t == index) t = -1;

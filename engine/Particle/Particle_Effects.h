@@ -38,5 +38,9 @@ void Effect_ForgetTypes();
 // it makes a new one of its own at the next effect, so that a type made
 // later in the freed slot stays the maker's.
 void Effect_ForgetType(int32_t index);
+// Called when a particle system is destroyed: when it was one of the
+// generator's, the next effect makes a new one rather than filling a system
+// made later in the freed slot.
+void Effect_ForgetSystem(int32_t index);
 // Back to no systems (the systems themselves are destroyed elsewhere).
 void Effect_Reset();

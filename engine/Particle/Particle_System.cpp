@@ -476,6 +476,7 @@ void ParticleSystem_Destroy(int32_t index) {
     Deferred_RemoveParticleDepthChange(index);
     ParticleSystem_Clear(index);
     g_particleSystems[static_cast<size_t>(index)].reset();
+    Effect_ForgetSystem(index);
 }
 
 void ParticleSystem_DestroyAll() {

@@ -160,3 +160,23 @@ TEST_F(Effects, ADestroyedEffectTypeIsMadeAgainAndTheSlotsNewOwnerKeepsItsType) 
     EXPECT_EQ(ParticleType_Get(mine)->lifeMin, 500);
     EXPECT_EQ(ParticleType_Count(), 36);
 }
+
+// The same for the generator's systems: a system made in the slot of a
+// destroyed effect system gets none of the effects' particles, and
+// effect_clear leaves its particles alone.
+TEST_F(Effects, ADestroyedEffectSystemIsMadeAgainAndTheSlotsNewOwnerKeepsItsParticles) {
+    Effect_Create(false, EF_STAR, 10, 10, 0, 0xFF);
+    const int32_t above = Effect_AboveSystem();
+    ParticleSystem_Destroy(above);
+    const int32_t mine = ParticleSystem_Create(-1, true);
+    ASSERT_EQ(mine, above); // the freed slot
+    ParticleSystem_CreateParticles(mine, 0, 0, ParticleType_Create(), 3);
+
+    Effect_Create(false, EF_FIREWORK, 10, 10, 0, 0xFF);
+    EXPECT_NE(Effect_AboveSystem(), mine);
+    EXPECT_EQ(Above(), 75);
+    EXPECT_EQ(ParticleSystem_CountParticles(mine), 3);
+    Effect_Clear();
+    EXPECT_EQ(ParticleSystem_CountParticles(mine), 3);
+    EXPECT_EQ(ParticleSystem_Count(), 3);
+}
