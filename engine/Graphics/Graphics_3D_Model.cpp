@@ -120,19 +120,23 @@ bool Model3DTakesDrawColour(int32_t code) {
            code == kModelVertexNormalTexture || (code >= kModelBlock && code <= kModelFloor);
 }
 
-// Whether a node recorded for this texture may still be replayed.
-bool Model3DNodeValid(const RecorderNode& node, int64_t texture) {
-    if (texture == -1 || texture > 16384) return true;
-    if (!Texture_Exists(texture)) return false;
-    const GRTexture* now = Texture_GetTexture(texture);
-    return now == node.texture && (now == nullptr || now->serial == node.textureSerial);
-}
-
 GRTexture* Model3DTextureObject(int64_t texture) {
     if (texture == -1) return nullptr;
     if (Texture_Exists(texture)) return Texture_GetTexture(texture);
     const TPageEntry* entry = TPE_FromHandle(texture);
     return entry != nullptr ? Texture_GetTexture(entry->texture) : nullptr;
+}
+
+// Whether a node recorded for this texture may still be replayed: the
+// texture object it draws with must still be the one it remembered. That
+// holds for a page entry too, whose texture is freed with its background,
+// font or added sprite while the entry lives on: replaying such a node
+// would draw with a freed texture object.
+bool Model3DNodeValid(const RecorderNode& node, int64_t texture) {
+    if (texture == -1) return true;
+    if (texture <= 16384 && !Texture_Exists(texture)) return false;
+    const GRTexture* now = Model3DTextureObject(texture);
+    return now == node.texture && (now == nullptr || now->serial == node.textureSerial);
 }
 
 // One line of a command: "%d" or "%d " then the ten parameters, in one of

@@ -261,6 +261,16 @@ protected:
         Draw_ResetState();
         BackEndFrame::TearDown();
     }
+    // A model of one floor (two triangles) and a 4 x 4 white texture.
+    static double FloorModel() {
+        const double m = CallReal("d3d_model_create", {});
+        Call("d3d_model_floor", Args({m, 0, 0, 5, 10, 10, 5, 1, 1}));
+        return m;
+    }
+    static int WhiteTexture() {
+        std::vector<uint32_t> pixels(4 * 4, 0xFFFFFFFFu);
+        return Texture_CreateFromPixels(pixels.data(), 4, 4, 4 * 4 * 4);
+    }
 };
 
 TEST_F(ModelDrawing, AModelThroughAFileDrawsAtItsOffsetAndRecolours) {
@@ -336,23 +346,44 @@ TEST_F(ModelDrawing, ANodeOfOwnColoursIsNeverRecoloured) {
 }
 
 TEST_F(ModelDrawing, ATextureIndexThatNowNamesAnotherTextureIsRecordedAfresh) {
-    const double m = CallReal("d3d_model_create", {});
-    Call("d3d_model_floor", Args({m, 0, 0, 5, 10, 10, 5, 1, 1}));
-    std::vector<uint32_t> pixels(4 * 4, 0xFFFFFFFFu);
-    const int first = Texture_CreateFromPixels(pixels.data(), 4, 4, 4 * 4 * 4);
+    const double m = FloorModel();
+    const int first = WhiteTexture();
     ASSERT_GE(first, 0);
     Call("d3d_model_draw", Args({m, 0, 0, 0, double(first)}));
     Call("d3d_model_draw", Args({m, 0, 0, 0, -1}));
     ASSERT_EQ(ModelAt(m)->nodes.size(), 2u) << "one node per texture";
     EXPECT_EQ(ModelAt(m)->nodes[0]->texture, Texture_GetTexture(first));
     Texture_Free(first);
-    const int second = Texture_CreateFromPixels(pixels.data(), 4, 4, 4 * 4 * 4);
+    const int second = WhiteTexture();
     ASSERT_EQ(second, first) << "the table reuses the index";
     Call("d3d_model_draw", Args({m, 0, 0, 0, double(second)}));
     ASSERT_EQ(ModelAt(m)->nodes.size(), 2u);
     EXPECT_EQ(ModelAt(m)->nodes[1]->texture, Texture_GetTexture(second)) << "the stale node was replaced";
     EXPECT_EQ(ModelAt(m)->nodes[1]->triangles.vertices.size(), 6u);
     Texture_Free(second);
+}
+
+// A page entry outlives the texture of its background or added sprite: the
+// node recorded for the entry is recorded afresh once that texture is
+// freed, where replaying it would draw with the freed texture object.
+TEST_F(ModelDrawing, APageEntryWhoseTextureWasFreedIsRecordedAfresh) {
+    const double m = FloorModel();
+    const int texture = WhiteTexture();
+    ASSERT_GE(texture, 0);
+    TPageEntry e;
+    e.width = e.targetWidth = e.height = e.targetHeight = 4;
+    e.texture = texture;
+    const auto handle = static_cast<double>(TPE_Handle(TPE_Add(e)));
+    Call("d3d_model_draw", Args({m, 0, 0, 0, handle}));
+    Call("d3d_model_draw", Args({m, 0, 0, 0, handle}));
+    ASSERT_EQ(ModelAt(m)->nodes.size(), 1u);
+    EXPECT_EQ(ModelAt(m)->nodes[0]->texture, Texture_GetTexture(texture)) << "an unchanged entry is replayed";
+
+    Texture_Free(texture);
+    Call("d3d_model_draw", Args({m, 0, 0, 0, handle}));
+    ASSERT_EQ(ModelAt(m)->nodes.size(), 1u);
+    EXPECT_EQ(ModelAt(m)->nodes[0]->texture, nullptr) << "the entry names no texture now";
+    EXPECT_EQ(ModelAt(m)->nodes[0]->triangles.vertices.size(), 6u);
 }
 
 } // namespace
