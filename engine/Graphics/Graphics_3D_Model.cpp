@@ -380,6 +380,10 @@ bool Model3D_LoadFromMemory(Model3D& model, const char* data, size_t size, std::
     return true;
 }
 
+// A file that cannot be read or holds no model says so on the debug
+// console: d3d_model_load answers 1 for a file that exists, and
+// d3d_model_load_buffer nothing, so without the line a broken model would
+// pass for a loaded one that is empty.
 bool Model3D_LoadFromFile(Model3D& model, const char* path) {
     Model3D_Clear(model);
     std::string bytes, error;
