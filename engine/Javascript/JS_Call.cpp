@@ -31,6 +31,12 @@ int32_t g_lengthSlot = -1;
 constexpr int32_t kCodeUsesArguments = 1;
 constexpr int32_t kCodeKeepsLocals = 2;
 
+// An object flag of locals objects: a function object made during the call
+// holds them as its captured scope, so the call that made them leaves them
+// to the collector.
+constexpr uint32_t kLocalsCaptured = 4;
+static_assert((kLocalsCaptured & (OBJECT_FLAG_EXTENSIBLE | OBJECT_FLAG_DISPOSED)) == 0);
+
 CScriptRef* AsFunction(KKObjectBase* object) {
     return object != nullptr && object->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(object) : nullptr;
 }
@@ -106,7 +112,10 @@ void CallScript(CScriptRef* f, KKObjectBase* self, ScriptValue* result, int argc
     if (pushSelf) GC_PopContext();
     if (profiling) Profiler::Pop();
     delete[] padded;
-    if (f->code == nullptr || (f->code->flags & keepFlags) == 0) FreeLocals(locals);
+    // Locals a function made during the call captured stay for that
+    // function, whatever the code entry's flags say.
+    if ((locals->flags & kLocalsCaptured) == 0 && (f->code == nullptr || (f->code->flags & keepFlags) == 0))
+        FreeLocals(locals);
 }
 
 } // namespace
@@ -297,7 +306,12 @@ void JS_ScriptRef(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptV
     f->capturedScope.kind = VALUE_OBJECT;
     if (VMFrame* frame = VM_CurrentFrame()) {
         f->capturedScope.obj = frame->locals;
-        if (frame->locals != nullptr) GC_WriteBarrier(f, frame->locals);
+        if (frame->locals != nullptr) {
+            GC_WriteBarrier(f, frame->locals);
+            // Locals a native caller handed the frame are freed by that
+            // caller after the run: the mark tells it they are held now.
+            frame->locals->flags |= kLocalsCaptured;
+        }
         // The locals now outlive the call: popping the frame keeps them.
         frame->localsGiven = 1;
     }

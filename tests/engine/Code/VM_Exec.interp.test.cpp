@@ -754,6 +754,39 @@ TEST_F(Interp, AnArgumentOneLevelOutComesFromTheEnclosingArgumentsObject) {
     g_GameHeader.objectModel = false;
 }
 
+// A function made inside a method that a built-in calls (as a function or
+// as a getter) keeps the method's locals as its scope, though the method's
+// code entry does not ask to keep them: they stay its own, not handed out
+// again as a new object.
+TEST_F(Interp, AFunctionMadeInACallFromABuiltInKeepsItsScope) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+        // 0: makes the function of script 1 and answers it.
+        "push.i 100001\nconv.i.v\ncall.i " + Fn("@@script_ref@@") + " 1\nret.v",
+        "push.d 1\nret.v",
+    }));
+    for (const bool asGetter : {false, true}) {
+        ScriptValue method = ScriptMethod(0);
+        ScriptValue self;
+        KKObjectBase* on = JS_NewPlainObject(&self);
+        ScriptValue made;
+        if (asGetter) {
+            KKObjectBase* pair = JS_NewAccessorPair();
+            JS_SetAccessorFunction(pair, 0, method.obj);
+            ScriptValue accessor = ObjectValue(pair);
+            JS_CallGetter(on, &made, &accessor);
+        } else {
+            EXPECT_EQ(JS_Call(on, &made, method.obj, 0, nullptr), JS_DONE);
+        }
+        ASSERT_EQ(made.Kind(), VALUE_OBJECT) << asGetter;
+        KKObjectBase* scope = static_cast<CScriptRef*>(made.obj)->capturedScope.obj;
+        ASSERT_NE(scope, nullptr) << asGetter;
+        EXPECT_STREQ(scope->className, "Locals") << asGetter;
+        ScriptValue fresh;
+        EXPECT_NE(JS_NewPlainObject(&fresh), scope) << asGetter;
+    }
+}
+
 // A store to an argument replaces it whole, as a read of it gives it
 // whole, even where the reference also takes an array index.
 TEST_F(Interp, AStoreToAnArgumentReplacesItWhole) {
