@@ -182,6 +182,9 @@ struct ContextScope {
     ContextScope& operator=(const ContextScope&) = delete;
 };
 
+// The slot array is read as well as the variable map: the define hook
+// stores a property of an object with a slot array there, and a look-up of
+// the map alone would never find it again.
 void DefaultGetOwn(KKObjectBase* object, RawCell* outCell, PropertyName& name) {
     outCell->SetUnset();
     if (object->variableMap == nullptr && object->slotArray == nullptr) return;
