@@ -160,7 +160,9 @@ bool MP_PotentialStep(CInstance* self, float xgoal, float ygoal, float stepsize,
 
 bool MP_PotentialPath(CInstance* self, CPathData* path, float xgoal, float ygoal, float stepsize, float factor,
                       int32_t object, bool checkall) {
-    if (path == nullptr || factor < 1.0f || stepsize <= 0.0f) return false;
+    // A step or a factor that is no number, like one out of range, plans no
+    // route: every test against it is false, so the walk would never end.
+    if (path == nullptr || !(factor >= 1.0f) || !(stepsize > 0.0f)) return false;
     const SavedPlace saved(self);
     const float limit = Distance(self->x, self->y, xgoal, ygoal) * factor;
     RouteBuilder route;
@@ -171,7 +173,9 @@ bool MP_PotentialPath(CInstance* self, CPathData* path, float xgoal, float ygoal
         const float before = route.length;
         route.Add(self->x, self->y);
         unchanged = route.length == before ? unchanged + 1 : 0;
-        if (route.length > limit || unchanged > 100) {
+        // A goal or a place that is no number makes the length no number
+        // either: it ends the walk as a route past the limit does.
+        if (!(route.length <= limit) || unchanged > 100) {
             success = false;
             break;
         }

@@ -213,6 +213,20 @@ TEST_F(Planning, PotentialSettingsAndPathLimits) {
     EXPECT_FLOAT_EQ(p->GetPointPtr(p->GetNumber() - 1).x, 300.0f);
     EXPECT_FLOAT_EQ(in->x, 0.0f);
     EXPECT_FLOAT_EQ(in->y, 100.0f);
+
+    // A step, a factor or a goal that is no number plans no route, where the
+    // walk went on for ever, and leaves the instance where it stood.
+    const double nan = std::nan("");
+    const std::vector<std::vector<double>> noNumber = {
+        {static_cast<double>(path), 300, 100, nan, 4, 0},
+        {static_cast<double>(path), 300, 100, 4, nan, 0},
+        {static_cast<double>(path), nan, 100, 4, 4, 0},
+    };
+    for (const auto& args : noNumber) {
+        EXPECT_EQ(call.Real("mp_potential_path", {args[0], args[1], args[2], args[3], args[4], args[5]}, in), 0.0);
+        EXPECT_FLOAT_EQ(in->x, 0.0f);
+        EXPECT_FLOAT_EQ(in->y, 100.0f);
+    }
 }
 
 TEST_F(Planning, BuiltinsReadTheirArgumentsFirstToLast) {
