@@ -189,9 +189,10 @@ bool DefineAll(KKObjectBase* o, const ScriptValue& properties) {
         JS_GetProperty(p.obj, &v, name.c_str());
         if (JS_IsUnset(&v)) continue;
         ScriptValue d;
+        // An attributes value that is no descriptor is refused with the
+        // TypeError, even when one of its getters threw on the way.
         if (JS_ToPropertyDescriptor(&d, &v) != JS_DONE) {
-            // An exception a getter threw is passed on, not replaced.
-            if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
+            JS_ThrowTypeError("NoMessage");
             return false;
         }
         list.emplace_back(name, d);
@@ -228,10 +229,13 @@ void DefineProperty(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc,
     ScriptValue holder, d;
     const char* name = nullptr;
     // A name whose conversion threw ends the call: going on would define a
-    // property under a name nobody gave. An exception a getter threw is
-    // passed on as it is, not replaced by the refusal.
-    if (JS_ToText(&a[1], &holder, &name) != JS_DONE || JS_ToPropertyDescriptor(&d, &a[2]) != JS_DONE) {
-        if (!JS_ExceptionInFlight()) JS_ThrowTypeError("NoMessage");
+    // property under a name nobody gave. A name that cannot become a text,
+    // and an attributes value that is no descriptor (even when one of its
+    // getters threw on the way), are refused with the TypeError.
+    const int named = JS_ToText(&a[1], &holder, &name);
+    if (named == JS_EXCEPTION) return;
+    if (named != JS_DONE || JS_ToPropertyDescriptor(&d, &a[2]) != JS_DONE) {
+        JS_ThrowTypeError("NoMessage");
         return;
     }
     if (JS_FindDefineHook(o)(o, name, &d, true) == JS_DEFINE_THROW) {

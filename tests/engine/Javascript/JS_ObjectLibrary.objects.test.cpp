@@ -181,6 +181,33 @@ TEST_F(JsObjectLibrary, DefinePropertyAndDescriptors) {
     EXPECT_EQ(CallWith(ObjectFn("getPrototypeOf"), nullptr, {ObjectValue(o)}).obj, JS_Protos().objectPrototype);
 }
 
+void ThrowingGetter(ScriptValue*, KKObjectBase*, KKObjectBase*, int, ScriptValue*) {
+    JS_ThrowRangeError("from the getter");
+}
+
+// An attributes object whose "value" getter throws and that also has a
+// "get" is no descriptor: both define functions refuse it with their
+// TypeError, not with the getter's exception, and define nothing.
+TEST_F(JsObjectLibrary, AnInvalidDescriptorIsRefusedEvenWhenItsGetterThrew) {
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 0, JS_NewNativeFunction(ThrowingGetter, 0));
+    ScriptValue throwingValue;
+    ScriptValue_SetObject(&throwingValue, pair);
+    ScriptValue descriptor = ObjectValue(NewObject());
+    Define(descriptor.obj, "value", throwingValue, 7);
+    Define(descriptor.obj, "get", ObjectValue(JS_NewNativeFunction(JS_EmptyFunction, 0)), 7);
+    KKObjectBase* o = NewObject();
+    CallWith(ObjectFn("defineProperty"), nullptr, {ObjectValue(o), Str("p"), descriptor});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage") << "defineProperty";
+    ScriptValue properties = ObjectValue(NewObject());
+    Define(properties.obj, "p", descriptor, 7);
+    CallWith(ObjectFn("defineProperties"), nullptr, {ObjectValue(o), properties});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage") << "defineProperties";
+    RawCell cell;
+    JS_GetOwnProperty(o, &cell, "p");
+    EXPECT_TRUE(cell.IsUnset());
+}
+
 TEST_F(JsObjectLibrary, ObjectConstructorAndItsAttributes) {
     KKObjectBase* p = JS_Protos().objectPrototype;
     const ScriptValue object = G("Object");
