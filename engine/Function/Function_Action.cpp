@@ -1170,7 +1170,27 @@ KK_BUILTIN(A_fullscreen) {
 KK_BUILTIN(A_snapshot) {
     BuiltinArgs<1> a(argc, args);
     // The name is read as a text (a number names the file by its printed
-    // form); only an empty or missing one has no file to save to.
+    // form); only an empty or missing one has no file to save to. A value
+    // with no printed form (undefined, an array) is a missing name, which
+    // the action reports and goes on from, not an argument of the wrong
+    // kind, which would end the game.
+    bool printable = false;
+    switch (a[0].Kind()) {
+    case VALUE_STRING:
+    case VALUE_REAL:
+    case VALUE_BOOL:
+    case VALUE_OBJECT:
+    case VALUE_INT32:
+    case VALUE_INT64:
+        printable = true;
+        break;
+    default:
+        break;
+    }
+    if (!printable) {
+        Fail("Trying to save screen to empty image file name.");
+        return;
+    }
     TextArg name(a, 0);
     if (name.c_str()[0] == 0) {
         Fail("Trying to save screen to empty image file name.");

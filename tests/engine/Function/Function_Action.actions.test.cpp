@@ -328,15 +328,21 @@ TEST_F(ActionsTest, MoveWithNineZerosChangesNothingAndTheMiddleOneStops) {
 }
 
 // The snapshot's name is read as a text: a number names a file, and only an
-// empty or missing name is refused as empty.
+// empty or missing name is refused as empty, without ending the game.
 TEST_F(ActionsTest, TheSnapshotNameIsReadAsAText) {
     const std::string kEmpty = "Trying to save screen to empty image file name.";
     EXPECT_EQ(Try("action_snapshot", {Real(7)}).error.find(kEmpty), std::string::npos);
-    EXPECT_NE(Try("action_snapshot", {Text("")}).error.find(kEmpty), std::string::npos);
-    const std::string missing = Try("action_snapshot", {ScriptValue()}).error;
-    EXPECT_NE(missing.find("action_snapshot argument 1 incorrect type (undefined) expecting a String"),
-              std::string::npos)
-        << missing;
+    for (ScriptValue name : {Text(""), ScriptValue()}) {
+        bool fatal = true;
+        const std::string error = valuetest::ErrorReportOf([&] {
+            ScriptValue result;
+            ScriptValue* pointers[] = {&name};
+            Builtin_CallByIndex(self, self, result, 1, Builtin_FindByName("action_snapshot"), pointers);
+            fatal = Error_FatalShown();
+        });
+        EXPECT_NE(error.find(kEmpty), std::string::npos) << error;
+        EXPECT_FALSE(fatal) << error;
+    }
 }
 
 TEST_F(ActionsTest, RelativeValuesAddToTheCurrentOnes) {
