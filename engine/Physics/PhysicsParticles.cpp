@@ -591,7 +591,10 @@ void CPhysicsParticles::Step(float dt) {
             PhysicsParticle& q = m_particles[size_t(i)];
             q.velocity = mean + b2Cross(group->angular_velocity, q.position - c);
         }
-        group->position = c;
+        // The group's transform moves as its particles do: its origin turns
+        // about the centre and goes with the mean velocity, so x and y keep
+        // reading the origin the group was made at, not its centre.
+        group->position = c + dt * mean + b2Mul(b2Rot(group->angular_velocity * dt), group->position - c);
         group->linear_velocity = mean;
         group->angle += group->angular_velocity * dt;
     }

@@ -117,6 +117,26 @@ TEST_F(PhysicsParticleGame, PendingShapeRules) {
     EXPECT_NEAR(calls.Real("physics_particle_group_get_x", {g}), 50.0, 1e-4);
 }
 
+// A rigid group's x and y are its transform's origin, which moves with the
+// group; its centre is where its particles are. A square laid to the right
+// of and below its origin keeps reading the origin as it falls.
+TEST_F(PhysicsParticleGame, ARigidGroupReadsItsOriginNotItsCentre) {
+    Start();
+    calls.Run("physics_particle_group_begin", {0, 2 /* rigid */, 200, 200, 0, 0, 0, 0, 0xFFFFFF, 1, 1, 0});
+    calls.Run("physics_particle_group_polygon", {0});
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {100, 0}, {100, 100}, {0, 100}})
+        calls.Run("physics_particle_group_add_point", {x, y, 0});
+    const double g = End();
+    game.Frames(3);
+    const double centreX = calls.Real("physics_particle_group_get_centre_x", {g});
+    EXPECT_NEAR(centreX, 250.0, 3.0);
+    EXPECT_NEAR(calls.Real("physics_particle_group_get_x", {g}), 200.0, 1e-3);
+    // It falls: its origin goes down with its centre, the same distance.
+    const double dropped = calls.Real("physics_particle_group_get_centre_y", {g}) - 250.0;
+    EXPECT_GT(calls.Real("physics_particle_group_get_y", {g}), 200.0);
+    EXPECT_NEAR(calls.Real("physics_particle_group_get_y", {g}) - 200.0, dropped, 3.0);
+}
+
 TEST_F(PhysicsParticleGame, FlagsCategoriesAndSettings) {
     Start();
     const double a = calls.Real("physics_particle_create", {0, 10, 10, 0, 0, 0x0000FF, 0.5, 3});
