@@ -29,6 +29,14 @@ bool JointFinite(std::initializer_list<float> values) {
 bool JointFinite(b2Vec2 v) {
     return JointFinite({v.x, v.y});
 }
+// A motor's or friction's maximum force or torque only caps the impulse the
+// solver finds (the impulse is the smaller of the two), so it enters no
+// product: any finite one is taken.
+bool JointCaps(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
 
 float JointScale() {
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
@@ -263,7 +271,8 @@ double PhysicsJoint_GetValue(PhysicsJointRecord* r, int32_t value) {
 void PhysicsJoint_SetValue(PhysicsJointRecord* r, int32_t value, double to) {
     b2Joint* j = r->joint;
     const float v = static_cast<float>(to);
-    if (!JointFinite({v})) return;
+    const bool cap = value == 10 || value == 14 || value == 23 || value == 24;
+    if (cap ? !JointCaps({v}) : !JointFinite({v})) return;
     const float s = JointScale();
     const int32_t k = r->kind;
     auto rev = [j] { return static_cast<b2RevoluteJoint*>(j); };
@@ -357,7 +366,8 @@ int32_t PhysicsJoint_Rope(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePh
 int32_t PhysicsJoint_Revolute(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstancePhysics* b, b2Vec2 anchor,
                               float lower, float upper, bool limit, float maxTorque, float speed, bool motor,
                               bool collide) {
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({lower, upper, maxTorque, speed})) return -1;
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({lower, upper, speed}) || !JointCaps({maxTorque}))
+        return -1;
     b2RevoluteJointDef def;
     def.Initialize(a->body, b->body, anchor);
     // The library takes limits the wrong way round here (only its setter
@@ -377,7 +387,8 @@ int32_t PhysicsJoint_Prismatic(CRoomPhysicsWorld* w, CInstancePhysics* a, CInsta
                                bool motor, bool collide) {
     // An axis of no length makes a joint that holds nothing along it, which
     // the library takes.
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) || !JointFinite({lower, upper, maxForce, speed}))
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) || !JointFinite({lower, upper, speed}) ||
+        !JointCaps({maxForce}))
         return -1;
     b2PrismaticJointDef def;
     def.Initialize(a->body, b->body, anchor, axis);
@@ -412,7 +423,7 @@ int32_t PhysicsJoint_Wheel(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstanceP
                            b2Vec2 axis, bool motor, float maxTorque, float speed, float frequency, float damping,
                            bool collide) {
     if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite(axis) ||
-        !JointFinite({maxTorque, speed, frequency, damping}))
+        !JointFinite({speed, frequency, damping}) || !JointCaps({maxTorque}))
         return -1;
     b2WheelJointDef def;
     def.Initialize(a->body, b->body, anchor, axis);
@@ -437,7 +448,7 @@ int32_t PhysicsJoint_Friction(CRoomPhysicsWorld* w, CInstancePhysics* a, CInstan
                               float maxForce, float maxTorque, bool collide) {
     // Only the library's setters assert a force or torque of 0 or more (the
     // value numbers refuse a negative one); the joint takes any.
-    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointFinite({maxForce, maxTorque})) return -1;
+    if (!JointUsable(a, b) || !JointFinite(anchor) || !JointCaps({maxForce, maxTorque})) return -1;
     b2FrictionJointDef def;
     def.Initialize(a->body, b->body, anchor);
     def.maxForce = maxForce;

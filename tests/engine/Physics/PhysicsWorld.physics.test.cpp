@@ -1009,6 +1009,34 @@ TEST_F(PhysicsJoints, RevoluteLimitsReadBackInDegrees) {
     EXPECT_EQ(calls.Report(), "");
 }
 
+// A motor's or friction's maximum only caps the impulse the solver finds,
+// so any finite one is taken, however strong; the bodies stay numbers.
+TEST_F(PhysicsJoints, AnyFiniteMaximumMotorOrFrictionCapIsTaken) {
+    Make();
+    const double j = calls.Real("physics_joint_revolute_create", {100001, 100002, 150, 100, 0, 0, 0, 1e10, 5, 1, 0});
+    ASSERT_GT(j, 0.0);
+    EXPECT_EQ(Value(j, 10), 1e10);
+    const double f = calls.Real("physics_joint_friction_create", {100001, 100002, 150, 100, 1e9, 1e9, 0});
+    ASSERT_GT(f, 0.0);
+    struct Case {
+        double joint;
+        int32_t number;
+    } cases[] = {{j, 10}, {f, 23}, {f, 24}};
+    for (const Case& c : cases) {
+        calls.Run("physics_joint_set_value", {c.joint, double(c.number), 1e12});
+        EXPECT_FLOAT_EQ(float(Value(c.joint, c.number)), 1e12f) << c.number;
+    }
+    const double p = calls.Real("physics_joint_prismatic_create",
+                                {100001, 100002, 150, 100, 1, 0, 0, 0, 0, 1e9, 5, 1, 0});
+    ASSERT_GT(p, 0.0);
+    calls.Run("physics_joint_set_value", {p, 14, 1e12});
+    EXPECT_FLOAT_EQ(float(Value(p, 14)), 1e12f);
+    game.Frames(5);
+    EXPECT_TRUE(std::isfinite(Body(b)->body->GetPosition().x));
+    EXPECT_TRUE(std::isfinite(Body(b)->body->GetAngularVelocity()));
+    EXPECT_EQ(calls.Report(), "");
+}
+
 // The reaction and motor values are asked for at 1 / update_speed: a world
 // that steps at 0 a second asks at an infinite rate.
 TEST_F(PhysicsJoints, ValuesOfAWorldAtNoUpdateSpeed) {
