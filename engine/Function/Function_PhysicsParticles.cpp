@@ -183,8 +183,9 @@ KK_BUILTIN(F_ParticleSetRadius) {
     BuiltinArgs<1> a(argc, args);
     KK_PARTICLE_WORLD("physics_particle_set_radius");
     const float r = Arg_GetFloat(a, 0) * s;
-    // The neighbour grid needs a radius the library's lengths can carry.
-    if (Physics_ValidLength(r)) ps.radius = r;
+    // The neighbour grid needs a radius it can carry; the library's slop is
+    // no bound of the runner's particles.
+    if (CPhysicsParticles::UsableRadius(r)) ps.radius = r;
 }
 
 // --- export -----------------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 namespace {
 // Positions and velocities the store takes: finite and within a thousand
 // kilometres.
+constexpr float kParticleReach = 1.0e6f;
 bool UsableParticleVec(b2Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < 1.0e6f && std::fabs(v.y) < 1.0e6f;
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kParticleReach &&
+           std::fabs(v.y) < kParticleReach;
 }
 
 // A group lays its particles one diameter apart, so its neighbours start
@@ -65,11 +67,22 @@ uint64_t CellKey(b2Vec2 p, float inv) {
     return (static_cast<uint64_t>(cell(p.y)) << 32) | static_cast<uint64_t>(cell(p.x));
 }
 constexpr uint64_t kCellRow = 1ull << 32;
+constexpr float kGridHalfCells = float(1 << 29);
+// A radius is a length as a shape's is, below a billion metres.
+constexpr float kMostRadius = 1.0e9f;
 
 float Cross(b2Vec2 a, b2Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 } // namespace
+
+// The particles the store takes lie inside the neighbour grid's cells (a
+// diameter wide, 2^29 each way) only while a diameter is at least their
+// reach over 2^29, about 1.9 mm: a smaller one crowds the far particles
+// into the grid's edge cells, where each meets every other one each step.
+bool CPhysicsParticles::UsableRadius(float metres) {
+    return std::isfinite(metres) && 2.0f * metres * kGridHalfCells >= kParticleReach && metres < kMostRadius;
+}
 
 PhysicsParticle* CPhysicsParticles::Get(int32_t index) {
     if (index < 0 || index >= Count()) return nullptr;

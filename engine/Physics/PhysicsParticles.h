@@ -83,6 +83,8 @@ struct PhysicsParticleGroupDef {
 class CPhysicsParticles {
 public:
     explicit CPhysicsParticles(CRoomPhysicsWorld* world) : m_world(world) {}
+    // A particle radius in metres the neighbour grid can carry.
+    static bool UsableRadius(float metres);
 
     int32_t Create(uint32_t flags, b2Vec2 position, b2Vec2 velocity, const uint8_t colour[4], int32_t category);
     void Destroy(int32_t index);

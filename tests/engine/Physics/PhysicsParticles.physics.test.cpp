@@ -171,6 +171,20 @@ TEST_F(PhysicsParticleGame, FlagsCategoriesAndSettings) {
     EXPECT_EQ(calls.Real("physics_particle_count", {}), 1.0);
 }
 
+// A radius is taken while the neighbour grid can carry it (a diameter of
+// about 1.9 mm or more); smaller ones, none and no number keep the radius.
+TEST_F(PhysicsParticleGame, TheRadiusTakesAnySizeTheGridCarries) {
+    Start(); // radius 2 px at 0.1 m a pixel
+    struct Case {
+        double pixels;
+        double reads;
+    } cases[] = {{0.02, 0.02}, {0.005, 0.02}, {0, 0.02}, {-3, 0.02}, {std::nan(""), 0.02}, {5, 5}};
+    for (const Case& c : cases) {
+        calls.Run("physics_particle_set_radius", {c.pixels});
+        EXPECT_NEAR(calls.Real("physics_particle_get_radius", {}), c.reads, 1e-6) << c.pixels;
+    }
+}
+
 TEST_F(PhysicsParticleGame, GetDataWritesThePartsLayoutAndKeepsThePosition) {
     Start();
     calls.Run("physics_particle_create", {1, 10, 20, 0, 0, 0x332211, 1, 9});
