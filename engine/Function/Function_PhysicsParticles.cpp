@@ -327,12 +327,12 @@ void GroupGet(ScriptValue& result, int argc, const ScriptValue* args, const char
     case GroupValue::Y: return SetParticleResult(result, g->position.y / s);
     case GroupValue::CentreX: return SetParticleResult(result, ps.GroupCentre(n).x / s);
     case GroupValue::CentreY: return SetParticleResult(result, ps.GroupCentre(n).y / s);
-    case GroupValue::VelX: return SetParticleResult(result, g->linear_velocity.x / s);
-    case GroupValue::VelY: return SetParticleResult(result, g->linear_velocity.y / s);
+    case GroupValue::VelX: return SetParticleResult(result, ps.GroupVelocity(n).x / s);
+    case GroupValue::VelY: return SetParticleResult(result, ps.GroupVelocity(n).y / s);
     case GroupValue::Mass: return SetParticleResult(result, ps.GroupMass(n));
     case GroupValue::Inertia: return SetParticleResult(result, ps.GroupInertia(n));
     case GroupValue::Angle: return SetParticleResult(result, g->angle * 180.0f / kPhysicsPi);
-    case GroupValue::AngVel: return SetParticleResult(result, g->angular_velocity * 180.0f / kPhysicsPi);
+    case GroupValue::AngVel: return SetParticleResult(result, ps.GroupAngularVelocity(n) * 180.0f / kPhysicsPi);
     case GroupValue::Flags: return SetParticleResult(result, g->group_flags);
     }
 }

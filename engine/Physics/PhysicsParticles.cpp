@@ -310,12 +310,16 @@ void CPhysicsParticles::DeleteGroup(int32_t group) {
     Compact();
 }
 
-b2Vec2 CPhysicsParticles::GroupCentre(int32_t group) const {
+b2Vec2 CPhysicsParticles::GroupMean(int32_t group, b2Vec2 PhysicsParticle::*field) const {
     const PhysicsParticleGroup* g = const_cast<CPhysicsParticles*>(this)->Group(group);
     if (g == nullptr || g->count == 0) return b2Vec2(0.0f, 0.0f);
     b2Vec2 sum(0.0f, 0.0f);
-    for (int32_t i = g->first; i < g->first + g->count; ++i) sum += m_particles[static_cast<size_t>(i)].position;
+    for (int32_t i = g->first; i < g->first + g->count; ++i) sum += m_particles[static_cast<size_t>(i)].*field;
     return (1.0f / static_cast<float>(g->count)) * sum;
+}
+
+b2Vec2 CPhysicsParticles::GroupCentre(int32_t group) const {
+    return GroupMean(group, &PhysicsParticle::position);
 }
 
 float CPhysicsParticles::GroupMass(int32_t group) const {
@@ -334,6 +338,28 @@ float CPhysicsParticles::GroupInertia(int32_t group) const {
     for (int32_t i = g->first; i < g->first + g->count; ++i)
         inertia += m * b2DistanceSquared(m_particles[static_cast<size_t>(i)].position, c);
     return inertia;
+}
+
+b2Vec2 CPhysicsParticles::GroupVelocity(int32_t group) const {
+    return GroupMean(group, &PhysicsParticle::velocity);
+}
+
+// Every particle weighs the same, so the spin is the sum of each one's turn
+// (its offset from the centre across its velocity relative to the group's)
+// over the sum of its squared offsets.
+float CPhysicsParticles::GroupAngularVelocity(int32_t group) const {
+    const PhysicsParticleGroup* g = const_cast<CPhysicsParticles*>(this)->Group(group);
+    if (g == nullptr || g->count == 0) return 0.0f;
+    const b2Vec2 c = GroupCentre(group);
+    const b2Vec2 v = GroupVelocity(group);
+    float turn = 0.0f, spread = 0.0f;
+    for (int32_t i = g->first; i < g->first + g->count; ++i) {
+        const PhysicsParticle& p = m_particles[static_cast<size_t>(i)];
+        const b2Vec2 r = p.position - c;
+        turn += b2Cross(r, p.velocity - v);
+        spread += b2Dot(r, r);
+    }
+    return spread > 0.0f ? turn / spread : 0.0f;
 }
 
 void CPhysicsParticles::Clear() {

@@ -101,6 +101,10 @@ public:
     b2Vec2 GroupCentre(int32_t group) const;
     float GroupMass(int32_t group) const;
     float GroupInertia(int32_t group) const;
+    // The group's velocity and spin, its particles' mean velocity and their
+    // mean turn about its centre.
+    b2Vec2 GroupVelocity(int32_t group) const;
+    float GroupAngularVelocity(int32_t group) const;
 
     // One sub-step of dt seconds.
     void Step(float dt);
@@ -120,6 +124,9 @@ public:
     float ConnectionStrain() const;
 
 private:
+    // The mean of one vector field over the group's particles, 0 for an
+    // empty or invalid slot.
+    b2Vec2 GroupMean(int32_t group, b2Vec2 PhysicsParticle::*field) const;
     void Compact();
     void Renumber(const std::vector<int32_t>& to);
     bool Connectable(const PhysicsParticle& p);

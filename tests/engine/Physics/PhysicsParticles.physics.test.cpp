@@ -137,6 +137,27 @@ TEST_F(PhysicsParticleGame, ARigidGroupReadsItsOriginNotItsCentre) {
     EXPECT_NEAR(calls.Real("physics_particle_group_get_y", {g}) - 200.0, dropped, 3.0);
 }
 
+// A group's velocity and spin are its particles': a liquid group begun
+// spinning falls, and its damped spin slows, though its definition stays.
+TEST_F(PhysicsParticleGame, AGroupsVelocityAndSpinAreItsParticles) {
+    Start();
+    calls.Run("physics_particle_set_damping", {1});
+    calls.Run("physics_particle_group_begin", {0, 0, 150, 100, 0, 0, 0, 90, 0xFFFFFF, 1, 1, 0});
+    calls.Run("physics_particle_group_box", {10, 10});
+    const double g = End();
+    EXPECT_NEAR(calls.Real("physics_particle_group_get_ang_vel", {g}), 90.0, 1.0);
+    game.Frames(30);
+    double meanY = 0.0;
+    for (int32_t i = 0; i < Store().Count(); ++i) meanY += Store().Get(i)->velocity.y;
+    meanY /= Store().Count() * 0.1; // in pixels a second
+    const double vy = calls.Real("physics_particle_group_get_vel_y", {g});
+    EXPECT_GT(vy, 1.0);
+    EXPECT_NEAR(vy, meanY, 1e-3 * std::fabs(meanY));
+    const double spin = calls.Real("physics_particle_group_get_ang_vel", {g});
+    EXPECT_GT(spin, 10.0);
+    EXPECT_LT(spin, 85.0);
+}
+
 TEST_F(PhysicsParticleGame, FlagsCategoriesAndSettings) {
     Start();
     const double a = calls.Real("physics_particle_create", {0, 10, 10, 0, 0, 0x0000FF, 0.5, 3});
