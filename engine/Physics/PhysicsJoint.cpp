@@ -244,7 +244,9 @@ double PhysicsJoint_GetValue(PhysicsJointRecord* r, int32_t value) {
         return 0.0;
     case 12:
         if (k == PHYSICS_JOINT_PRISMATIC) return pri()->GetJointSpeed();
-        if (k == PHYSICS_JOINT_WHEEL) return whl()->GetJointLinearSpeed();
+        // A wheel joint's speed is the wheel's spin (body B's less body
+        // A's), not its slide along the axis.
+        if (k == PHYSICS_JOINT_WHEEL) return whl()->GetJointAngularSpeed();
         return 0.0;
     case 13: return k == PHYSICS_JOINT_PRISMATIC ? pri()->GetMotorForce(h) : 0.0;
     case 14: return k == PHYSICS_JOINT_PRISMATIC ? pri()->GetMaxMotorForce() : 0.0;

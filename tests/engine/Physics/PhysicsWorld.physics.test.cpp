@@ -1037,6 +1037,16 @@ TEST_F(PhysicsJoints, AnyFiniteMaximumMotorOrFrictionCapIsTaken) {
     EXPECT_EQ(calls.Report(), "");
 }
 
+// A wheel joint's speed is the wheel's turn, body B's spin less body A's.
+TEST_F(PhysicsJoints, AWheelsJointSpeedIsItsSpin) {
+    Make();
+    const double j = calls.Real("physics_joint_wheel_create", {100001, 100002, 150, 100, 0, 1, 0, 0, 0, 4, 0.7, 0});
+    ASSERT_GT(j, 0.0);
+    Body(a)->body->SetAngularVelocity(1.0f);
+    Body(b)->body->SetAngularVelocity(3.0f);
+    EXPECT_NEAR(Value(j, 12), 2.0, 1e-5);
+}
+
 // The reaction and motor values are asked for at 1 / update_speed: a world
 // that steps at 0 a second asks at an infinite rate.
 TEST_F(PhysicsJoints, ValuesOfAWorldAtNoUpdateSpeed) {
