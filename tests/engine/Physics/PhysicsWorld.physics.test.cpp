@@ -450,7 +450,9 @@ TEST_F(PhysicsGame, AContactStillAnswersTheSideWhoseFixtureStands) {
     std::vector<int32_t> points;
     const auto event = [&](CInstance* self, CInstance*) {
         points.push_back(World()->GetContactPointCount(self));
-        if (points.size() == 1) EXPECT_EQ(calls.Real("physics_remove_fixture", {-1.0, 0.0}, self), 1.0);
+        if (points.size() == 1) {
+            EXPECT_EQ(calls.Real("physics_remove_fixture", {-1.0, 0.0}, self), 1.0);
+        }
     };
     game.On(a, kCollision, b, event);
     game.On(b, kCollision, a, event);
