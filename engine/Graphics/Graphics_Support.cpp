@@ -45,6 +45,21 @@ Manager& M() {
 int32_t g_defaultCamera = -1;
 AppliedView g_applied;
 
+// The camera scripts under way, innermost last. A script may destroy the
+// camera it runs for (camera_destroy is allowed anywhere); the destroy
+// marks the script's frame, and the camera's own code then leaves the
+// freed record alone.
+struct CameraScriptFrame {
+    const CCamera* camera;
+    bool destroyed;
+};
+std::vector<CameraScriptFrame*> g_cameraScripts;
+
+void MarkCameraGone(const CCamera* camera) {
+    for (CameraScriptFrame* frame : g_cameraScripts)
+        if (camera == nullptr || frame->camera == camera) frame->destroyed = true;
+}
+
 Matrix Identity() {
     Matrix m;
     Matrix_SetIdentity(m);
@@ -86,6 +101,7 @@ void Store(std::unique_ptr<CCamera>& slot, CCamera* camera) {
 }
 
 void ForgetReferences(CCamera* camera) {
+    MarkCameraGone(camera);
     Manager& m = M();
     for (CCamera*& entry : m.cache)
         if (entry == camera) entry = nullptr;
@@ -301,9 +317,9 @@ float FollowAxis(float position, float size, float border, float speed, float ro
 
 } // namespace
 
-void CCamera::FollowTarget() {
+bool CCamera::FollowTarget() {
     if (updateScript != -1) {
-        RunScript(updateScript);
+        if (!RunScript(updateScript)) return false;
     } else if (CInstance* in = FindTarget()) {
         if ((in->instanceFlags & INSTANCE_BBOX_STALE) != 0) in->ComputeBoundingBox(true);
         const float tx = std::floor(in->x), ty = std::floor(in->y);
@@ -317,24 +333,31 @@ void CCamera::FollowTarget() {
         BuildAround(nx + viewWidth * 0.5f, ny + viewHeight * 0.5f);
     }
     if (needsUpdate) Rebuild();
+    return true;
 }
 
-void CCamera::RunScript(int32_t script) {
-    if (script == -1) return;
+bool CCamera::RunScript(int32_t script) {
+    if (script == -1) return true;
     CInstance* self = nullptr;
     if ((g_GameData.infoFlags & kInfoScriptsOnGlobal) != 0) {
         self = GC_GlobalAsSelf();
     } else {
         self = M().scriptInstance.get();
     }
-    if (self == nullptr) return;
+    if (self == nullptr) return true;
     const CurrentEvent saved = CurrentEvent_Get();
     CurrentEvent record = saved;
     record.objectIndex = id;
     CurrentEvent_Set(record);
-    ScriptValue result;
-    Script_Run(script, self, self, 0, result, nullptr);
+    CameraScriptFrame frame{this, false};
+    g_cameraScripts.push_back(&frame);
+    {
+        ScriptValue result;
+        Script_Run(script, self, self, 0, result, nullptr);
+    }
+    g_cameraScripts.pop_back();
     CurrentEvent_Set(saved);
+    return !frame.destroyed;
 }
 
 const AppliedView& Camera_AppliedView() {
@@ -497,6 +520,7 @@ void CameraManager::ReleaseRoomCameras() {
 
 void CameraManager::Clear() {
     Manager& m = M();
+    MarkCameraGone(nullptr);
     for (std::unique_ptr<CCamera>& slot : m.slots)
         slot.reset();
     for (CCamera*& entry : m.cache)

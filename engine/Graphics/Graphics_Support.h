@@ -28,7 +28,9 @@ public:
     CCamera();
 
     void Apply();
-    void FollowTarget();
+    // False when the camera's update script destroyed the camera: the
+    // caller must not touch it again.
+    bool FollowTarget();
     void Rebuild();
     void Build2DView(float cx, float cy);
     void Build3DView(float cx, float cy);
@@ -38,8 +40,9 @@ public:
     // Takes projection, view, view-projection and the three inverses as a
     // save holds them, without recomputing anything.
     void LoadMatrices(const Matrix mats[6]);
-    void RunBeginScript() { RunScript(beginScript); }
-    void RunEndScript() { RunScript(endScript); }
+    // False when the script destroyed the camera it ran for.
+    bool RunBeginScript() { return RunScript(beginScript); }
+    bool RunEndScript() { return RunScript(endScript); }
 
     const Matrix& GetProjMat() const { return projection; }
     const Matrix& GetViewMat() const { return view; }
@@ -67,7 +70,7 @@ public:
 
 private:
     friend class CameraManager;
-    void RunScript(int32_t script);
+    bool RunScript(int32_t script);
     void UpdateDerived();
     // Builds around the centre, 2-D or 3-D as the projection says.
     void BuildAround(float cx, float cy);

@@ -231,7 +231,7 @@ ViewShape Event_ViewShape(int32_t v) {
         // camera has an empty shape.
         CCamera* camera = CameraManager::GetCamera(view.camera);
         if (camera == nullptr) return s;
-        if (camera->NeedsUpdate()) camera->FollowTarget();
+        if (camera->NeedsUpdate() && !camera->FollowTarget()) return s;
         const float* m = camera->GetInverseViewProjMat().m;
         const float ux = m[0], uy = m[1], vx = m[4], vy = m[5], cx = m[12], cy = m[13];
         s.px[0] = cx - ux + vx, s.py[0] = cy - uy + vy;

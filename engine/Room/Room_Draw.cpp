@@ -380,8 +380,9 @@ void RoomDrawViews(CRoomData* room) {
             CCamera* camera = v2 ? CameraManager::GetCamera(v.camera) : nullptr;
             CullRect cull = RoomDrawRect(v.x, v.y, v.width, v.height);
             if (v2) CameraManager::SetActiveCamera(v.camera);
-            if (camera != nullptr) {
-                camera->RunBeginScript();
+            // A begin script that destroys its camera leaves the view
+            // drawn as one without a camera.
+            if (camera != nullptr && camera->RunBeginScript()) {
                 camera->Apply();
                 const AppliedView& a = Camera_AppliedView();
                 cull = RoomDrawRect(a.x, a.y, a.width, a.height);

@@ -323,4 +323,46 @@ TEST_F(Cameras, ScriptsRunOnTheGlobalObjectWhenTheHeaderSaysSo) {
     CompiledCode_SetInfo(nullptr);
 }
 
+
+// The camera a script destroys, and what the script saw of it.
+int32_t g_doomedCamera = -1;
+
+ScriptValue& DestroyDoomedCamera(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    CameraManager::DestroyCamera(g_doomedCamera);
+    return result;
+}
+
+const CompiledFunction kDestroyingScript[] = {
+    {"vsl_Script_doom", reinterpret_cast<void*>(&DestroyDoomedCamera)}};
+CompiledCodeInfo g_destroyingScriptInfo{0, 0, 1, nullptr, nullptr, kDestroyingScript, nullptr};
+
+// A camera script may destroy its own camera: the follow and the script's
+// caller then leave the freed camera alone (the sanitizer build stops at
+// any touch of it) and say it is gone.
+TEST_F(Cameras, AScriptThatDestroysItsCameraLeavesItAlone) {
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(LinkOneScript(image, "doom", &g_destroyingScriptInfo));
+    CameraManager::PrepareForRoom();
+
+    // The update script: the follow stops there, before the rebuild it
+    // would make for the moved rectangle.
+    CCamera* c = ViewCamera(0, 0, 320, 180);
+    c->updateScript = 0;
+    c->needsUpdate = true;
+    g_doomedCamera = c->GetID();
+    EXPECT_FALSE(c->FollowTarget());
+    EXPECT_EQ(CameraManager::GetCamera(g_doomedCamera), nullptr);
+
+    // A begin script says so too; one that leaves its camera says it is
+    // still there.
+    CCamera* d = ViewCamera(0, 0, 320, 180);
+    d->beginScript = 0;
+    g_doomedCamera = d->GetID() + 1;
+    EXPECT_TRUE(d->RunBeginScript());
+    g_doomedCamera = d->GetID();
+    EXPECT_FALSE(d->RunBeginScript());
+    EXPECT_EQ(CameraManager::GetCamera(g_doomedCamera), nullptr);
+    Scripts_Free();
+}
+
 } // namespace

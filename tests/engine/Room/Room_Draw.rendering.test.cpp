@@ -48,6 +48,7 @@
 #include "support/CaptureConsole.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
+#include "support/OneScriptChunk.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 namespace {
@@ -764,6 +765,48 @@ TEST_F(RoomDraw, TwoViewsSideBySideShowTheirOwnPartsOfTheRoom) {
     right.camera = camera->GetID();
 
     ExpectGolden(Frame(), kBlack, {{4, 4, 12, 12, kRed}, {40, 20, 48, 28, kGreen}});
+}
+
+int32_t g_cameraToDestroy = -1;
+
+ScriptValue& DestroyTheViewsCamera(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    CameraManager::DestroyCamera(g_cameraToDestroy);
+    return result;
+}
+
+const CompiledFunction kDestroyCameraScript[] = {
+    {"vsl_Script_gone", reinterpret_cast<void*>(&DestroyTheViewsCamera)}};
+CompiledCodeInfo g_destroyCameraInfo{0, 0, 1, nullptr, nullptr, kDestroyCameraScript, nullptr};
+
+// A view's camera whose begin script destroys it is applied no more: the
+// view draws as one without a camera, through its own rectangle, and its
+// end script has no camera to run for.
+TEST_F(RoomDraw, AViewWhoseBeginScriptDestroysItsCameraDrawsWithoutIt) {
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(LinkOneScript(image, "gone", &g_destroyCameraInfo));
+    const int32_t green = Solid(kGreen, 8, 8);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t a = game->Place(r, o, 108, 20);
+    CRoomData* room = StartRoom(r, 200, 200);
+    CameraManager::PrepareForRoom();
+    Move(room, a, Layer_Create(room, 0, "Instances"))->spriteIndex = green;
+    room->views_enabled = true;
+    RoomView& v = room->views[0];
+    v.visible = true;
+    v.x = 100, v.y = 0, v.width = 64, v.height = 48;
+    v.port_x = 0, v.port_y = 0, v.port_width = 64, v.port_height = 48;
+    CCamera* camera = CameraManager::CreateCamera();
+    camera->viewX = 0, camera->viewY = 0, camera->viewWidth = 64, camera->viewHeight = 48;
+    camera->Rebuild();
+    camera->beginScript = 0;
+    camera->endScript = 0;
+    v.camera = g_cameraToDestroy = camera->GetID();
+
+    ExpectGolden(Frame(), kBlack, {{8, 20, 16, 28, kGreen}});
+    EXPECT_EQ(CameraManager::GetCamera(g_cameraToDestroy), nullptr);
+    EXPECT_EQ(CameraManager::GetActiveCamera(), nullptr);
+    Scripts_Free();
 }
 
 TEST_F(RoomDraw, TheGuiPassDrawsInGuiPixelsOverTheCopiedSurfaceWithYDown) {
