@@ -194,11 +194,13 @@ void ParticleSpawnDeath(int32_t index, float x, float y, const ParticleType& t, 
 
 void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, ParticleSpawnBudget& budget) {
     if (t.stepNumber == 0) return;
+    // The chance of a negative number is drawn first: a refused spawn of
+    // the particle's own type takes its number from the sequence too.
+    const int32_t n = t.stepNumber > 0 ? t.stepNumber : (ParticleOneIn(t.stepNumber) ? 1 : 0);
     if (t.stepType == p.type) {
         Error_Report("Error: a particle cannot spawn another of the same type", false);
         return;
     }
-    const int32_t n = t.stepNumber > 0 ? t.stepNumber : (ParticleOneIn(t.stepNumber) ? 1 : 0);
     if (n > 0 && budget.Take(index, n)) ParticleSystem_CreateParticles(index, p.x, p.y, t.stepType, n);
 }
 

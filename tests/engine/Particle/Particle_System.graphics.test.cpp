@@ -216,6 +216,15 @@ TEST_F(Particles, DeathAndStepSpawningAndTheirRefusals) {
     }
     EXPECT_EQ(reports, 5);
     EXPECT_EQ(ParticleSystem_CountParticles(s), 1);
+    // The chance of a negative step number is drawn before the type is
+    // refused, so the refusal takes one number from the sequence as any
+    // other such step does.
+    Random_SetSeed(7);
+    (void)Random_Real(1.0);
+    const double afterOneDraw = Random_Real(1.0);
+    Random_SetSeed(7);
+    (void)valuetest::ErrorReportOf([&] { ParticleSystem_Update(s); });
+    EXPECT_EQ(Random_Real(1.0), afterOneDraw);
 }
 
 TEST_F(Particles, TypesThatSpawnEachOtherForEverStopAtTheSpawnBudget) {
