@@ -364,6 +364,7 @@ void CSkeletonSprite::FindSlotsAt(CInstance* instance, CSprite* sprite, const ch
     CDS_List* l = DS_Lists().Get(list);
     if (l == nullptr || !IsValid()) return;
     l->Clear();
+    const uint64_t serial = DS_Lists().Serial(list);
     std::unique_ptr<CSkeletonInstance> temp;
     auto* record = instance != nullptr ? dynamic_cast<CSkeletonInstance*>(instance->GetSkeleton()) : nullptr;
     if (record != nullptr && record->Sprite() == this) {
@@ -375,6 +376,11 @@ void CSkeletonSprite::FindSlotsAt(CInstance* instance, CSprite* sprite, const ch
     }
     if (record->GetSkeleton() == nullptr) return;
     record->Update(frame, x, y, xscale, yscale, angle, instance, sprite);
+    // The pose runs the instance's animation update event, which may destroy
+    // the list (and make another in its slot): the names go only into the
+    // very list that was cleared.
+    l = DS_Lists().Get(list);
+    if (l == nullptr || DS_Lists().Serial(list) != serial || record->GetSkeleton() == nullptr) return;
     const skel::Skeleton& s = *record->GetSkeleton();
     // In drawing order, so that a draw-order key decides which slot is on top.
     std::vector<const std::string*> hits;

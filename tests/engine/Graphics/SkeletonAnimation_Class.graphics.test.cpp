@@ -1283,4 +1283,43 @@ TEST_F(SkeletonOwners, AHandlerThatChangesTheSpriteLeavesThePoseItsRecord) {
     EXPECT_EQ(CodesRun(), (std::vector<int32_t>{1, 1, 1, 2, 1}));
 }
 
+// The instance's animation update event runs in the pose, between the
+// list's clear and the names' append: a handler that destroys the list
+// (and one that makes another in its slot) leaves the names out of it.
+TEST_F(SkeletonOwners, AHandlerThatDestroysTheListBeingFilledLeavesIt) {
+    kkfixture::Description d;
+    d.header.runtimeMajor = 2;
+    d.sprites = {SkeletonSprite("spr_a", kJson, kAtlas)};
+    g_GameData.version2Runtime = true;
+    file = kkfixture::Build(d);
+    GameData_ClearError();
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        return chunk.tag == ChunkTag("SPRT") ? SPRT_Load(chunk) : true;
+    })) << GameData_Error();
+    LoadObjects({{.name = "dancer", .events = {{7, 58, 1}}}});
+    int32_t list = -1, remade = -1;
+    bool remake = false;
+    OnCode(1, [&](CInstance*, CInstance*) {
+        delete DS_Lists().Take(list);
+        if (remake) remade = DsList_Create();
+    });
+    CInstance* self = room->CreateInstanceAtDepth(20, 14, 0, 0);
+    ASSERT_NE(self, nullptr);
+    self->SetSpriteIndex(0);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        remake = again;
+        list = DsList_Create();
+        Sprite_Get(0)->FindSkeletonSlots(self, 20, 14, list);
+        if (!again) {
+            EXPECT_EQ(DS_Lists().Get(list), nullptr);
+            continue;
+        }
+        ASSERT_EQ(remade, list) << "the new list takes the freed slot";
+        ASSERT_NE(DS_Lists().Get(remade), nullptr);
+        EXPECT_EQ(DS_Lists().Get(remade)->Size(), 0);
+        delete DS_Lists().Take(remade);
+    }
+}
+
 } // namespace
