@@ -41,7 +41,8 @@ struct OpenHashTraitsInt {
 };
 
 // Keyed by name, matched on the 31-bit hash alone: two names with the same
-// hash are the same name to these maps (built-in variable and sprite names).
+// hash are the same name to such a map. The runner's name tables compare the
+// texts as well (OpenHashTraitsVarName below).
 struct OpenHashTraitsText {
     static int32_t Hash(const char* key) { return static_cast<int32_t>(String_Hash(key) & 0x7FFFFFFFu); }
     static bool Match(int32_t entryHash, const char* /*entryKey*/, int32_t hash, const char* /*key*/) {

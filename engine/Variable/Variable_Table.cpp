@@ -27,7 +27,10 @@ void GlobalFlags_Free();
 
 namespace {
 
-using NameMap = OpenHashMap<const char*, int32_t, OpenHashTraitsText>;
+// Matched on the hash and then the text: a name that only shares a
+// built-in's hash ("my_var43907905" and room_speed do) is no built-in, where
+// the hash alone made a script's variable of that name the built-in.
+using NameMap = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 NameMap* g_nameMap = nullptr;
 
 struct Registration {

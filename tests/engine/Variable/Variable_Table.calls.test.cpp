@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Variable/Variable_Table.h"
+#include "base/Hash/StringHash.h"
 #include "base/ProcessExit.h"
 #include "engine/Support/Support_Runner.h"
 
@@ -34,9 +35,15 @@ TEST_F(VariableTable, IdsFollowTheRegistrationOrder) {
                  {"os_type", 207},
                  {"browser_height", 212},
                  {"X", -1},
-                 {"no_such_variable", -1}};
+                 {"no_such_variable", -1},
+                 // Shares room_speed's 31-bit hash; a name, not a hash, is
+                 // a built-in.
+                 {"my_var43907905", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(BuiltinVar_Find(c.name), c.id) << c.name;
+    ASSERT_EQ(String_Hash("my_var43907905") & 0x7FFFFFFFu, String_Hash("room_speed") & 0x7FFFFFFFu);
+    EXPECT_GE(BuiltinVar_Find("room_speed"), 0);
+    EXPECT_EQ(BuiltinVar_FindHashed("my_var43907905", static_cast<int32_t>(String_Hash("room_speed") & 0x7FFFFFFFu)), -1);
     EXPECT_EQ(BuiltinVar_FirstGlobalId, 87);
     EXPECT_STREQ(BuiltinVar_GetName(206), "font_texture_page_size");
     EXPECT_STREQ(BuiltinVar_GetName(-1), "<unknown built-in variable>");
