@@ -111,7 +111,15 @@ TPageEntry* CBackground::PageEntry() {
 }
 
 void CBackground::FreeTexture() {
-    if (m_texture >= 0) Texture_Free(m_texture);
+    if (m_texture < 0) return;
+    // An own entry outlives the background until the next load (a script
+    // may keep its handle), but the index it names is handed to the next
+    // texture made: it draws nothing rather than that texture's image. An
+    // entry a load has dropped since is left alone.
+    if (m_ownsPageEntry && m_pageEntry != nullptr && TPE_Handle(m_pageEntry) >= 0 &&
+        m_pageEntry->texture == m_texture)
+        m_pageEntry->texture = -1;
+    Texture_Free(m_texture);
     m_texture = -1;
 }
 
@@ -214,9 +222,6 @@ bool CBackground::LoadFromData(const uint8_t* data, size_t size, const char* pat
     DecodedImage image = data != nullptr && size > 0 ? Image_Decode(data, size) : DecodedImage{};
     if (!image.Valid()) {
         g_ReleaseConsole->Output("Failed to decode background data in %s\n", pathForReports ? pathForReports : "");
-        // The freed texture index may be handed to another texture later:
-        // the entry this background built must not draw it.
-        if (m_ownsPageEntry && m_pageEntry != nullptr) m_pageEntry->texture = -1;
         return false;
     }
     CBitmap32 bitmap = CBitmap32::CreateFilled(image.width, image.height, 0);

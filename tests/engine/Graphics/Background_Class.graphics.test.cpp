@@ -11,6 +11,7 @@
 #include "engine/Graphics/Function_Background.h"
 #include "engine/Graphics/Graphics_Colour.h"
 #include "engine/Graphics/Graphics_Texture.h"
+#include "engine/Graphics/Graphics_TextureDraw.h"
 #include "engine/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "engine/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "engine/IO/GameData_Image.h"
@@ -378,6 +379,30 @@ TEST_F(Backgrounds, RunTimeBackgroundsOwnTheirTextureAndPageEntry) {
     // Alpha from another background needs both bitmaps.
     EXPECT_FALSE(shared.SetAlphaFromBackground(made));
     EXPECT_EQ(console.text, "Both bitmaps need to be duplicated first\n");
+}
+
+// A script may keep a background's texture handle past the background: the
+// entry it names stays, and draws nothing once the background let go of the
+// texture whose index the next texture takes.
+TEST_F(Backgrounds, AKeptTextureHandleDrawsNothingOnceItsBackgroundLetsGo) {
+    CBackground first;
+    first.CreateFromColour(2, 2, 0xFF, false);
+    TPageEntry* kept = first.PageEntry();
+    const int32_t index = first.TextureIndex();
+    first.Delete();
+    CBackground second;
+    second.CreateFromColour(2, 2, 0xFF0000, false);
+    ASSERT_EQ(second.TextureIndex(), index); // the freed index is handed on
+    EXPECT_EQ(kept->texture, -1);
+    Clear(0);
+    EXPECT_FALSE(TPE_DrawSimple(kept, 0, 0));
+    EXPECT_EQ(Picture(0, 0, 2, 1), "..\n");
+
+    // Made again over itself, the entry before goes the same way.
+    TPageEntry* before = second.PageEntry();
+    second.CreateFromColour(2, 2, 0x00FF00, false);
+    EXPECT_EQ(before->texture, -1);
+    EXPECT_EQ(second.PageEntry()->texture, second.TextureIndex());
 }
 
 TEST_F(Backgrounds, ACopyOfADataFileBackgroundReadsItsImageBack) {
