@@ -339,8 +339,10 @@ template <bool (CSkeletonInstance::*Fn)(const char*, int32_t)> void SkeletonBone
     TextArg bone(a, 0);
     const int32_t map = Arg_GetInt32(a, 1);
     CSkeletonInstance* k = SelfSkeleton(self);
-    if (k == nullptr || !SkeletonMapExists(map)) return;
-    ScriptValue_SetReal(&result, (k->*Fn)(bone, map) ? 1.0 : 0.0);
+    if (k == nullptr) return;
+    // A map that does not exist is told, and answers 0 as a missing bone does.
+    const bool done = SkeletonMapExists(map) && (k->*Fn)(bone, map);
+    ScriptValue_SetReal(&result, done ? 1.0 : 0.0);
 }
 
 template <bool (CSkeletonInstance::*Fn)(const char*, int32_t) const> void SkeletonBoneRead(ScriptValue& result,
@@ -351,8 +353,10 @@ template <bool (CSkeletonInstance::*Fn)(const char*, int32_t) const> void Skelet
     TextArg bone(a, 0);
     const int32_t map = Arg_GetInt32(a, 1);
     CSkeletonInstance* k = SelfSkeleton(self);
-    if (k == nullptr || !SkeletonMapExists(map)) return;
-    ScriptValue_SetReal(&result, (k->*Fn)(bone, map) ? 1.0 : 0.0);
+    if (k == nullptr) return;
+    // A map that does not exist is told, and answers 0 as a missing bone does.
+    const bool done = SkeletonMapExists(map) && (k->*Fn)(bone, map);
+    ScriptValue_SetReal(&result, done ? 1.0 : 0.0);
 }
 
 KK_BUILTIN(F_SkeletonBoneDataGet) {

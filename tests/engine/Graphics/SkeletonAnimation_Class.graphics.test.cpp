@@ -832,6 +832,13 @@ TEST_F(Skeletons, BuiltinsOverSelfsSkeleton) {
     ASSERT_NE(MapEntry(map, "worldX"), nullptr);
     EXPECT_EQ(CallReal("skeleton_bone_state_get", {Str("nobody"), Real(map)}, &self), 0.0);
     DsMap_Destroy(map);
+    // A map that is gone is told, and the answer is 0 as for a missing bone.
+    for (const char* name :
+         {"skeleton_bone_data_get", "skeleton_bone_data_set", "skeleton_bone_state_get", "skeleton_bone_state_set"}) {
+        graphicstest::Outcome o = graphicstest::CallCatching(name, {Str("root"), Real(map)}, &self);
+        EXPECT_EQ(o.error, "Data structure with index does not exist.") << name;
+        EXPECT_EQ(o.result.real, 0.0) << name;
+    }
 
     // Bounds: the root's box of 4 x 4 around the pose.
     self.GetImageIndex();
