@@ -226,8 +226,8 @@ void SkeletonListBuiltin(ScriptValue& result, int argc, ScriptValue* args, Skele
     ScriptValue_SetReal(&result, -1.0);
     CSprite* s = Sprite_Get(Arg_GetInt32(a, 0));
     const int32_t list = Arg_GetInt32(a, 1);
-    if (s == nullptr) return;
-    if (s->kind != SPRITE_SKELETON || s->Skeleton() == nullptr) {
+    // An index that names no sprite names no skeleton sprite either.
+    if (s == nullptr || s->kind != SPRITE_SKELETON || s->Skeleton() == nullptr) {
         Error_Report(notSkeleton, false);
         return;
     }

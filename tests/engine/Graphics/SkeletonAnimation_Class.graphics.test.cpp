@@ -913,6 +913,8 @@ TEST_F(Skeletons, BuiltinsReportTheirErrors) {
         {"skeleton_animation_list", 1, list, "skeleton_animation_list: Sprite is not a Skeleton"},
         {"skeleton_skin_list", 1, list, "skeleton_skin_list: Sprite is not a Skeleton"},
         {"skeleton_slot_data", 1, list, "skeleton_slot_map: Sprite is not a Skeleton"},
+        {"skeleton_skin_list", 42, list, "skeleton_skin_list: Sprite is not a Skeleton"},
+        {"skeleton_slot_data", -1, list, "skeleton_slot_map: Sprite is not a Skeleton"},
         {"skeleton_bone_list", 0, 999, "Data structure with index does not exist."},
         {"skeleton_animation_list", 0, list, ""},
     };
