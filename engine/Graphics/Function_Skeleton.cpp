@@ -5,6 +5,7 @@
 // Arguments are read once each, first to last, never two inside one call's
 // argument list: there the compiler would choose the order, and of two bad
 // arguments that order decides which is told.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,20 +276,22 @@ void SkeletonAttachmentCreate(ScriptValue& result, CInstance* self, const Script
     ScriptValue_SetReal(&result, -1.0);
     TextArg name(a, 0);
     const int32_t sprite = Arg_GetInt32(a, 1);
-    const int32_t frame = Arg_GetInt32(a, 2);
+    const float frame = Arg_GetFloat(a, 2);
     const float xo = Arg_GetFloat(a, 3), yo = Arg_GetFloat(a, 4), xs = Arg_GetFloat(a, 5), ys = Arg_GetFloat(a, 6);
     const float angle = Arg_GetFloat(a, 7);
     const uint32_t colour = coloured ? static_cast<uint32_t>(Arg_GetInt32(a, 8)) : 0xFFFFFFu;
     const float alpha = coloured ? Arg_GetFloat(a, 9) : 1.0f;
     CSkeletonInstance* k = SelfSkeleton(self);
     CSprite* s = Sprite_Get(sprite);
-    if (k == nullptr || s == nullptr || frame < 0) return;
+    // A frame below 0 (-0.5 too: it is not truncated first) makes nothing.
+    if (k == nullptr || s == nullptr || !(frame >= 0.0f)) return;
     if (s->kind != SPRITE_BITMAP) {
         g_ReleaseConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
                                  s->name.c_str());
         return;
     }
-    if (k->CreateAttachmentFromSprite(name, s, frame, xo, yo, xs, ys, angle, colour, alpha))
+    const int32_t whole = static_cast<int32_t>(std::min(frame, 2147483520.0f));
+    if (k->CreateAttachmentFromSprite(name, s, whole, xo, yo, xs, ys, angle, colour, alpha))
         ScriptValue_SetReal(&result, 1.0);
 }
 

@@ -927,6 +927,21 @@ TEST_F(Skeletons, BuiltinsReportTheirErrors) {
         ScriptValue_Free(&o.result);
     }
     EXPECT_EQ(DS_Lists().Get(list)->Size(), 2); // swing, wave
+    {
+        // A frame below 0 is refused before the sprite is looked at, -0.5
+        // too; frame 0 goes on to find the plain sprite holds no image.
+        CInstance self(20, 20, 100001, -100, false);
+        self.SetSpriteIndex(0);
+        for (const double frame : {-0.5, 0.0}) {
+            kktest::ReleaseConsoleCapture console;
+            EXPECT_EQ(graphicstest::CallReal("skeleton_attachment_create",
+                                             {Str("a"), Real(1), Real(frame), Real(0), Real(0), Real(1), Real(1), Real(0)},
+                                             &self),
+                      -1.0);
+            EXPECT_EQ(console.text,
+                      frame < 0 ? "" : "ERROR: Sprite 'spr_plain' is not valid for use as an attachment\n");
+        }
+    }
     // Without self's skeleton each keeps its default.
     EXPECT_EQ(graphicstest::CallReal("skeleton_animation_set", {Str("swing")}), 0.0);
     EXPECT_EQ(graphicstest::CallReal("skeleton_animation_get_frame", {Real(0)}), -1.0);
