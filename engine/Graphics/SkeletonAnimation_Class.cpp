@@ -429,8 +429,8 @@ float CSkeletonInstance::TrackFrames(int32_t track, CSprite* sprite) const {
     return e->animation->duration * SkeletonFps(sprite);
 }
 
-int32_t CSkeletonInstance::GetAnimationFrames(ISprite* sprite) {
-    return SkeletonWhole(TrackFrames(0, static_cast<CSprite*>(sprite)));
+float CSkeletonInstance::GetAnimationFrames(ISprite* sprite) {
+    return TrackFrames(0, static_cast<CSprite*>(sprite));
 }
 
 float CSkeletonInstance::GetAnimationFramesOf(CSprite* sprite, int32_t track) const {

@@ -100,7 +100,7 @@ public:
     void Free() override;
     float AnimationTime() const override { return m_lastFrame; }
     void SetAnimationTime(float frame) override { m_lastFrame = frame; }
-    int32_t GetAnimationFrames(ISprite* sprite) override;
+    float GetAnimationFrames(ISprite* sprite) override;
     bool GetBoundingBox(InstanceBox* out, float frame, float x, float y, float xscale, float yscale,
                         float angle) override;
     ISkeletonInstance* Copy() const override { return CopyFrom(*this); }

@@ -129,8 +129,9 @@ public:
     virtual void Free() = 0;
     virtual float AnimationTime() const { return 0.0f; }
     virtual void SetAnimationTime(float) {}
-    // The length of the current animation in frames.
-    virtual int32_t GetAnimationFrames(ISprite*) { return 0; }
+    // The length of the current animation in frames, not rounded (its
+    // duration at the frame rate).
+    virtual float GetAnimationFrames(ISprite*) { return 0.0f; }
     virtual bool GetBoundingBox(InstanceBox*, float, float, float, float, float, float) { return false; }
     // A new state copied from this one.
     virtual ISkeletonInstance* Copy() const { return nullptr; }

@@ -272,6 +272,17 @@ TEST_F(Skeletons, BonesFollowTheFramesAsComputedByHand) {
 
 // A texture group lists its pages, then the atlas textures of its skeleton
 // sprites, which the remap of the pages leaves as they are.
+// image_number is the animation's length in frames as it is, a fraction
+// included: one second at 16.5 frames a second is 16.5 frames.
+TEST_F(Skeletons, ImageNumberIsTheLengthInFramesUnrounded) {
+    kkfixture::Sprite s = SkeletonSprite("spr_arm", kJson, kAtlas);
+    s.speed = 16.5f;
+    ASSERT_TRUE(Load({s})) << GameData_Error();
+    CInstance self(20, 20, 100001, -100, false);
+    self.SetSpriteIndex(0);
+    EXPECT_EQ(self.GetImageNumber(), 16.5);
+}
+
 TEST_F(Skeletons, ATextureGroupListsTheAtlasTexturesOfItsSkeletonSprites) {
     kkfixture::Description d;
     d.header.runtimeMajor = 2;

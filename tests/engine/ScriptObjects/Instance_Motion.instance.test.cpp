@@ -202,7 +202,7 @@ public:
     void Free() override {}
     float AnimationTime() const override { return time; }
     void SetAnimationTime(float t) override { time = t; }
-    int32_t GetAnimationFrames(ISprite*) override { return *frameCount; }
+    float GetAnimationFrames(ISprite*) override { return static_cast<float>(*frameCount); }
     int32_t* frameCount;
     float time = 0.0f;
 };
