@@ -238,13 +238,17 @@ bool CBackground::MakeBitmapFromPage() {
     if (page == nullptr || page->object == nullptr || e->width <= 0 || e->height <= 0) return false;
     const std::vector<uint8_t> texels = GR_D3D_ReadTexturePixels(page->object, e->x, e->y, e->width, e->height);
     if (texels.size() != static_cast<size_t>(e->width) * static_cast<size_t>(e->height) * 4) return false;
-    // A page scaled down holds fewer texels than the image it stands for.
-    const int32_t scale = std::max(1, static_cast<int32_t>(static_cast<float>(e->targetWidth) /
-                                                           static_cast<float>(e->width)));
-    const int32_t w = std::max(1, e->untrimmedWidth / scale), h = std::max(1, e->untrimmedHeight / scale);
+    // A page scaled down holds fewer texels than the image it stands for:
+    // the bitmap is the image at the page's scale, which may be a fraction
+    // (its entry is grown back by the whole part below). A scale below 1
+    // is taken as 1: its whole part would leave the entry no size.
+    const float ratio = static_cast<float>(e->targetWidth) / static_cast<float>(e->width);
+    const float scale = ratio >= 1.0f ? ratio : 1.0f;
+    const auto unscaled = [scale](int32_t v) { return static_cast<int32_t>(static_cast<float>(v) / scale); };
+    const int32_t w = std::max(1, unscaled(e->untrimmedWidth)), h = std::max(1, unscaled(e->untrimmedHeight));
     CBitmap32 bitmap = CBitmap32::CreateFilled(w, h, 0);
     std::fill(bitmap.Pixels().begin(), bitmap.Pixels().end(), 0u);
-    const int32_t left = e->xOffset / scale, top = e->yOffset / scale;
+    const int32_t left = unscaled(e->xOffset), top = unscaled(e->yOffset);
     for (int32_t y = 0; y < e->height && top + y < h; ++y)
         for (int32_t x = 0; x < e->width && left + x < w; ++x) {
             if (left + x < 0 || top + y < 0) continue;
@@ -258,8 +262,9 @@ bool CBackground::MakeBitmapFromPage() {
     m_ownsPageEntry = false;
     InitTexture();
     BuildPageEntry();
-    m_pageEntry->targetWidth = static_cast<int16_t>(m_pageEntry->targetWidth * scale);
-    m_pageEntry->targetHeight = static_cast<int16_t>(m_pageEntry->targetHeight * scale);
+    const int32_t whole = static_cast<int32_t>(scale);
+    m_pageEntry->targetWidth = static_cast<int16_t>(m_pageEntry->targetWidth * whole);
+    m_pageEntry->targetHeight = static_cast<int16_t>(m_pageEntry->targetHeight * whole);
     m_pageEntry->untrimmedWidth = m_pageEntry->targetWidth;
     m_pageEntry->untrimmedHeight = m_pageEntry->targetHeight;
     return true;

@@ -128,6 +128,20 @@ struct Backgrounds : BackEndFrame {
                          });
     }
 
+    // The version-2 art with a fourth background (index 3) drawn from a
+    // third page entry: the first one, changed.
+    template <typename Change> static kkfixture::Description ArtWithEntry(const char* name, Change change) {
+        kkfixture::Description d = BackgroundArt(2);
+        kkfixture::TexturePageEntry entry = d.texturePageEntries[0];
+        change(entry);
+        d.texturePageEntries.push_back(entry);
+        kkfixture::Background b;
+        b.name = name;
+        b.pageEntry = 2;
+        d.backgrounds.push_back(b);
+        return d;
+    }
+
     static std::string Picture(int x0, int y0, int width, int height) {
         std::string out;
         for (int y = y0; y < y0 + height; ++y) {
@@ -310,16 +324,9 @@ TEST_F(Backgrounds, DrawBuiltinsReadTheirArgumentsFirstToLast) {
 }
 
 TEST_F(Backgrounds, TextureQueries) {
-    kkfixture::Description d = BackgroundArt(2);
     // An entry that claims no untrimmed width: its uvs divide by it as it is.
-    kkfixture::TexturePageEntry flat = d.texturePageEntries[0];
-    flat.untrimmedWidth = 0;
-    d.texturePageEntries.push_back(flat);
-    kkfixture::Background flatBackground;
-    flatBackground.name = "bg_flat";
-    flatBackground.pageEntry = 2;
-    d.backgrounds.push_back(flatBackground);
-    ASSERT_TRUE(Load(d)) << GameData_Error();
+    ASSERT_TRUE(Load(ArtWithEntry("bg_flat", [](kkfixture::TexturePageEntry& e) { e.untrimmedWidth = 0; })))
+        << GameData_Error();
     const std::vector<double> trimmed = {0, 0, 1, 1, 1, 0, 4.0 / 6.0, 1};
     EXPECT_EQ(UVs("background_get_uvs", {Real(kColumns), Real(0)}), trimmed);
     // The second argument is never read; the tile-set form has none.
@@ -433,6 +440,26 @@ TEST_F(Backgrounds, ACopyOfADataFileBackgroundReadsItsImageBack) {
     ASSERT_NE(Background_Get(kNoPage)->Bitmap(), nullptr);
     EXPECT_EQ(Background_Get(kNoPage)->Bitmap()->Pixel(3, 3), W);
     EXPECT_FALSE(Background_Assign(kNoPage, 42));
+}
+
+// A page that holds the image at a fractional scale (2 x 2 texels drawn
+// 3 x 3) reads back at that scale: 3 / 1.5 = 2 pixels a side, all texels,
+// drawn again at the whole part of the scale.
+TEST_F(Backgrounds, ACopyReadsAPageAtItsFractionalScale) {
+    ASSERT_TRUE(Load(ArtWithEntry("bg_scaled", [](kkfixture::TexturePageEntry& e) {
+        e.width = e.height = 2;
+        e.targetWidth = e.targetHeight = 3;
+        e.untrimmedWidth = e.untrimmedHeight = 3;
+    }))) << GameData_Error();
+    CBackground copy;
+    copy.Assign(*Background_Get(3));
+    ASSERT_TRUE(copy.MakeBitmapFromPage());
+    ASSERT_NE(copy.Bitmap(), nullptr);
+    EXPECT_EQ(copy.Bitmap()->GetWidth(), 2);
+    EXPECT_EQ(copy.Bitmap()->GetHeight(), 2);
+    EXPECT_EQ(copy.Bitmap()->Pixel(1, 1), R);
+    EXPECT_EQ(copy.PageEntry()->targetWidth, 2);
+    EXPECT_EQ(copy.PageEntry()->untrimmedHeight, 2);
 }
 
 TEST_F(Backgrounds, AnImageWiderThanTheLargestTextureBecomesRed) {
