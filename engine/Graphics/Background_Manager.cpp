@@ -110,7 +110,10 @@ void Backgrounds_InitTextures() {
     for (int32_t i = 0; i < BackgroundTable().Count(); ++i)
         if (CBackground* b = BackgroundTable().Get(i)) {
             b->InitTexture();
-            b->BuildPageEntry();
+            // Only an image of its own has an entry to build: a data-file
+            // background without a page entry keeps none, and its texture
+            // reads -1.
+            if (b->Bitmap() != nullptr) b->BuildPageEntry();
         }
 }
 int32_t Background_AddEmpty() {

@@ -334,6 +334,12 @@ TEST_F(Backgrounds, TextureQueries) {
     ScriptValue tileUVs = Direct(F_TilesetGetUVs, kColumns);
     EXPECT_EQ(Reals(tileUVs), trimmed);
     EXPECT_EQ(UVs("background_get_uvs", {Real(kNoPage), Real(0)}), (std::vector<double>{0, 0, 1, 1, 0, 0, 1, 1}));
+    // Its textures made as the start-up makes them, a background without a
+    // page entry still has no texture.
+    Backgrounds_InitTextures();
+    ScriptValue none = graphicstest::Call("background_get_texture", {Real(kNoPage)});
+    EXPECT_EQ(ScriptValue_ToInt64(&none), -1);
+    EXPECT_EQ(UVs("background_get_uvs", {Real(kNoPage), Real(0)}), (std::vector<double>{0, 0, 1, 1, 0, 0, 1, 1}));
     const std::vector<double> flatUVs = UVs("background_get_uvs", {Real(3), Real(0)});
     EXPECT_TRUE(std::isinf(flatUVs[6]) && flatUVs[6] > 0) << flatUVs[6];
     EXPECT_EQ(flatUVs[7], 1.0);
