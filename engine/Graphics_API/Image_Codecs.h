@@ -17,7 +17,10 @@
 // A header may claim any size before a single pixel is read: the side is
 // held to the largest texture the device makes, and the pixel count bounds
 // the block one image can ask for (256 MB), so a few bytes of a hostile
-// file never reserve gigabytes.
+// file never reserve gigabytes. An image with a longer side is refused
+// though it would decode: no texture can hold it (a background clamps, a
+// sprite frame does not), and the page entries that draw a sprite's frames
+// hold their sizes in 16 bits, which a side past 32767 would wrap.
 constexpr int32_t kImageMaxSide = 16384;
 constexpr int64_t kImageMaxPixels = int64_t{1} << 26;
 
