@@ -867,7 +867,11 @@ void Layer_UnbindElement(CLayerElement* element) {
     if (element == nullptr) return;
     if (element->kind == LAYER_ELEMENT_INSTANCE) {
         auto* ie = static_cast<CLayerInstanceElement*>(element);
-        if (CInstance* in = Instance_IdTable().Find(ie->instance_id)) {
+        // Only the instance bound to this element loses its layer: an element
+        // of a room's record (a target room's) names an instance by its id
+        // only, and the running instance of that id stands on its own layer.
+        CInstance* in = Instance_IdTable().Find(ie->instance_id);
+        if (in != nullptr && in == ie->instance) {
             in->instanceFlags &= ~INSTANCE_ON_LAYER;
             in->layerId = -1;
         }

@@ -406,6 +406,27 @@ TEST_F(LayersTest, ATargetRoomEditChangesTheResourceNotTheRunningRoom) {
     Call("layer_reset_target_room", {});
 }
 
+// An element of a target room's record names an instance by its id only:
+// destroying the record's instances leaves the running room's instance of
+// that id (deactivated, so not destroyed) on its own layer.
+TEST_F(LayersTest, ATargetRoomsInstanceElementsLeaveTheRunningInstanceOnItsLayer) {
+    const int32_t object = game->Object("oThing");
+    const int32_t r0 = LoadRoom(roomstest::RoomSpec{}, {{.name = "Fg", .id = 1, .type = 0, .depth = 0}});
+    game->Start();
+    CInstance* a = Instance_CreateLayer(object, 0, 0, 1);
+    ASSERT_NE(a, nullptr);
+    const int32_t layer = a->layerId;
+    Instance_SetDeactivated(a, true);
+    Call("layer_set_target_room", {Real(r0)});
+    Call("layer_add_instance", {Str("fg"), Real(a->id)});
+    Call("layer_destroy_instances", {Str("fg")});
+    Call("layer_reset_target_room", {});
+    EXPECT_EQ(a->layerId, layer);
+    EXPECT_NE(a->instanceFlags & INSTANCE_ON_LAYER, 0u);
+    Instance_SetDeactivated(a, false);
+    EXPECT_EQ(CallReal("layer_has_instance", {Str("fg"), Real(a->id)}), 1);
+}
+
 TEST_F(LayersTest, LayerIdsContinueAcrossRooms) {
     LoadRoom(roomstest::RoomSpec{}, {{.name = "A", .id = 50, .type = 0, .depth = 0}});
     LoadRoom(roomstest::RoomSpec{}, {{.name = "B", .id = 30, .type = 0, .depth = 0}});
