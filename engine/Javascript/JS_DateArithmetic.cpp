@@ -25,6 +25,10 @@ double JS_TimeFromYear(double y) {
 }
 
 double JS_YearFromTime(double t) {
+    // An infinite time lies beyond every year: the walk below would step a
+    // year at a time until the year stops changing (some 2^53 steps). It
+    // has no year, so its month is -1 and its day NaN.
+    if (std::isinf(t)) return JS_DateNaN();
     double y = 1970;
     // Far from 1970 the walk starts from an estimate (the answer is the
     // same: the largest year that starts at or before t).

@@ -44,6 +44,11 @@ TEST(JsDateArithmetic, ComposingDaysAndTimes) {
     EXPECT_EQ(JS_MonthFromTime(leapDay), 1);
     EXPECT_EQ(JS_MonthFromTime(leapDay + kDay), 2);
     EXPECT_EQ(JS_MonthFromTime(NAN), -1);
+    // An infinite time has no fields either, and answers at once.
+    for (const double t : {INFINITY, -INFINITY}) {
+        EXPECT_EQ(JS_MonthFromTime(t), -1);
+        EXPECT_TRUE(std::isnan(JS_DateFromTime(t)));
+    }
     EXPECT_EQ(JS_DateFromTime(leapDay + kDay / 2), 29);
     EXPECT_EQ(JS_DateFromTime(-1), 31); // 31 December 1969
     const double bits = JS_DateNaN();
