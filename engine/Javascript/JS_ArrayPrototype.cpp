@@ -437,8 +437,14 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
         }
         if (walk == Walk::Map) JS_ArrayDefineByName(out, &r, IndexName(static_cast<uint64_t>(i)).text);
         if (walk == Walk::Filter && JS_ToBoolean(&r)) {
+            // What is kept is cell i as the callback left it: a value it
+            // stored there, or a hole where it deleted the element or cut
+            // the array below i.
+            ScriptValue kept;
+            if (i < store->slotCount && !JS_IsUnset(&store->slotArray[i])) kept = store->slotArray[i];
+            else ScriptValue_InitUnset(&kept);
             KKObjectBase* outStore = JS_ElementStoreOf(out);
-            JS_ArrayDefineByName(out, &argv[0], IndexName(static_cast<uint64_t>(outStore->slotCount)).text);
+            JS_ArrayDefineByName(out, &kept, IndexName(static_cast<uint64_t>(outStore->slotCount)).text);
         }
     }
     GC_PopContext();

@@ -40,6 +40,20 @@ void AboveOne(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValu
     g_calls.push_back(TextOf(args[0]));
     ScriptValue_SetBool(result, args[0].Kind() == VALUE_REAL && args[0].real > 1);
 }
+// Stores 9 over the element it is given, or with a length given deletes
+// the array down to it, and keeps the element.
+void Overwrite(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    ScriptValue nine;
+    ScriptValue_SetReal(&nine, 9);
+    JS_PutProperty(args[2].obj, &nine, TextOf(args[1]).c_str(), false);
+    ScriptValue_SetBool(result, true);
+}
+void CutToNothing(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
+    ScriptValue zero;
+    ScriptValue_SetReal(&zero, 0);
+    JS_PutProperty(args[2].obj, &zero, "length", false);
+    ScriptValue_SetBool(result, true);
+}
 void Sum(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
     g_calls.push_back(TextOf(args[0]) + "+" + TextOf(args[1]));
     ScriptValue_SetReal(result, args[0].real + args[1].real);
@@ -183,6 +197,10 @@ TEST_F(JsArrayLibrary, CallbacksSkipHoles) {
     const ScriptValue kept = Invoke(Arr({Real(2), Real(1), Hole(), Real(5)}), "filter", {Fn(AboveOne)});
     EXPECT_EQ(Cells(kept), "2,5") << "the elements themselves, packed";
     EXPECT_EQ(g_calls, (std::vector<std::string>{"2", "1", "5"}));
+    // filter keeps the cell as the callback left it, not the value it was
+    // handed; a cell the callback cut away is kept as a hole.
+    EXPECT_EQ(Cells(Invoke(Arr({Real(1), Str("two")}), "filter", {Fn(Overwrite)})), "9,9");
+    EXPECT_EQ(Cells(Invoke(Arr({Str("a"), Str("b")}), "filter", {Fn(CutToNothing)})), "_");
     g_calls.clear();
     EXPECT_EQ(Invoke(Arr({}), "every", {Fn(AboveOne)}).real, 1);
     EXPECT_EQ(Invoke(Arr({}), "some", {Fn(AboveOne)}).real, 0);
