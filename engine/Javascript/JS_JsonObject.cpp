@@ -31,7 +31,9 @@ void Parse(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptVa
     }
     // The terminator is handed over too: it marks the end of the input, so
     // a number or literal that ends the text is complete rather than
-    // waiting for more.
+    // waiting for more. Given the text's length alone the library answers
+    // that it needs more input, and a text such as 1 or true would be
+    // refused as an error. The stopping offset is the same either way.
     json_object* tree = json_tokener_parse_ex(tokener, text, static_cast<int>(n + 1));
     const size_t stopped = json_tokener_get_parse_end(tokener);
     if (stopped < n) {
