@@ -252,6 +252,11 @@ std::vector<uint8_t> Surface_ReadPixelsOrNothing(int32_t id, int32_t x, int32_t 
 
 std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (Surface_Get(id) == nullptr || !GR_D3D_Device() || width <= 0 || height <= 0) return {};
+    // No surface has a side past the largest image: a part wider or taller
+    // than that reads nothing, where its block of bytes (a script's
+    // surface_save_part of 2^31 pixels a side) passed what a vector holds
+    // and ended the program.
+    if (width > kImageMaxSide || height > kImageMaxSide) return {};
     std::vector<uint8_t> pixels = Surface_ReadPixelsOrNothing(id, x, y, width, height);
     if (pixels.empty() && SurfaceTextureObject(Surface_Get(id)) != nullptr)
         pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);

@@ -318,6 +318,11 @@ TEST_F(Surfaces, TextDrawnIntoASurfaceShowsOnScreenAndInItsPNG) {
     // A part that lies wholly off the surface writes nothing.
     Call("surface_save_part", {Real(s), Str("none.png"), Real(20), Real(0), Real(4), Real(4)});
     EXPECT_FALSE(filestest::Exists(places.SavePath("none.png")));
+    // So does a part wider or taller than any surface can be.
+    Call("surface_save_part", {Real(s), Str("huge.png"), Real(0), Real(0), Real(2147483647), Real(2147483647)});
+    Call("surface_save_part", {Real(s), Str("wide.png"), Real(0), Real(0), Real(16385), Real(1)});
+    EXPECT_FALSE(filestest::Exists(places.SavePath("huge.png")));
+    EXPECT_FALSE(filestest::Exists(places.SavePath("wide.png")));
     places.Close();
 }
 
