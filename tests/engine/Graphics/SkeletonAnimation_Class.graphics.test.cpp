@@ -1265,19 +1265,25 @@ protected:
         backendtest::EndFrame();
         RoomsTest::TearDown();
     }
+    // The data file's sprites, loaded as the version-2 runtime loads them.
+    ::testing::AssertionResult LoadSprites(std::vector<kkfixture::Sprite> sprites) {
+        kkfixture::Description d;
+        d.header.runtimeMajor = 2;
+        d.sprites = std::move(sprites);
+        g_GameData.version2Runtime = true;
+        file = kkfixture::Build(d);
+        GameData_ClearError();
+        if (ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+                return chunk.tag == ChunkTag("SPRT") ? SPRT_Load(chunk) : true;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << GameData_Error();
+    }
     std::vector<uint8_t> file;
 };
 
 TEST_F(SkeletonOwners, AHandlerThatChangesTheSpriteLeavesThePoseItsRecord) {
-    kkfixture::Description d;
-    d.header.runtimeMajor = 2;
-    d.sprites = {SkeletonSprite("spr_a", kJson, kAtlas), SkeletonSprite("spr_b", kJson, kAtlas)};
-    g_GameData.version2Runtime = true;
-    file = kkfixture::Build(d);
-    GameData_ClearError();
-    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
-        return chunk.tag == ChunkTag("SPRT") ? SPRT_Load(chunk) : true;
-    })) << GameData_Error();
+    ASSERT_TRUE(LoadSprites({SkeletonSprite("spr_a", kJson, kAtlas), SkeletonSprite("spr_b", kJson, kAtlas)}));
     LoadObjects({{.name = "dancer", .events = {{7, 58, 1}, {7, 59, 2}}}});
     bool swapOnUpdate = true;
     auto swap = [](CInstance* self) { self->SetSpriteIndex(1 - self->spriteIndex); };
@@ -1322,15 +1328,7 @@ TEST_F(SkeletonOwners, AHandlerThatChangesTheSpriteLeavesThePoseItsRecord) {
 // list's clear and the names' append: a handler that destroys the list
 // (and one that makes another in its slot) leaves the names out of it.
 TEST_F(SkeletonOwners, AHandlerThatDestroysTheListBeingFilledLeavesIt) {
-    kkfixture::Description d;
-    d.header.runtimeMajor = 2;
-    d.sprites = {SkeletonSprite("spr_a", kJson, kAtlas)};
-    g_GameData.version2Runtime = true;
-    file = kkfixture::Build(d);
-    GameData_ClearError();
-    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
-        return chunk.tag == ChunkTag("SPRT") ? SPRT_Load(chunk) : true;
-    })) << GameData_Error();
+    ASSERT_TRUE(LoadSprites({SkeletonSprite("spr_a", kJson, kAtlas)}));
     LoadObjects({{.name = "dancer", .events = {{7, 58, 1}}}});
     int32_t list = -1, remade = -1;
     bool remake = false;
