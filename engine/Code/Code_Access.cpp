@@ -153,7 +153,7 @@ bool IsAccessorPair(const ScriptValue* value) {
 // The first object of the chain whose cell of the slot is set, with that
 // cell; null when none.
 KKObjectBase* FirstHolding(int32_t slot, ScriptValue** cellOut) {
-    for (KKObjectBase* object = g_scopeHead; object != nullptr; object = object->prototype) {
+    for (KKObjectBase* object = g_scopeHead; object != nullptr; object = object->outerScope) {
         if (object->slotCount == 0) continue;
         ScriptValue* cell = object->FindSlot(slot);
         if (cell != nullptr && cell->Kind() != VALUE_UNSET) {
@@ -420,7 +420,7 @@ bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     }
     const int32_t slot = id - kUserVarBase;
     for (KKObjectBase* object = g_scopeHead; object != nullptr && out->Kind() == VALUE_UNSET;
-         object = object->prototype) {
+         object = object->outerScope) {
         if (object->slotCount != 0) ScriptValue_GetIndexed(out, object->GetSlot(slot), arrayIndex);
     }
     if (IsAccessorPair(out) && g_accessorGet != nullptr) {

@@ -293,5 +293,6 @@ KKObjectBase* VM_CreateLocals(int32_t slotCount) {
     KKObjectBase* locals = KKObjectBase::Allocate(slotCount, VALUE_UNSET, true);
     locals->className = "Locals";
     locals->prototype = nullptr;
+    locals->outerScope = nullptr;
     return locals;
 }

@@ -109,7 +109,7 @@ bool DecodeRef(uint32_t word, uint8_t*& sp, const uint8_t* operand, VMFrame* f, 
 }
 
 KKObjectBase* EnclosingLocals(KKObjectBase* locals) {
-    return locals != nullptr ? locals->prototype : nullptr;
+    return locals != nullptr ? locals->outerScope : nullptr;
 }
 
 // The cell of an argument at a level of enclosing locals, or null. At a
@@ -1473,7 +1473,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     if ((code->flags & 4) == 0) {
         locals = VM_CreateLocals(VM_LocalsCount());
         if (m->capturedScope.Kind() == VALUE_OBJECT && m->capturedScope.obj != nullptr)
-            locals->prototype = m->capturedScope.obj;
+            locals->SetOuterScope(m->capturedScope.obj);
     }
     const double length = MethodLength(m);
     if (length > n) {

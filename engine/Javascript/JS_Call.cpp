@@ -81,7 +81,7 @@ void CallScript(CScriptRef* f, KKObjectBase* self, ScriptValue* result, int argc
                 bool pushSelf, int32_t keepFlags) {
     KKObjectBase* locals = VM_CreateLocals(g_localsSize);
     if (f->capturedScope.Kind() == VALUE_OBJECT && f->capturedScope.obj != nullptr)
-        JS_SetPrototypeOf(locals, f->capturedScope.obj); // the outer-scope link
+        locals->SetOuterScope(f->capturedScope.obj);
     ScriptValue* padded = nullptr;
     if (pad) {
         const double d = DeclaredLength(f);

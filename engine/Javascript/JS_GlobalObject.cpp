@@ -2,8 +2,9 @@
 // the global functions (isNaN, isFinite, parseInt, parseFloat; the URI
 // functions refuse), "global", and the bx object through which object code
 // reaches every built-in function, named constant and global built-in
-// variable of the runner. The global object's scope link leads to bx, so
-// names the global object lacks are looked up there.
+// variable of the runner. The global object's scope link (not its
+// prototype, which is Object.prototype) leads to bx, so a scope walk goes
+// on from the global object to bx.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -175,9 +176,10 @@ void JS_InitGlobalObject() {
     jsglobal::FillBx(bx);
     JS_BindObject(global, "bx", bx, JS_PROP_ENUMERABLE);
     JS_BindObject(global, "global", global, JS_PROP_ENUMERABLE);
-    // The scope link: names the global object lacks are found on bx; the
-    // Object initialiser links bx on to Object.prototype.
-    JS_SetPrototypeOf(global, bx);
+    // The scope chain goes on from the global object to bx and ends there;
+    // the Object initialiser makes Object.prototype the prototype of both.
+    global->SetOuterScope(bx);
+    bx->SetOuterScope(nullptr);
     JS_SetPrototypeOf(bx, nullptr);
     GC_PopContext();
 }

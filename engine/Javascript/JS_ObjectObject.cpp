@@ -358,9 +358,9 @@ void JS_InitObjectPrototype() {
     JS_SetDefaultHooks(p);
     protos.objectPrototype = p;
     JS_SetPrototypeOf(protos.functionPrototype, p);
-    // The global object's scope link leads to bx, and bx's on to here.
+    // The global object and bx were made before this prototype existed.
     if (protos.bxObject != nullptr) JS_SetPrototypeOf(protos.bxObject, p);
-    if (protos.global != nullptr && protos.global->prototype == nullptr) JS_SetPrototypeOf(protos.global, p);
+    if (protos.global != nullptr) JS_SetPrototypeOf(protos.global, p);
 
     ScriptValue length;
     ScriptValue_SetReal(&length, 1);

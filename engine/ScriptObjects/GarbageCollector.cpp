@@ -147,6 +147,7 @@ void Mark(KKObjectBase* root, bool force, DisposedBit disposed = DisposedBit::Cl
         int32_t index = o->tableIndex;
         if (index >= 0 && index < g.bitmapBits) g.bitmap[index >> 5] |= 1u << (index & 31);
         if (o->prototype != nullptr) g.markStack.push_back({o->prototype, false});
+        if (o->outerScope != nullptr) g.markStack.push_back({o->outerScope, false});
         if (o->variableMap != nullptr) {
             IntCellMap::LiveCursor cursor;
             while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, nullptr))
@@ -587,6 +588,7 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
     object->className = nullptr;
     object->objectClass = OBJECT_CLASS_OTHER;
     object->prototype = nullptr;
+    object->outerScope = nullptr;
     object->FreeVariables(keepSmallMap, nullptr, nullptr);
     PlainObjectFreeList_Push(object);
 }

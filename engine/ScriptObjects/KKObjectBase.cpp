@@ -282,6 +282,11 @@ void KKObjectBase::AddBool(const char* name, bool b, uint32_t attributes) {
 
 // --- copying and teardown -------------------------------------------------------------
 
+void KKObjectBase::SetOuterScope(KKObjectBase* scope) {
+    outerScope = scope;
+    if (scope != nullptr) GC_WriteBarrier(this, scope);
+}
+
 void KKObjectBase::CopyVariables(KKObjectBase* source) {
     if (source->variableMap == nullptr) return;
     // The cells of a map the object already has are released, not lost.
@@ -348,6 +353,7 @@ void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, Scr
     ownedBlockA = nullptr;
     ownedBlockB = nullptr;
     prototype = nullptr;
+    outerScope = nullptr;
 }
 
 KKObjectBase::~KKObjectBase() {
@@ -359,6 +365,7 @@ KKObjectBase::~KKObjectBase() {
         slotArray = nullptr;
     }
     prototype = nullptr;
+    outerScope = nullptr;
     slotCount = 0;
     std::free(ownedBlockA);
     std::free(ownedBlockB);

@@ -128,6 +128,9 @@ public:
 
     void CopyVariables(KKObjectBase* source);
 
+    // Links the object on to the next object of its scope chain.
+    void SetOuterScope(KKObjectBase* scope);
+
     // The callable "dispose" of a plain object without slot array whose
     // dispose has not run yet; unset otherwise.
     ScriptValue GetDisposeMethod();
@@ -141,6 +144,10 @@ public:
     KKObjectBase* nextFree = nullptr;
     uintptr_t secondLink = 0;
     KKObjectBase* prototype = nullptr;
+    // The next object of a scope chain: a call's locals link to the scope
+    // the function captured, the global object to bx. Apart from the
+    // prototype, which a property look-up follows and a scope walk does not.
+    KKObjectBase* outerScope = nullptr;
     void* ownedBlockA = nullptr;
     void* ownedBlockB = nullptr;
     const char* className = nullptr;

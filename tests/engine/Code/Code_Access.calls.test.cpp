@@ -334,21 +334,27 @@ void PairSet(KKObjectBase*, KKObjectBase*, const ScriptValue* value) {
 }
 
 TEST_F(Access, ScopeChainReadsWritesAndDeletes) {
-    KKObjectBase* proto = KKObjectBase::Allocate(8, VALUE_UNSET, false);
+    KKObjectBase* outer = KKObjectBase::Allocate(8, VALUE_UNSET, false);
     KKObjectBase* head = KKObjectBase::Allocate(8, VALUE_UNSET, false);
-    head->prototype = proto;
+    head->SetOuterScope(outer);
+    // A prototype is no part of the chain: what only it holds is not found.
+    KKObjectBase* aside = KKObjectBase::Allocate(8, VALUE_UNSET, false);
+    head->prototype = aside;
+    ScriptValue_SetReal(aside->GetSlot(7), 3);
     ScopeChain_SetHead(head);
     ScriptValue v = Real(5);
     ScriptValue out;
+    EXPECT_FALSE(ScopeChain_GetVariable(kUserVarBase + 7, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.Kind(), VALUE_UNSET);
 
-    // A new name lands on the head; one the prototype holds is written there.
+    // A new name lands on the head; one the next object holds is written there.
     ScopeChain_WriteVariable(kUserVarBase + 1, ARRAY_INDEX_NONE, &v);
     EXPECT_EQ(head->GetSlot(1)->real, 5.0);
     EXPECT_EQ(head->GetSlot(1)->flags & 7u, 7u);
-    ScriptValue_SetReal(proto->GetSlot(2), 1);
-    proto->GetSlot(2)->flags = JS_PROP_WRITABLE;
+    ScriptValue_SetReal(outer->GetSlot(2), 1);
+    outer->GetSlot(2)->flags = JS_PROP_WRITABLE;
     ScopeChain_WriteVariable(kUserVarBase + 2, ARRAY_INDEX_NONE, &v);
-    EXPECT_EQ(proto->GetSlot(2)->real, 5.0);
+    EXPECT_EQ(outer->GetSlot(2)->real, 5.0);
     EXPECT_TRUE(ScopeChain_GetVariable(kUserVarBase + 2, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, 5.0);
 
@@ -361,7 +367,7 @@ TEST_F(Access, ScopeChainReadsWritesAndDeletes) {
     // Accessor pairs call their getter and setter.
     KKObjectBase* pair = KKObjectBase::Allocate(0, VALUE_UNSET, false);
     pair->objectKind = OBJECT_KIND_ACCESSOR_PAIR;
-    ScriptValue_SetObject(proto->GetSlot(3), pair);
+    ScriptValue_SetObject(outer->GetSlot(3), pair);
     ScopeChain_SetAccessorHooks(PairGet, PairSet);
     EXPECT_TRUE(ScopeChain_GetVariable(kUserVarBase + 3, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, 77.0);

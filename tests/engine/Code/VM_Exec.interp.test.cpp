@@ -1627,7 +1627,7 @@ TEST_F(Interp, AFinallyWithoutACatchThrowsTheExceptionOn) {
 TEST_F(Interp, LocalsChainStoresGoToTheFirstObjectHoldingTheVariable) {
     KKObjectBase* outer = VM_CreateLocals(8);
     KKObjectBase* inner = VM_CreateLocals(8);
-    inner->prototype = outer;
+    inner->SetOuterScope(outer);
     ScriptValue_SetReal(outer->GetSlot(3), 1);
     ASSERT_TRUE(Load({"pushi 5\nconv.i.v\npop.v.v chain.#100003\npush.v chain.#100003\nret.v",
                       "pushi 5\nconv.i.v\npop.v.v chain.#100004"}));

@@ -471,9 +471,19 @@ TEST_F(JsObjectLibrary, BxHoldsBuiltinsConstantsAndGlobalVariablesReadOnly) {
     ScriptValue deleted;
     JS_DeleteProperty(bx, &deleted, "c_probe", false);
     EXPECT_EQ(deleted.real, 0);
-    // The global object's scope link leads to bx.
-    EXPECT_EQ(Global()->prototype, bx);
-    EXPECT_EQ(Text(Get(Global(), "c_probe")), "42");
+    // The scope chain goes on from the global object to bx and ends there;
+    // the prototype of both is Object.prototype, so bx's names are no
+    // properties of the global object.
+    KKObjectBase* objectPrototype = JS_Protos().objectPrototype;
+    EXPECT_EQ(Global()->outerScope, bx);
+    EXPECT_EQ(bx->outerScope, nullptr);
+    EXPECT_EQ(Global()->prototype, objectPrototype);
+    EXPECT_EQ(bx->prototype, objectPrototype);
+    EXPECT_EQ(Invoke(G("Object"), "getPrototypeOf", {ObjectValue(Global())}).obj, objectPrototype);
+    EXPECT_EQ(Invoke(ObjectValue(bx), "isPrototypeOf", {ObjectValue(Global())}).real, 0);
+    const ScriptValue fromGlobal = Get(Global(), "c_probe");
+    EXPECT_TRUE(JS_IsUnset(&fromGlobal));
+    EXPECT_EQ(Text(Invoke(ObjectValue(Global()), "toString")), "[object Object]");
 }
 
 TEST_F(JsObjectLibrary, CppAccessorPairs) {
