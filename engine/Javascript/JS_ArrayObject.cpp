@@ -3,9 +3,19 @@
 // for-in iterator.
 //
 // The element store is an object used only as a vector of cells: its slot
-// array holds the elements, its slot count is the length and its slot
-// capacity the cells allocated. Cells at or beyond the length are unset; an
-// unset cell inside the length is a hole.
+// array holds the cells of the first positions (slot count of them, what the
+// collector and every generic walk reads; slot capacity the cells
+// allocated), and its element length is the array's length. The positions
+// past the cells, up to the length, are holes that take no memory, so an
+// Array of 4294967295 holes costs what an empty one does; cells from the slot
+// count on are unset, and an unset cell is a hole wherever it is. Readers go
+// through JS_ElementStoreLength and JS_ElementStoreCell.
+//
+// A length is any 32-bit count, to 4294967295; cells, and so elements, stay
+// below 2^31 - 1, where the store's signed counts end. A write at a position
+// from there on is refused, and so is a length set that would make elements
+// there (the new positions of a longer length are undefined elements, not
+// holes); a length alone, of holes, is never refused.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +48,13 @@ KKObjectBase* NewElementStore(int32_t capacity) {
     return store;
 }
 
+// The room a store's length set and growth count from: its cells, or its
+// length where holes run past them (an Array of n holes has room for n
+// elements, as if its cells were there).
+uint32_t RoomOf(const KKObjectBase* store) {
+    return std::max(static_cast<uint32_t>(store->slotCapacity), store->elementLength);
+}
+
 // Grows the slot array to n cells; new cells are unset. Cells that move
 // with the block take their ownership of script arrays along. False, with
 // the store as it was, when the memory manager cannot give the cells.
@@ -52,6 +69,17 @@ bool GrowStore(KKObjectBase* store, int32_t n) {
         JS_SetUnset(&store->slotArray[i]);
     store->slotCapacity = n;
     return true;
+}
+
+// Grows the cells to take the position: by half the room at a time, but
+// only as far as the length for a hole inside it (the room stays what it
+// was), and never past what cells can hold.
+bool GrowFor(KKObjectBase* store, uint32_t index) {
+    const uint32_t room = RoomOf(store);
+    int64_t grown = index < room ? std::min<int64_t>(int64_t{store->slotCapacity} * 3 / 2, room)
+                                 : int64_t{room} * 3 / 2;
+    grown = std::min<int64_t>(grown, kMaxElementCells);
+    return GrowStore(store, grown > index ? static_cast<int32_t>(grown) : static_cast<int32_t>(index) + 1);
 }
 
 void WriteNumber(ScriptValue* out, double x) {
@@ -113,6 +141,8 @@ KKObjectBase* JS_NewArrayObject(ScriptValue* out, uint32_t length) {
     array->AddObject("length", JS_MakeNativeAccessorPair(JS_ArrayLengthGet, JS_ArrayLengthSet),
                      JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     JS_SetBackLink(array, "Object", 0);
+    // The cells asked for are a count of values the caller is about to
+    // store; an Array of holes gets its length alone (the constructor).
     const int32_t capacity = length > kMaxElementCells ? static_cast<int32_t>(kMaxElementCells)
                                                        : static_cast<int32_t>(length);
     JS_SetHiddenObject(array, HIDDEN_SLOT_ELEMENT_STORE, NewElementStore(capacity), 0);
@@ -123,9 +153,17 @@ KKObjectBase* JS_ElementStoreOf(KKObjectBase* object) {
     return JS_HiddenObject(object, HIDDEN_SLOT_ELEMENT_STORE);
 }
 
+uint32_t JS_ElementStoreLength(const KKObjectBase* store) {
+    return store->elementLength;
+}
+
+ScriptValue* JS_ElementStoreCell(KKObjectBase* store, uint32_t index) {
+    return index < static_cast<uint32_t>(store->slotCount) ? &store->slotArray[index] : nullptr;
+}
+
 void JS_ArrayLengthGet(ScriptValue* out, KKObjectBase* object, KKObjectBase*, int, ScriptValue*) {
     KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
-    WriteNumber(out, store != nullptr ? store->slotCount : 0);
+    WriteNumber(out, store != nullptr ? store->elementLength : 0);
 }
 
 void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int argc, ScriptValue* args) {
@@ -133,41 +171,44 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
     const uint32_t l = Arg_GetUInt32(args, 0);
     KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
     if (store == nullptr) return;
-    // Lengths beyond what an element store holds are refused rather than
-    // wrapped into a negative size.
-    if (l > kMaxElementCells) return;
-    const int32_t n = static_cast<int32_t>(l);
-    const int32_t c = store->slotCapacity;
-    if (n < c) {
-        for (int32_t i = n; i < c; ++i) {
+    const uint32_t c = RoomOf(store);
+    if (l < c) {
+        for (int32_t i = static_cast<int32_t>(std::min<uint32_t>(l, kMaxElementCells)); i < store->slotCount; ++i) {
             ScriptValue_Free(&store->slotArray[i]);
             JS_SetUnset(&store->slotArray[i]);
         }
-        store->slotCapacity = n; // the block itself never shrinks
-    } else if (n > c) {
-        if (!GrowStore(store, n)) return;
-        for (int32_t i = c; i < n; ++i)
+        store->slotCount = static_cast<int32_t>(std::min<uint32_t>(l, static_cast<uint32_t>(store->slotCount)));
+        // the block itself never shrinks
+        store->slotCapacity = static_cast<int32_t>(std::min<uint32_t>(l, static_cast<uint32_t>(store->slotCapacity)));
+    } else if (l > c) {
+        // The new positions are undefined elements, which take cells: a
+        // length whose new elements would reach past what cells can hold,
+        // or whose cells the memory manager cannot give, is refused whole
+        // rather than made a length of holes the Part's elements are not.
+        if (l > kMaxElementCells || !GrowStore(store, static_cast<int32_t>(l))) return;
+        for (uint32_t i = c; i < l; ++i)
             ScriptValue_SetUndefined(&store->slotArray[i]);
+        store->slotCount = static_cast<int32_t>(l);
     }
-    store->slotCount = n;
+    store->elementLength = l;
 }
 
 bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* value) {
     if (index >= kMaxElementCells) return false;
     const int32_t i = static_cast<int32_t>(index);
     GC_PushContext(store);
-    if (i >= store->slotCapacity) {
-        const int64_t grown = std::min<int64_t>(int64_t{store->slotCapacity} * 3 / 2, kMaxElementCells);
-        if (!GrowStore(store, grown > i ? static_cast<int32_t>(grown) : i + 1)) {
-            GC_PopContext();
-            return false;
-        }
+    if (i >= store->slotCapacity && !GrowFor(store, index)) {
+        GC_PopContext();
+        return false;
     }
-    if (i >= store->slotCount) {
-        for (int32_t k = store->slotCount; k < i; ++k)
+    if (index >= store->elementLength) {
+        // The positions from the length up (past the cells, so unset) become
+        // undefined; holes inside the length stay holes.
+        for (int32_t k = static_cast<int32_t>(store->elementLength); k < i; ++k)
             if (JS_IsUnset(&store->slotArray[k])) ScriptValue_SetUndefined(&store->slotArray[k]);
-        store->slotCount = i + 1;
+        store->elementLength = index + 1;
     }
+    if (i >= store->slotCount) store->slotCount = i + 1;
     ScriptValue* cell = &store->slotArray[i];
     ScriptValue_Free(cell);
     *cell = *value;
@@ -192,15 +233,18 @@ bool JS_GetElement(const ScriptValue* objectValue, const ScriptValue* key, Scrip
         ScriptValue_SetUndefined(out);
         return true;
     }
-    const int64_t index = key->Kind() == VALUE_REAL ? static_cast<int64_t>(std::trunc(key->real))
-                                                    : static_cast<int64_t>(Arg_GetInt32(key, 0));
+    // A number past any length (NaN and the infinities too) reads as beyond.
+    const double t = key->Kind() == VALUE_REAL ? std::trunc(key->real) : -1;
+    const int64_t index = key->Kind() != VALUE_REAL ? static_cast<int64_t>(Arg_GetInt32(key, 0))
+                          : t >= 0 && t < 4294967296.0 ? static_cast<int64_t>(t)
+                                                       : -1;
     KKObjectBase* store = JS_ElementStoreOf(object);
-    if (store == nullptr || index < 0 || index >= store->slotCount) {
+    if (store == nullptr || index < 0 || index >= store->elementLength) {
         ScriptValue_SetUndefined(out);
         return true;
     }
-    const ScriptValue* cell = &store->slotArray[index];
-    if (JS_IsUnset(cell)) {
+    const ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(index));
+    if (cell == nullptr || JS_IsUnset(cell)) {
         ScriptValue_Free(out);
         JS_SetUnset(out);
     } else {
@@ -237,12 +281,12 @@ void JS_ArrayGetOwnProperty(KKObjectBase* array, RawCell* outCell, const char* n
     }
     outCell->SetUnset();
     KKObjectBase* store = JS_ElementStoreOf(array);
-    const int32_t i = JS_IndexOfName(name);
-    if (store == nullptr || i >= store->slotCount) {
+    const auto i = static_cast<uint32_t>(JS_IndexOfName(name));
+    if (store == nullptr || i >= store->elementLength) {
         outCell->kind = VALUE_UNDEFINED;
         return;
     }
-    *outCell = RawCell(store->slotArray[i]);
+    if (const ScriptValue* cell = JS_ElementStoreCell(store, i)) *outCell = RawCell(*cell);
 }
 
 int JS_ArrayDefineOwnProperty(KKObjectBase* array, const char* name, ScriptValue* cell, bool throwFlag) {
@@ -276,9 +320,8 @@ bool JS_ArrayDefineByName(KKObjectBase* array, const ScriptValue* value, const c
 void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, RawCell* outCell, const char* name) {
     KKObjectBase* store = JS_ElementStoreOf(arguments);
     if (JS_IsIndexName(name, true) && store != nullptr) {
-        const int32_t i = JS_IndexOfName(name);
-        if (i < store->slotCount) {
-            *outCell = RawCell(store->slotArray[i]);
+        if (const ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(JS_IndexOfName(name)))) {
+            *outCell = RawCell(*cell);
             return;
         }
     }
@@ -288,10 +331,9 @@ void JS_ArgumentsGetOwnProperty(KKObjectBase* arguments, RawCell* outCell, const
 bool JS_ArgumentsPutByName(KKObjectBase* arguments, const ScriptValue* value, const char* name) {
     KKObjectBase* store = JS_ElementStoreOf(arguments);
     if (JS_IsIndexName(name, true) && store != nullptr) {
-        const int32_t i = JS_IndexOfName(name);
-        if (i < store->slotCount) {
+        // An Arguments object's store has a cell for every position.
+        if (ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(JS_IndexOfName(name)))) {
             GC_PushContext(store);
-            ScriptValue* cell = &store->slotArray[i];
             ScriptValue_Free(cell);
             *cell = *value;
             cell->flags = value->flags;
@@ -322,6 +364,7 @@ void JS_CreateArguments(ScriptValue* out, KKObjectBase* callee, int argc, const 
     for (int32_t i = 0; i < m; ++i)
         ScriptValue_SetUndefined(&store->slotArray[i]);
     store->slotCount = m;
+    store->elementLength = static_cast<uint32_t>(m);
     JS_SetHiddenObject(a, HIDDEN_SLOT_ELEMENT_STORE, store, 0);
     GC_PushContext(store);
     for (int32_t i = argc - 1; i >= 0; --i) {
@@ -391,12 +434,16 @@ bool JS_ForInIteratorStep(JS_ForInIterator* it, ScriptValue* outName, RawCell* o
         *outCell = RawCell(*e->value);
         return true;
     }
+    // The elements are walked as far as the cells go: the holes past them,
+    // to the length, would each be skipped.
     KKObjectBase* store = JS_ElementStoreOf(o);
-    if (it->state == 1 && store != nullptr && store->slotCount > 0 && it->position < store->slotCount) {
+    const ScriptValue* cell =
+        it->state == 1 && store != nullptr ? JS_ElementStoreCell(store, static_cast<uint32_t>(it->position)) : nullptr;
+    if (cell != nullptr) {
         char name[64];
         std::snprintf(name, sizeof name, "%d", it->position);
         JS_SetText(outName, name);
-        *outCell = RawCell(store->slotArray[it->position]);
+        *outCell = RawCell(*cell);
         if (++it->position >= store->slotCount) it->state = 2;
         return true;
     }

@@ -16,6 +16,7 @@
 
 #include "engine/Code/Code_Args.h"
 #include "engine/Code/Code_Call.h"
+#include "engine/Code/Code_Variable.h"
 #include "engine/Function/Function_Args.h"
 #include "engine/Javascript/JS_Internal.h"
 #include "engine/Javascript/JS_Runtime.h"
@@ -82,6 +83,28 @@ uint32_t Relative(int32_t s, uint32_t len) {
     return static_cast<uint32_t>(s) < len ? static_cast<uint32_t>(s) : len;
 }
 
+// True when every position of this from k on reads as a hole by Get and
+// Exists: this is an Array whose cells end at or before k, and no object up
+// its prototype chain can answer an index name (each looks up by the
+// default hook and holds no property with such a name). Holes run no
+// script, so once a walk is there nothing can change that; it may stop at
+// the cells instead of asking for every hole of a long length.
+bool RestAreHoles(KKObjectBase* self, uint64_t k) {
+    if (!JS_IsArrayObject(self) || self->getOwnProperty != JS_ArrayGetOwnProperty) return false;
+    KKObjectBase* store = JS_ElementStoreOf(self);
+    if (store == nullptr || k < static_cast<uint64_t>(store->slotCount)) return false;
+    for (KKObjectBase* p = self->prototype; p != nullptr; p = p->prototype) {
+        if (JS_FindGetOwnHook(p) != JS_DefaultGetOwnProperty || p->slotArray != nullptr || VarName_UsesGlobalNames(p))
+            return false;
+        if (p->variableMap == nullptr) continue;
+        IntCellMap::LiveCursor cursor;
+        int32_t key = 0;
+        while (p->variableMap->NextLive(cursor, &key) != nullptr)
+            if (key >= 0 && JS_IsIndexName(VarName_NameOf(nullptr, -9, kUserVarBase + key), true)) return false;
+    }
+    return true;
+}
+
 // The element store of an Array this, or null with TypeError "NoMessage".
 KKObjectBase* RequireStore(KKObjectBase* self) {
     KKObjectBase* store = JS_IsArrayObject(self) ? JS_ElementStoreOf(self) : nullptr;
@@ -133,6 +156,7 @@ void JoinWith(ScriptValue* result, KKObjectBase* self, const std::string& separa
     bool previousAbsent = false;
     for (uint32_t k = 0; k < len; ++k) {
         if (k > 0 && !previousAbsent) text += separator;
+        if (RestAreHoles(self, k)) break; // they add nothing, and suppress every separator after them
         const ScriptValue e = Get(self, k);
         previousAbsent = JS_IsUnset(&e);
         if (previousAbsent || e.Kind() == VALUE_UNDEFINED || e.Kind() == VALUE_NULL) continue;
@@ -199,9 +223,10 @@ void Concat(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
     auto append = [&](const ScriptValue& item) {
         if (item.Kind() == VALUE_OBJECT && JS_IsArrayObject(item.obj)) {
             KKObjectBase* store = JS_ElementStoreOf(item.obj);
-            for (int32_t i = 0; store != nullptr && i < store->slotCount; ++i) {
-                if (JS_IsUnset(&store->slotArray[i])) continue;
-                const ScriptValue cell = store->slotArray[i];
+            // Holes are dropped, those past the cells with the rest.
+            for (uint32_t i = 0; store != nullptr && JS_ElementStoreCell(store, i) != nullptr; ++i) {
+                if (JS_IsUnset(JS_ElementStoreCell(store, i))) continue;
+                const ScriptValue cell = *JS_ElementStoreCell(store, i);
                 JS_ElementStorePut(out, n++, &cell);
             }
             return true;
@@ -242,8 +267,8 @@ void Push(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     if (argc == 1 && JS_IsArrayObject(self)) {
         KKObjectBase* store = JS_ElementStoreOf(self);
         if (store != nullptr) {
-            JS_ElementStorePut(store, static_cast<uint32_t>(store->slotCount), &args[0]);
-            ScriptValue_SetReal(result, store->slotCount);
+            JS_ElementStorePut(store, JS_ElementStoreLength(store), &args[0]);
+            ScriptValue_SetReal(result, JS_ElementStoreLength(store));
             return;
         }
     }
@@ -307,7 +332,7 @@ void Slice(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scr
     const uint32_t end = argc > 1 ? Relative(Arg_GetInt32(args, 1), len) : len;
     uint32_t n = 0;
     GC_PushContext(array);
-    for (uint32_t k = start; k < end; ++k, ++n)
+    for (uint32_t k = start; k < end && !RestAreHoles(self, k); ++k, ++n)
         if (Exists(self, k)) DefineOn(array, n, Get(self, k));
     GC_PopContext();
 }
@@ -354,18 +379,21 @@ void Splice(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
 void Unshift(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, ScriptValue* args) {
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
-    const int32_t n = store->slotCount;
+    const uint32_t n = JS_ElementStoreLength(store);
     const int32_t count = argc > 0 ? argc : 0;
     ScriptValue_SetReal(result, static_cast<double>(n) + count);
-    if (count == 0) return;
-    // Grow to n + count cells (the new ones undefined), then move the n
+    if (count == 0 || static_cast<uint64_t>(n) + static_cast<uint32_t>(count) > 0xFFFFFFFFu) return;
+    // Grow the cells by count (the new ones undefined), then move the
     // existing records up as they are, the highest first: their references
-    // move with them, and so does their ownership of script arrays.
+    // move with them, and so does their ownership of script arrays. The
+    // holes past the cells move up with the length, taking nothing.
+    const int32_t m = store->slotCount;
     const ScriptValue undefinedValue;
-    JS_ElementStorePut(store, static_cast<uint32_t>(n + count - 1), &undefinedValue);
-    if (store->slotCount != n + count) return; // beyond what a store can hold
+    JS_ElementStorePut(store, static_cast<uint32_t>(m) + static_cast<uint32_t>(count) - 1, &undefinedValue);
+    if (store->slotCount != m + count) return; // beyond what a store can hold
+    store->elementLength = n + static_cast<uint32_t>(count);
     ScriptValue* cells = store->slotArray;
-    for (int32_t i = n - 1; i >= 0; --i)
+    for (int32_t i = m - 1; i >= 0; --i)
         ScriptValue_Relocate(&cells[i + count], &cells[i]);
     GC_PushContext(store);
     for (int32_t i = 0; i < count; ++i) {
@@ -388,7 +416,7 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
                     ScriptValue* args) {
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
-    const int32_t len = store->slotCount;
+    const uint32_t len = JS_ElementStoreLength(store);
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError((std::string("Could not call comparison function from Array.prototype.") + name).c_str());
         return;
@@ -412,8 +440,18 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
         break;
     }
     GC_PushContext(self);
-    for (int32_t i = 0; i < len; ++i) {
-        if (i >= store->slotCount || JS_IsUnset(&store->slotArray[i])) {
+    for (uint32_t i = 0; i < len; ++i) {
+        if (JS_ElementStoreCell(store, i) == nullptr) {
+            // Past the cells every position is a hole, and with no callback
+            // run for a hole nothing adds cells again: the walk ends, and a
+            // map's result gets the same holes as its length alone.
+            if (walk == Walk::Map) {
+                KKObjectBase* outStore = JS_ElementStoreOf(out);
+                outStore->elementLength = std::max(outStore->elementLength, len);
+            }
+            break;
+        }
+        if (JS_IsUnset(JS_ElementStoreCell(store, i))) {
             if (walk == Walk::Map) {
                 ScriptValue hole;
                 ScriptValue_InitUnset(&hole);
@@ -422,7 +460,7 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
             continue;
         }
         ScriptValue argv[3];
-        argv[0] = store->slotArray[i];
+        argv[0] = *JS_ElementStoreCell(store, i);
         ScriptValue_SetReal(&argv[1], i);
         ScriptValue_SetObject(&argv[2], self);
         ScriptValue r;
@@ -441,10 +479,11 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
             // stored there, or a hole where it deleted the element or cut
             // the array below i.
             ScriptValue kept;
-            if (i < store->slotCount && !JS_IsUnset(&store->slotArray[i])) kept = store->slotArray[i];
+            const ScriptValue* now = JS_ElementStoreCell(store, i);
+            if (now != nullptr && !JS_IsUnset(now)) kept = *now;
             else ScriptValue_InitUnset(&kept);
             KKObjectBase* outStore = JS_ElementStoreOf(out);
-            JS_ArrayDefineByName(out, &kept, IndexName(static_cast<uint64_t>(outStore->slotCount)).text);
+            JS_ArrayDefineByName(out, &kept, IndexName(JS_ElementStoreLength(outStore)).text);
         }
     }
     GC_PopContext();
@@ -473,14 +512,14 @@ void ReduceMethod(bool right, ScriptValue* result, KKObjectBase* self, int argc,
     const char* name = right ? "reduceRight" : "reduce";
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
-    const int32_t len = store->slotCount;
+    const int64_t len = JS_ElementStoreLength(store);
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError((std::string("Could not call comparison function from Array.prototype.") + name).c_str());
         return;
     }
     KKObjectBase* callback = args[0].obj;
     ScriptValue accumulator;
-    int32_t k = right ? len - 1 : 0;
+    int64_t k = right ? len - 1 : 0;
     if (argc >= 2) {
         accumulator = args[1];
     } else {
@@ -489,12 +528,21 @@ void ReduceMethod(bool right, ScriptValue* result, KKObjectBase* self, int argc,
             JS_ThrowTypeError("NoMessage");
             return;
         }
-        accumulator = store->slotArray[k];
+        const ScriptValue* first = JS_ElementStoreCell(store, static_cast<uint32_t>(k));
+        if (first != nullptr) accumulator = *first;
+        else ScriptValue_InitUnset(&accumulator); // a hole past the cells
         k += right ? -1 : 1;
     }
     GC_PushContext(self);
     for (; right ? k >= 0 : k < len; k += right ? -1 : 1) {
-        if (k >= store->slotCount || JS_IsUnset(&store->slotArray[k])) continue;
+        // Past the cells every position is a hole until a callback runs:
+        // reduce ends there, reduceRight goes on from the last cell.
+        if (k >= store->slotCount) {
+            if (!right) break;
+            k = store->slotCount;
+            continue;
+        }
+        if (JS_IsUnset(&store->slotArray[k])) continue;
         ScriptValue argv[3];
         argv[0] = accumulator;
         argv[1] = store->slotArray[k];
@@ -523,13 +571,14 @@ void IndexOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, S
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
     ScriptValue_SetReal(result, -1);
-    const int32_t len = store->slotCount;
+    const uint32_t len = JS_ElementStoreLength(store);
     if (len == 0) return;
     const BuiltinArgs<1> a(argc, args);
     const int32_t from = argc >= 2 ? Arg_GetInt32(args, 1) : 0;
-    if (static_cast<uint32_t>(from) >= static_cast<uint32_t>(len)) return;
-    for (int32_t k = from; k < len && k < store->slotCount; ++k) {
-        if (JS_StrictEquality(&a[0], &store->slotArray[k])) {
+    if (static_cast<uint32_t>(from) >= len) return;
+    // The holes past the cells never match.
+    for (uint32_t k = static_cast<uint32_t>(from); k < len && JS_ElementStoreCell(store, k) != nullptr; ++k) {
+        if (JS_StrictEquality(&a[0], JS_ElementStoreCell(store, k))) {
             ScriptValue_SetReal(result, k);
             return;
         }
@@ -540,11 +589,13 @@ void LastIndexOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int arg
     KKObjectBase* store = RequireStore(self);
     if (store == nullptr) return;
     ScriptValue_SetReal(result, -1);
-    const int32_t len = store->slotCount;
+    const int64_t len = JS_ElementStoreLength(store);
     if (len == 0) return;
     const BuiltinArgs<1> a(argc, args);
-    int32_t k = argc >= 2 ? Arg_GetInt32(args, 1) : len - 1;
+    int64_t k = argc >= 2 ? Arg_GetInt32(args, 1) : len - 1;
     if (k >= len) k = len - 1;
+    // The holes past the cells never match: the search starts at the last cell.
+    k = std::min<int64_t>(k, int64_t{store->slotCount} - 1);
     for (; k >= 0; --k) {
         if (k < store->slotCount && JS_StrictEquality(&a[0], &store->slotArray[k])) {
             ScriptValue_SetReal(result, k);
@@ -591,6 +642,9 @@ void Sort(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
         compare = JS_SortCompareUser;
         function = &args[0];
     }
+    // The cells are sorted; the holes past them, where a long length runs
+    // on with no cells, stay after them as they are: a sort that moved them
+    // would need a cell for every position of the length.
     const int32_t len = store->slotCount;
     const StoreSort run{store, store->slotArray, len, function, compare};
     ScriptValue argument;
@@ -703,10 +757,11 @@ void JS_ArrayConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int ar
                 JS_ThrowRangeError("NoMessage");
                 return;
             }
+            // v holes: the length alone, and cells only as elements are
+            // written.
             ScriptValue made;
-            KKObjectBase* array = JS_NewArrayObject(&made, static_cast<uint32_t>(v));
-            KKObjectBase* store = JS_ElementStoreOf(array);
-            store->slotCount = store->slotCapacity; // the elements are holes
+            KKObjectBase* array = JS_NewArrayObject(&made, 0);
+            JS_ElementStoreOf(array)->elementLength = static_cast<uint32_t>(v);
             *result = made;
             return;
         }

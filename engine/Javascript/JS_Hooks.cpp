@@ -175,12 +175,9 @@ void NewArray(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue
     KKObjectBase* array = JS_NewArrayObject(&result, static_cast<uint32_t>(argc > 8 ? argc : 8));
     KKObjectBase* store = JS_ElementStoreOf(array);
     GC_PushContext(store);
-    store->slotCount = argc;
     for (int i = 0; i < argc; ++i) {
-        ScriptValue* cell = &store->slotArray[i];
-        ScriptValue_Free(cell);
-        *cell = args[i];
-        cell->flags = kAllAttributes;
+        JS_ElementStorePut(store, static_cast<uint32_t>(i), &args[i]);
+        if (ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(i))) cell->flags = kAllAttributes;
     }
     GC_PopContext();
 }

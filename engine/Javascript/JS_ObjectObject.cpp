@@ -159,7 +159,8 @@ void NamesArray(ScriptValue* result, const ScriptValue& argument, uint32_t mask)
         ScriptValue s;
         ScriptValue_SetString(&s, names[i].c_str());
         JS_ElementStorePut(store, static_cast<uint32_t>(i), &s);
-        store->slotArray[i].flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+        if (ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(i)))
+            cell->flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
     }
     GC_PopContext();
     *result = made;

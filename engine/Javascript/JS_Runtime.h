@@ -120,6 +120,10 @@ KKObjectBase* JS_ElementStoreOf(KKObjectBase* object);
 void JS_ArrayLengthGet(ScriptValue* out, KKObjectBase* object, KKObjectBase* other, int argc, ScriptValue* args);
 void JS_ArrayLengthSet(ScriptValue* out, KKObjectBase* object, KKObjectBase* other, int argc, ScriptValue* args);
 bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* value);
+// An element store's length, and the cell at a position: null past the
+// store's cells, where every position is a hole (or past the length).
+uint32_t JS_ElementStoreLength(const KKObjectBase* store);
+ScriptValue* JS_ElementStoreCell(KKObjectBase* store, uint32_t index);
 void JS_CreateArguments(ScriptValue* out, KKObjectBase* callee, int argc, const ScriptValue* args,
                         bool skipCallee);
 bool JS_IsPrimitive(const ScriptValue* value);

@@ -93,12 +93,12 @@ void Append(KKObjectBase* array, const std::string& text) {
     ScriptValue v;
     ScriptValue_SetString(&v, text.c_str());
     char name[16];
-    std::snprintf(name, sizeof name, "%d", JS_ElementStoreOf(array)->slotCount);
+    std::snprintf(name, sizeof name, "%u", JS_ElementStoreLength(JS_ElementStoreOf(array)));
     JS_ArrayDefineByName(array, &v, name);
 }
 
 int32_t Count(KKObjectBase* array) {
-    return JS_ElementStoreOf(array)->slotCount;
+    return static_cast<int32_t>(JS_ElementStoreLength(JS_ElementStoreOf(array)));
 }
 
 // --- the methods ----------------------------------------------------------------------

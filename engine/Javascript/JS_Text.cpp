@@ -386,7 +386,7 @@ void JSON_ArrayToValue(json_object* node, ScriptValue* out) {
         ScriptValue item;
         JSON_TreeToValue(json_object_array_get_idx(node, i), &item);
         JS_ElementStorePut(store, i, &item);
-        store->slotArray[i].flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+        if (ScriptValue* cell = JS_ElementStoreCell(store, i)) cell->flags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
     }
     *out = made;
 }

@@ -129,6 +129,7 @@ KKObjectBase* KKObjectBase::Allocate(int32_t n, uint32_t k, bool makeSlots) {
         object->defaultKind = k;
         object->objectKind = OBJECT_KIND_PLAIN;
         object->objectClass = OBJECT_CLASS_OTHER;
+        object->elementLength = 0;
         // A recycled record must not carry its previous life's state into the
         // new object: a cleared extensible bit, a "dispose ran" mark or the
         // hooks of another class would change how the new object behaves.
@@ -347,6 +348,7 @@ void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, Scr
     }
     slotCount = 0;
     slotCapacity = 0;
+    elementLength = 0;
     if (variableMap != nullptr) ReleaseMapCells(keepSmallMap, chainHead, chainTail);
     std::free(ownedBlockA);
     std::free(ownedBlockB);

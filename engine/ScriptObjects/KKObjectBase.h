@@ -167,6 +167,10 @@ public:
     uint32_t defaultKind = VALUE_UNSET;
     int32_t mapWord = 0;
     ObjectClass objectClass = OBJECT_CLASS_OTHER;
+    // Of an element store: the array's length. Its cells (slotCount of
+    // them, what the collector and every generic walk reads) end at or
+    // before it; the positions past the cells are holes and take no memory.
+    uint32_t elementLength = 0;
 
 private:
     ScriptValue* DefineCell(const char* name);

@@ -4,9 +4,13 @@
 // a comparison that resizes the array it sorts).
 #include <pthread.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/MemoryManager.h"
 #include "tests/engine/Javascript/JsLibraryTestSupport.h"
 
 namespace {
@@ -101,6 +105,141 @@ TEST_F(JsArrayLibrary, Constructor) {
     EXPECT_EQ(listed, "toString:0 toLocaleString:0 concat:1 join:0 pop:0 push:1 reverse:0 shift:0 slice:2 sort:1 "
                       "splice:2 unshift:1 indexOf:1 lastIndexOf:1 every:1 some:1 forEach:1 map:1 filter:1 "
                       "reduce:1 reduceRight:1 ");
+}
+
+// While it lives, every block of a megabyte or more that is asked of the
+// memory manager fails and is noted: the holes of a long Array must not
+// ask for one.
+std::string g_largeBlocks;
+void NoteLargeBlock(const char* message, bool) {
+    g_largeBlocks += message;
+}
+struct NoLargeBlocks {
+    NoLargeBlocks() {
+        g_largeBlocks.clear();
+        MemoryManager::SetOutOfMemoryCallback(NoteLargeBlock);
+        MemoryManager::FailAllocationsFrom(size_t{1} << 20);
+    }
+    ~NoLargeBlocks() {
+        MemoryManager::FailAllocationsFrom(0);
+        MemoryManager::SetOutOfMemoryCallback(nullptr);
+    }
+    NoLargeBlocks(const NoLargeBlocks&) = delete;
+    NoLargeBlocks& operator=(const NoLargeBlocks&) = delete;
+};
+
+// new Array(v) is v holes for every length it takes: the length reads v,
+// the holes take no memory, and an element written reads back (with the
+// positions between the old length and it undefined, as for any write
+// past the length).
+TEST_F(JsArrayLibrary, ALengthOfHolesTakesNoMemory) {
+    const NoLargeBlocks guard;
+    for (const double v : {0.0, 3.0, 2147483647.0, 2147483648.0, 3000000000.0, 4294967295.0}) {
+        SCOPED_TRACE(v);
+        const int64_t before = MemoryManager::TotalHeadedBytes();
+        const ScriptValue a = NewArray({Real(v)});
+        EXPECT_EQ(Get(a.obj, "length").real, v);
+        EXPECT_LT(MemoryManager::TotalHeadedBytes() - before, 4096);
+        ScriptValue out;
+        if (v > 0) {
+            ASSERT_TRUE(JS_GetElement(&a, Ref(Real(v - 1)), &out));
+            EXPECT_TRUE(JS_IsUnset(&out)) << "the last position is a hole";
+        }
+        for (const double beyond : {v, 1e300, std::nan("")}) {
+            ASSERT_TRUE(JS_GetElement(&a, Ref(Real(beyond)), &out));
+            EXPECT_EQ(out.Kind(), VALUE_UNDEFINED) << beyond << " is past the length";
+        }
+        EXPECT_TRUE(JS_PutProperty(a.obj, Ref(Str("e")), "5", false));
+        ASSERT_TRUE(JS_GetElement(&a, Ref(Real(5)), &out));
+        EXPECT_EQ(Text(out), "e");
+        RawCell four;
+        JS_GetOwnProperty(a.obj, &four, "4");
+        EXPECT_EQ(JS_IsUnset(&four), v > 4) << "a hole below the length, undefined past it";
+        EXPECT_EQ(Get(a.obj, "length").real, std::max(v, 6.0));
+        EXPECT_LT(MemoryManager::TotalHeadedBytes() - before, 8192);
+    }
+    EXPECT_EQ(g_largeBlocks, "");
+}
+
+// The methods a long Array meets read no position past its cells and ask
+// nothing for its holes. Each case starts from new Array(3000000000) with
+// "b" and "a" at 0 and 1. The elements stay below 2^31 - 1: a push at the
+// length is refused, and so is a length whose new positions would be
+// elements there.
+TEST_F(JsArrayLibrary, LongArraysMeetTheirMethodsWithoutCellsForTheirHoles) {
+    const NoLargeBlocks guard;
+    auto length = [](const ScriptValue& a) { return Text(Get(a.obj, "length")); };
+    auto setLength = [](const ScriptValue& a, double l) { JS_PutProperty(a.obj, Ref(Real(l)), "length", false); };
+    struct Case {
+        const char* method;
+        std::function<std::string(const ScriptValue&)> run;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"push", [&](const ScriptValue& a) { return Text(Invoke(a, "push", {Str("x")})) + " " + length(a); },
+         "3000000000 3000000000"},
+        {"pop", [&](const ScriptValue& a) { return Text(Invoke(a, "pop")) + " " + length(a); },
+         "undefined 2999999999"},
+        {"slice",
+         [&](const ScriptValue& a) {
+             return Cells(Invoke(a, "slice", {Real(0), Real(3)})) + "|" + Cells(Invoke(a, "slice", {Real(-2)}));
+         },
+         "b,a|"},
+        {"indexOf",
+         [&](const ScriptValue& a) {
+             return Text(Invoke(a, "indexOf", {Str("a")})) + " " + Text(Invoke(a, "indexOf", {Undefined()})) + " " +
+                    Text(Invoke(a, "lastIndexOf", {Str("b")}));
+         },
+         "1 -1 0"},
+        {"join", [&](const ScriptValue& a) { return Text(Invoke(a, "join", {Str("-")})); }, "b-a-"},
+        {"map, reduceRight",
+         [&](const ScriptValue& a) {
+             g_calls.clear();
+             const ScriptValue m = Invoke(a, "map", {Fn(Doubler)});
+             std::string seen = length(m) + " " + g_calls[0] + " " + g_calls[1];
+             g_calls.clear();
+             Invoke(a, "reduceRight", {Fn(Sum), Real(0)});
+             return seen + " " + std::to_string(g_calls.size());
+         },
+         "3000000000 b@0 a@1 2"},
+        {"sort",
+         [&](const ScriptValue& a) {
+             Invoke(a, "sort");
+             return Text(Get(a.obj, "0")) + Text(Get(a.obj, "1")) + " " + length(a);
+         },
+         "ab 3000000000"},
+        {"for-in",
+         [&](const ScriptValue& a) {
+             JS_ForInIterator it;
+             JS_ForInIteratorInit(&it, a.obj, 0);
+             std::string names;
+             ScriptValue name;
+             while (JS_ForInIteratorNext(&it, &name))
+                 names += Text(name) + " ";
+             return names;
+         },
+         "length 0 1 "},
+        {"length",
+         [&](const ScriptValue& a) {
+             std::string seen;
+             for (const double l : {4294967295.0, 2500000000.0, 1.0, 3000000000.0, 3.0}) {
+                 setLength(a, l);
+                 seen += length(a) + " ";
+             }
+             return seen + Text(Get(a.obj, "0")) + " " + std::to_string(JS_HasProperty(a.obj, "2"));
+         },
+         "3000000000 2500000000 1 1 3 b 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const int64_t before = MemoryManager::TotalHeadedBytes();
+        const ScriptValue a = NewArray({Real(3000000000.0)});
+        ASSERT_TRUE(JS_PutProperty(a.obj, Ref(Str("b")), "0", false));
+        ASSERT_TRUE(JS_PutProperty(a.obj, Ref(Str("a")), "1", false));
+        EXPECT_EQ(c.run(a), c.expected);
+        EXPECT_LT(MemoryManager::TotalHeadedBytes() - before, 65536);
+    }
+    EXPECT_EQ(g_largeBlocks, "");
 }
 
 TEST_F(JsArrayLibrary, JoinAndConcat) {

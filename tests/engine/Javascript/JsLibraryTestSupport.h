@@ -53,14 +53,15 @@ protected:
         return a;
     }
     static ScriptValue Hole() { return Unset(); }
-    static int32_t Length(const ScriptValue& array) { return JS_ElementStoreOf(array.obj)->slotCount; }
+    static uint32_t Length(const ScriptValue& array) { return JS_ElementStoreLength(JS_ElementStoreOf(array.obj)); }
     // The text join gives for an Array, holes shown as "_".
     static std::string Cells(const ScriptValue& array) {
         KKObjectBase* store = JS_ElementStoreOf(array.obj);
         std::string s;
-        for (int32_t i = 0; i < store->slotCount; ++i) {
+        for (uint32_t i = 0; i < JS_ElementStoreLength(store); ++i) {
             if (i > 0) s += ",";
-            s += JS_IsUnset(&store->slotArray[i]) ? "_" : Text(store->slotArray[i]);
+            const ScriptValue* cell = JS_ElementStoreCell(store, i);
+            s += cell == nullptr || JS_IsUnset(cell) ? "_" : Text(*cell);
         }
         return s;
     }
