@@ -184,7 +184,14 @@ void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int ar
         // The new positions are undefined elements, which take cells: a
         // length whose new elements would reach past what cells can hold,
         // or whose cells the memory manager cannot give, is refused whole
-        // rather than made a length of holes the Part's elements are not.
+        // rather than made a length of holes where elements were asked for.
+        // Where every new position lies past what cells reach (a long
+        // Array's length moved on, as a splice or push does), none can be
+        // an element: the length alone moves, over holes.
+        if (c >= kMaxElementCells) {
+            store->elementLength = l;
+            return;
+        }
         if (l > kMaxElementCells || !GrowStore(store, static_cast<int32_t>(l))) return;
         for (uint32_t i = c; i < l; ++i)
             ScriptValue_SetUndefined(&store->slotArray[i]);

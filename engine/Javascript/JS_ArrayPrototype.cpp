@@ -47,13 +47,14 @@ bool Exists(KKObjectBase* self, uint64_t index) {
     return JS_HasProperty(self, IndexName(index).text);
 }
 
-void Put(KKObjectBase* self, const char* name, ScriptValue value) {
+// False when the write was refused.
+bool Put(KKObjectBase* self, const char* name, ScriptValue value) {
     if (JS_IsUnset(&value)) ScriptValue_SetUndefined(&value);
-    JS_PutProperty(self, &value, name, false);
+    return JS_PutProperty(self, &value, name, false);
 }
 
-void Put(KKObjectBase* self, uint64_t index, const ScriptValue& value) {
-    Put(self, IndexName(index).text, value);
+bool Put(KKObjectBase* self, uint64_t index, const ScriptValue& value) {
+    return Put(self, IndexName(index).text, value);
 }
 
 void PutLength(KKObjectBase* self, double length) {
@@ -103,6 +104,16 @@ bool RestAreHoles(KKObjectBase* self, uint64_t k) {
             if (key >= 0 && JS_IsIndexName(VarName_NameOf(nullptr, -9, kUserVarBase + key), true)) return false;
     }
     return true;
+}
+
+// Where an Array's own cells end, past which its own delete changes
+// nothing; the length (no shortcut) for any other object.
+uint64_t OwnCellsEnd(KKObjectBase* self) {
+    if (!JS_IsArrayObject(self) || self->getOwnProperty != JS_ArrayGetOwnProperty ||
+        JS_FindDeleteHook(self) != JS_DefaultDeleteProperty)
+        return UINT64_MAX;
+    KKObjectBase* store = JS_ElementStoreOf(self);
+    return store != nullptr ? static_cast<uint64_t>(store->slotCount) : UINT64_MAX;
 }
 
 // The element store of an Array this, or null with TypeError "NoMessage".
@@ -284,6 +295,8 @@ void Reverse(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, Script
     if (self == nullptr) return;
     const uint32_t len = Length(self);
     for (uint32_t lower = 0; lower < len / 2; ++lower) {
+        // From here on both of each pair are holes, which trade nothing.
+        if (RestAreHoles(self, lower)) break;
         const uint32_t upper = len - lower - 1;
         const ScriptValue lowerValue = Get(self, lower);
         const ScriptValue upperValue = Get(self, upper);
@@ -293,11 +306,11 @@ void Reverse(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, Script
             Put(self, upper, lowerValue);
             Put(self, lower, upperValue);
         } else if (lowerExists) {
-            Put(self, upper, lowerValue);
-            Delete(self, lower);
+            // A move refused (a position past what an Array's elements
+            // reach) keeps the element where it was rather than losing it.
+            if (Put(self, upper, lowerValue)) Delete(self, lower);
         } else if (upperExists) {
-            Put(self, lower, upperValue);
-            Delete(self, upper);
+            if (Put(self, lower, upperValue)) Delete(self, upper);
         }
     }
     ScriptValue_SetObject(result, self);
@@ -314,7 +327,8 @@ void Shift(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptVa
     ScriptValue first = Get(self, 0);
     if (JS_IsUnset(&first)) ScriptValue_SetUndefined(&first);
     *result = first;
-    for (uint32_t k = 1; k < len; ++k) {
+    // Once both positions are holes, every step after deletes a hole.
+    for (uint32_t k = 1; k < len && !RestAreHoles(self, k - 1); ++k) {
         if (Exists(self, k)) Put(self, k - 1, Get(self, k));
         else Delete(self, k - 1);
     }
@@ -350,7 +364,7 @@ void Splice(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
     if (requested < 0) requested = 0;
     const uint32_t deleteCount = static_cast<uint32_t>(std::min<int64_t>(requested, len - start));
     GC_PushContext(array);
-    for (uint32_t k = 0; k < deleteCount; ++k)
+    for (uint32_t k = 0; k < deleteCount && !RestAreHoles(self, static_cast<uint64_t>(start) + k); ++k)
         if (Exists(self, static_cast<uint64_t>(start) + k)) DefineOn(array, k, Get(self, static_cast<uint64_t>(start) + k));
     GC_PopContext();
     const uint32_t itemCount = argc > 2 ? static_cast<uint32_t>(argc - 2) : 0;
@@ -358,13 +372,25 @@ void Splice(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
         for (uint32_t k = start; k < len - deleteCount; ++k) {
             const uint64_t from = static_cast<uint64_t>(k) + deleteCount;
             const uint64_t to = static_cast<uint64_t>(k) + itemCount;
+            // Past the cells both are holes (from lies above to), and stay so.
+            if (RestAreHoles(self, to)) break;
             if (Exists(self, from)) Put(self, to, Get(self, from));
             else Delete(self, to);
         }
-        for (uint64_t k = len; k > static_cast<uint64_t>(len) - deleteCount + itemCount; --k)
+        // A delete past an Array's cells changes nothing: the walk starts
+        // at its cells' end.
+        for (uint64_t k = std::min<uint64_t>(len, OwnCellsEnd(self));
+             k > static_cast<uint64_t>(len) - deleteCount + itemCount; --k)
             Delete(self, k - 1);
     } else if (itemCount > deleteCount) {
-        for (uint64_t k = static_cast<uint64_t>(len) - deleteCount; k > start; --k) {
+        // The steps whose from lies past the cells (so does their to, above
+        // it) delete a hole, and the moves below never reach them: they are
+        // skipped.
+        uint64_t top = static_cast<uint64_t>(len) - deleteCount;
+        const uint64_t cells = OwnCellsEnd(self);
+        if (cells < top + deleteCount && RestAreHoles(self, cells))
+            top = std::max<uint64_t>(start, cells >= deleteCount ? cells - deleteCount : 0);
+        for (uint64_t k = top; k > start; --k) {
             const uint64_t from = k + deleteCount - 1;
             const uint64_t to = k + itemCount - 1;
             if (Exists(self, from)) Put(self, to, Get(self, from));
@@ -642,9 +668,10 @@ void Sort(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
         compare = JS_SortCompareUser;
         function = &args[0];
     }
-    // The cells are sorted; the holes past them, where a long length runs
-    // on with no cells, stay after them as they are: a sort that moved them
-    // would need a cell for every position of the length.
+    // The cells are sorted, holes among them; the holes past them, where an
+    // Array made with more than kHoleCellsAtOnce holes runs on with no
+    // cells, stay after them as they are: a sort that moved them would need
+    // a cell for every position of the length.
     const int32_t len = store->slotCount;
     const StoreSort run{store, store->slotArray, len, function, compare};
     ScriptValue argument;
@@ -732,6 +759,10 @@ int JS_SortCompareUser(const ScriptValue* function, const ScriptValue* a, const 
 
 // --- the constructor and the prototype ------------------------------------------------------------
 
+// The most holes an Array made with a length gets cells for at once (a
+// megabyte of cells).
+constexpr uint32_t kHoleCellsAtOnce = 65536;
+
 void JS_ArrayConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int argc, ScriptValue* args) {
     if (argc == 1) {
         const ScriptValue& a = args[0];
@@ -757,11 +788,17 @@ void JS_ArrayConstruct(ScriptValue* result, KKObjectBase*, KKObjectBase*, int ar
                 JS_ThrowRangeError("NoMessage");
                 return;
             }
-            // v holes: the length alone, and cells only as elements are
+            // v holes. Up to kHoleCellsAtOnce of them get their cells at
+            // once, unset, so that such an Array sorts and deletes its holes
+            // as any store with cells does; a longer length is kept alone,
+            // its holes taking no memory, and cells come as elements are
             // written.
+            const auto n = static_cast<uint32_t>(v);
             ScriptValue made;
-            KKObjectBase* array = JS_NewArrayObject(&made, 0);
-            JS_ElementStoreOf(array)->elementLength = static_cast<uint32_t>(v);
+            KKObjectBase* array = JS_NewArrayObject(&made, n <= kHoleCellsAtOnce ? n : 0);
+            KKObjectBase* store = JS_ElementStoreOf(array);
+            store->slotCount = store->slotCapacity;
+            store->elementLength = n;
             *result = made;
             return;
         }

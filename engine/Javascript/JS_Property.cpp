@@ -530,9 +530,10 @@ void JS_DefaultDeleteProperty(KKObjectBase* object, ScriptValue* out, const char
         KKObjectBase* store = JS_ElementStoreOf(object);
         const int32_t i = JS_IndexOfName(name);
         if (store != nullptr && i >= 0 && static_cast<uint32_t>(i) < JS_ElementStoreLength(store)) {
-            // A hole past the cells has nothing to release and stays a hole:
-            // making it undefined would take cells for every position below
-            // it, so a pop of a long Array of holes would ask for them all.
+            // A hole past the cells (of an Array made with a long length)
+            // has nothing to release and stays a hole: making it undefined
+            // would take cells for every position below it, so a pop of a
+            // long Array of holes would ask for them all.
             if (ScriptValue* cell = JS_ElementStoreCell(store, static_cast<uint32_t>(i))) ScriptValue_Free(cell);
             ScriptValue_SetBool(out, true);
         }

@@ -90,6 +90,17 @@ TEST_F(JsArrayLibrary, Constructor) {
     EXPECT_EQ(Get(text.obj, "0").Kind(), VALUE_STRING);
     EXPECT_EQ(Cells(NewArray({Real(1), Str("b")})), "1,b");
     EXPECT_EQ(Cells(NewArray({})), "");
+    // Holes of an Array made with a length sort in as any holes do (as the
+    // text "[[unknown]]", before "z"), and a delete makes one undefined.
+    const ScriptValue five = NewArray({Real(5)});
+    ASSERT_TRUE(JS_PutProperty(five.obj, Ref(Str("z")), "0", false));
+    Invoke(five, "sort");
+    EXPECT_EQ(Cells(five), "_,_,_,_,z");
+    ScriptValue deleted;
+    JS_DeleteProperty(five.obj, &deleted, "1", false);
+    RawCell one;
+    JS_GetOwnProperty(five.obj, &one, "1");
+    EXPECT_EQ(one.Kind(), VALUE_UNDEFINED);
     const ScriptValue isArray = Get(G("Array").obj, "isArray");
     EXPECT_EQ(CallWith(isArray, nullptr, {three}).real, 1);
     EXPECT_EQ(CallWith(isArray, nullptr, {ObjectValue(NewObject())}).real, 0);
@@ -165,7 +176,8 @@ TEST_F(JsArrayLibrary, ALengthOfHolesTakesNoMemory) {
 // nothing for its holes. Each case starts from new Array(3000000000) with
 // "b" and "a" at 0 and 1. The elements stay below 2^31 - 1: a push at the
 // length is refused, and so is a length whose new positions would be
-// elements there.
+// elements there from a length below it; a length already past it moves
+// on over holes.
 TEST_F(JsArrayLibrary, LongArraysMeetTheirMethodsWithoutCellsForTheirHoles) {
     const NoLargeBlocks guard;
     auto length = [](const ScriptValue& a) { return Text(Get(a.obj, "length")); };
@@ -192,6 +204,29 @@ TEST_F(JsArrayLibrary, LongArraysMeetTheirMethodsWithoutCellsForTheirHoles) {
          },
          "1 -1 0"},
         {"join", [&](const ScriptValue& a) { return Text(Invoke(a, "join", {Str("-")})); }, "b-a-"},
+        {"shift",
+         [&](const ScriptValue& a) {
+             return Text(Invoke(a, "shift")) + " " + length(a) + " " + Text(Get(a.obj, "0")) + " " +
+                    std::to_string(JS_HasProperty(a.obj, "1"));
+         },
+         "b 2999999999 a 1"},
+        {"splice",
+         [&](const ScriptValue& a) {
+             const std::string cut = Cells(Invoke(a, "splice", {Real(0), Real(1)}));
+             const std::string first = length(a) + " " + Text(Get(a.obj, "0"));
+             Invoke(a, "splice", {Real(0), Real(0), Str("x"), Str("y")});
+             return cut + " " + first + " " + length(a) + " " + Text(Get(a.obj, "0")) + Text(Get(a.obj, "1")) +
+                    Text(Get(a.obj, "2"));
+         },
+         "b 2999999999 a 3000000001 xya"},
+        {"reverse",
+         [&](const ScriptValue& a) {
+             // The far end lies past what elements reach: the moves there
+             // are refused, and the elements stay where they were.
+             Invoke(a, "reverse");
+             return Text(Get(a.obj, "0")) + Text(Get(a.obj, "1")) + " " + length(a);
+         },
+         "ba 3000000000"},
         {"map, reduceRight",
          [&](const ScriptValue& a) {
              g_calls.clear();
@@ -228,7 +263,7 @@ TEST_F(JsArrayLibrary, LongArraysMeetTheirMethodsWithoutCellsForTheirHoles) {
              }
              return seen + Text(Get(a.obj, "0")) + " " + std::to_string(JS_HasProperty(a.obj, "2"));
          },
-         "3000000000 2500000000 1 1 3 b 1"},
+         "4294967295 2500000000 1 1 3 b 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
