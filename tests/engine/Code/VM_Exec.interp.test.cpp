@@ -787,6 +787,29 @@ TEST_F(Interp, AFunctionMadeInACallFromABuiltInKeepsItsScope) {
     }
 }
 
+// A function called through the object runtime reads the locals of the
+// call that made it along its scope chain: its own locals link to them.
+TEST_F(Interp, AFunctionCalledByTheObjectRuntimeReadsTheLocalsThatMadeIt) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+        // 0: keeps 7 in a local, then makes the function of script 1.
+        "push.d 7\npop.v.d local.#100003\npush.i 100001\nconv.i.v\ncall.i " + Fn("@@script_ref@@") +
+            " 1\nret.v",
+        // 1: reads that local from the enclosing call.
+        "push.v chain.#100003\nret.v",
+    }));
+    ScriptValue method = ScriptMethod(0);
+    ScriptValue self;
+    KKObjectBase* on = JS_NewPlainObject(&self);
+    ScriptValue made;
+    ASSERT_EQ(JS_Call(on, &made, method.obj, 0, nullptr), JS_DONE);
+    ASSERT_EQ(made.Kind(), VALUE_OBJECT);
+    ScriptValue read;
+    ASSERT_EQ(JS_Call(on, &read, made.obj, 0, nullptr), JS_DONE);
+    EXPECT_EQ(read.Kind(), VALUE_REAL);
+    EXPECT_EQ(read.real, 7);
+}
+
 // A store to an argument replaces it whole, as a read of it gives it
 // whole, even where the reference also takes an array index.
 TEST_F(Interp, AStoreToAnArgumentReplacesItWhole) {
