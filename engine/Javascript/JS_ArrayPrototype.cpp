@@ -235,9 +235,11 @@ void Concat(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
         if (item.Kind() == VALUE_OBJECT && JS_IsArrayObject(item.obj)) {
             KKObjectBase* store = JS_ElementStoreOf(item.obj);
             // Holes are dropped, those past the cells with the rest.
-            for (uint32_t i = 0; store != nullptr && JS_ElementStoreCell(store, i) != nullptr; ++i) {
-                if (JS_IsUnset(JS_ElementStoreCell(store, i))) continue;
-                const ScriptValue cell = *JS_ElementStoreCell(store, i);
+            for (uint32_t i = 0; store != nullptr; ++i) {
+                const ScriptValue* at = JS_ElementStoreCell(store, i);
+                if (at == nullptr) break;
+                if (JS_IsUnset(at)) continue;
+                const ScriptValue cell = *at;
                 JS_ElementStorePut(out, n++, &cell);
             }
             return true;
@@ -467,7 +469,8 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
     }
     GC_PushContext(self);
     for (uint32_t i = 0; i < len; ++i) {
-        if (JS_ElementStoreCell(store, i) == nullptr) {
+        const ScriptValue* cell = JS_ElementStoreCell(store, i);
+        if (cell == nullptr) {
             // Past the cells every position is a hole, and with no callback
             // run for a hole nothing adds cells again: the walk ends, and a
             // map's result gets the same holes as its length alone.
@@ -477,7 +480,7 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
             }
             break;
         }
-        if (JS_IsUnset(JS_ElementStoreCell(store, i))) {
+        if (JS_IsUnset(cell)) {
             if (walk == Walk::Map) {
                 ScriptValue hole;
                 ScriptValue_InitUnset(&hole);
@@ -486,7 +489,7 @@ void CallbackMethod(Walk walk, const char* name, ScriptValue* result, KKObjectBa
             continue;
         }
         ScriptValue argv[3];
-        argv[0] = *JS_ElementStoreCell(store, i);
+        argv[0] = *cell;
         ScriptValue_SetReal(&argv[1], i);
         ScriptValue_SetObject(&argv[2], self);
         ScriptValue r;
@@ -603,8 +606,10 @@ void IndexOf(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, S
     const int32_t from = argc >= 2 ? Arg_GetInt32(args, 1) : 0;
     if (static_cast<uint32_t>(from) >= len) return;
     // The holes past the cells never match.
-    for (uint32_t k = static_cast<uint32_t>(from); k < len && JS_ElementStoreCell(store, k) != nullptr; ++k) {
-        if (JS_StrictEquality(&a[0], JS_ElementStoreCell(store, k))) {
+    for (uint32_t k = static_cast<uint32_t>(from); k < len; ++k) {
+        const ScriptValue* cell = JS_ElementStoreCell(store, k);
+        if (cell == nullptr) break;
+        if (JS_StrictEquality(&a[0], cell)) {
             ScriptValue_SetReal(result, k);
             return;
         }
